@@ -132,8 +132,8 @@ bool GestesVoixTenus::traiterUneFois(const Touche &t, bool &agi)
     const bool modificatrice = ToucheGeste::nomsModificateurs().contains(code);
     if (!t.appui) {
         // A window's key repeat comes as a release and a press, both marked (or, where the
-        // display is heard, not): the key is still down.
-        if (t.repetition || (affichageEntendTout_ && t.origine == Origine::fenetre)) {
+        // display is heard, not: modifier keys never repeat, other keys do): the key is still down.
+        if (t.repetition || (affichageEntendTout_ && t.origine == Origine::fenetre && !modificatrice)) {
             for (const auto &[g, e] : enCours_)
                 if (e.code == code)
                     return !modificatrice;

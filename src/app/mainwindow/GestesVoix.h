@@ -65,8 +65,9 @@ public:
     bool traiter(const Touche &t);
     // The gesture has started and its key is still down.
     bool tenu(GesteVoix g) const;
-    // The display's own road hears every key (X11): its releases alone end a gesture, since a
-    // window may be handed a held key's repeats as releases and presses that say nothing of it.
+    // The display's own road hears every key (X11): its releases alone end a gesture on a key
+    // that repeats, since a window may be handed a held key's repeats as releases and presses
+    // that say nothing of it.
     void affichageEntendTout(bool oui) { affichageEntendTout_ = oui; }
 
 private:
