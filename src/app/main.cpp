@@ -11,6 +11,8 @@
 #include "shell/ContexteLancement.h"
 #include "shell/Demarrage.h"
 #include "state/AppState.h"
+#include "platform/DispositionClavier.h"
+#include "voice/ToucheGeste.h"
 #include "hosts/HotesStore.h"
 #include "integrations/LienEntrant.h"
 #include "integrations/Secrets.h"
@@ -57,6 +59,10 @@ int lancer(int argc, char **argv)
     Navigateur::preparerMoteur();
     QGuiApplication app(argc, argv);
     Navigateur::enregistrerTypes();
+    // Where right Alt is AltGr, the default voice-command key is one that types nothing; known
+    // before any setting reads the keys.
+    if (QGuiApplication::platformName() == u"xcb")
+        ToucheGeste::poserAltGr(DispositionClavier::altGrSurLAffichage().value_or(false));
     // Tools the login shell's PATH holds count once it has answered; until then the fixed
     // places and our own PATH do.
     RechercheOutil::demarrerCheminConnexion([] { CacheDisponibiliteCLI::partage().oublier(); });

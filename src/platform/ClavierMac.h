@@ -29,6 +29,7 @@ inline constexpr int toucheSlash = 44;
 inline constexpr int toucheTab = 48;
 inline constexpr int toucheEffacer = 51;
 inline constexpr int toucheEchap = 53;
+inline constexpr int toucheMenu = 110;
 inline constexpr int toucheSuppr = 117;
 inline constexpr int toucheGauche = 123;
 inline constexpr int toucheDroite = 124;

@@ -259,8 +259,9 @@ TEST_F(ReglagesVoix, ACommandKeyIsCapturedByPressingIt)
     allerA(6, QStringLiteral("Touches"));
     photo(QStringLiteral("ReglagesVoix-touches"));
     const QString cle = QStringLiteral("toucheVoix.commande");
-    // The command field (the page stays where it is when a note comes under the rows).
-    const int champ = 178 - 16;
+    // The command field (the page stays where it is when a note comes under the rows; the line
+    // that names the key in force, under them, lifts the rows by one line).
+    const int champ = 178 - 16 - 23;
 
     etape(QStringLiteral("the command field, then F5"));
     cliquerPage(424, champ);

@@ -3,6 +3,8 @@
 #include "platform/ClavierMac.h"
 #include "voice/ToucheGeste.h"
 
+#include "kit/temps/Horloge.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 
@@ -54,13 +56,30 @@ GestesVoixTenus::Touche GestesVoixTenus::Touche::depuisX11(quint32 keycodeX, boo
     return t;
 }
 
-bool GestesVoixTenus::traiter(const Touche &t, const std::function<void(GesteVoix)> &presser,
-                              const std::function<void(GesteVoix)> &terminer)
+GestesVoixTenus::GestesVoixTenus(Actions actions, Horloge &horloge, std::chrono::milliseconds attente)
+    : actions_(std::move(actions)), horloge_(horloge), attente_(attente)
 {
-    if (!t.code)
+}
+
+GestesVoixTenus::~GestesVoixTenus() = default;
+
+bool GestesVoixTenus::tenu(GesteVoix g) const
+{
+    const auto it = enCours_.find(g);
+    return it != enCours_.end() && it->second.parti;
+}
+
+bool GestesVoixTenus::traiter(const Touche &t)
+{
+    bool agi = false;
+    if (!t.code) {
+        // A key the cockpit has no name for still makes a chord with a held gesture key.
+        if (t.appui)
+            accord(std::nullopt, agi);
         return false;
+    }
     if (!t.instant)
-        return traiterUneFois(t, presser, terminer);
+        return traiterUneFois(t, agi);
     // Already acted upon from the other road: the same answer, nothing done twice. A copy that
     // did nothing (a release seen before the press it ends) leaves the other copy its turn.
     const auto deja = std::ranges::find_if(vues_, [&](const Vue &v) {
@@ -68,9 +87,7 @@ bool GestesVoixTenus::traiter(const Touche &t, const std::function<void(GesteVoi
     });
     if (deja != vues_.end())
         return deja->avale;
-    bool agi = false;
-    const bool avale = traiterUneFois(
-        t, [&](GesteVoix g) { agi = true; presser(g); }, [&](GesteVoix g) { agi = true; terminer(g); });
+    const bool avale = traiterUneFois(t, agi);
     if (agi) {
         vues_.push_back({t.origine, *t.code, t.appui, *t.instant, avale});
         if (vues_.size() > 16)
@@ -79,36 +96,107 @@ bool GestesVoixTenus::traiter(const Touche &t, const std::function<void(GesteVoi
     return avale;
 }
 
-bool GestesVoixTenus::traiterUneFois(const Touche &t, const std::function<void(GesteVoix)> &presser,
-                                     const std::function<void(GesteVoix)> &terminer)
+bool GestesVoixTenus::accord(std::optional<int> autre, bool &agi)
+{
+    bool defait = false;
+    for (auto it = enCours_.begin(); it != enCours_.end();) {
+        if (autre && *autre == it->second.code) {
+            ++it;
+            continue;
+        }
+        const GesteVoix g = it->first;
+        const bool parti = it->second.parti;
+        accords_.insert(it->second.code);
+        it = enCours_.erase(it); // a start still waiting is dropped with its handle
+        agi = defait = true;
+        if (parti && actions_.abandonner)
+            actions_.abandonner(g);
+    }
+    return defait;
+}
+
+void GestesVoixTenus::partir(GesteVoix g)
+{
+    const auto it = enCours_.find(g);
+    if (it == enCours_.end() || it->second.parti)
+        return;
+    it->second.parti = true;
+    it->second.depart.reset();
+    if (actions_.presser)
+        actions_.presser(g, std::chrono::milliseconds(it->second.appui.msecsTo(horloge_.maintenant())));
+}
+
+bool GestesVoixTenus::traiterUneFois(const Touche &t, bool &agi)
 {
     const auto code = quint16(*t.code);
     const bool modificatrice = ToucheGeste::nomsModificateurs().contains(code);
     if (!t.appui) {
-        bool vu = false;
-        for (GesteVoix g : {GesteVoix::commande, GesteVoix::dictee, GesteVoix::conversation}) {
-            if (tenus_.count(g) && ToucheVoix::touche(g).keyCode == code) {
-                tenus_.erase(g);
-                terminer(g);
-                vu = true;
-            }
+        // A window's key repeat comes as a release and a press, both marked (or, where the
+        // display is heard, not: modifier keys never repeat, other keys do): the key is still down.
+        if (t.repetition || (affichageEntendTout_ && t.origine == Origine::fenetre && !modificatrice)) {
+            for (const auto &[g, e] : enCours_)
+                if (e.code == code)
+                    return !modificatrice;
+            return false;
         }
+        if (accords_.erase(code)) {
+            agi = true;
+            return false;
+        }
+        bool vu = false;
+        for (auto it = enCours_.begin(); it != enCours_.end();) {
+            if (it->second.code != code) {
+                ++it;
+                continue;
+            }
+            const GesteVoix g = it->first;
+            const bool parti = it->second.parti;
+            const QDateTime appui = it->second.appui;
+            it = enCours_.erase(it);
+            // Let go alone before its start: a tap, which the voice engine reads as one.
+            if (!parti && actions_.presser)
+                actions_.presser(g, std::chrono::milliseconds(appui.msecsTo(horloge_.maintenant())));
+            if (actions_.terminer)
+                actions_.terminer(g);
+            vu = true;
+        }
+        agi = agi || vu;
         return vu && !modificatrice;
     }
+    // Any other key down, repeats included, while a gesture key is held makes a chord of it.
+    const bool enAccord = accord(t.code, agi);
     if (t.repetition) {
         // A held gesture's repeats are its own.
-        for (GesteVoix g : tenus_)
-            if (ToucheVoix::touche(g).keyCode == code)
+        for (const auto &[g, e] : enCours_)
+            if (e.code == code)
                 return !modificatrice;
         return false;
     }
+    if (accords_.count(code))
+        return false;
     const std::optional<GesteVoix> g = ToucheVoix::geste(code, t.modificateurs);
-    if (!g || tenus_.count(*g))
+    if (!g)
         return false;
+    if (enCours_.count(*g))
+        return !modificatrice;
     // Typing goes to the field, unless Ctrl is held or the key is a modifier.
-    if (t.saisieTexte && !t.commande && !modificatrice)
+    if (t.saisieTexte && !t.commande && !modificatrice && !ToucheGeste::sansUsageAuClavier(code))
         return false;
-    tenus_.insert(*g);
-    presser(*g);
+    // Pressed while another gesture key is down, or with a modifier held that is not the
+    // binding's own: the key is part of a chord.
+    constexpr quint64 connus = ToucheGeste::control | ToucheGeste::option | ToucheGeste::shift | ToucheGeste::command;
+    if (enAccord || (t.modificateurs & connus & ~ToucheVoix::touche(*g).modificateurs)) {
+        accords_.insert(code);
+        agi = true;
+        return false;
+    }
+    EnCours &e = enCours_[*g];
+    e.code = code;
+    e.appui = horloge_.maintenant();
+    agi = true;
+    if (attente_.count() <= 0)
+        partir(*g);
+    else
+        e.depart = horloge_.apres(attente_, [this, g = *g] { partir(g); });
     return !modificatrice;
 }

@@ -2,22 +2,45 @@
 
 #include "voice/RoutageVoix.h"
 
+#include <QDateTime>
+
+#include <chrono>
 #include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <set>
 
-#include <functional>
-#include <optional>
-
+class Echeance;
+class Horloge;
 class QKeyEvent;
 
-// The voice gestures whose key is held: one press on the first key-down of a gesture (repeats
-// ignored), one release when its key comes up. On X11 one key event may come both from the
-// display and to the window (the window's focus is known late): it counts once.
+// The voice gestures whose key is held. A gesture key held together with any other key is a
+// chord (AltGr typing « @ », Ctrl+C with the right Ctrl), not a gesture: a gesture starts only
+// once its key has been held alone for `attenteSeule`, or is let go before that with nothing
+// else pressed (a tap); another key pressed meanwhile drops it unseen, and one pressed after
+// the start abandons the capture it began. One press per held key (repeats ignored), one
+// release when it comes up. On X11 one key event may come both from the display and to the
+// window (the window's focus is known late): it counts once.
 class GestesVoixTenus {
 public:
+    // Long enough for a chord's second key to come (a typist's gap from AltGr to the key is
+    // well under it), short enough that the listening shows as the user starts to speak.
+    static constexpr std::chrono::milliseconds attenteSeule{150};
+
+    struct Actions {
+        // The gesture starts; its key has been held that long already.
+        std::function<void(GesteVoix, std::chrono::milliseconds)> presser;
+        std::function<void(GesteVoix)> terminer;
+        // A started gesture turned into a chord: undone, with nothing sent.
+        std::function<void(GesteVoix)> abandonner;
+    };
+
     enum class Origine { fenetre, affichage };
     struct Touche {
         bool appui = true;
+        // None for a key the cockpit has no code for; as another key of a chord it still counts.
         std::optional<int> code;
         bool repetition = false;
         quint64 modificateurs = 0; // the stored flag bits of ToucheGeste
@@ -34,16 +57,31 @@ public:
                                 quint64 instant);
     };
 
+    GestesVoixTenus(Actions actions, Horloge &horloge, std::chrono::milliseconds attente = attenteSeule);
+    ~GestesVoixTenus();
+
     // True when the key was a voice key that nothing else should see (a modifier key is never
-    // taken from the others).
-    bool traiter(const Touche &t, const std::function<void(GesteVoix)> &presser,
-                 const std::function<void(GesteVoix)> &terminer);
-    bool tenu(GesteVoix g) const { return tenus_.count(g) > 0; }
+    // taken from the others, nor a key of a chord).
+    bool traiter(const Touche &t);
+    // The gesture has started and its key is still down.
+    bool tenu(GesteVoix g) const;
+    // The display's own road hears every key (X11): its releases alone end a gesture on a key
+    // that repeats, since a window may be handed a held key's repeats as releases and presses
+    // that say nothing of it.
+    void affichageEntendTout(bool oui) { affichageEntendTout_ = oui; }
 
 private:
-    bool traiterUneFois(const Touche &t, const std::function<void(GesteVoix)> &presser,
-                        const std::function<void(GesteVoix)> &terminer);
+    bool traiterUneFois(const Touche &t, bool &agi);
+    // Another key came while these gestures' keys were down; true when it undid one.
+    bool accord(std::optional<int> autre, bool &agi);
+    void partir(GesteVoix g);
 
+    struct EnCours {
+        quint16 code = 0;
+        QDateTime appui;
+        std::unique_ptr<Echeance> depart; // set while waiting to know the key is alone
+        bool parti = false;
+    };
     struct Vue {
         Origine origine;
         int code;
@@ -51,6 +89,13 @@ private:
         quint64 instant;
         bool avale;
     };
-    std::set<GesteVoix> tenus_;
+
+    Actions actions_;
+    Horloge &horloge_;
+    std::chrono::milliseconds attente_;
+    bool affichageEntendTout_ = false;
+    std::map<GesteVoix, EnCours> enCours_;
+    // Gesture keys pressed in a chord: their release and repeats are the chord's.
+    std::set<quint16> accords_;
     std::deque<Vue> vues_; // the last key events with a time, the newest last
 };

@@ -9,6 +9,7 @@
 #include "terminals/VueTerminal.h"
 #include "platform/ClavierGlobalX11.h"
 #include "voice/VoiceEngine.h"
+#include "kit/temps/Horloge.h"
 #include "voicesettings/CaptureTouche.h"
 
 #include <QGuiApplication>
@@ -20,8 +21,24 @@
 
 #include <algorithm>
 
+namespace {
+
+// The voice gestures go to the cockpit's voice engine, when it has one.
+GestesVoixTenus::Actions actionsVoix(AppState &app)
+{
+    const auto voix = [&app] { return dynamic_cast<VoiceEngine *>(&app.parole()); };
+    return {
+        .presser = [voix](GesteVoix g, std::chrono::milliseconds tenue) { if (VoiceEngine *v = voix()) v->presser(g, tenue); },
+        .terminer = [voix](GesteVoix g) { if (VoiceEngine *v = voix()) v->terminer(g); },
+        .abandonner = [voix](GesteVoix g) { if (VoiceEngine *v = voix()) v->abandonner(g); },
+    };
+}
+
+} // namespace
+
 MoniteursRacine::MoniteursRacine(AppState &app, QQuickWindow *fenetre, QObject *parent)
-    : QObject(parent), contexte(contexteDe(fenetre)), m_app(app), m_fenetre(fenetre)
+    : QObject(parent), contexte(contexteDe(fenetre)), m_app(app), m_fenetre(fenetre), m_horloge(Horloge::systeme()),
+      m_gestesVoix(actionsVoix(app), *m_horloge)
 {
     qApp->installEventFilter(this);
 }
@@ -148,11 +165,10 @@ void MoniteursRacine::installerClavierGlobal()
         const bool devant = m_fenetre && QGuiApplication::focusWindow() == m_fenetre;
         if (e.appui && devant)
             return;
-        QPointer<VoiceEngine> v(voix);
         m_gestesVoix.traiter(
-            GestesVoixTenus::Touche::depuisX11(e.keycodeX, e.appui, e.repetition, m_modificateursX11, e.instant),
-            [v](GesteVoix g) { if (v) v->presser(g); }, [v](GesteVoix g) { if (v) v->terminer(g); });
+            GestesVoixTenus::Touche::depuisX11(e.keycodeX, e.appui, e.repetition, m_modificateursX11, e.instant));
     });
+    m_gestesVoix.affichageEntendTout(m_clavierGlobal->actif());
 }
 
 bool MoniteursRacine::eventFilter(QObject *objet, QEvent *e)
@@ -212,13 +228,9 @@ bool MoniteursRacine::clavier(QObject *objet, QEvent *e)
     if (!objet->isWindowType())
         return false;
     auto *voix = dynamic_cast<VoiceEngine *>(&m_app.parole());
-    if (voix && !(EcouteToucheVoix::active() && touche->type() == QEvent::KeyPress)) {
-        QPointer<VoiceEngine> v(voix);
-        if (m_gestesVoix.traiter(GestesVoixTenus::Touche::depuis(*touche, contexte.texte()),
-                                 [v](GesteVoix g) { if (v) v->presser(g); },
-                                 [v](GesteVoix g) { if (v) v->terminer(g); }))
-            return true;
-    }
+    if (voix && !(EcouteToucheVoix::active() && touche->type() == QEvent::KeyPress)
+        && m_gestesVoix.traiter(GestesVoixTenus::Touche::depuis(*touche, contexte.texte())))
+        return true;
     // The window's shortcuts wait while a dialog has the keyboard; the voice keys above do not.
     if (contexte.dialogue())
         return false;

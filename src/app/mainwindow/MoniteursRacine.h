@@ -11,6 +11,7 @@
 
 class AppState;
 class ClavierGlobalX11;
+class Horloge;
 class QQuickItem;
 class QQuickWindow;
 
@@ -56,6 +57,7 @@ private:
     QPointer<QQuickWindow> m_fenetre;
     bool m_clavier = false;
     bool m_defilement = false;
+    std::unique_ptr<Horloge> m_horloge;
     GestesVoixTenus m_gestesVoix;
     std::unique_ptr<ClavierGlobalX11> m_clavierGlobal;
     std::set<quint32> m_modificateursX11;

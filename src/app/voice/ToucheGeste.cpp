@@ -3,6 +3,8 @@
 #include "platform/UserDefaults.h"
 #include "shell/Traduction.h"
 
+#include <atomic>
+
 std::optional<ToucheGeste> ToucheGeste::decoder(const std::optional<QString> &texte)
 {
     if (!texte)
@@ -41,7 +43,8 @@ const QMap<quint16, QString> &ToucheGeste::nomsSpeciaux()
         {49, "Espace"}, {36, "Entrée"}, {76, "Entrée (pavé)"}, {48, "Tab"}, {51, "Retour arrière"},
         {117, "Suppr"}, {53, "Échap"}, {123, "←"}, {124, "→"}, {125, "↓"}, {126, "↑"}, {115, "Début"},
         {119, "Fin"}, {116, "Page ↑"}, {121, "Page ↓"}, {122, "F1"}, {120, "F2"}, {99, "F3"}, {118, "F4"},
-        {96, "F5"}, {97, "F6"}, {98, "F7"}, {100, "F8"}, {101, "F9"}, {109, "F10"}, {103, "F11"}, {111, "F12"}};
+        {96, "F5"}, {97, "F6"}, {98, "F7"}, {100, "F8"}, {101, "F9"}, {109, "F10"}, {103, "F11"}, {111, "F12"},
+        {menu, "Menu"}};
     return t;
 }
 
@@ -57,11 +60,21 @@ const QMap<quint16, QString> &ToucheGeste::nomsCaracteres()
     return t;
 }
 
-ToucheGeste ToucheGeste::parDefaut(GesteVoix g)
+namespace {
+std::atomic_bool s_altGr{false};
+} // namespace
+
+void ToucheGeste::poserAltGr(bool altGrSurAltDroit) { s_altGr = altGrSurAltDroit; }
+
+bool ToucheGeste::altGr() { return s_altGr; }
+
+ToucheGeste ToucheGeste::parDefaut(GesteVoix g) { return parDefaut(g, s_altGr); }
+
+ToucheGeste ToucheGeste::parDefaut(GesteVoix g, bool altGrSurAltDroit)
 {
     switch (g) {
     case GesteVoix::commande:
-        return {61, option};
+        return altGrSurAltDroit ? ToucheGeste{menu, 0} : ToucheGeste{61, option};
     case GesteVoix::dictee:
         return {54, command};
     case GesteVoix::conversation:
@@ -182,7 +195,8 @@ VerdictTouche valider(const ToucheGeste &candidat, GesteVoix pour, const QMap<Ge
     for (auto it = autres.cbegin(); it != autres.cend(); ++it)
         if (it.key() != pour && it->keyCode != ToucheGeste::nonAssignee && *it == candidat)
             return {G::interdite, Lf("Cette touche sert déjà à « %@ ».", GesteVoixTexte::titre(it.key()))};
-    if (!(candidat.modificateurs & ToucheGeste::command) && !ToucheGeste::nomsModificateurs().contains(candidat.keyCode))
+    if (!(candidat.modificateurs & ToucheGeste::command) && !ToucheGeste::nomsModificateurs().contains(candidat.keyCode)
+        && !ToucheGeste::sansUsageAuClavier(candidat.keyCode))
         return {G::avertissement, L("Sans Ctrl, cette touche revient au terminal quand un agent tient le clavier.")};
     return {G::valide, {}};
 }
@@ -191,11 +205,22 @@ VerdictTouche valider(const ToucheGeste &candidat, GesteVoix pour, const QMap<Ge
 
 namespace ToucheVoix {
 
-ToucheGeste touche(GesteVoix g)
+namespace {
+std::optional<ToucheGeste> enregistree(GesteVoix g)
 {
     const QVariant v = UserDefaults::ouvrir()->value("toucheVoix." + GesteVoixTexte::brut(g));
-    const auto t = v.typeId() == QMetaType::QString ? ToucheGeste::decoder(v.toString()) : std::nullopt;
-    return t.value_or(ToucheGeste::parDefaut(g));
+    return v.typeId() == QMetaType::QString ? ToucheGeste::decoder(v.toString()) : std::nullopt;
+}
+} // namespace
+
+ToucheGeste touche(GesteVoix g)
+{
+    return enregistree(g).value_or(ToucheGeste::parDefaut(g));
+}
+
+bool choisie(GesteVoix g)
+{
+    return enregistree(g).has_value();
 }
 
 std::optional<GesteVoix> geste(quint16 keyCode, quint64 modificateurs)

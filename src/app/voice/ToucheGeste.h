@@ -16,6 +16,8 @@ struct ToucheGeste {
     quint64 modificateurs = 0;
 
     static constexpr quint16 nonAssignee = 0xFFFF;
+    // The Menu key (the context-menu key beside the right Ctrl), which types nothing.
+    static constexpr quint16 menu = 110;
     static constexpr quint64 control = 0x40000;
     static constexpr quint64 option = 0x80000;
     static constexpr quint64 shift = 0x20000;
@@ -30,7 +32,17 @@ struct ToucheGeste {
     static const QMap<quint16, QString> &nomsModificateurs();
     static const QMap<quint16, QString> &nomsSpeciaux();
     static const QMap<quint16, QString> &nomsCaracteres();
+    // The key of a gesture when the user has chosen none. Where the layout makes right Alt the
+    // AltGr key, typing « @ » or « { » would be a voice command: the command gesture takes the
+    // Menu key, which no layout uses for characters.
+    static ToucheGeste parDefaut(GesteVoix g, bool altGrSurAltDroit);
+    // The same for the layout in force (as last told by poserAltGr).
     static ToucheGeste parDefaut(GesteVoix g);
+    // Told once the desktop's layout is known; until then right Alt is taken as a plain Alt.
+    static void poserAltGr(bool altGrSurAltDroit);
+    static bool altGr();
+    // A key that types nothing and that no field or terminal uses: held there, it still talks.
+    static bool sansUsageAuClavier(quint16 keyCode) { return keyCode == menu; }
 };
 
 struct VerdictTouche {
@@ -56,5 +68,7 @@ VerdictTouche valider(const ToucheGeste &candidat, GesteVoix pour, const QMap<Ge
 
 namespace ToucheVoix {
 ToucheGeste touche(GesteVoix g);
+// The user has chosen the gesture's key (a stored binding that reads back).
+bool choisie(GesteVoix g);
 std::optional<GesteVoix> geste(quint16 keyCode, quint64 modificateurs);
 } // namespace ToucheVoix

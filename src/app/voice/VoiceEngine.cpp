@@ -347,7 +347,7 @@ void VoiceEngine::finDicteeRatee()
 
 // ---- Press to talk -----------------------------------------------------------------------
 
-bool VoiceEngine::presser(GesteVoix geste)
+bool VoiceEngine::presser(GesteVoix geste, std::chrono::milliseconds tenueDepuis)
 {
     const CheminVoix r = route(geste);
     switch (r.genre) {
@@ -365,7 +365,7 @@ bool VoiceEngine::presser(GesteVoix geste)
             return false;
         }
         if (geste == GesteVoix::commande)
-            pressionCommandeDebut_ = maintenantMs();
+            pressionCommandeDebut_ = maintenantMs() - tenueDepuis.count();
         demarrer(geste);
         return true;
     case CheminVoix::Genre::refus:
@@ -395,6 +395,25 @@ void VoiceEngine::terminer(GesteVoix geste)
     }
     if (activation_ == ActivationVoix::maintenir && isRecording_)
         arreter(geste);
+}
+
+void VoiceEngine::abandonner(GesteVoix geste)
+{
+    if (geste == GesteVoix::commande)
+        pressionCommandeDebut_.reset();
+    const CheminVoix::Genre genre = route(geste).genre;
+    if (genre != CheminVoix::Genre::captureCommande && genre != CheminVoix::Genre::captureDictee)
+        return;
+    if (!isRecording_ || rt_->usingRealtime || intentionCourante_ != geste)
+        return;
+    if (mode_ == Mode::dictation) {
+        (void)stopDictation(); // what was heard so far is not typed
+        if (onDictationEnded)
+            onDictationEnded();
+    } else {
+        cancel();
+    }
+    intentionCourante_ = GesteVoix::commande;
 }
 
 std::optional<QString> VoiceEngine::demarrer(GesteVoix geste)

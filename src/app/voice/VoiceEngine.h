@@ -175,9 +175,12 @@ public:
     // The Whisper variant a new Whisper recogniser loads.
     QString whisperModel = QStringLiteral("openai_whisper-large-v3-v20240930_turbo");
 
-    // Press to talk.
-    bool presser(GesteVoix geste);
+    // Press to talk. `tenueDepuis`: how long the key has already been held when the press is
+    // handed over (a start that waited to know the key was alone).
+    bool presser(GesteVoix geste, std::chrono::milliseconds tenueDepuis = std::chrono::milliseconds(0));
     void terminer(GesteVoix geste);
+    // The key turned out to be part of a chord: the capture it began goes, nothing sent or said.
+    void abandonner(GesteVoix geste);
     Q_INVOKABLE void toggle();
     std::optional<QString> demarrer(GesteVoix geste);
     void arreter(GesteVoix geste);

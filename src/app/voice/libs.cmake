@@ -30,3 +30,8 @@ target_link_libraries(wexmoor-core PUBLIC ${XDO_LIB} ${XTST_LIB} ${XI_LIB} ${X11
 
 # The realtime voice session talks to its provider over a WebSocket.
 target_link_libraries(wexmoor-core PUBLIC harlunekit-websocket)
+
+# Whether the keyboard layout makes right Alt the AltGr key: XKB's keymap of the X display.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon xkbcommon-x11 xcb)
+target_link_libraries(wexmoor-core PUBLIC PkgConfig::XKBCOMMON)

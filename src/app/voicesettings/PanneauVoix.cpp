@@ -432,6 +432,29 @@ QVariantList PanneauVoix::lignesTouches() const
 
 QString PanneauVoix::lignePrises() const { return TouchesPrises::ligne(); }
 
+QString PanneauVoix::toucheEnVigueur() const
+{
+    const ToucheGeste defaut = ToucheGeste::parDefaut(GesteVoix::commande);
+    const ToucheGeste touche = m_store->touches().value(GesteVoix::commande, defaut);
+    const bool altGr = ToucheGeste::altGr();
+    // A stored key that is the layout's default reads as the default: the reset arrow stores it.
+    if (!ToucheVoix::choisie(GesteVoix::commande) || touche == defaut)
+        return altGr ? Lf(QStringLiteral("La commande vocale se tient sur %@ : sur ce clavier, Alt droit est AltGr et tape @ # { } [ ] | \\ ~ €."),
+                          touche.libelle())
+                     : Lf(QStringLiteral("La commande vocale se tient sur %@, sa touche d'origine."), touche.libelle());
+    QString texte = Lf(QStringLiteral("La commande vocale se tient sur %@, la touche choisie ici."), touche.libelle());
+    if (altGr && touche.keyCode == ToucheGeste::parDefaut(GesteVoix::commande, false).keyCode)
+        texte += u' ' + L(QStringLiteral("Tenu seul, Alt droit parle ; avec une autre touche, il tape son caractère sans rien lancer."));
+    return texte;
+}
+
+QString PanneauVoix::aideRetablirTouches() const
+{
+    return ToucheGeste::altGr()
+               ? L(QStringLiteral("Menu pour la commande, Ctrl droit pour la dictée, Super droit pour la conversation"))
+               : L(QStringLiteral("Alt droit pour la commande, Ctrl droit pour la dictée, Super droit pour la conversation"));
+}
+
 void PanneauVoix::cliquerChampTouche(const QString &geste)
 {
     const bool ecoutait = enCapture() == geste;

@@ -64,6 +64,8 @@ class PanneauVoix : public QObject {
     Q_PROPERTY(QString enCapture READ enCapture NOTIFY changed)
     Q_PROPERTY(QVariantList lignesTouches READ lignesTouches NOTIFY changed)
     Q_PROPERTY(QString lignePrises READ lignePrises CONSTANT)
+    Q_PROPERTY(QString toucheEnVigueur READ toucheEnVigueur NOTIFY changed)
+    Q_PROPERTY(QString aideRetablirTouches READ aideRetablirTouches NOTIFY changed)
     // Dictation and door
     Q_PROPERTY(bool dicteeVersLeFocus READ dicteeVersLeFocus NOTIFY changed)
     Q_PROPERTY(bool axAutorise READ axAutorise NOTIFY changed)
@@ -137,6 +139,9 @@ public:
     QString enCapture() const;
     QVariantList lignesTouches() const;
     QString lignePrises() const;
+    // The voice command's key in force, and why it is that one.
+    QString toucheEnVigueur() const;
+    QString aideRetablirTouches() const;
     // A click on a key field: a second click on the listening one cancels.
     Q_INVOKABLE void cliquerChampTouche(const QString &geste);
     Q_INVOKABLE void retablirTouche(const QString &geste);

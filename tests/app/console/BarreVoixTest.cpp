@@ -49,7 +49,8 @@ TEST_F(BarreVoix, PressToTalkShowsTheWordsAndSubmitsThemOnRelease)
     EXPECT_EQ(invitation(), QStringLiteral("Écrivez ou parlez…"));
     EXPECT_FALSE(element("badgeAnnuler")->isVisible());
     altDroit(true);
-    ASSERT_TRUE(voix->isRecording());
+    // The capture starts once the key has been held alone a moment.
+    ASSERT_TRUE(wxtest::attendre([&] { return voix->isRecording(); }));
     ASSERT_TRUE(wxtest::attendre([&] { return invitation() == QStringLiteral("À l'écoute…"); }));
     reco->entendre(QStringLiteral("ouvre un terminal"));
     ASSERT_TRUE(wxtest::attendre([&] { return invitation() == QStringLiteral("ouvre un terminal"); }));

@@ -1,17 +1,44 @@
 #include "mainwindow/GestesVoix.h"
 
 #include "platform/ClavierMac.h"
+#include "platform/UserDefaults.h"
+#include "support/HorlogeSimulee.h"
 #include "voice/ToucheGeste.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <variant>
+
 namespace {
+
+using namespace std::chrono_literals;
 
 QString nom(GesteVoix g)
 {
     return GesteVoixTexte::brut(g);
+}
+
+// The gestures' keys as a test reads them, with every call noted: "+commande 150" a start
+// once the key had been held 150 ms, "-commande" its end, "~commande" a start undone.
+struct Banc {
+    explicit Banc(std::chrono::milliseconds attente = GestesVoixTenus::attenteSeule)
+        : tenus({[this](GesteVoix g, std::chrono::milliseconds t) { vu << QStringLiteral("+%1 %2").arg(nom(g)).arg(t.count()); },
+                 [this](GesteVoix g) { vu << "-" + nom(g); }, [this](GesteVoix g) { vu << "~" + nom(g); }},
+                horloge, attente)
+    {
+    }
+    wxtest::HorlogeSimulee horloge;
+    QStringList vu;
+    GestesVoixTenus tenus;
+};
+
+void oublierTouches()
+{
+    auto r = UserDefaults::ouvrir();
+    for (const char *c : {"toucheVoix.commande", "toucheVoix.dictee", "toucheVoix.conversation"})
+        r->remove(c);
 }
 
 } // namespace
@@ -24,7 +51,7 @@ TEST(ClavierMac, ModifierKeysMapToTheStoredCodes)
         int mac;
     };
     for (const Cas &c : std::vector<Cas>{{108, 61}, {105, 54}, {134, 62}, {64, 58}, {37, 55}, {133, 59}, {50, 56},
-                                         {62, 60}, {67, 122}, {96, 111}, {117, 121}, {119, 117}})
+                                         {62, 60}, {67, 122}, {96, 111}, {117, 121}, {119, 117}, {135, 110}})
         EXPECT_EQ(ClavierMac::depuisX11(c.x11), c.mac) << c.x11;
 }
 
@@ -32,6 +59,7 @@ TEST(ClavierMac, ModifierKeysMapToTheStoredCodes)
 // user's typing stays the field's unless the key is a modifier or Ctrl is held.
 TEST(GestesVoixTenus, PressAndReleaseOncePerHeldKey)
 {
+    oublierTouches();
     using T = GestesVoixTenus::Touche;
     struct Pas {
         T touche;
@@ -45,30 +73,121 @@ TEST(GestesVoixTenus, PressAndReleaseOncePerHeldKey)
     const T altDroit{true, 61, false, ToucheGeste::option, false, false, {}, {}};
     const T altDroitRepete{true, 61, true, ToucheGeste::option, false, false, {}, {}};
     const T altDroitLache{false, 61, false, 0, false, false, {}, {}};
-    const T ctrlDroit{true, 54, false, ToucheGeste::command, true, true, {}, {}};
-    const T ctrlDroitLache{false, 54, false, 0, false, true, {}, {}};
     const T lettre{true, 0, false, 0, false, true, {}, {}};
     const std::vector<Cas> cas = {
         {"hold and release", {{altDroit, false}, {altDroitRepete, false}, {altDroitRepete, false}, {altDroitLache, false}},
-         {"+commande", "-commande"}},
+         {"+commande 0", "-commande"}},
         {"a modifier works in a text field", {{T{true, 61, false, ToucheGeste::option, false, true, {}, {}}, false}, {altDroitLache, false}},
-         {"+commande", "-commande"}},
-        {"two gestures held together", {{altDroit, false}, {ctrlDroit, false}, {ctrlDroitLache, false}, {altDroitLache, false}},
-         {"+commande", "+dictee", "-dictee", "-commande"}},
+         {"+commande 0", "-commande"}},
         {"a release with nothing held", {{altDroitLache, false}}, {}},
         {"an ordinary key", {{lettre, false}}, {}},
         {"no code", {{T{true, std::nullopt, false, 0, false, false, {}, {}}, false}}, {}},
+        {"a plain key is swallowed, but typed in a field it is the field's",
+         {{T{true, 96, false, 0, false, false, {}, {}}, true}, {T{false, 96, false, 0, false, false, {}, {}}, true},
+          {T{true, 96, false, 0, false, true, {}, {}}, false}, {T{false, 96, false, 0, false, true, {}, {}}, false}},
+         {"+dictee 0", "-dictee"}},
+    };
+    UserDefaults::ouvrir()->setValue("toucheVoix.dictee", ToucheGeste{96, 0}.encode());
+    for (const Cas &c : cas) {
+        // With no wait, each press starts at once: what is left is the bookkeeping of presses.
+        Banc b(0ms);
+        for (const Pas &p : c.pas)
+            EXPECT_EQ(b.tenus.traiter(p.touche), p.avale) << c.nom;
+        EXPECT_EQ(b.vu, c.attendu) << c.nom;
+    }
+    oublierTouches();
+}
+
+// A gesture key held with any other key is a chord, not a gesture: typing « @ » with AltGr,
+// Ctrl+C with the right Ctrl, two gesture keys at once. Held alone for the wait it starts; let
+// go alone sooner it is a tap; another key during the wait drops it unseen, and after the
+// start undoes the capture.
+TEST(GestesVoixTenus, AChordStartsNothing)
+{
+    oublierTouches();
+    // A step: a key pressed or let go (code, X11-like flags), or the time that passes.
+    struct Touche {
+        bool appui;
+        std::optional<int> code;
+        quint64 drapeaux = 0;
+        bool repetition = false;
+    };
+    using Pas = std::variant<Touche, std::chrono::milliseconds>;
+    const auto bas = [](std::optional<int> code, quint64 d = 0) { return Pas(Touche{true, code, d}); };
+    const auto haut = [](int code) { return Pas(Touche{false, code}); };
+    const auto repete = [](int code, quint64 d = 0) { return Pas(Touche{true, code, d, true}); };
+    constexpr quint64 alt = ToucheGeste::option, ctrl = ToucheGeste::command, maj = ToucheGeste::shift;
+    constexpr int altDroit = 61, ctrlDroit = 54, touche0 = 29, toucheC = 8, toucheA = 0;
+    struct Cas {
+        const char *nom;
+        std::vector<Pas> pas;
+        QStringList attendu;
+        bool altGr = false;
+    };
+    const std::vector<Cas> cas = {
+        {"held alone past the wait", {bas(altDroit, alt), 400ms, haut(altDroit)}, {"+commande 150", "-commande"}},
+        {"a tap alone", {bas(altDroit, alt), 60ms, haut(altDroit)}, {"+commande 60", "-commande"}},
+        {"AltGr+à types « @ »",
+         {bas(altDroit, alt), 40ms, bas(touche0, alt), haut(touche0), 30ms, haut(altDroit), 500ms}, {}},
+        {"« { } » typed with AltGr held throughout",
+         {bas(altDroit, alt), 60ms, bas(21, alt), haut(21), 200ms, bas(24, alt), haut(24), 300ms, haut(altDroit)}, {}},
+        {"the character key comes after the start",
+         {bas(altDroit, alt), 300ms, bas(touche0, alt), haut(touche0), haut(altDroit)}, {"+commande 150", "~commande"}},
+        {"a key with no code of ours (« < »)", {bas(altDroit, alt), 20ms, bas(std::nullopt, alt), 400ms, haut(altDroit)}, {}},
+        {"another key repeating", {bas(altDroit, alt), 20ms, repete(toucheA, alt), 400ms, haut(altDroit)}, {}},
+        // Still held after them: a key pressed then makes a chord of it.
+        {"a window's repeats of the key: a release and a press, both marked",
+         {bas(ToucheGeste::menu), 300ms, Pas(Touche{false, ToucheGeste::menu, 0, true}), repete(ToucheGeste::menu), 30ms,
+          bas(toucheA), haut(toucheA), haut(ToucheGeste::menu)},
+         {"+commande 150", "~commande"}, true},
+        {"the gesture key's own repeats",
+         {bas(altDroit, alt), 40ms, repete(altDroit, alt), 40ms, repete(altDroit, alt), 200ms, haut(altDroit)},
+         {"+commande 150", "-commande"}},
+        {"Shift held before AltGr", {bas(altDroit, alt | maj), 400ms, haut(altDroit)}, {}},
+        {"Ctrl+C with the right Ctrl", {bas(ctrlDroit, ctrl), 30ms, bas(toucheC, ctrl), haut(toucheC), haut(ctrlDroit)}, {}},
+        {"two gesture keys at once",
+         {bas(altDroit, alt), 200ms, bas(ctrlDroit, alt | ctrl), 400ms, haut(ctrlDroit), haut(altDroit)},
+         {"+commande 150", "~commande"}},
+        {"the key works again after a chord",
+         {bas(altDroit, alt), bas(touche0, alt), haut(touche0), haut(altDroit), bas(altDroit, alt), 400ms, haut(altDroit)},
+         {"+commande 150", "-commande"}},
+        {"a key pressed before the gesture key, let go, is no chord",
+         {bas(toucheA), haut(toucheA), bas(altDroit, alt), 400ms, haut(altDroit)}, {"+commande 150", "-commande"}},
+        // Where right Alt is AltGr, the command is on the Menu key; right Alt starts nothing.
+        {"AltGr layout: the Menu key held alone", {bas(ToucheGeste::menu), 400ms, haut(ToucheGeste::menu)},
+         {"+commande 150", "-commande"}, true},
+        {"AltGr layout: AltGr alone", {bas(altDroit, alt), 400ms, haut(altDroit)}, {}, true},
     };
     for (const Cas &c : cas) {
-        GestesVoixTenus tenus;
-        QStringList vu;
+        ToucheGeste::poserAltGr(c.altGr);
+        Banc b;
         for (const Pas &p : c.pas) {
-            const bool avale = tenus.traiter(p.touche, [&](GesteVoix g) { vu << "+" + nom(g); },
-                                             [&](GesteVoix g) { vu << "-" + nom(g); });
-            EXPECT_EQ(avale, p.avale) << c.nom;
+            if (const auto *d = std::get_if<std::chrono::milliseconds>(&p)) {
+                b.horloge.avancer(*d);
+                continue;
+            }
+            const Touche &t = std::get<Touche>(p);
+            b.tenus.traiter({t.appui, t.code, t.repetition, t.drapeaux, (t.drapeaux & ctrl) != 0, false, {}, {}});
         }
-        EXPECT_EQ(vu, c.attendu) << c.nom;
+        b.horloge.avancer(1000ms);
+        EXPECT_EQ(b.vu, c.attendu) << c.nom;
+        EXPECT_EQ(b.horloge.enAttente(), 0) << c.nom;
+        EXPECT_FALSE(b.tenus.tenu(GesteVoix::commande)) << c.nom;
     }
+    ToucheGeste::poserAltGr(false);
+}
+
+// The Menu key types nothing: held while a terminal or a field has the keyboard, it still talks.
+TEST(GestesVoixTenus, TheMenuKeyTalksFromATerminal)
+{
+    oublierTouches();
+    ToucheGeste::poserAltGr(true);
+    Banc b(0ms);
+    using T = GestesVoixTenus::Touche;
+    EXPECT_TRUE(b.tenus.traiter(T{true, ToucheGeste::menu, false, 0, false, true, {}, {}}));
+    EXPECT_TRUE(b.tenus.traiter(T{false, ToucheGeste::menu, false, 0, false, true, {}, {}}));
+    EXPECT_EQ(b.vu, QStringList({"+commande 0", "-commande"}));
+    ToucheGeste::poserAltGr(false);
 }
 
 // Keys seen while another application is in front carry the flags of the modifiers held.
@@ -143,10 +262,41 @@ TEST(GestesVoixTenus, OneKeyEventComingByBothRoadsCountsOnce)
          {"+commande", "-commande", "+commande", "-commande"}},
     };
     for (const Cas &c : cas) {
-        GestesVoixTenus tenus;
-        QStringList vu;
+        Banc b;
         for (const T &t : c.touches)
-            tenus.traiter(t, [&](GesteVoix g) { vu << "+" + nom(g); }, [&](GesteVoix g) { vu << "-" + nom(g); });
-        EXPECT_EQ(vu, c.attendu) << c.nom;
+            b.tenus.traiter(t);
+        b.vu.replaceInStrings(QStringLiteral(" 0"), QString());
+        EXPECT_EQ(b.vu, c.attendu) << c.nom;
     }
+}
+
+// Where the display is heard, a held key's repeats handed to the window as plain releases and
+// presses (as X11 may) do not end the gesture: the display's own release does.
+TEST(GestesVoixTenus, WhereTheDisplayIsHeardOnlyItsReleaseEndsAGesture)
+{
+    oublierTouches();
+    ToucheGeste::poserAltGr(true);
+    using T = GestesVoixTenus::Touche;
+    using O = GestesVoixTenus::Origine;
+    const auto menu = [](O origine, bool appui, quint64 instant) {
+        return T{appui, ToucheGeste::menu, false, 0, false, false, origine, instant};
+    };
+    for (const bool entendu : {true, false}) {
+        Banc b;
+        b.tenus.affichageEntendTout(entendu);
+        for (const T &t : {menu(O::fenetre, true, 10), menu(O::affichage, true, 10)})
+            b.tenus.traiter(t);
+        b.horloge.avancer(300ms);
+        for (quint64 i = 350; i < 900; i += 40)
+            for (const T &t : {menu(O::fenetre, false, i), menu(O::fenetre, true, i)})
+                b.tenus.traiter(t);
+        for (const T &t : {menu(O::affichage, false, 900), menu(O::fenetre, false, 900)})
+            b.tenus.traiter(t);
+        b.horloge.avancer(300ms);
+        if (entendu)
+            EXPECT_EQ(b.vu, QStringList({"+commande 150", "-commande"}));
+        else
+            EXPECT_GT(b.vu.size(), 2) << "without the display, each plain release ends the gesture";
+    }
+    ToucheGeste::poserAltGr(false);
 }

@@ -92,6 +92,8 @@ TEST(ValidationTouche, RefusesReservedAndTakenKeysAndWarnsWithoutCtrl)
         {{96, 0}, GesteVoix::conversation,
          {G::avertissement, "Sans Ctrl, cette touche revient au terminal quand un agent tient le clavier."}},
         {{54, 0}, GesteVoix::conversation, {G::valide, {}}},
+        // The Menu key types nothing: it talks from a terminal too, so no warning.
+        {{ToucheGeste::menu, 0}, GesteVoix::conversation, {G::valide, {}}},
     };
     for (const Cas &c : cas)
         EXPECT_EQ(ValidationTouche::valider(c.candidat, c.pour, actuelles), c.attendu)
@@ -118,5 +120,45 @@ TEST(ToucheVoix, FindsTheGestureOfAKeyFromStoredBindings)
 
     UserDefaults::ouvrir()->setValue("toucheVoix.commande", "65535:0");
     EXPECT_EQ(ToucheVoix::geste(61, alt), std::nullopt);
+    effacer();
+}
+
+// Where right Alt is AltGr the command's default key is the Menu key; a key the user chose,
+// right Alt included, stays theirs.
+TEST(ToucheVoix, TheDefaultCommandKeyFollowsTheLayoutAndAChoiceStays)
+{
+    const wxtest::EnFrancais enFrancais;
+    effacer();
+    constexpr quint64 alt = ToucheGeste::option;
+    struct Cas {
+        bool altGr;
+        std::optional<QString> enregistree;
+        ToucheGeste commande;
+        bool choisie;
+    };
+    const std::vector<Cas> cas{
+        {false, std::nullopt, {61, alt}, false},
+        {true, std::nullopt, {ToucheGeste::menu, 0}, false},
+        {true, QStringLiteral("61:524288"), {61, alt}, true},
+        {true, QStringLiteral("pas une touche"), {ToucheGeste::menu, 0}, false},
+        {false, QStringLiteral("110:0"), {ToucheGeste::menu, 0}, true},
+    };
+    for (const Cas &c : cas) {
+        ToucheGeste::poserAltGr(c.altGr);
+        effacer();
+        if (c.enregistree)
+            UserDefaults::ouvrir()->setValue("toucheVoix.commande", *c.enregistree);
+        const std::string quoi = (c.altGr ? "AltGr, " : "Alt, ") + c.enregistree.value_or("nothing stored").toStdString();
+        EXPECT_EQ(ToucheVoix::touche(GesteVoix::commande), c.commande) << quoi;
+        EXPECT_EQ(ToucheVoix::choisie(GesteVoix::commande), c.choisie) << quoi;
+        EXPECT_EQ(ToucheVoix::geste(c.commande.keyCode, c.commande.modificateurs), GesteVoix::commande) << quoi;
+        // Right Alt starts the command only when it is the command's key.
+        EXPECT_EQ(ToucheVoix::geste(61, alt) == GesteVoix::commande, c.commande.keyCode == 61) << quoi;
+        // The other gestures keep their keys.
+        EXPECT_EQ(ToucheVoix::touche(GesteVoix::dictee), ToucheGeste(54, cmd)) << quoi;
+        EXPECT_EQ(ToucheVoix::touche(GesteVoix::conversation), ToucheGeste(62, ToucheGeste::control)) << quoi;
+    }
+    EXPECT_EQ(ToucheGeste::parDefaut(GesteVoix::commande, true).libelle(), QStringLiteral("Menu"));
+    ToucheGeste::poserAltGr(false);
     effacer();
 }

@@ -300,3 +300,42 @@ TEST_F(PanneauVoixTest, theReportButtonFollowsItsSwitchAtOnce)
 }
 
 } // namespace
+
+// The keys section says which key the voice command is on and why: the layout's default (with
+// the reason where right Alt is AltGr), or the user's own choice.
+TEST_F(PanneauVoixTest, theKeysSectionSaysWhichKeyTalksAndWhy)
+{
+    struct Cas {
+        bool altGr;
+        std::optional<QString> enregistree;
+        QString texte;
+        QString champ;
+    };
+    const std::vector<Cas> cas{
+        {false, std::nullopt, "La commande vocale se tient sur Alt droit, sa touche d'origine.", "Alt droit"},
+        {true, std::nullopt,
+         "La commande vocale se tient sur Menu : sur ce clavier, Alt droit est AltGr et tape @ # { } [ ] | \\ ~ €.", "Menu"},
+        // The reset arrow stores the default: it still reads as the layout's.
+        {true, "110:0",
+         "La commande vocale se tient sur Menu : sur ce clavier, Alt droit est AltGr et tape @ # { } [ ] | \\ ~ €.", "Menu"},
+        {true, "61:524288",
+         "La commande vocale se tient sur Alt droit, la touche choisie ici. Tenu seul, Alt droit parle ; avec une autre "
+         "touche, il tape son caractère sans rien lancer.",
+         "Alt droit"},
+        {false, "96:0", "La commande vocale se tient sur F5, la touche choisie ici.", "F5"},
+    };
+    for (const Cas &c : cas) {
+        ToucheGeste::poserAltGr(c.altGr);
+        auto d = UserDefaults::ouvrir();
+        d->remove("toucheVoix.commande");
+        if (c.enregistree)
+            d->setValue("toucheVoix.commande", *c.enregistree);
+        d.reset();
+        ReglagesVoixStore store;
+        PanneauVoix panneau(&store);
+        EXPECT_EQ(panneau.toucheEnVigueur(), c.texte) << c.enregistree.value_or("-").toStdString();
+        EXPECT_EQ(panneau.lignesTouches().at(0).toMap().value("libelle").toString(), c.champ);
+        EXPECT_TRUE(panneau.aideRetablirTouches().startsWith(c.altGr ? "Menu pour la commande" : "Alt droit pour la commande"));
+    }
+    ToucheGeste::poserAltGr(false);
+}

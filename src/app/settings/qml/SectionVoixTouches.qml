@@ -92,6 +92,14 @@ Column {
         wrapMode: Text.Wrap
     }
     Text {
+        objectName: "toucheEnVigueur"
+        width: parent.width
+        text: section.panneau.toucheEnVigueur
+        color: PaletteCartes.textPrimary
+        font.pixelSize: 10
+        wrapMode: Text.Wrap
+    }
+    Text {
         width: parent.width
         text: section.panneau.lignePrises
         color: PaletteCartes.textDim
@@ -104,7 +112,7 @@ Column {
         text: OutilsCartes.texte("Rétablir les touches d'origine")
         font.pixelSize: 11
         ToolTip.visible: hovered
-        ToolTip.text: OutilsCartes.texte("Alt droit pour la commande, Ctrl droit pour la dictée, Super droit pour la conversation")
+        ToolTip.text: section.panneau.aideRetablirTouches
         onClicked: section.panneau.store.reinitialiserTouches()
     }
 }
