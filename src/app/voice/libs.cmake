@@ -30,3 +30,7 @@ target_link_libraries(wexmoor-core PUBLIC ${XDO_LIB} ${XTST_LIB} ${XI_LIB} ${X11
 
 # The realtime voice session talks to its provider over a WebSocket.
 target_link_libraries(wexmoor-core PUBLIC harlunekit-websocket)
+
+# The microphone's rate is converted for the recognisers and the realtime wire by libsamplerate.
+find_library(SAMPLERATE_LIB samplerate REQUIRED)
+target_link_libraries(wexmoor-core PUBLIC ${SAMPLERATE_LIB})

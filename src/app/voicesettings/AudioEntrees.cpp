@@ -1,8 +1,11 @@
 #include "voicesettings/AudioEntrees.h"
 
+#include "platform/audio/SourcesPulse.h"
 #include "voicesettings/ListeMicros.h"
 
 #include <QMediaDevices>
+
+#include <algorithm>
 
 namespace AudioEntrees {
 
@@ -16,6 +19,13 @@ QList<Micro> disponibles()
         const QString nom = d.description().trimmed();
         liste.append({uid, nom.isEmpty() ? uid : nom});
     }
+    // The sound server's sources Qt leaves out (sinks' monitors) can be recorded from too.
+    if (const auto pulse = sourcesPulse())
+        for (const SourcePulse &s : pulse->sources) {
+            const QString uid = QString::fromUtf8(s.nom);
+            if (!uid.isEmpty() && std::none_of(liste.begin(), liste.end(), [&](const Micro &m) { return m.uid == uid; }))
+                liste.append({uid, s.description.trimmed().isEmpty() ? uid : s.description.trimmed()});
+        }
     return liste;
 }
 

@@ -132,6 +132,53 @@ TEST_F(SonReel, TheMicrophoneHands16kHzBuffersOf1024)
     EXPECT_NEAR(meilleur, 0.35, 0.1);
 }
 
+// A desktop's road: the default source is a 48 kHz stereo sink's monitor, which QtMultimedia
+// does not list. The microphone records from it all the same and converts it to 16 kHz: a tone
+// in the speech band comes through at its level, one above 8 kHz is filtered out instead of
+// folding back into the speech band.
+TEST(SonReelMoniteur, AMonitorAt48kHzIsHeardConvertedWithoutAliasing)
+{
+    wxtest::PulsePrive pulse(wxtest::PulsePrive::Micro::moniteur48k);
+    ASSERT_TRUE(pulse.demarrer()) << pulse.erreur().toStdString();
+    QTemporaryDir dossier;
+    MicroQt micro;
+    ASSERT_TRUE(micro.existe());
+    EXPECT_EQ(micro.hz(), 48000);
+    EXPECT_EQ(micro.canaux(), 2);
+    const struct {
+        int frequence;
+        double min, max; // the loudest 1024-sample buffer's level
+    } cas[] = {{1000, 0.3, 0.4}, {15000, 0.0, 0.003}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.frequence);
+        const QString wav = dossier.filePath(QStringLiteral("ton-%1.wav").arg(c.frequence));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("sox"),
+                                    {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
+                                     QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), wav, QStringLiteral("synth"),
+                                     QStringLiteral("1"), QStringLiteral("sine"), QString::number(c.frequence),
+                                     QStringLiteral("vol"), QStringLiteral("0.5")}),
+                  0);
+        std::vector<std::vector<float>> tampons;
+        micro.poserTap([&](const std::vector<float> &t) { tampons.push_back(t); });
+        ASSERT_EQ(micro.demarrer(), std::nullopt);
+        ASSERT_TRUE(pulse.direDansMicro(wav)) << pulse.erreur().toStdString();
+        // A second of tone and what came before it: at least 20 buffers of 16 kHz.
+        ASSERT_TRUE(wxtest::attendre([&] { return tampons.size() >= 20; }, 10000)) << tampons.size();
+        micro.arreter();
+        micro.poserTap({});
+        double meilleur = 0;
+        for (const auto &t : tampons) {
+            ASSERT_EQ(t.size(), 1024u);
+            double somme = 0;
+            for (float v : t)
+                somme += double(v) * v;
+            meilleur = std::max(meilleur, std::sqrt(somme / double(t.size())));
+        }
+        EXPECT_GE(meilleur, c.min);
+        EXPECT_LE(meilleur, c.max);
+    }
+}
+
 namespace {
 
 struct Moteur {
