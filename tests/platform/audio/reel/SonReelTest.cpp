@@ -248,7 +248,8 @@ TEST_F(SonReel, AnEnglishOrderHeldAndReleasedIsDeliveredOnce)
     Langue::setOverride(avant);
 }
 
-// French has no system recogniser here: the press is refused with the reason.
+// French has no system recogniser here: with no model downloaded the press is refused, saying
+// the French model is missing.
 TEST(SonSansServeur, FrenchWithTheSystemRecogniserIsUnavailable)
 {
     const std::optional<AppLanguage> avant = Langue::override();
@@ -258,7 +259,7 @@ TEST(SonSansServeur, FrenchWithTheSystemRecogniserIsUnavailable)
         EXPECT_FALSE(m.engine->available());
         m.engine->presser(GesteVoix::commande);
         EXPECT_FALSE(m.engine->isRecording());
-        EXPECT_EQ(m.engine->statusMessage(), QStringLiteral("Reconnaissance vocale indisponible"));
+        EXPECT_EQ(m.engine->statusMessage(), QStringLiteral("Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix"));
     }
     Langue::setOverride(avant);
 }
