@@ -5,6 +5,7 @@
 #include "platform/audio/ReconnaisseurPocketsphinx.h"
 #include "voice/PCMStreamPlayer.h"
 #include "voice/VoiceEngine.h"
+#include "voicesettings/AudioEntrees.h"
 
 #include "kit/temps/Horloge.h"
 #include "platform/StateDirectory.h"
@@ -141,6 +142,13 @@ TEST(SonReelMoniteur, AMonitorAt48kHzIsHeardConvertedWithoutAliasing)
     wxtest::PulsePrive pulse(wxtest::PulsePrive::Micro::moniteur48k);
     ASSERT_TRUE(pulse.demarrer()) << pulse.erreur().toStdString();
     QTemporaryDir dossier;
+    // The voice page offers the monitors too, two described alike told apart by their names.
+    const QList<Micro> entrees = AudioEntrees::disponibles();
+    QStringList uids, noms;
+    for (const Micro &m : entrees)
+        uids << m.uid, noms << m.nom;
+    EXPECT_TRUE(uids.contains("entree.monitor") && uids.contains("hautparleur.monitor")) << uids.join(", ").toStdString();
+    EXPECT_EQ(QSet<QString>(noms.begin(), noms.end()).size(), noms.size()) << noms.join(", ").toStdString();
     MicroQt micro;
     ASSERT_TRUE(micro.existe());
     EXPECT_EQ(micro.hz(), 48000);
