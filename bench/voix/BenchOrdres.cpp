@@ -1,19 +1,24 @@
 // Forty English orders of the grammar, said by espeak-ng in two voices at two speeds (160 WAVs
-// made here; 39 of the orders are phrases of the vocabulary word for word), heard by the English recogniser as push to talk hears them (one recogniser for
-// the whole run, fed in the microphone's 1024-sample buffers) and read by the command grammar:
-// the share whose intent comes out as the order's own, with the cockpit's vocabulary beside
-// pocketsphinx's generic model on the same WAVs in the same run. Then the time from the last
-// buffer to the final text, fed at the microphone's pace, as a fraction of the order's length.
-// And ten sentences that are no orders, said alike: how many the grammar reads as an order.
+// made here; 39 of the orders are phrases of the vocabulary word for word), heard as push to talk
+// hears them on a desktop: played by PulseAudio into a 48 kHz stereo null sink whose monitor is
+// the default source, recorded from there by the cockpit's own microphone (MicroQt, which
+// converts the device's rate to 16 kHz), and fed to the English recogniser in the microphone's
+// 1024-sample buffers (one recogniser for the whole run), then read by the command grammar: the
+// share whose intent comes out as the order's own, with the cockpit's vocabulary beside
+// pocketsphinx's generic model on the same recorded audio. Then the time from the last buffer to
+// the final text, fed at the microphone's pace, as a fraction of the order's length. And ten
+// sentences that are no orders, said alike: how many the grammar reads as an order.
 // Usage: ordres_bench <sources>; prints its figures and updates its row of bench/README.md.
 
-#include "../commun/LireWav.h"
 #include "intents/TableIntents.h"
 #include "kit/agents/NommageTerminal.h"
+#include "platform/audio/MicroQt.h"
 #include "platform/audio/ReconnaisseurPocketsphinx.h"
+#include "support/PulsePrive.h"
 #include "voice/VocabulaireCockpit.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
@@ -131,6 +136,29 @@ QString entendre(ReconnaisseurPocketsphinx &r, const std::vector<float> &pcm, bo
     return final;
 }
 
+// What the microphone recorded while PulseAudio played `wav` into the sink, and a quarter of a
+// second after: the road's own latency must not cut the end of the words.
+std::vector<float> direEtEnregistrer(wxtest::PulsePrive &pulse, std::vector<float> &enregistre, const QString &wav)
+{
+    const size_t debut = enregistre.size();
+    if (!pulse.direDansMicro(wav))
+        return {};
+    const size_t fin = enregistre.size() + 4000;
+    QDeadlineTimer limite(10000);
+    while (enregistre.size() < fin && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return std::vector<float>(enregistre.begin() + qsizetype(debut), enregistre.end());
+}
+
+// espeak-ng's WAV at its own rate, with silence around it as a push to talk has.
+QString direOrdre(const QTemporaryDir &dossier, const QString &nom, const QString &voix, int vitesse, const QString &texte)
+{
+    const QString brut = dossier.filePath("brut.wav"), wav = dossier.filePath(nom + ".wav");
+    QProcess::execute("espeak-ng", {"-v", voix, "-s", QString::number(vitesse), "-w", brut, texte});
+    QProcess::execute("sox", {brut, wav, "pad", "0.3", "0.6"});
+    return wav;
+}
+
 double mediane(QList<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -165,8 +193,10 @@ void mettreAJourTableau(const QString &sources, const QString &chiffre, const QS
     const QString chemin = sources + "/bench/README.md";
     const QString cle = QStringLiteral("| `ordres-anglais.sh` |");
     const QString ligne = QStringLiteral("%1 40 English orders of the grammar (espeak-ng, 2 Klatt voices × 2 speeds, 160 WAVs made "
-                                         "by the bench) heard to their intent through the push-to-talk road; then 10 sentences "
-                                         "that are no orders | pocketsphinx's generic model on the same WAVs | ≥ 90 % of intents "
+                                         "by the bench) played by PulseAudio into a 48 kHz null sink whose monitor is the "
+                                         "microphone, recorded and converted to 16 kHz by the cockpit's microphone, heard to "
+                                         "their intent through the push-to-talk road; then 10 sentences that are no orders | "
+                                         "pocketsphinx's generic model on the same recorded audio | ≥ 90 % of intents "
                                          "right; last chunk to final ≤ 0.3× the order's length | %2 | %3 |")
                               .arg(cle, chiffre, surQuoi);
     QStringList lignes;
@@ -206,16 +236,32 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QString sources = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QTemporaryDir dossier;
+    wxtest::PulsePrive pulse(wxtest::PulsePrive::Micro::moniteur48k);
+    if (!pulse.demarrer()) {
+        std::fprintf(stderr, "pulseaudio est requis : %s\n", qPrintable(pulse.erreur()));
+        return 2;
+    }
+    // The cockpit's microphone on the server's default source, recording for the whole run.
+    MicroQt micro;
+    if (!micro.existe()) {
+        std::fprintf(stderr, "le micro du cockpit ne voit pas la source par défaut\n");
+        return 2;
+    }
+    std::vector<float> enregistre;
+    micro.poserTap([&](const std::vector<float> &t) { enregistre.insert(enregistre.end(), t.begin(), t.end()); });
+    if (const auto echec = micro.demarrer()) {
+        std::fprintf(stderr, "micro : %s\n", qPrintable(*echec));
+        return 2;
+    }
+    std::printf("micro : %d Hz, %d canaux, converti en 16 kHz\n", micro.hz(), micro.canaux());
     QList<Wav> wavs;
     for (const QString &ordre : kOrdres) {
         for (const QString &voix : kVoix) {
             for (int vitesse : kVitesses) {
-                const QString brut = dossier.filePath("brut.wav"), wav = dossier.filePath("ordre.wav");
-                QProcess::execute("espeak-ng", {"-v", voix, "-s", QString::number(vitesse), "-w", brut, ordre});
-                QProcess::execute("sox", {brut, "-r", "16000", "-c", "1", "-b", "16", wav, "pad", "0.3", "0.6"});
-                wavs.push_back({ordre, voix, vitesse, lireWav(wav)});
+                const QString wav = direOrdre(dossier, QStringLiteral("ordre"), voix, vitesse, ordre);
+                wavs.push_back({ordre, voix, vitesse, direEtEnregistrer(pulse, enregistre, wav)});
                 if (wavs.back().echantillons.empty()) {
-                    std::fprintf(stderr, "espeak-ng et sox sont requis\n");
+                    std::fprintf(stderr, "espeak-ng, sox et paplay sont requis : %s\n", qPrintable(pulse.erreur()));
                     return 2;
                 }
             }
@@ -270,10 +316,8 @@ int main(int argc, char **argv)
     for (const QString &phrase : kPasDOrdre) {
         for (const QString &voix : kVoix) {
             for (int vitesse : kVitesses) {
-                const QString brut = dossier.filePath("brut.wav"), wav = dossier.filePath("phrase.wav");
-                QProcess::execute("espeak-ng", {"-v", voix, "-s", QString::number(vitesse), "-w", brut, phrase});
-                QProcess::execute("sox", {brut, "-r", "16000", "-c", "1", "-b", "16", wav, "pad", "0.3", "0.6"});
-                const std::vector<float> pcm = lireWav(wav);
+                const std::vector<float> pcm =
+                    direEtEnregistrer(pulse, enregistre, direOrdre(dossier, QStringLiteral("phrase"), voix, vitesse, phrase));
                 ++pasDOrdre;
                 const QString a = entendre(cockpit, pcm, false), b = entendre(generique, pcm, false);
                 const QString lu = TableIntents::lire(a, listes());
@@ -287,6 +331,7 @@ int main(int argc, char **argv)
         }
     }
 
+    micro.arreter();
     const double partCockpit = 100.0 * justesCockpit / double(wavs.size());
     const double partGenerique = 100.0 * justesGenerique / double(wavs.size());
 

@@ -11,15 +11,16 @@
 #include <memory>
 
 // A user with an English cockpit holds the push-to-talk key and says an order into the
-// microphone (espeak-ng played into a PulseAudio null sink whose monitor is the default input):
-// the order is heard as the order it is and its effect shows on screen.
+// microphone as a desktop has it: espeak-ng played into a 48 kHz stereo PulseAudio null sink
+// whose monitor is itself the default input, which the cockpit records from and converts to
+// 16 kHz. The order is heard as the order it is and its effect shows on screen.
 namespace {
 
 class PousserParler : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
-        s_pulse = std::make_unique<wxtest::PulsePrive>();
+        s_pulse = std::make_unique<wxtest::PulsePrive>(wxtest::PulsePrive::Micro::moniteur48k);
         s_sonPret = s_pulse->demarrer();
         ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
             const QProcessEnvironment son = s_pulse->environnement();

@@ -11,7 +11,10 @@
 
 namespace wxtest {
 
-PulsePrive::PulsePrive() = default;
+PulsePrive::PulsePrive(Micro micro)
+    : micro_(micro), source_(micro == Micro::remappe16k ? QStringLiteral("micro") : QStringLiteral("entree.monitor"))
+{
+}
 
 PulsePrive::~PulsePrive()
 {
@@ -56,13 +59,16 @@ bool PulsePrive::demarrer()
     QFile script(dossier_.filePath(QStringLiteral("serveur.pa")));
     if (!script.open(QIODevice::WriteOnly))
         return false;
+    const QString entree = micro_ == Micro::remappe16k
+                               ? QStringLiteral("load-module module-null-sink sink_name=entree rate=16000 channels=1\n"
+                                                "load-module module-remap-source source_name=micro master=entree.monitor\n")
+                               : QStringLiteral("load-module module-null-sink sink_name=entree rate=48000 channels=2\n");
     script.write(QStringLiteral("load-module module-native-protocol-unix auth-anonymous=1 socket=%1/native\n"
                                 "load-module module-null-sink sink_name=hautparleur rate=48000 channels=2\n"
-                                "load-module module-null-sink sink_name=entree rate=16000 channels=1\n"
-                                "load-module module-remap-source source_name=micro master=entree.monitor\n"
+                                "%2"
                                 "set-default-sink hautparleur\n"
-                                "set-default-source micro\n")
-                     .arg(d)
+                                "set-default-source %3\n")
+                     .arg(d, entree, source_)
                      .toUtf8());
     script.close();
     QFile client(dossier_.filePath(QStringLiteral("client.conf")));
@@ -93,7 +99,7 @@ bool PulsePrive::demarrer()
         QProcess info;
         info.setProcessEnvironment(environnement());
         info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
-        if (info.waitForFinished(3000) && info.exitCode() == 0 && info.readAllStandardOutput().contains("Default Source: micro"))
+        if (info.waitForFinished(3000) && info.exitCode() == 0 && info.readAllStandardOutput().contains(("Default Source: " + source_).toUtf8()))
             break;
         if (fin.hasExpired() || serveur_.state() == QProcess::NotRunning) {
             erreur_ = QStringLiteral("pulseaudio did not answer");
@@ -117,7 +123,7 @@ bool PulsePrive::microEcoute() const
     QString micro;
     for (const QString &ligne : pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources")})
                                     .split(u'\n', Qt::SkipEmptyParts))
-        if (ligne.section(u'\t', 1, 1) == QLatin1String("micro"))
+        if (ligne.section(u'\t', 1, 1) == source_)
             micro = ligne.section(u'\t', 0, 0);
     if (micro.isEmpty())
         return false;

@@ -10,12 +10,19 @@
 namespace wxtest {
 
 // A PulseAudio server of the test's own, in a temporary runtime folder: a null sink as the
-// speaker ("hautparleur") and a 16 kHz mono null sink ("entree") whose monitor, remapped, is the
-// default microphone ("micro"). Starting it points this process's clients at it (and forbids
+// speaker ("hautparleur") and a null sink ("entree") that the test speaks into, and whose monitor
+// is the default microphone. Starting it points this process's clients at it (and forbids
 // autospawn); the server ends with the object.
 class PulsePrive {
 public:
-    PulsePrive();
+    enum class Micro {
+        // "entree" at 16 kHz mono, its monitor remapped as a source of its own ("micro").
+        remappe16k,
+        // "entree" at 48 kHz, as a desktop's sound card runs, and its monitor itself the
+        // default source: the road where the cockpit converts the rate.
+        moniteur48k,
+    };
+    explicit PulsePrive(Micro micro = Micro::remappe16k);
     ~PulsePrive();
     PulsePrive(const PulsePrive &) = delete;
     PulsePrive &operator=(const PulsePrive &) = delete;
@@ -41,6 +48,8 @@ public:
     std::vector<qint16> entenduJusquIci();
 
 private:
+    Micro micro_;
+    QString source_; // the default source's name
     QTemporaryDir dossier_;
     QProcess serveur_;
     QProcess ecoute_;

@@ -10,6 +10,7 @@
 #include "shell/Traduction.h"
 #include "integrations/EnvFile.h"
 #include "integrations/Secrets.h"
+#include "voice/EcouteLocale.h"
 #include "voice/JournalVoixLocale.h"
 #include "voice/MainsLibres.h"
 #include "voice/MicCourtesy.h"
@@ -329,6 +330,23 @@ void VoiceEngine::journaliserChargement()
         });
 }
 
+// A push that nothing can hear says why when the reason is French's missing model, which the
+// user can fix; otherwise the plain refusal.
+QString VoiceEngine::refusInaudible() const
+{
+    return modeleFrancaisManquant() ? EcouteLocale::refus() : L("Reconnaissance vocale indisponible");
+}
+
+std::optional<QString> VoiceEngine::modeleFrancaisManquant() const
+{
+    EcouteLocale::Situation s = EcouteLocale::actuelle(recogniserUtilisable());
+    s.moteur = engine_ == STTEngine::whisper ? QStringLiteral("whisper")
+               : engine_ == STTEngine::parakeet ? QStringLiteral("parakeet")
+                                                : QStringLiteral("apple");
+    s.modelePresent = s.modelePresent || etatModele(engine_).genre == WhisperState::Genre::ready;
+    return EcouteLocale::explication(s);
+}
+
 bool VoiceEngine::reconnaissanceChargee() const
 {
     return whisperState_.genre == WhisperState::Genre::ready || parakeetState_.genre == WhisperState::Genre::ready
@@ -475,7 +493,7 @@ void VoiceEngine::start()
         return;
     if (route(gesteEnVigueur()).genre != CheminVoix::Genre::conversation) {
         if (!reconnaissanceChargee()) {
-            setStatusMessage(L("Reconnaissance vocale indisponible"));
+            setStatusMessage(refusInaudible());
             setAvailable(false);
             finDicteeRatee();
             return;
@@ -530,7 +548,7 @@ void VoiceEngine::beginSession()
 void VoiceEngine::beginAppleSession()
 {
     if (!recogniserUtilisable()) {
-        setStatusMessage(L("Reconnaissance vocale indisponible"));
+        setStatusMessage(refusInaudible());
         setAvailable(false);
         return;
     }

@@ -131,6 +131,9 @@ public:
     const WhisperState &parakeetState() const { return parakeetState_; }
     // A recogniser is ready to listen: an on-device model loaded, or the system's.
     bool reconnaissanceChargee() const;
+    // In French, with no system recogniser and the chosen model not on disk: what is missing,
+    // where it goes and how to get it.
+    std::optional<QString> modeleFrancaisManquant() const;
     bool enTrainDeParler() const { return enTrainDeParler_; }
     int sessionID() const { return sessionID_; }
     int grokGeneration() const { return grokGeneration_; }
@@ -269,6 +272,7 @@ private:
     bool recogniserUtilisable() const;
     void journaliserChargement();
     void finDicteeRatee();
+    QString refusInaudible() const;
     void beginSession();
     void beginAppleSession();
     void finishRecognition();

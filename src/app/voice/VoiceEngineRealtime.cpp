@@ -15,6 +15,7 @@
 #include "kit/voice/RealtimeRequest.h"
 #include "kit/voice/ReconnexionRealtime.h"
 #include "kit/voice/TarifRealtime.h"
+#include "platform/audio/Reechantillonneur.h"
 #include "shell/Traduction.h"
 #include "voice/PCMStreamPlayer.h"
 #include "voicecost/AjoutLigne.h"
@@ -262,8 +263,10 @@ bool VoiceEngine::installerTapRealtime(bool longue)
     deps_.micro->poserTap({});
     const std::shared_ptr<FenetreHautParleur> fenetre =
         longue && rt_->profil.coupeLeMicroPendantQuOnParle ? rt_->fenetre : nullptr;
-    // Channel 0 at the device's own rate, resampled once to the wire's 24 kHz.
-    deps_.micro->poserTapNatif([this, fenetre](const std::vector<float> &tampon, int hz) {
+    // Channel 0 at the device's own rate, resampled to the wire's 24 kHz by one converter for
+    // the life of the tap (a new one only if the device's rate changes under it).
+    auto conversion = std::make_shared<std::unique_ptr<Reechantillonneur>>();
+    deps_.micro->poserTapNatif([this, fenetre, conversion](const std::vector<float> &tampon, int hz) {
         if (fenetre && fenetre->parleEncore()) {
             setAudioLevel(0);
             return;
@@ -274,8 +277,10 @@ bool VoiceEngine::installerTapRealtime(bool longue)
         for (float s : tampon)
             somme += double(s) * double(s);
         setAudioLevel(std::min(std::sqrt(somme / double(tampon.size())) * 12.0, 1.0));
-        const QByteArray pcm =
-            RealtimeAudio::floatsToPCM16(RealtimeAudio::resampleLinear(tampon, double(hz), RealtimeAudio::sampleRate));
+        std::unique_ptr<Reechantillonneur> &c = *conversion;
+        if (!c || c->de() != double(hz))
+            c = std::make_unique<Reechantillonneur>(double(hz), RealtimeAudio::sampleRate);
+        const QByteArray pcm = RealtimeAudio::floatsToPCM16(c->convertir(tampon));
         if (!pcm.isEmpty() && rt_->client)
             rt_->client->appendAudio(QString::fromLatin1(pcm.toBase64()));
     });

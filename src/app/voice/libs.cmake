@@ -35,3 +35,7 @@ target_link_libraries(wexmoor-core PUBLIC harlunekit-websocket)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon xkbcommon-x11 xcb)
 target_link_libraries(wexmoor-core PUBLIC PkgConfig::XKBCOMMON)
+
+# The microphone's rate is converted for the recognisers and the realtime wire by libsamplerate.
+find_library(SAMPLERATE_LIB samplerate REQUIRED)
+target_link_libraries(wexmoor-core PUBLIC ${SAMPLERATE_LIB})

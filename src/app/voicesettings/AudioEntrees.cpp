@@ -1,8 +1,11 @@
 #include "voicesettings/AudioEntrees.h"
 
+#include "platform/audio/SourcesPulse.h"
 #include "voicesettings/ListeMicros.h"
 
 #include <QMediaDevices>
+
+#include <algorithm>
 
 namespace AudioEntrees {
 
@@ -15,6 +18,26 @@ QList<Micro> disponibles()
             continue;
         const QString nom = d.description().trimmed();
         liste.append({uid, nom.isEmpty() ? uid : nom});
+    }
+    // The sound server's sources Qt leaves out (sinks' monitors) can be recorded from too; two
+    // that the server describes alike are told apart by their names.
+    if (const auto pulse = sourcesPulse()) {
+        const auto description = [](const SourcePulse &s) {
+            const QString d = s.description.trimmed();
+            return d.isEmpty() ? QString::fromUtf8(s.nom) : d;
+        };
+        for (const SourcePulse &s : pulse->sources) {
+            const QString uid = QString::fromUtf8(s.nom);
+            if (uid.isEmpty() ||
+                std::any_of(liste.begin(), liste.end(), [&](const Micro &m) { return m.uid == uid; }))
+                continue;
+            const QString nom = description(s);
+            const bool pareil =
+                std::count_if(pulse->sources.begin(), pulse->sources.end(),
+                              [&](const SourcePulse &autre) { return description(autre) == nom; }) > 1;
+            liste.append(
+                {uid, pareil && nom != uid ? nom + QStringLiteral(" (") + uid + QLatin1Char(')') : nom});
+        }
     }
     return liste;
 }

@@ -8,7 +8,8 @@
 // The audio inputs the sound system knows.
 namespace AudioEntrees {
 
-// In the order the system lists them; empty when it lists none.
+// In the order the system lists them, then the sound server's sources Qt does not list (sinks'
+// monitors); empty when there are none.
 QList<Micro> disponibles();
 
 // The input with that uid; a null device when none has it.

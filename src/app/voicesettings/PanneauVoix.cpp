@@ -14,6 +14,7 @@
 #include "shell/ModeleRetour.h"
 #include "shell/NomsWx.h"
 #include "shell/Traduction.h"
+#include "voice/EcouteLocale.h"
 #include "voice/ObservateurAnnonces.h"
 #include "voicesettings/ClesVoix.h"
 #include "voicesettings/PreferencesVoix.h"
@@ -166,7 +167,26 @@ QVariantList PanneauVoix::tuiles() const
     return l;
 }
 
-QString PanneauVoix::badge() const { return TexteBadgeVoix::ligne(m_store->mode(), m_store->provider()); }
+QString PanneauVoix::badge() const
+{
+    // A local mode that hears nothing is not shown as the voice in force.
+    if (m_store->mode() == ModeControleVoix::local && ecouteSourde())
+        return L(QStringLiteral("Local · modèle français absent"));
+    return TexteBadgeVoix::ligne(m_store->mode(), m_store->provider());
+}
+
+QString PanneauVoix::avertissementEcoute() const
+{
+    // The realtime conversation hears by itself; the other modes listen on this machine.
+    if (m_store->mode() == ModeControleVoix::conversationnel)
+        return {};
+    return EcouteLocale::explication(EcouteLocale::actuelle(EcouteLocale::reconnaisseurSystemeInstalle())).value_or(QString());
+}
+
+bool PanneauVoix::ecouteSourde() const
+{
+    return !avertissementEcoute().isEmpty();
+}
 
 void PanneauVoix::cliquerTuile(const QString &mode)
 {

@@ -33,6 +33,10 @@ class PanneauVoix : public QObject {
     Q_PROPERTY(QString modeReclame READ modeReclame NOTIFY changed)
     Q_PROPERTY(QVariantList tuiles READ tuiles NOTIFY changed)
     Q_PROPERTY(QString badge READ badge NOTIFY changed)
+    // Local listening that cannot hear the language: the badge says so, and this says what is
+    // missing, where it goes and how to get it; empty when it hears.
+    Q_PROPERTY(QString avertissementEcoute READ avertissementEcoute NOTIFY changed)
+    Q_PROPERTY(bool ecouteSourde READ ecouteSourde NOTIFY changed)
     // Keys
     Q_PROPERTY(QString cleReclamee READ cleReclamee NOTIFY changed)
     Q_PROPERTY(bool clesDepliees READ clesDepliees NOTIFY changed)
@@ -97,6 +101,8 @@ public:
     QString modeReclame() const;
     QVariantList tuiles() const;
     QString badge() const;
+    QString avertissementEcoute() const;
+    bool ecouteSourde() const;
     Q_INVOKABLE void cliquerTuile(const QString &mode);
 
     QString cleReclamee() const { return m_cleReclamee.value_or(QString()); }

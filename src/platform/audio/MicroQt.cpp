@@ -1,9 +1,11 @@
 #include "platform/audio/MicroQt.h"
 
+#include "platform/audio/CapturePulse.h"
+#include "platform/audio/SourcesPulse.h"
+
 #include <QAudioSource>
 #include <QMediaDevices>
 
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -11,7 +13,7 @@ constexpr int kHz = 16000;
 }
 
 Conversion16k::Conversion16k(const QAudioFormat &format)
-    : format_(format)
+    : format_(format), reechantillonneur_(format.sampleRate(), kHz)
 {
 }
 
@@ -77,31 +79,7 @@ std::vector<float> Conversion16k::convertir(const char *octets, qsizetype n)
         mono[size_t(t)] = somme / float(canaux);
     }
     reste_.remove(0, trames * tailleTrame);
-
-    if (format_.sampleRate() == kHz) {
-        return mono;
-    }
-    // Input frame i sits at index i + 1 of [precedent, mono...]; before the first chunk
-    // there is no previous frame, so the first one stands in for it.
-    if (!amorce_) {
-        precedent_ = mono.front();
-        position_ = 1;
-        amorce_ = true;
-    }
-    const double pas = double(format_.sampleRate()) / kHz;
-    const double fin = double(trames); // last usable index
-    sortie.reserve(size_t(double(trames) / pas) + 1);
-    while (position_ <= fin) {
-        const auto i = qsizetype(std::floor(position_));
-        const double f = position_ - double(i);
-        const float a = i == 0 ? precedent_ : mono[size_t(i - 1)];
-        const float b2 = i >= trames ? mono.back() : mono[size_t(i)];
-        sortie.push_back(float(a + (b2 - a) * f));
-        position_ += pas;
-    }
-    position_ -= fin;
-    precedent_ = mono.back();
-    return sortie;
+    return reechantillonneur_.convertir(mono);
 }
 
 MicroQt::MicroQt(Resolveur resoudre) : resoudre_(std::move(resoudre)) {}
@@ -116,6 +94,40 @@ QAudioDevice MicroQt::appareil() const
     return resoudre_ ? resoudre_(uid_) : QMediaDevices::defaultAudioInput();
 }
 
+MicroQt::Cible MicroQt::cible() const
+{
+    const QAudioDevice d = appareil();
+    const std::optional<SourcesPulse> pulse = sourcesPulse();
+    if (!pulse)
+        return {d, {}, {}};
+    const auto directe = [](const SourcePulse &s) {
+        QAudioFormat f;
+        f.setSampleRate(s.hz);
+        f.setChannelCount(s.canaux);
+        f.setSampleFormat(QAudioFormat::Float);
+        return Cible{{}, s.nom, f};
+    };
+    const QByteArray choisi = uid_.toUtf8();
+    if (!choisi.isEmpty()) {
+        if (d.id() == choisi)
+            return {d, {}, {}};
+        // A chosen source Qt does not list; one that is not plugged in leaves the resolver's answer.
+        if (const SourcePulse *s = pulse->source(choisi))
+            return directe(*s);
+        return {d, {}, {}};
+    }
+    // The system's input is the server's default source, which Qt replaces by another input
+    // (or by none) when it is a monitor.
+    if (pulse->defaut.isEmpty() || d.id() == pulse->defaut)
+        return {d, {}, {}};
+    for (const QAudioDevice &q : QMediaDevices::audioInputs())
+        if (q.id() == pulse->defaut)
+            return {q, {}, {}};
+    if (const SourcePulse *s = pulse->source(pulse->defaut))
+        return directe(*s);
+    return {d, {}, {}};
+}
+
 QAudioFormat MicroQt::formatPour(const QAudioDevice &appareil) const
 {
     QAudioFormat voulu;
@@ -125,43 +137,63 @@ QAudioFormat MicroQt::formatPour(const QAudioDevice &appareil) const
     return appareil.isFormatSupported(voulu) ? voulu : appareil.preferredFormat();
 }
 
+// The native tap wants what the device gives; the 16 kHz tap converts from anything.
+QAudioFormat MicroQt::formatOuvert(const Cible &c) const
+{
+    if (!c.pulse.isEmpty())
+        return c.format;
+    return tapNatif_ ? c.qt.preferredFormat() : formatPour(c.qt);
+}
+
 bool MicroQt::existe() const
 {
-    return !appareil().isNull();
+    return !cible().nulle();
 }
 
 int MicroQt::canaux() const
 {
-    const QAudioDevice d = appareil();
-    return d.isNull() ? 0 : formatPour(d).channelCount();
+    if (enMarche())
+        return format_.channelCount();
+    const Cible c = cible();
+    return c.nulle() ? 0 : formatOuvert(c).channelCount();
 }
 
 int MicroQt::hz() const
 {
-    const QAudioDevice d = appareil();
-    return d.isNull() ? 0 : formatPour(d).sampleRate();
+    if (enMarche())
+        return format_.sampleRate();
+    const Cible c = cible();
+    return c.nulle() ? 0 : formatOuvert(c).sampleRate();
 }
 
 bool MicroQt::enMarche() const
 {
-    return source_ != nullptr;
+    return source_ != nullptr || capturePulse_ != nullptr;
 }
 
 std::optional<QString> MicroQt::demarrer()
 {
-    if (source_)
+    if (enMarche())
         return std::nullopt;
-    const QAudioDevice d = appareil();
-    if (d.isNull())
+    const Cible c = cible();
+    if (c.nulle())
         return QStringLiteral("no audio input");
-    // The native tap wants what the device gives; the 16 kHz tap converts from anything.
-    const QAudioFormat format = tapNatif_ ? d.preferredFormat() : formatPour(d);
-    source_ = std::make_unique<QAudioSource>(d, format);
+    const QAudioFormat format = formatOuvert(c);
     format_ = format;
     conversion_ = std::make_unique<Conversion16k>(format);
     canal0_ = std::make_unique<Canal0>(format);
     accumule_.clear();
     accumuleNatif_.clear();
+    if (!c.pulse.isEmpty()) {
+        capturePulse_ = std::make_unique<CapturePulse>(c.pulse, format.sampleRate(), format.channelCount());
+        connect(capturePulse_.get(), &CapturePulse::octets, this, &MicroQt::recevoir);
+        if (const auto echec = capturePulse_->demarrer()) {
+            arreter();
+            return QStringLiteral("audio input error: ") + *echec;
+        }
+        return std::nullopt;
+    }
+    source_ = std::make_unique<QAudioSource>(c.qt, format);
     flux_ = source_->start();
     if (!flux_ || source_->error() != QAudio::NoError) {
         const QString erreur = QStringLiteral("audio input error %1").arg(int(source_->error()));
@@ -180,6 +212,13 @@ void MicroQt::arreter()
         source_->stop();
     source_.reset();
     flux_ = nullptr;
+    if (capturePulse_) {
+        // Stopped may be from inside its own delivery: it goes once that is over, and what it
+        // had already sent goes nowhere.
+        disconnect(capturePulse_.get(), nullptr, this, nullptr);
+        capturePulse_->arreter();
+        capturePulse_.release()->deleteLater();
+    }
     conversion_.reset();
     canal0_.reset();
     accumule_.clear();
@@ -201,7 +240,7 @@ void MicroQt::poserTapNatif(std::function<void(const std::vector<float> &, int)>
     tapNatif_ = std::move(tampon);
     accumuleNatif_.clear();
     // A warm capture opened at 16 kHz reopens in the device's own format.
-    if (tapNatif_ && source_ && !(format_ == appareil().preferredFormat())) {
+    if (tapNatif_ && source_ && !(format_ == formatOuvert(cible()))) {
         arreter();
         (void)demarrer();
     }
@@ -216,10 +255,13 @@ bool MicroQt::choisirEntree(const QString &uid)
 
 void MicroQt::lire()
 {
-    if (!flux_ || !conversion_)
-        return;
-    const QByteArray octets = flux_->readAll();
-    if (octets.isEmpty())
+    if (flux_)
+        recevoir(flux_->readAll());
+}
+
+void MicroQt::recevoir(const QByteArray &octets)
+{
+    if (!conversion_ || octets.isEmpty())
         return;
     if (tapNatif_) {
         lireNatif(octets);
@@ -232,7 +274,8 @@ void MicroQt::lire()
     std::vector<std::vector<float>> prets;
     size_t debut = 0;
     for (; accumule_.size() - debut >= size_t(tailleTampon); debut += tailleTampon)
-        prets.emplace_back(accumule_.begin() + qsizetype(debut), accumule_.begin() + qsizetype(debut + tailleTampon));
+        prets.emplace_back(accumule_.begin() + qsizetype(debut),
+                           accumule_.begin() + qsizetype(debut + tailleTampon));
     accumule_.erase(accumule_.begin(), accumule_.begin() + qsizetype(debut));
     for (const std::vector<float> &tampon : prets) {
         // The tap may change inside a call (a capture ends there): each buffer goes to the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/Reechantillonneur.h"
 #include "voice/VoiceDevices.h"
 
 #include <QAudioDevice>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class CapturePulse;
 class QAudioSource;
 class QIODevice;
 
@@ -28,26 +30,27 @@ private:
     QByteArray reste_;
 };
 
-// Any capture format to 16 kHz mono floats: channels averaged, rate converted by linear
-// interpolation that carries its position from one chunk to the next.
+// Any capture format to 16 kHz mono floats: channels averaged, the rate converted by one
+// band-limited converter for the whole capture.
 class Conversion16k {
 public:
     explicit Conversion16k(const QAudioFormat &format);
     std::vector<float> convertir(const char *octets, qsizetype n);
+    // The end of the capture: the last milliseconds the converter's filter holds.
+    std::vector<float> vider() { return reechantillonneur_.vider(); }
 
 private:
     QAudioFormat format_;
-    QByteArray reste_;        // bytes of an incomplete frame
-    double position_ = 0;     // next output instant, in input frames from `precedent_`
-    float precedent_ = 0;     // last mono frame of the previous chunk
-    bool amorce_ = false;
+    QByteArray reste_; // bytes of an incomplete frame
+    Reechantillonneur reechantillonneur_;
 };
 
 // The microphone on QtMultimedia: the chosen or the system's input, delivered to the tap as
 // 16 kHz mono buffers of 1024 samples, or to the native tap as channel 0 of the device's own
-// format (the device is then opened in that format).
-class MicroQt final : public QObject, public MicroVoix
-{
+// format (the device is then opened in that format). The system's input is the sound server's
+// default source; one that QtMultimedia does not list (a sink's monitor), chosen or default, is
+// recorded from PulseAudio directly.
+class MicroQt final : public QObject, public MicroVoix {
     Q_OBJECT
 public:
     static constexpr int tailleTampon = 1024;
@@ -70,14 +73,25 @@ public:
     bool choisirEntree(const QString &uid) override;
 
 private:
+    // What a capture records from: an input Qt opens, or a PulseAudio source by name.
+    struct Cible {
+        QAudioDevice qt;
+        QByteArray pulse;
+        QAudioFormat format; // of a PulseAudio source: its own rate and channels, as floats
+        bool nulle() const { return qt.isNull() && pulse.isEmpty(); }
+    };
+    Cible cible() const;
     QAudioDevice appareil() const;
     QAudioFormat formatPour(const QAudioDevice &appareil) const;
+    QAudioFormat formatOuvert(const Cible &c) const;
     void lire();
+    void recevoir(const QByteArray &octets);
     void lireNatif(const QByteArray &octets);
 
     Resolveur resoudre_;
     QString uid_;
     std::unique_ptr<QAudioSource> source_;
+    std::unique_ptr<CapturePulse> capturePulse_;
     QIODevice *flux_ = nullptr;
     std::unique_ptr<Conversion16k> conversion_;
     std::vector<float> accumule_;

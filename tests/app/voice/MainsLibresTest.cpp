@@ -210,7 +210,7 @@ TEST_F(MainsLibresTest, AWakeWordWhoseCaptureCannotStartLeavesTheSpotterListenin
     ecoute();
     motAppel();
     EXPECT_FALSE(engine->isRecording());
-    EXPECT_EQ(engine->statusMessage(), "Reconnaissance vocale indisponible");
+    EXPECT_EQ(engine->statusMessage(), "Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix");
     EXPECT_FALSE(engine->handsFreeCapturing());
     EXPECT_TRUE(engine->spotterListening());
 }

@@ -225,7 +225,10 @@ TEST_F(RealtimeSessionTest, AShortTurnClosesWhenItsAnswerHasPlayedAndSaysWhatItC
     EXPECT_TRUE(fournisseur.poignee().value("entetes").toObject().value("Authorization").toString().endsWith(cle));
 }
 
-TEST_F(RealtimeSessionTest, TheTapSendsChannelZeroResampledOnceFromTheDeviceRate)
+// One converter serves the whole tap: over many buffers the wire gets the device's samples at
+// 24 kHz with none lost between buffers (a few milliseconds wait in the filter), and a device
+// that changes rate under the tap gets a converter of its own rate.
+TEST_F(RealtimeSessionTest, TheTapSendsChannelZeroResampledFromTheDeviceRateWithOneConverter)
 {
     ASSERT_TRUE(demarrer(ouverture()));
     VoiceEngine &e = moteur();
@@ -233,18 +236,34 @@ TEST_F(RealtimeSessionTest, TheTapSendsChannelZeroResampledOnceFromTheDeviceRate
     ASSERT_TRUE(e.beginRealtimeSession(false));
     ASSERT_TRUE(micro->tapNatif);
     EXPECT_FALSE(micro->tap);
-    // 1024 frames at the device's rate, 24 kHz on the wire.
+    const auto recus = [&] {
+        std::vector<qint16> s;
+        for (const QJsonObject &o : fournisseur.recusDeType("input_audio_buffer.append")) {
+            const QByteArray pcm = QByteArray::fromBase64(o.value("audio").toString().toLatin1());
+            for (qsizetype i = 0; i + 1 < pcm.size(); i += 2)
+                s.push_back(qint16(quint8(pcm[i]) | (quint8(pcm[i + 1]) << 8)));
+        }
+        return s;
+    };
     const struct {
         int hz;
-        int echantillons;
-    } cas[] = {{48000, 512}, {44100, 557}, {24000, 1024}, {16000, 1536}};
-    for (const auto &c : cas)
-        micro->tapNatif(std::vector<float>(1024, 0.25f), c.hz);
-    ASSERT_TRUE(attendre([&] { return fournisseur.recusDeType("input_audio_buffer.append").size() == qsizetype(std::size(cas)); }));
-    const auto appends = fournisseur.recusDeType("input_audio_buffer.append");
-    for (size_t i = 0; i < std::size(cas); ++i) {
-        const QByteArray pcm = QByteArray::fromBase64(appends[qsizetype(i)].value("audio").toString().toLatin1());
-        EXPECT_EQ(pcm, RealtimeAudio::floatsToPCM16(std::vector<float>(size_t(cas[i].echantillons), 0.25f))) << cas[i].hz;
+        int tampons;
+    } cas[] = {{48000, 40}, {44100, 40}, {16000, 40}};
+    size_t avant = 0;
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.hz);
+        for (int t = 0; t < c.tampons; ++t)
+            micro->tapNatif(std::vector<float>(1024, 0.25f), c.hz);
+        // 24 kHz worth of the buffers, less what the filter still holds (at most 10 ms).
+        const double attendu = double(c.tampons) * 1024 * 24000 / c.hz;
+        ASSERT_TRUE(attendre([&] { return double(recus().size() - avant) >= attendu - 240; }))
+            << recus().size() - avant << " of " << attendu;
+        const std::vector<qint16> s = recus();
+        EXPECT_LE(double(s.size() - avant), attendu + 1);
+        // Past the filter's start, the level is the device's: 0.25 in 16-bit PCM.
+        for (size_t i = avant + 480; i < s.size(); ++i)
+            ASSERT_NEAR(s[i], 8192, 2) << i;
+        avant = s.size();
     }
     EXPECT_DOUBLE_EQ(e.audioLevel(), 1.0); // 0.25 × 12, capped
 }

@@ -8,10 +8,12 @@
 #include "support/ServeurOpenAIFactice.h"
 #include "support/CleEnv.h"
 #include "support/MicroFactice.h"
+#include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
 #include "kit/voice/TransportRealtime.h"
 #include "shell/AppLanguage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -342,6 +344,8 @@ TEST_F(VoiceEngineTest, ReadsStoredSettingsWithTheirDefaults)
     EXPECT_EQ(moteur().modeControle(), ModeControleVoix::conversationnel);
 }
 
+// French has no system recogniser here: with no model on disk the push says the French model
+// is missing and points at the voice page, which tells where it goes and how to get it.
 TEST_F(VoiceEngineTest, NoRecogniserForTheLanguageLeavesTheEngineUnavailable)
 {
     avecReconnaisseur = false;
@@ -349,9 +353,27 @@ TEST_F(VoiceEngineTest, NoRecogniserForTheLanguageLeavesTheEngineUnavailable)
     EXPECT_FALSE(e.available());
     EXPECT_TRUE(e.presser(GesteVoix::dictee));
     EXPECT_FALSE(e.isRecording());
-    EXPECT_EQ(e.statusMessage(), "Reconnaissance vocale indisponible");
+    EXPECT_EQ(e.statusMessage(), "Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix");
     EXPECT_EQ(dicteesFinies, 1);
     EXPECT_EQ(e.mode(), VoiceEngine::Mode::command);
+    const std::optional<QString> manque = e.modeleFrancaisManquant();
+    ASSERT_TRUE(manque);
+    EXPECT_TRUE(manque->contains(QDir::toNativeSeparators(StateDirectory::url() + "/modeles/parakeet-tdt-0.6b-v3-int8")))
+        << manque->toStdString();
+    EXPECT_TRUE(manque->contains("« sttEngine » à « parakeet »")) << manque->toStdString();
+
+    // In English the refusal is the plain one: no French model would help.
+    {
+        const std::optional<AppLanguage> avant = Langue::override();
+        Langue::setOverride(AppLanguage::En);
+        engine.reset();
+        VoiceEngine &en = moteur();
+        en.presser(GesteVoix::commande);
+        EXPECT_FALSE(en.isRecording());
+        EXPECT_EQ(en.statusMessage(), "Speech recognition unavailable");
+        EXPECT_FALSE(en.modeleFrancaisManquant());
+        Langue::setOverride(avant);
+    }
 }
 
 // The system recogniser's models load for seconds after the start: the journal says when it
@@ -594,7 +616,7 @@ TEST_F(VoiceEngineTest, StartFailuresSayWhy)
         {[](VoiceEngineTest &t) { t.micro->canaux = 0; }, "Aucune entrée audio"},
         {[](VoiceEngineTest &t) { t.micro->echec = "périphérique occupé"; },
          "Démarrage audio impossible : périphérique occupé"},
-        {[](VoiceEngineTest &t) { t.reco->disponible = false; }, "Reconnaissance vocale indisponible"},
+        {[](VoiceEngineTest &t) { t.reco->disponible = false; }, "Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix"},
     };
     for (const Cas &c : cas) {
         engine.reset();

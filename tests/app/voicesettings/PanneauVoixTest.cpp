@@ -76,6 +76,36 @@ TEST_F(PanneauVoixTest, theSectionsShownFollowTheModeTheKeyAndTheClaims)
     EXPECT_EQ(panneau.lignesCles().size(), 3);
 }
 
+// French with no model on disk: the local mode is not shown as working, and the page says what
+// is missing, where it goes and how to get it; the realtime conversation, which hears by
+// itself, says nothing of it.
+TEST_F(PanneauVoixTest, aLocalModeThatCannotHearFrenchSaysSoAndHow)
+{
+    ReglagesVoixStore store;
+    PanneauVoix panneau(&store);
+    ASSERT_EQ(store.mode(), ModeControleVoix::local);
+    EXPECT_TRUE(panneau.ecouteSourde());
+    EXPECT_EQ(panneau.badge(), "Local · modèle français absent");
+    EXPECT_TRUE(panneau.avertissementEcoute().startsWith("Modèle de reconnaissance française absent"))
+        << panneau.avertissementEcoute().toStdString();
+    EXPECT_TRUE(panneau.avertissementEcoute().contains("/modeles/parakeet-tdt-0.6b-v3-int8"));
+
+    panneau.poserCle("OPENAI_API_KEY", "sk-test\n");
+    panneau.cliquerTuile("conversationnel");
+    ASSERT_EQ(store.mode(), ModeControleVoix::conversationnel);
+    EXPECT_FALSE(panneau.ecouteSourde());
+    EXPECT_EQ(panneau.avertissementEcoute(), "");
+    EXPECT_TRUE(panneau.badge().startsWith("Conversationnel · OpenAI")) << panneau.badge().toStdString();
+
+    // In English the system recogniser's business; the page stays as it was.
+    panneau.cliquerTuile("local");
+    const std::optional<AppLanguage> avant = Langue::override();
+    Langue::setOverride(AppLanguage::En);
+    EXPECT_EQ(panneau.avertissementEcoute(), "");
+    EXPECT_EQ(panneau.badge(), "Local · Parakeet");
+    Langue::setOverride(avant);
+}
+
 TEST_F(PanneauVoixTest, aTilesHoverHelpSaysWhyItIsLockedElseWhatItDoes)
 {
     ReglagesVoixStore store;

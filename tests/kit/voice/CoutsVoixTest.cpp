@@ -147,18 +147,8 @@ TEST(FileAppelsRealtime, RunsOneCallAtATimeInArrivalOrder)
     EXPECT_EQ(sansCourant.callIDsEnVol(), (QStringList{"c2", "c3"}));
 }
 
-TEST(RealtimeAudio, ResamplesLinearlyAndConvertsToTheWireFormat)
+TEST(RealtimeAudio, ConvertsToAndFromTheWireFormat)
 {
-    EXPECT_EQ(RealtimeAudio::resampleLinear({0.0f, 1.0f}, 16000, 24000),
-              (std::vector<float>{0.0f, 2.0f / 3.0f, 1.0f}));
-    const std::vector<float> s{0.1f, -0.2f, 0.3f};
-    EXPECT_EQ(RealtimeAudio::resampleLinear(s, 24000.3, 24000), s);
-    EXPECT_TRUE(RealtimeAudio::resampleLinear(s, 0, 24000).empty());
-    EXPECT_TRUE(RealtimeAudio::resampleLinear(s, 24000, -1).empty());
-    EXPECT_TRUE(RealtimeAudio::resampleLinear(s, 48000, 8000).empty()); // floor(3 / 6) samples
-    EXPECT_EQ(RealtimeAudio::resampleLinear({0.0f, 1.0f, 2.0f, 3.0f}, 48000, 24000),
-              (std::vector<float>{0.0f, 2.0f}));
-
     const QByteArray pcm = RealtimeAudio::floatsToPCM16({1.5f, -1.5f, 0.5f, -0.5f, 0.0f, NAN});
     EXPECT_EQ(pcm, QByteArray::fromHex("ff7f"
                                        "0180"
@@ -168,7 +158,6 @@ TEST(RealtimeAudio, ResamplesLinearlyAndConvertsToTheWireFormat)
                                        "0000"));
     EXPECT_EQ(RealtimeAudio::pcm16ToFloats(QByteArray::fromHex("0080ff")), (std::vector<float>{-1.0f}));
     EXPECT_TRUE(RealtimeAudio::pcm16ToFloats(QByteArray(1, '\x01')).empty());
-    EXPECT_EQ(RealtimeAudio::encode({0.5f}, 24000), QByteArray::fromHex("0040"));
 }
 
 TEST(RealtimeCost, EstimatesFromSecondsOfAudio)

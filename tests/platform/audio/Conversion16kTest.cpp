@@ -68,29 +68,30 @@ TEST(Conversion16k, AFrameSplitAcrossReadsIsKeptWhole)
 }
 
 // 48 kHz and 44.1 kHz sines come out at 16 kHz with the same pitch, the same length and no
-// click where one read ends and the next begins.
+// click where one read ends and the next begins; stereo reads cut through frames.
 TEST(Conversion16k, RatesAreConvertedAcrossReads)
 {
     for (int hz : {48000, 44100, 8000}) {
-        Conversion16k conv(format(hz, 1, QAudioFormat::Float));
-        std::vector<float> entree(static_cast<size_t>(hz)); // one second
+        Conversion16k conv(format(hz, 2, QAudioFormat::Float));
+        std::vector<float> entree(static_cast<size_t>(hz) * 2); // one second, both channels alike
         for (size_t i = 0; i < entree.size(); ++i)
-            entree[i] = float(std::sin(2 * M_PI * 440.0 * double(i) / hz));
+            entree[i] = float(std::sin(2 * M_PI * 440.0 * double(i / 2) / hz));
+        const QByteArray tout = octets(entree);
         std::vector<float> sortie;
-        for (size_t debut = 0; debut < entree.size(); debut += 997) {
-            const size_t n = std::min<size_t>(997, entree.size() - debut);
-            const QByteArray morceau(reinterpret_cast<const char *>(entree.data() + debut), qsizetype(n * sizeof(float)));
-            const auto s = conv.convertir(morceau.constData(), morceau.size());
+        for (qsizetype debut = 0; debut < tout.size(); debut += 3989) {
+            const auto s = conv.convertir(tout.constData() + debut, std::min<qsizetype>(3989, tout.size() - debut));
             sortie.insert(sortie.end(), s.begin(), s.end());
         }
-        EXPECT_NEAR(double(sortie.size()), 16000.0, 2.0) << hz;
+        const auto fin = conv.vider();
+        sortie.insert(sortie.end(), fin.begin(), fin.end());
+        EXPECT_NEAR(double(sortie.size()), 16000.0, 1.0) << hz;
+        // Away from the first and last 10 ms, where the stream starts and stops.
         double ecartMax = 0;
-        for (size_t i = 0; i < sortie.size(); ++i) {
+        for (size_t i = 160; i + 160 < sortie.size(); ++i) {
             const double attendu = std::sin(2 * M_PI * 440.0 * double(i) / 16000.0);
             ecartMax = std::max(ecartMax, std::abs(double(sortie[i]) - attendu));
         }
-        // Linear interpolation of a 440 Hz sine stays within a few hundredths.
-        EXPECT_LT(ecartMax, hz == 8000 ? 0.05 : 0.01) << hz;
+        EXPECT_LT(ecartMax, 1e-3) << hz;
     }
 }
 

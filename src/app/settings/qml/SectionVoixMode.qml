@@ -37,7 +37,7 @@ Column {
                 Rectangle {
                     width: 6; height: 6; radius: 3
                     anchors.verticalCenter: parent.verticalCenter
-                    color: PaletteCartes.ok
+                    color: section.panneau.ecouteSourde ? PaletteCartes.warn : PaletteCartes.ok
                 }
                 Text {
                     text: section.panneau.badge
@@ -172,5 +172,17 @@ Column {
                 Accessible.selected: modelData.choisie
             }
         }
+    }
+
+    // What local listening lacks to hear the language, where it goes and how to get it.
+    Text {
+        objectName: "avertissementEcoute"
+        visible: text !== ""
+        width: parent.width
+        text: section.panneau.avertissementEcoute
+        color: PaletteCartes.warn
+        font.pixelSize: 11
+        font.weight: Font.Medium
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
     }
 }

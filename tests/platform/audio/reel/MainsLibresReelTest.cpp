@@ -99,7 +99,7 @@ TEST_F(MainsLibresReel, TheFrenchWakeWordIsHeardOnce)
     demarrer(AppLanguage::Fr);
     ASSERT_TRUE(pulse.direDansMicro(wav));
     ASSERT_TRUE(wxtest::attendre([&] { return reveils > 0; }, 10000));
-    EXPECT_EQ(engine->statusMessage(), "Reconnaissance vocale indisponible");
+    EXPECT_EQ(engine->statusMessage(), "Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix");
     ASSERT_TRUE(wxtest::attendre([&] { return engine->spotterListening(); }, 5000));
     QTest::qWait(2500);
     EXPECT_EQ(reveils, 1);

@@ -5,6 +5,7 @@
 #include "platform/audio/ReconnaisseurPocketsphinx.h"
 #include "voice/PCMStreamPlayer.h"
 #include "voice/VoiceEngine.h"
+#include "voicesettings/AudioEntrees.h"
 
 #include "kit/temps/Horloge.h"
 #include "platform/StateDirectory.h"
@@ -132,6 +133,60 @@ TEST_F(SonReel, TheMicrophoneHands16kHzBuffersOf1024)
     EXPECT_NEAR(meilleur, 0.35, 0.1);
 }
 
+// A desktop's road: the default source is a 48 kHz stereo sink's monitor, which QtMultimedia
+// does not list. The microphone records from it all the same and converts it to 16 kHz: a tone
+// in the speech band comes through at its level, one above 8 kHz is filtered out instead of
+// folding back into the speech band.
+TEST(SonReelMoniteur, AMonitorAt48kHzIsHeardConvertedWithoutAliasing)
+{
+    wxtest::PulsePrive pulse(wxtest::PulsePrive::Micro::moniteur48k);
+    ASSERT_TRUE(pulse.demarrer()) << pulse.erreur().toStdString();
+    QTemporaryDir dossier;
+    // The voice page offers the monitors too, two described alike told apart by their names.
+    const QList<Micro> entrees = AudioEntrees::disponibles();
+    QStringList uids, noms;
+    for (const Micro &m : entrees)
+        uids << m.uid, noms << m.nom;
+    EXPECT_TRUE(uids.contains("entree.monitor") && uids.contains("hautparleur.monitor")) << uids.join(", ").toStdString();
+    EXPECT_EQ(QSet<QString>(noms.begin(), noms.end()).size(), noms.size()) << noms.join(", ").toStdString();
+    MicroQt micro;
+    ASSERT_TRUE(micro.existe());
+    EXPECT_EQ(micro.hz(), 48000);
+    EXPECT_EQ(micro.canaux(), 2);
+    const struct {
+        int frequence;
+        double min, max; // the loudest 1024-sample buffer's level
+    } cas[] = {{1000, 0.3, 0.4}, {15000, 0.0, 0.003}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.frequence);
+        const QString wav = dossier.filePath(QStringLiteral("ton-%1.wav").arg(c.frequence));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("sox"),
+                                    {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
+                                     QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), wav, QStringLiteral("synth"),
+                                     QStringLiteral("1"), QStringLiteral("sine"), QString::number(c.frequence),
+                                     QStringLiteral("vol"), QStringLiteral("0.5")}),
+                  0);
+        std::vector<std::vector<float>> tampons;
+        micro.poserTap([&](const std::vector<float> &t) { tampons.push_back(t); });
+        ASSERT_EQ(micro.demarrer(), std::nullopt);
+        ASSERT_TRUE(pulse.direDansMicro(wav)) << pulse.erreur().toStdString();
+        // A second of tone and what came before it: at least 20 buffers of 16 kHz.
+        ASSERT_TRUE(wxtest::attendre([&] { return tampons.size() >= 20; }, 10000)) << tampons.size();
+        micro.arreter();
+        micro.poserTap({});
+        double meilleur = 0;
+        for (const auto &t : tampons) {
+            ASSERT_EQ(t.size(), 1024u);
+            double somme = 0;
+            for (float v : t)
+                somme += double(v) * v;
+            meilleur = std::max(meilleur, std::sqrt(somme / double(t.size())));
+        }
+        EXPECT_GE(meilleur, c.min);
+        EXPECT_LE(meilleur, c.max);
+    }
+}
+
 namespace {
 
 struct Moteur {
@@ -201,7 +256,8 @@ TEST_F(SonReel, AnEnglishOrderHeldAndReleasedIsDeliveredOnce)
     Langue::setOverride(avant);
 }
 
-// French has no system recogniser here: the press is refused with the reason.
+// French has no system recogniser here: with no model downloaded the press is refused, saying
+// the French model is missing.
 TEST(SonSansServeur, FrenchWithTheSystemRecogniserIsUnavailable)
 {
     const std::optional<AppLanguage> avant = Langue::override();
@@ -211,7 +267,7 @@ TEST(SonSansServeur, FrenchWithTheSystemRecogniserIsUnavailable)
         EXPECT_FALSE(m.engine->available());
         m.engine->presser(GesteVoix::commande);
         EXPECT_FALSE(m.engine->isRecording());
-        EXPECT_EQ(m.engine->statusMessage(), QStringLiteral("Reconnaissance vocale indisponible"));
+        EXPECT_EQ(m.engine->statusMessage(), QStringLiteral("Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix"));
     }
     Langue::setOverride(avant);
 }
