@@ -184,6 +184,42 @@ TEST_F(Navigateur, APageOpensInTheCardAndIsPhotographed)
 
 // Clicks, fills and submits wait for the green light: nothing reaches the shop's server before
 // « vas-y », and « annule » sends nothing at all.
+// The page's developer tools open docked beside the page, inside the card, showing that page;
+// the same button puts them away.
+TEST_F(Navigateur, TheInspectorOpensBesideThePage)
+{
+    const QPoint fermer = boutonFermer();
+    ASSERT_FALSE(fermer.isNull()) << "no browser card on screen";
+    // The navigation row under the header ends on the wipe, inspect and outside buttons, one
+    // button's width apart.
+    const QImage avant = photo(QStringLiteral("Navigateur-avant-inspecteur"));
+    const int y = globe().center().y() + 38;
+    QList<QRect> glyphes = taches(avant, QRect(fermer.x() - 150, y - 9, 175, 18), [](QRgb p) { return qGray(p) > 90; }, 6);
+    ASSERT_FALSE(glyphes.isEmpty()) << "the row's trailing buttons";
+    int droite = 0;
+    for (const QRect &g : glyphes)
+        droite = std::max(droite, g.center().x());
+    const QPoint bouton(droite - 26, y);
+    // The right half of the page: white before, the developer tools' panel once they open.
+    const QRect moitie(fermer.x() - 500, y + 120, 480, 400);
+    ASSERT_GT(clairs(avant, moitie, 235), moitie.width() * moitie.height() / 2) << "the page's white";
+
+    etape(QStringLiteral("the card's inspect button"));
+    cliquer(bouton.x(), bouton.y());
+    ASSERT_TRUE(attendreDessin(avant, moitie, QStringLiteral("the developer tools drawn"), 60000))
+        << erreursCockpit().toStdString();
+    ASSERT_TRUE(attendreImmobile(moitie, QStringLiteral("the developer tools at rest")));
+    const QImage ouvert = photo(QStringLiteral("Navigateur-inspecteur"));
+    EXPECT_GT(pixelsChanges(avant, ouvert, moitie), 2000) << "the tools' panels and the page's source, not the page";
+    // The page itself is still there, on the left.
+    EXPECT_GT(magenta(ouvert), 20000);
+
+    etape(QStringLiteral("the same button puts them away"));
+    cliquer(bouton.x(), bouton.y());
+    EXPECT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), moitie, 235) > moitie.width() * moitie.height() / 2; },
+                            QStringLiteral("the page whole again")));
+}
+
 TEST_F(Navigateur, PageActionsWaitForTheGreenLight)
 {
     const auto historique = [] { return c().historique().join(u'\n'); };
