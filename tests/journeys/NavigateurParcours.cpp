@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QJsonDocument>
 
+#include <QUrlQuery>
+
+#include <atomic>
 #include <csignal>
 
 // A user opens a local shop page in the cockpit's browser card, an agent photographs it, and
@@ -16,6 +19,7 @@
 namespace {
 
 std::unique_ptr<wxtest::ServeurOpenAIFactice> s_site;
+std::atomic<int> s_consignes = 0;
 
 QByteArray fixture(const QString &nom)
 {
@@ -42,6 +46,17 @@ protected:
                 return page(fixture(QString::fromLatin1(chemin.mid(1))));
             if (chemin == "/envoi")
                 return page("<!doctype html><title>Merci</title><h1>Merci</h1>");
+            if (chemin == "/donnees.html")
+                return page(fixture(QStringLiteral("donnees.html")));
+            if (chemin == "/ouvrier.js") {
+                wxtest::ReponseScriptee r;
+                r.entetes = {{"Content-Type", "text/javascript"}};
+                r.morceaux = {"self.addEventListener('fetch', () => {});"};
+                return r;
+            }
+            // The data page fills the site's stores on its first load only.
+            if (chemin == "/signal/consigne")
+                return page(s_consignes++ == 0 ? "remplir" : "garder");
             if (chemin.startsWith("/signal/"))
                 return page("ok");
             return wxtest::ServeurOpenAIFactice::statut(404, "{}");
@@ -136,6 +151,31 @@ protected:
         return {};
     }
 
+    // A button at the end of the card's navigation row, `rang` buttons left of the last one
+    // (the outside button 0, inspect 1, the site's wipe 2), one button's width apart; null when
+    // no card shows.
+    QPoint boutonDeFin(int rang)
+    {
+        const QPoint fermer = boutonFermer();
+        if (fermer.isNull())
+            return {};
+        const int y = globe().center().y() + 38;
+        int droite = 0;
+        for (const QRect &g : taches(photo(QStringLiteral("attente")), QRect(fermer.x() - 150, y - 9, 175, 18),
+                                     [](QRgb p) { return qGray(p) > 90; }, 6))
+            droite = std::max(droite, g.center().x());
+        return droite ? QPoint(droite - 26 * rang, y) : QPoint();
+    }
+    // The page's reports of what the site keeps, as the data page sent them, oldest first.
+    static QList<QUrlQuery> releves()
+    {
+        QList<QUrlQuery> r;
+        for (const auto &q : s_site->requetes())
+            if (q.chemin.startsWith("/signal/releve?"))
+                r << QUrlQuery(QString::fromUtf8(q.chemin.mid(q.chemin.indexOf('?') + 1)));
+        return r;
+    }
+
     // The page's block: pure magenta, which nothing else of the cockpit draws.
     static int magenta(const QImage &image)
     {
@@ -184,6 +224,36 @@ TEST_F(Navigateur, APageOpensInTheCardAndIsPhotographed)
 
 // Clicks, fills and submits wait for the green light: nothing reaches the shop's server before
 // « vas-y », and « annule » sends nothing at all.
+// The page's developer tools open docked beside the page, inside the card, showing that page;
+// the same button puts them away.
+TEST_F(Navigateur, TheInspectorOpensBesideThePage)
+{
+    const QPoint fermer = boutonFermer();
+    ASSERT_FALSE(fermer.isNull()) << "no browser card on screen";
+    const QPoint bouton = boutonDeFin(1);
+    ASSERT_FALSE(bouton.isNull()) << "the row's trailing buttons";
+    const QImage avant = photo(QStringLiteral("Navigateur-avant-inspecteur"));
+    const int y = bouton.y();
+    // The right half of the page: white before, the developer tools' panel once they open.
+    const QRect moitie(fermer.x() - 500, y + 120, 480, 400);
+    ASSERT_GT(clairs(avant, moitie, 235), moitie.width() * moitie.height() / 2) << "the page's white";
+
+    etape(QStringLiteral("the card's inspect button"));
+    cliquer(bouton.x(), bouton.y());
+    ASSERT_TRUE(attendreDessin(avant, moitie, QStringLiteral("the developer tools drawn"), 60000))
+        << erreursCockpit().toStdString();
+    ASSERT_TRUE(attendreImmobile(moitie, QStringLiteral("the developer tools at rest")));
+    const QImage ouvert = photo(QStringLiteral("Navigateur-inspecteur"));
+    EXPECT_GT(pixelsChanges(avant, ouvert, moitie), 2000) << "the tools' panels and the page's source, not the page";
+    // The page itself is still there, on the left.
+    EXPECT_GT(magenta(ouvert), 20000);
+
+    etape(QStringLiteral("the same button puts them away"));
+    cliquer(bouton.x(), bouton.y());
+    EXPECT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), moitie, 235) > moitie.width() * moitie.height() / 2; },
+                            QStringLiteral("the page whole again")));
+}
+
 TEST_F(Navigateur, PageActionsWaitForTheGreenLight)
 {
     const auto historique = [] { return c().historique().join(u'\n'); };
@@ -555,6 +625,40 @@ TEST_F(Navigateur, ALoopingPageAndAStoppedServerAreSaid)
     EXPECT_TRUE(attendreQue([&] { return lectures() > avant; }, QStringLiteral("the reading answered")))
         << c().historique().join(u'\n').right(800).toStdString();
     photo(QStringLiteral("Navigateur-serveur-arrete-lecture"));
+}
+
+// The wipe button clears what the site keeps (cookies, both storages, its databases, its cache
+// storage and its service workers), then the page comes back fresh; the page itself says what
+// is left.
+TEST_F(Navigateur, TheSitesDataAreWipedAndThePageReloaded)
+{
+    etape(QStringLiteral("a page that fills every store of its site"));
+    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_web"), adresse("/donnees.html")}).code, 0);
+    ASSERT_TRUE(attendreQue([] { return !releves().isEmpty(); }, QStringLiteral("the page's first report"), 60000))
+        << erreursCockpit().toStdString();
+    const QUrlQuery plein = releves().last();
+    for (const char *cle : {"local", "session", "cookie", "bases", "caches"})
+        EXPECT_FALSE(plein.queryItemValue(QLatin1String(cle)).isEmpty()) << cle << " filled";
+    EXPECT_EQ(plein.queryItemValue(QStringLiteral("ouvriers")), QStringLiteral("1"));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the card at rest")));
+    photo(QStringLiteral("Navigateur-donnees-pleines"));
+
+    etape(QStringLiteral("the card's wipe button"));
+    const QPoint bouton = boutonDeFin(2);
+    ASSERT_FALSE(bouton.isNull()) << "no browser card on screen";
+    const qsizetype avant = releves().size();
+    const int pages = requetes("GET", "/donnees.html");
+    cliquer(bouton.x(), bouton.y());
+    ASSERT_TRUE(attendreQue([&] { return releves().size() > avant; }, QStringLiteral("the reloaded page's report")))
+        << erreursCockpit().toStdString();
+    EXPECT_EQ(requetes("GET", "/donnees.html"), pages + 1) << "the page asked for again, not taken from the cache";
+    const QUrlQuery vide = releves().last();
+    for (const char *cle : {"local", "session", "cookie", "bases", "caches"})
+        EXPECT_TRUE(vide.queryItemValue(QLatin1String(cle)).isEmpty())
+            << cle << " left: " << vide.queryItemValue(QLatin1String(cle)).toStdString();
+    EXPECT_EQ(vide.queryItemValue(QStringLiteral("ouvriers")), QStringLiteral("0"));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the card at rest")));
+    photo(QStringLiteral("Navigateur-donnees-effacees"));
 }
 
 } // namespace

@@ -234,4 +234,40 @@ TEST_F(SceneDossier, AFolderNamedInTwoHundredCharactersKeepsItsNameAndTheConsole
                             QStringLiteral("back in alpha")));
 }
 
+// The folder panel's own Ctrl+L shows its path field; the path typed there takes the panel into
+// that folder, and « Ouvrir la scène » opens it though no row of the (empty) list was picked.
+TEST_F(SceneDossier, AFolderPathTypedInThePanelOpensItsScene)
+{
+    const QString beta = c().maison + QStringLiteral("/projets/beta");
+    ASSERT_TRUE(QDir().mkpath(beta));
+    etape(QStringLiteral("the palette's « Nouvelle scène… »: the folder panel"));
+    touches(QStringLiteral("ctrl+shift+Escape ctrl+k"));
+    taper(QStringLiteral("Nouvelle sc"));
+    attendreImmobile(QRect(262, 440, 718, 395), QStringLiteral("the palette's rows"));
+    touches(QStringLiteral("Tab"));
+    attendreImmobile(QRect(262, 440, 718, 395), QStringLiteral("the row highlighted"));
+    photo(QStringLiteral("SceneDossier-palette"));
+    touches(QStringLiteral("Return"));
+    attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the folder panel at rest"));
+    photo(QStringLiteral("SceneDossier-panneau"));
+
+    etape(QStringLiteral("Ctrl+L in the panel: its path field, where ~/projets/beta is typed"));
+    const qint64 depuis = marqueErreurs();
+    touches(QStringLiteral("ctrl+l"));
+    attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the path field shown"));
+    photo(QStringLiteral("SceneDossier-champ-chemin"));
+    taper(beta);
+    touches(QStringLiteral("Return"));
+    attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the panel in beta"));
+    photo(QStringLiteral("SceneDossier-panneau-beta"));
+    etape(QStringLiteral("« Ouvrir la scène »"));
+    cliquer(894, 625);
+    EXPECT_TRUE(attendreQue([&] { return etat().value(QStringLiteral("scene")).toString() == QStringLiteral("beta"); },
+                            QStringLiteral("the scene of the typed folder")))
+        << erreursDepuis(depuis).toStdString();
+    EXPECT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("• Scène-dossier créée : beta")); },
+                            QStringLiteral("« Scène-dossier créée : beta » in the history")));
+    photo(QStringLiteral("SceneDossier-beta"));
+}
+
 } // namespace

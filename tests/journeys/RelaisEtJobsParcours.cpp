@@ -17,6 +17,7 @@ protected:
     static void SetUpTestSuite()
     {
         ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
+            k.enregistrerLaVoix();
             for (const char *v : {"WX_JOBS_FAST", "WX_RELAIS_FAST", "WX_VEILLEUSE_FAST"})
                 k.env.insert(QString::fromLatin1(v), QStringLiteral("1"));
             // A job that is no object, a good one with absurd hours and unknown words, and a
@@ -80,6 +81,13 @@ TEST_F(RelaisEtJobs, AJobIsListedAndARelayTypesIntoArthurOnceMerlinHasFinished)
     const QJsonObject job = enregistres(QStringLiteral("jobs")).last().toObject();
     EXPECT_EQ(job.value(QStringLiteral("intervalle")).toDouble(), 7200);
     EXPECT_EQ(job.value(QStringLiteral("tirs")).toInt(), 0);
+    EXPECT_TRUE(attendreQue(
+        [&] { return c().historique().contains(QStringLiteral("✓ Job « revue » créé (toutes les 2 h).")); },
+        QStringLiteral("the history's line of the new job")));
+    EXPECT_TRUE(attendreQue(
+        [&] { return c().ditsParLaVoix().contains(QStringLiteral("Job « revue » créé, toutes les 2 h.")); },
+        QStringLiteral("the spoken sentence of the new job")))
+        << c().ditsParLaVoix().join(QStringLiteral(" | ")).toStdString();
     photo(QStringLiteral("RelaisEtJobs-job"));
 
     bloquerMerlin();

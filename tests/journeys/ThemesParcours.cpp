@@ -170,4 +170,29 @@ TEST_F(Themes, EpopeeAndNuitFromTheMenuComeBackAtTheNextStart)
     photo(QStringLiteral("Themes-nuit-relance"));
 }
 
+// An ambiance with a theme of its own put on over the epic theme, then left: the epic theme
+// shows again, wallpaper and all.
+TEST_F(Themes, LeavingAnAmbiancePutOnOverEpopeeBringsEpopeeBack)
+{
+    ecrireFond(fonds() + QStringLiteral("chasse-accorde.png"), QColor(0, 200, 60));
+    const auto vert = [](const QColor &c) { return c.green() > 90 && c.red() < 40 && c.blue() < 60; };
+    choisirTheme(1, QStringLiteral("Épopée (RPG)"));
+    ASSERT_TRUE(ecranOu([](const QImage &e) { return pixels(e, orange) > moitie; }, QStringLiteral("the epic wallpaper")));
+
+    etape(QStringLiteral("« mets l'ambiance nuit »: its theme in place of the epic one"));
+    c().ctl({QStringLiteral("commande"), QString::fromUtf8("mets l'ambiance nuit")});
+    ASSERT_TRUE(ecranOu([&](const QImage &e) { return pixels(e, vert) > moitie; }, QStringLiteral("the ambiance's wallpaper")));
+    EXPECT_EQ(c().reglage(QStringLiteral("themeRPG")), QJsonValue(false));
+    photo(QStringLiteral("Themes-ambiance-sur-epopee"));
+
+    etape(QStringLiteral("« reviens à la normale »: the epic theme back"));
+    c().ctl({QStringLiteral("commande"), QString::fromUtf8("reviens à la normale")});
+    ASSERT_TRUE(ecranOu([](const QImage &e) { return pixels(e, orange) > moitie; },
+                        QStringLiteral("the epic wallpaper back")));
+    EXPECT_TRUE(attendreQue([] { return c().reglage(QStringLiteral("themeRPG")) == QJsonValue(true); },
+                            QStringLiteral("themeRPG on again")));
+    EXPECT_TRUE(c().reglage(QStringLiteral("ambianceCourante")).isUndefined());
+    photo(QStringLiteral("Themes-epopee-revenue"));
+}
+
 } // namespace

@@ -258,9 +258,9 @@ void creerJob(AppState &app, const QString &titre, const JobPlanning &planning)
 {
     const JobRecurrent j = JobRecurrent::dicte(titre, planning, app.horloge().maintenant());
     app.jobs().ajouter(j);
-    const QString phrase = Lf(QStringLiteral("Job « %@ » programmé : %@."), j.titre, JobPlannings::libelle(j.planning));
-    app.addHistory(QStringLiteral("✓"), phrase);
-    app.say(phrase);
+    const QString quand = JobPlannings::libelle(j.planning);
+    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Job « %@ » créé (%@)."), j.titre, quand));
+    app.say(Lf(QStringLiteral("Job « %@ » créé, %@."), j.titre, quand));
     app.choreograph(QStringLiteral("jobs-maj"), true);
     app.scheduleSave();
 }

@@ -7,6 +7,8 @@
 #include "scenes/LayoutStore.h"
 #include "scenes/TuilesStore.h"
 #include "settings/ThemeApplique.h"
+#include "shell/ThemeCockpit.h"
+#include "state/ApparenceCockpit.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "voice/ObservateurAnnonces.h"
@@ -71,7 +73,8 @@ void appliquerAmbiance(AppState &app, const Ambiance &a)
             const QVariant ton = reglages->value(cleTon);
             const auto avant = EtatAvantAmbiance::capturer(
                 a, theme ? std::optional(theme->id) : std::nullopt, planCourant(app),
-                ton.isValid() ? std::optional(ton.toString()) : std::nullopt, ReglageAnnoncesTaches::actif());
+                ton.isValid() ? std::optional(ton.toString()) : std::nullopt, ReglageAnnoncesTaches::actif(),
+                app.apparence().themeRPG());
             reglages->setValue(cleAvant,
                                QString::fromUtf8(QJsonDocument(avant.versJSON()).toJson(QJsonDocument::Compact)));
         }
@@ -134,6 +137,10 @@ bool quitterAmbiance(AppState &app)
     }
     if (avant && avant->theme)
         ThemeApplique::appliquerThemeNomme(app, *avant->theme);
+    // The ambiance's theme had switched the epic theme off: it comes back over the named theme
+    // it stood on, as it was.
+    if (avant && avant->epopee.value_or(false))
+        ThemeCockpit::setTheme(app, true);
     if (avant)
         appliquerPlan(app, avant->plan);
     {

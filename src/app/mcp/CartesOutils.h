@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 // The card that shows one tool's result on the canvas.
@@ -33,6 +34,9 @@ struct PendingToolCall {
     std::optional<QString> intent;
     std::optional<QString> resolvedTarget;
     QDateTime time;
+    // A write of the cockpit's own held on the same card (a Linear write asked by a generated
+    // card): the green light runs it in place of a tool call.
+    std::function<void()> surFeuVert = {};
 
     // The arguments as (key, value text) pairs in key order; none when they are not an object.
     QList<QPair<QString, QString>> argsPretty() const;

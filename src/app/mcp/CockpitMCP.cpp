@@ -255,6 +255,12 @@ void CockpitMCP::confirmPendingTool()
     emit pendingToolChanged();
     app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Feu vert donné : %@"), call.tool.id()));
     app.choreograph(QStringLiteral("mcp-confirmed"), true, false);
+    if (call.surFeuVert) {
+        call.surFeuVert();
+        if (advanceChainIfClear)
+            advanceChainIfClear();
+        return;
+    }
     const QPointer<CockpitMCP> moi(this);
     [](QPointer<CockpitMCP> moi, AppState *etat, PendingToolCall call) -> QCoro::Task<> {
         co_await MCPRunner(*etat).execute(call.tool, call.argsJSON, call.requestText, call.intent);

@@ -7,11 +7,15 @@
 #include "mcp/CartesOutils.h"
 #include "mcp/CockpitMCP.h"
 #include "mcp/MCPManager.h"
+#include "missions/ApprobationsEtat.h"
 #include "orchestrator/Orchestrator.h"
 #include "scenes/TuilesUtilitaires.h"
 #include "shell/RouteDecision.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -129,28 +133,43 @@ void AtelierStore::submitGenerativeAction(const GenAction &action, const QString
         }
     }
     if (envoi.decision.target == QStringLiteral("linear")) {
-        demanderFeuVertLinear(envoi);
+        demanderFeuVertLinear(envoi, action.issueId.value_or(QString()));
         return;
     }
     app.orchestrator().dispatchStructured(envoi.decision, envoi.query);
 }
 
-void AtelierStore::demanderFeuVertLinear(const Envoi &envoi)
+void AtelierStore::demanderFeuVertLinear(const Envoi &envoi, const QString &issue)
 {
-    const QString question =
-        Lf(QStringLiteral("Écrire sur Linear depuis la carte : « %@ ». Dites « vas-y » pour le faire."), envoi.query);
-    app.addHistory(QStringLiteral("✻"), Lf(QStringLiteral("Feu vert demandé : %@"), envoi.query));
-    app.say(question);
-    app.showToast(question);
-    Orchestrator &o = app.orchestrator();
+    // With the approvals queue on, the Linear road itself holds the write there.
+    if (modeApprobation(app) == ModeApprobation::differe) {
+        app.orchestrator().dispatchStructured(envoi.decision, envoi.query);
+        return;
+    }
+    // Held on the card of guarded tool calls, with its guard against a hasty click and its held
+    // Ctrl+Return; the write goes only on the user's green light.
+    const bool commentaire = !envoi.decision.state && envoi.decision.intent.startsWith(QStringLiteral("commenter"));
+    QJsonObject arguments{{QStringLiteral("issue"), issue}};
+    if (commentaire && envoi.decision.comment)
+        arguments.insert(QStringLiteral("comment"), *envoi.decision.comment);
+    if (!commentaire)
+        arguments.insert(QStringLiteral("état"), envoi.decision.state.value_or(QStringLiteral("terminé")));
+    const MCPTool ecriture{.server = QStringLiteral("linear"),
+                           .name = commentaire ? QStringLiteral("commenter") : QStringLiteral("changer l'état"),
+                           .description = envoi.query,
+                           .schemaJSON = {},
+                           .policy = MCPToolPolicy::guarded};
     QPointer<AtelierStore> moi(this);
-    o.setPendingClarification(PendingClarification{
-        question, std::nullopt, std::nullopt, false, app.horloge().maintenant(),
-        [moi, envoi](QString reponse) -> QCoro::Task<void> {
-            if (moi && Orchestrator::greenLightVerdict(reponse).value_or(false))
-                moi->app.orchestrator().dispatchStructured(envoi.decision, envoi.query);
-            else if (moi)
-                moi->app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Annulé : %@ (rien n'a été exécuté)"), envoi.query));
-            co_return;
-        }});
+    PendingToolCall appel{QUuid::createUuid(),
+                          ecriture,
+                          QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)),
+                          envoi.query,
+                          envoi.decision.intent,
+                          issue.isEmpty() ? std::nullopt : std::optional(issue),
+                          app.horloge().maintenant()};
+    appel.surFeuVert = [moi, envoi] {
+        if (moi)
+            moi->app.orchestrator().dispatchStructured(envoi.decision, envoi.query);
+    };
+    app.mcpCockpit().requestGreenLight(std::move(appel));
 }

@@ -204,7 +204,7 @@ private:
     void reevaluerRestaurees();
     bool partager(int index, ShareIntent::Kind kind, const QString &target);
     void ecrireImage(const QUuid &id, const QImage &image);
-    void demanderFeuVertLinear(const Envoi &envoi);
+    void demanderFeuVertLinear(const Envoi &envoi, const QString &issue);
     QCoro::Task<void> retoucher(QUuid id, QString request, QString carteJSON, bool epinglee,
                                 QList<MCPCallSpec> appels, QList<MCPRowMap> rowMaps, quint64 generation);
 

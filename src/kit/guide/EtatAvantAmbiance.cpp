@@ -6,11 +6,13 @@ EtatAvantAmbiance EtatAvantAmbiance::capturer(const Ambiance &avant,
                                               const std::optional<QString> &themeCourant,
                                               const std::optional<QString> &planCourant,
                                               const std::optional<QString> &tonCourant,
-                                              bool annoncesCourantes)
+                                              bool annoncesCourantes, bool epopeeCourante)
 {
     EtatAvantAmbiance etat;
     if (avant.theme)
         etat.theme = themeCourant;
+    if (avant.theme && epopeeCourante)
+        etat.epopee = true;
     if (avant.plan)
         etat.plan = planCourant;
     if (avant.ton)
@@ -31,6 +33,8 @@ QJsonObject EtatAvantAmbiance::versJSON() const
         o.insert(QStringLiteral("ton"), *ton);
     if (annonces)
         o.insert(QStringLiteral("annonces"), *annonces);
+    if (epopee)
+        o.insert(QStringLiteral("epopee"), *epopee);
     return o;
 }
 
@@ -53,11 +57,15 @@ std::optional<EtatAvantAmbiance> EtatAvantAmbiance::depuisJSON(const QJsonValue 
     texte("theme", etat.theme);
     texte("plan", etat.plan);
     texte("ton", etat.ton);
-    const QJsonValue a = o.value(QLatin1String("annonces"));
-    if (a.isBool())
-        etat.annonces = a.toBool();
-    else if (!a.isUndefined() && !a.isNull())
-        ok = false;
+    auto booleen = [&](const char *cle, std::optional<bool> &champ) {
+        const QJsonValue v = o.value(QLatin1String(cle));
+        if (v.isBool())
+            champ = v.toBool();
+        else if (!v.isUndefined() && !v.isNull())
+            ok = false;
+    };
+    booleen("annonces", etat.annonces);
+    booleen("epopee", etat.epopee);
     if (!ok)
         return std::nullopt;
     return etat;

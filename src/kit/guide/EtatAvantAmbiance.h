@@ -15,6 +15,8 @@ struct EtatAvantAmbiance {
     std::optional<QString> plan;
     std::optional<QString> ton;
     std::optional<bool> annonces;
+    // The epic theme was showing when the ambiance put its own theme on.
+    std::optional<bool> epopee;
 
     bool operator==(const EtatAvantAmbiance &) const = default;
 
@@ -23,7 +25,8 @@ struct EtatAvantAmbiance {
     // Records only what `avant` is about to change.
     static EtatAvantAmbiance capturer(const Ambiance &avant, const std::optional<QString> &themeCourant,
                                       const std::optional<QString> &planCourant,
-                                      const std::optional<QString> &tonCourant, bool annoncesCourantes);
+                                      const std::optional<QString> &tonCourant, bool annoncesCourantes,
+                                      bool epopeeCourante = false);
 
     QJsonObject versJSON() const;
     // None for anything but an object, or a value of the wrong type under one of the keys;

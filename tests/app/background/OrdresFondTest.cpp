@@ -50,7 +50,11 @@ protected:
 
 TEST_F(OrdresFond, AJobIsCreatedSwitchedAndFiredByName)
 {
-    EXPECT_EQ(dire("crée un job de revue toutes les 2 heures"), QStringLiteral("Job « revue » programmé : toutes les 2 h."));
+    // The history keeps the schedule in brackets; the spoken sentence runs on with a comma.
+    EXPECT_EQ(dire("crée un job de revue toutes les 2 heures"), QStringLiteral("Job « revue » créé, toutes les 2 h."));
+    ASSERT_FALSE(etat->history().isEmpty());
+    EXPECT_EQ(etat->history().first().text, QStringLiteral("Job « revue » créé (toutes les 2 h)."));
+    EXPECT_EQ(etat->history().first().glyph, QStringLiteral("✓"));
     ASSERT_EQ(etat->jobs().jobs().size(), 1);
     const JobRecurrent j = etat->jobs().jobs().first();
     EXPECT_EQ(j.planning, (JobPlanning{JobPlanning::Intervalle{7200}}));

@@ -118,10 +118,25 @@ TEST_F(Ambiances, AThemeOfAnAmbianceEndsTheEpicThemeAndBringsItsWallpaper)
     EXPECT_EQ(fond(), QStringLiteral("chasse-accorde.png"));
     EXPECT_FALSE(historique().join(u'\n').contains(u8("Fond introuvable"))) << historique().join(u'\n').toStdString();
 
+    EXPECT_EQ(avant(), QJsonDocument::fromJson(R"({"theme":"encre","annonces":true,"epopee":true})").object());
+
+    // Leaving puts back what showed before: the epic theme, over the named theme it stood on.
     EXPECT_TRUE(quitterAmbiance(*etat));
-    EXPECT_EQ(fond(), QStringLiteral("encre-accorde.png"));
-    EXPECT_FALSE(etat->apparence().themeRPG());
+    EXPECT_TRUE(etat->apparence().themeRPG());
+    EXPECT_EQ(reglage("themeRPG"), QVariant(true));
+    EXPECT_EQ(Palette::theme(), ThemeCouleurs::epopee());
     EXPECT_EQ(reglage("themeNomme").toString(), "encre");
+    ThemeCockpit::setTheme(*etat, false);
+    ASSERT_TRUE(ThemeApplique::themeNommeCourant());
+    EXPECT_EQ(Palette::theme(), ThemeApplique::themeNommeCourant()->couleurs) << "the epic theme off, the named one shows";
+    EXPECT_EQ(fond(), QStringLiteral("encre-accorde.png"));
+
+    // Without the epic theme before it, leaving leaves it off.
+    appliquerAmbiance(*etat, Ambiance::nuit());
+    EXPECT_FALSE(avant().contains(QStringLiteral("epopee")));
+    EXPECT_TRUE(quitterAmbiance(*etat));
+    EXPECT_FALSE(etat->apparence().themeRPG());
+    EXPECT_EQ(fond(), QStringLiteral("encre-accorde.png"));
 }
 
 TEST_F(Ambiances, AChainIsUndoneToWhatWasThereBeforeItsFirstAmbiance)

@@ -224,6 +224,43 @@ TEST_F(CouchesRacine, WhileTheFolderPanelHoldsTheKeyboardTheWindowsKeysAreLeftTo
     }
 }
 
+// A path typed in the panel's field (Ctrl+L) takes the panel there; its confirm button then
+// chooses that folder, though no row of its list was picked.
+TEST_F(CouchesRacine, APathTypedInTheFolderPanelIsTheFolderItOpens)
+{
+    QTemporaryDir racineDossiers;
+    const QString beta = racineDossiers.path() + QStringLiteral("/beta");
+    ASSERT_TRUE(QDir().mkpath(beta));
+    std::optional<QString> choisi;
+    PanneauDossier::partage().demander(QStringLiteral("Dossier du projet"), {}, QStringLiteral("Ouvrir la scène"),
+                                       QDir::homePath(), [&](const QString &dossier) { choisi = dossier; });
+    ASSERT_TRUE(wxtest::attendre([&] { return MoniteursRacine::dialogueTientLeClavier(fenetre); }));
+    QTest::keyClick(fenetre, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return fenetre->activeFocusItem() && fenetre->activeFocusItem()->inherits("QQuickTextField");
+    })) << "Ctrl+L shows the path field";
+    QQuickItem *champ = fenetre->activeFocusItem();
+    champ->setProperty("text", QString());
+    for (const QChar c : beta)
+        QTest::keyClick(fenetre, c.toLatin1());
+    EXPECT_EQ(champ->property("text").toString(), beta) << "every key typed reached the field";
+    QTest::keyClick(fenetre, Qt::Key_Return);
+    QObject *panneau = fenetre->findChild<QObject *>(QStringLiteral("panneauDossier"));
+    ASSERT_TRUE(panneau);
+    ASSERT_TRUE(wxtest::attendre([&] { return panneau->property("currentFolder").toUrl() == QUrl::fromLocalFile(beta); }))
+        << panneau->property("currentFolder").toUrl().toString().toStdString();
+    QQuickItem *ouvrir = nullptr;
+    for (QQuickItem *i : fenetre->findChildren<QQuickItem *>())
+        if (i->inherits("QQuickAbstractButton") && i->property("text").toString() == QStringLiteral("Ouvrir la scène"))
+            ouvrir = i;
+    ASSERT_TRUE(ouvrir);
+    EXPECT_TRUE(ouvrir->isEnabled()) << "the confirm button answers with no row picked";
+    attendreImage();
+    wxtest::cliquer(*fenetre, ouvrir);
+    ASSERT_TRUE(wxtest::attendre([&] { return choisi.has_value(); })) << "the panel answered";
+    EXPECT_EQ(*choisi, beta);
+}
+
 TEST_F(CouchesRacine, AChevronPointsAtANodeOffScreenAndItsClickBringsTheNodeIn)
 {
     const QString id = QStringLiteral("term.loin");

@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -159,6 +161,54 @@ TEST_F(Fenetre, menuKeysWorkWithoutOpeningTheMenus)
     EXPECT_EQ(noms, (QStringList{QStringLiteral("wx.fermerNoeud"), QStringLiteral("wx.toggleVoliere"),
                                  QStringLiteral("wx.sceneSuivante")}));
     EXPECT_TRUE(w->isVisible()) << "Ctrl+W closes the node in view, never the window";
+}
+
+// The folder panel is drawn inside the window: its own Ctrl+L shows the field where a path is
+// typed, and the menus' keys (Ranger there) must leave the keyboard to it while it is open.
+TEST_F(Fenetre, aFolderPanelKeepsCtrlLForItsPathField)
+{
+    AppDelegate delegue;
+    delegue.applicationDidFinishLaunching();
+    auto *w = qobject_cast<QQuickWindow *>(delegue.window());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] { return QGuiApplication::focusWindow() == w; }));
+
+    QQmlComponent composant(qmlEngine(w->contentItem()));
+    composant.setData("import QtQuick\nimport QtQuick.Dialogs\n"
+                      "FolderDialog { modality: Qt.ApplicationModal }",
+                      QUrl(QStringLiteral("qrc:/test/PanneauDeTest.qml")));
+    std::unique_ptr<QObject> panneau(composant.beginCreate(qmlContext(w->contentItem())));
+    ASSERT_TRUE(panneau) << composant.errorString().toStdString();
+    panneau->setParent(w->contentItem());
+    composant.completeCreate();
+    QMetaObject::invokeMethod(panneau.get(), "open");
+    const auto champsVisibles = [&] {
+        int n = 0;
+        for (QQuickItem *i : w->contentItem()->window()->findChildren<QQuickItem *>())
+            if (i->inherits("QQuickTextField") && i->isVisible())
+                ++n;
+        return n;
+    };
+    ASSERT_TRUE(wxtest::attendre([&] {
+        for (QQuickItem *i = w->activeFocusItem(); i; i = i->parentItem())
+            if (i->inherits("QQuickOverlay"))
+                return true;
+        return false;
+    })) << "the panel takes the keyboard";
+    const int avant = champsVisibles();
+
+    QSignalSpy postes(&BusWx::instance(), &BusWx::notification);
+    QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(postes.isEmpty()) << "Ranger went off under the panel";
+    EXPECT_TRUE(wxtest::attendre([&] { return champsVisibles() > avant; })) << "the path field shows";
+
+    QMetaObject::invokeMethod(panneau.get(), "reject");
+    ASSERT_TRUE(wxtest::attendre([&] { return !w->activeFocusItem() || !w->activeFocusItem()->inherits("QQuickTextField"); }));
+    panneau.reset();
+    postes.clear();
+    QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(postes.size(), 1) << "once the panel is gone, Ctrl+L is Ranger again";
+    EXPECT_EQ(postes.first().first().toString(), QStringLiteral("wx.rangerLaGrille"));
 }
 
 TEST_F(Fenetre, aLinkThatIsNotAUrlIsIgnored)

@@ -18,6 +18,7 @@
 #include "workshop/OrdresAtelier.h"
 #include "canvas/TaillesCartes.h"
 #include "orchestrator/Orchestrator.h"
+#include "mcp/CockpitMCP.h"
 
 #include <QDir>
 #include <QFile>
@@ -472,15 +473,62 @@ TEST_F(AtelierStoreTest, ACardsDirectActionsBecomeDecisionsOrFallBackToTheirPhra
     EXPECT_EQ(std::get<AtelierStore::Regard>(regard->cas).cible, QStringLiteral("missions"));
 }
 
-TEST_F(AtelierStoreTest, ALinearWriteFromACardWaitsForTheGoAhead)
+// A card was written by a model fed outside data: its Linear writes wait on the held-call card
+// (its guard and its held Ctrl+Return are the card's own), never on a bare question.
+TEST_F(AtelierStoreTest, ALinearWriteFromACardWaitsOnTheHeldCallCard)
 {
+    using V = GenAction::Verb;
+    const struct {
+        const char *nom;
+        GenAction action;
+        const char *qualifie, *arguments;
+        bool confirme;
+    } cas[] = {
+        {"comment, let go", {V::linearComment, "ENG-7", "vu", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+         "linear.commenter", R"({"comment":"vu","issue":"ENG-7"})", true},
+        {"state, cancelled", {V::linearState, "ENG-8", std::nullopt, "en cours", std::nullopt, std::nullopt, std::nullopt},
+         "linear.changer l'état", R"({"issue":"ENG-8","état":"en cours"})", false},
+        {"state left out, let go", {V::linearState, "ENG-9", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+         "linear.changer l'état", R"({"issue":"ENG-9","état":"terminé"})", true},
+    };
     AtelierStore &a = demarrer(false);
-    a.submitGenerativeAction(GenAction{GenAction::Verb::linearComment, QStringLiteral("ENG-7"), QStringLiteral("vu"),
-                                       std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-                             QStringLiteral("Commenter"));
-    ASSERT_TRUE(etat->orchestrator().pendingClarification());
-    EXPECT_TRUE(dans(QStringLiteral("✻ Feu vert demandé : commente ENG-7 : vu")));
-    EXPECT_EQ(etat->orchestrator().enFile(AgentKind::Verificateur), 0);
+    CockpitMCP &mcp = etat->mcpCockpit();
+    // The crew's reviewer announces each write it is handed.
+    const auto envoyes = [&] {
+        return parole->dites.count(QStringLiteral("Commenter une issue Linear"))
+               + parole->dites.count(QStringLiteral("Changer l'état d'une issue Linear"));
+    };
+    int attendus = 0;
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        a.submitGenerativeAction(c.action, QStringLiteral("Linear"));
+        EXPECT_FALSE(etat->orchestrator().pendingClarification()) << "no bare question";
+        ASSERT_TRUE(mcp.pendingTool());
+        EXPECT_EQ(mcp.pendingTool()->tool.id(), QString::fromUtf8(c.qualifie));
+        EXPECT_EQ(mcp.pendingTool()->argsJSON, QString::fromUtf8(c.arguments));
+        EXPECT_EQ(mcp.pendingTool()->resolvedTarget, c.action.issueId);
+        EXPECT_TRUE(dans(QStringLiteral("✻ Feu vert demandé : ") + QString::fromUtf8(c.qualifie)));
+        EXPECT_EQ(envoyes(), attendus) << "nothing goes before the green light";
+        if (c.confirme) {
+            mcp.confirmPendingTool();
+            ++attendus;
+        } else {
+            mcp.cancelPendingTool();
+            EXPECT_TRUE(dans(QStringLiteral("✕ Annulé : ") + QString::fromUtf8(c.qualifie) +
+                             QStringLiteral(" (rien n'a été exécuté)")));
+        }
+        EXPECT_FALSE(mcp.pendingTool());
+        EXPECT_EQ(envoyes(), attendus);
+    }
+
+    // At night the Linear road holds the write in the approvals queue itself: no card then,
+    // and no question either.
+    etat->setVeilleuse(true);
+    a.submitGenerativeAction(cas[0].action, QStringLiteral("Linear"));
+    EXPECT_FALSE(mcp.pendingTool());
+    EXPECT_FALSE(etat->orchestrator().pendingClarification());
+    EXPECT_TRUE(dans(QStringLiteral("• Depuis la carte (action directe) : commenter une issue Linear")));
+    etat->setVeilleuse(false);
 }
 
 TEST_F(AtelierStoreTest, ARetouchSwapsTheCardOrLeavesItAsItWas)

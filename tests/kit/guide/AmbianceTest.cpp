@@ -57,7 +57,7 @@ TEST(Ambiance, MusicOrdersAndTheStateToRestore)
 
     const EtatAvantAmbiance nuit =
         EtatAvantAmbiance::capturer(Ambiance::nuit(), "encre", "grille", "vif", true);
-    EXPECT_EQ(nuit, (EtatAvantAmbiance{"encre", std::nullopt, "vif", true}));
+    EXPECT_EQ(nuit, (EtatAvantAmbiance{"encre", std::nullopt, "vif", true, std::nullopt}));
     Ambiance musiqueSeule{"m",
                           "M",
                           "",
@@ -70,8 +70,15 @@ TEST(Ambiance, MusicOrdersAndTheStateToRestore)
                           std::nullopt,
                           {}};
     EXPECT_EQ(EtatAvantAmbiance::capturer(musiqueSeule, "encre", "grille", "vif", true), EtatAvantAmbiance{});
+    // The epic theme is kept aside only by an ambiance that changes the theme.
+    const EtatAvantAmbiance surEpopee =
+        EtatAvantAmbiance::capturer(Ambiance::nuit(), std::nullopt, "grille", "vif", true, true);
+    EXPECT_EQ(surEpopee, (EtatAvantAmbiance{std::nullopt, std::nullopt, "vif", true, true}));
+    EXPECT_EQ(EtatAvantAmbiance::capturer(musiqueSeule, "encre", "grille", "vif", true, true), EtatAvantAmbiance{});
+    EXPECT_EQ(EtatAvantAmbiance::depuisJSON(surEpopee.versJSON()), surEpopee);
+    EXPECT_EQ(EtatAvantAmbiance::depuisJSON(QJsonObject{{"epopee", 1}}), std::nullopt);
 
-    const EtatAvantAmbiance planSeul{std::nullopt, "scene", std::nullopt, std::nullopt};
+    const EtatAvantAmbiance planSeul{std::nullopt, "scene", std::nullopt, std::nullopt, std::nullopt};
     EXPECT_EQ(QJsonDocument(planSeul.versJSON()).toJson(QJsonDocument::Compact), R"({"plan":"scene"})");
     EXPECT_EQ(EtatAvantAmbiance::depuisJSON(QJsonObject{}), EtatAvantAmbiance{});
     EXPECT_EQ(EtatAvantAmbiance::depuisJSON(nuit.versJSON()), nuit);

@@ -308,16 +308,73 @@ void VueNavigateur::recharger()
 
 void VueNavigateur::effacerDonneesSite(const QString &hote)
 {
+    // The profile's store holds every cookie, those the page cannot read included.
     QWebEngineCookieStore *magasin = profilPartage()->cookieStore();
     for (const QNetworkCookie &c : QList(cookies()))
         if (duSite(c.domain(), hote))
             magasin->deleteCookie(c);
+    // What is kept by origin the engine only lets the page itself reach, for its own origin:
+    // both storages, its databases, its cache storage and its service workers. The deletions
+    // are started, then awaited through a mark the page sets; a database that the page still
+    // holds open goes once the reload has closed it.
+    static const QString lancer = QStringLiteral(R"((function () {
+  var w = window, taches = [];
+  w.__wxEffacement = 'en cours';
+  try { localStorage.clear(); } catch (e) {}
+  try { sessionStorage.clear(); } catch (e) {}
+  try {
+    if (w.indexedDB && indexedDB.databases)
+      taches.push(indexedDB.databases().then(function (bases) {
+        return Promise.all(bases.map(function (b) {
+          return new Promise(function (fini) {
+            var r = indexedDB.deleteDatabase(b.name);
+            r.onsuccess = r.onerror = r.onblocked = function () { fini(); };
+          });
+        }));
+      }));
+  } catch (e) {}
+  try {
+    if (w.caches)
+      taches.push(caches.keys().then(function (noms) {
+        return Promise.all(noms.map(function (n) { return caches.delete(n); }));
+      }));
+  } catch (e) {}
+  try {
+    if (navigator.serviceWorker)
+      taches.push(navigator.serviceWorker.getRegistrations().then(function (inscrits) {
+        return Promise.all(inscrits.map(function (i) { return i.unregister(); }));
+      }));
+  } catch (e) {}
+  Promise.allSettled(taches).then(function () { w.__wxEffacement = 'fini'; });
+  return 'ok';
+})())");
     QPointer<VueNavigateur> moi(this);
-    evaluer(QStringLiteral("(function(){try{localStorage.clear();sessionStorage.clear();}catch(e){}return 'ok';})()"),
-            [moi](const QVariant &) {
-                if (moi)
-                    moi->recharger();
+    evaluer(lancer, [moi](const QVariant &) {
+        if (moi)
+            moi->attendreEffacement(0);
+    });
+}
+
+void VueNavigateur::attendreEffacement(int fois)
+{
+    QPointer<VueNavigateur> moi(this);
+    evaluer(QStringLiteral("window.__wxEffacement || ''"), [moi, fois](const QVariant &marque) {
+        if (!moi)
+            return;
+        // A deletion the page never finishes does not hold the reload back for long.
+        if (marque.toString() == u"fini" || fois >= essaisEffacement) {
+            moi->surPageVivante([moi] {
+                // Fresh from the network: what the cache kept of this page is not served again.
+                if (moi && moi->m_vue)
+                    QMetaObject::invokeMethod(moi->m_vue, "reloadAndBypassCache");
             });
+            return;
+        }
+        QTimer::singleShot(intervalleEffacementMs, moi, [moi, fois] {
+            if (moi)
+                moi->attendreEffacement(fois + 1);
+        });
+    });
 }
 
 QImage VueNavigateur::photographier()

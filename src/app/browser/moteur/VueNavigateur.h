@@ -86,10 +86,14 @@ public:
     // long enough that a page busy on a loaded machine is not taken for a stuck one.
     static constexpr int intervalleSondeMs = 2000;
     static constexpr int delaiSondeMs = 8000;
+    // How the end of a site's wipe is awaited before its page reloads: at most 2 s.
+    static constexpr int intervalleEffacementMs = 50;
+    static constexpr int essaisEffacement = 40;
 
 private:
     void brancher();
     void sonder();
+    void attendreEffacement(int fois);
     // Runs `geste` (a load, a reload, a step in the history) on a page that answers; one whose
     // thread is stuck first loses its render process, and the engine starts a fresh one.
     void surPageVivante(std::function<void()> geste);

@@ -33,6 +33,8 @@ CardChrome {
     sansCadre: true
 
     property string brouillon: ""
+    // The page's developer tools, docked beside it.
+    property bool inspecteurOuvert: false
 
     VueNavigateur {
         id: lien
@@ -103,7 +105,7 @@ CardChrome {
             }
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
-                width: navigation.width - 5 * 26 - 6
+                width: navigation.width - 6 * 26 - 6
                 height: 24
                 radius: 8
                 color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.6)
@@ -136,6 +138,15 @@ CardChrome {
                 symbole: "trash"
                 libelle: OutilsCartes.texte("Effacer les données de ce site (cookies, sessions) et recharger — pour un login qui boucle")
                 onAction: carte.store.clearSiteData()
+            }
+            BoutonChrome {
+                objectName: "boutonInspecteur"
+                anchors.verticalCenter: parent.verticalCenter
+                symbole: "chevron.left.forwardslash.chevron.right"
+                libelle: OutilsCartes.texte("Inspecter la page (outils de développement)")
+                enabled: lien.moteurPermis
+                opacity: enabled ? 1 : 0.4
+                onAction: carte.inspecteurOuvert = !carte.inspecteurOuvert
             }
             BoutonChrome {
                 anchors.verticalCenter: parent.verticalCenter
@@ -266,7 +277,7 @@ CardChrome {
             id: chargeurPage
             anchors.top: separation.bottom
             anchors.left: parent.left
-            anchors.right: parent.right
+            anchors.right: chargeurInspecteur.active ? chargeurInspecteur.left : parent.right
             anchors.bottom: erreur.visible ? erreur.top : parent.bottom
             anchors.margins: 8
             active: lien.moteurPermis
@@ -286,6 +297,7 @@ CardChrome {
                     // A new window loads here, in place.
                     onNewWindowRequested: (demande) => lien.nouvelleFenetre(demande.requestedUrl)
                     onRenderProcessTerminated: (statut, code) => lien.processusTermine(statut, code)
+                    devToolsView: chargeurInspecteur.item
                     Connections {
                         target: lien
                         function onEvaluation(jeton, script) {
@@ -294,6 +306,35 @@ CardChrome {
                         }
                     }
                 }
+            }
+        }
+
+        // The developer tools, docked at the right of the page as a browser docks them; they
+        // go with the card, and the same button puts them away.
+        Rectangle {
+            id: separationInspecteur
+            visible: chargeurInspecteur.active
+            anchors.top: chargeurPage.top
+            anchors.bottom: chargeurPage.bottom
+            anchors.left: chargeurPage.right
+            anchors.leftMargin: 4
+            width: 1
+            color: PaletteCartes.stroke
+        }
+        Loader {
+            id: chargeurInspecteur
+            objectName: "inspecteurNavigateur"
+            anchors.top: separation.bottom
+            anchors.right: parent.right
+            anchors.bottom: erreur.visible ? erreur.top : parent.bottom
+            anchors.margins: 8
+            width: active ? Math.max(320, Math.round(parent.width * 0.45)) : 0
+            active: lien.moteurPermis && carte.inspecteurOuvert && chargeurPage.item !== null
+            sourceComponent: WebEngineView {
+                objectName: "outilsNavigateur"
+                profile: lien.profil
+                // Their own close button.
+                onWindowCloseRequested: carte.inspecteurOuvert = false
             }
         }
 

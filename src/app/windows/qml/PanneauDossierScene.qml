@@ -17,6 +17,10 @@ Item {
         acceptLabel: racine.panneau.bouton
         rejectLabel: OutilsCartes.texte("Annuler")
         currentFolder: racine.panneau.depart
+        // The folder the panel stands in is the one chosen until a row of its list is picked,
+        // as a path typed after Ctrl+L or a folder without sub-folders leave none: the dialog
+        // would otherwise keep its confirm button off.
+        onCurrentFolderChanged: selectedFolder = currentFolder
         onAccepted: racine.panneau.choisir(selectedFolder)
         onRejected: racine.panneau.annuler()
     }
