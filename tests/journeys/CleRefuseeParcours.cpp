@@ -33,13 +33,24 @@ TEST_F(CleRefusee, AKeyPastedWithALineBreakIsRefusedAndTheSectionSaysWhy)
     const QRect page(f.x() + 211, f.y() + 66, f.width() - 235, f.height() - 80);
     ASSERT_TRUE(attendreDessin(avant, page, QStringLiteral("the keys section asking")));
     ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the keys section at rest")));
-    photo(QStringLiteral("CleRefusee-demandee"));
+    const QImage demandee = photo(QStringLiteral("CleRefusee-demandee"));
+    // The keys section opens under whatever the voice page says above it (in French without its
+    // model, a warning of a few lines): its banner's amber edge, a level line across the column.
+    const auto ambre = [&](int x, int y) {
+        const QColor p = demandee.pixelColor(x, y);
+        return p.red() >= 75 && p.red() <= 120 && p.green() >= 55 && p.green() <= 90 && p.blue() <= 45;
+    };
+    int banniere = -1;
+    for (int y = f.y() + 300; y < f.bottom() - 60 && banniere < 0; ++y)
+        if (ambre(f.x() + 688, y) && ambre(f.x() + 728, y) && ambre(f.x() + 768, y))
+            banniere = y;
+    ASSERT_GE(banniere, 0) << "the keys section's banner not found";
 
     etape(QStringLiteral("a key and a second line pasted into the OpenAI row, then Return"));
     c().lancer(QStringLiteral("sh"), {QStringLiteral("-c"),
                                       QStringLiteral("printf 'sk-parcours\\nGROQ_API_KEY=autre' | xclip -selection clipboard "
                                                      ">/dev/null 2>&1")});
-    cliquer(f.x() + 728, f.y() + 418);
+    cliquer(f.x() + 728, banniere + 63);
     c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"), QStringLiteral("ctrl+v")});
     ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the pasted key masked")));
     avant = photo(QStringLiteral("attente"));
@@ -50,7 +61,7 @@ TEST_F(CleRefusee, AKeyPastedWithALineBreakIsRefusedAndTheSectionSaysWhy)
     EXPECT_FALSE(QFile::exists(c().maison + QStringLiteral("/brelvo/.env")));
     // The keys section's banner, where the folded page would show the voice output instead.
     const QImage apres = photo(QStringLiteral("attente"));
-    EXPECT_LT(pixelsChanges(avant, apres, QRect(f.x() + 211, f.y() + 355, f.width() - 235, 35)), 400)
+    EXPECT_LT(pixelsChanges(avant, apres, QRect(f.x() + 211, banniere, f.width() - 235, 35)), 400)
         << "the keys section folded away";
 }
 
