@@ -132,6 +132,8 @@ TEST_F(PaletteAuClavier, TheCardOfWhatCanBeSaidIsAPassingAnswer)
         s.geste(entete);
         ASSERT_TRUE(attendreQue([&] { return entetesCarte(photo(QStringLiteral("attente"))).isEmpty(); },
                                 QStringLiteral("the card gone after ") + s.comment));
+        // « tout voir » frames the canvas: the next card must not come in while the camera still moves.
+        ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the canvas at rest after ") + s.comment));
     }
 }
 
