@@ -665,6 +665,33 @@ QRect Parcours::cadreFenetre(const QString &id)
     return r;
 }
 
+QRect Parcours::ouvrirReglagesSur(int rang, QString &id)
+{
+    touches(QStringLiteral("ctrl+comma"));
+    id = attendreFenetre(titreReglages, QStringLiteral("the settings window shown"));
+    if (id.isEmpty())
+        return {};
+    attendreImmobile(cadreFenetre(id), QStringLiteral("the settings window drawn"));
+    // The chosen row wears the selection's ground once clicked, and the first row (Voix) the
+    // sidebar's own, as below the last row. The window may still be taking its place when it
+    // first draws: its frame is read again until the click takes.
+    QRect f;
+    const bool vue = attendreQue(
+        [&] {
+            f = cadreFenetre(id);
+            const int x = f.x() + 60;
+            const QPoint voix(x, f.y() + 62), choisie(x, f.y() + 62 + 36 * rang), vide(x, f.y() + 62 + 36 * 12);
+            cliquer(choisie.x() + 40, choisie.y());
+            // Away from the sidebar, whose row would keep its tooltip over the page.
+            c().xdo({QStringLiteral("mousemove"), QString::number(f.right() - 40), QString::number(f.bottom() - 40)});
+            attendreImmobile(f, QStringLiteral("the page drawn"));
+            const QImage e = photo(QStringLiteral("attente"));
+            return e.pixelColor(choisie) != e.pixelColor(vide) && e.pixelColor(voix) == e.pixelColor(vide);
+        },
+        QStringLiteral("row %1 of the settings' sidebar selected").arg(rang));
+    return vue ? f : QRect();
+}
+
 QString Parcours::dossierArtefacts()
 {
     const QString dossier = buildDir() + QStringLiteral("/artefacts/journeys");

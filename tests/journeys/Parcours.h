@@ -156,6 +156,11 @@ protected:
     QString attendreFenetre(const QString &motif, const QString &quoi);
     // Where the X window `id` lies on the screen (xdotool's geometry).
     QRect cadreFenetre(const QString &id);
+    // The settings window opened by Ctrl+, on row `rang` of its sidebar (Voix 0 … Apparence 4;
+    // not Voix itself, which the window shows first): its X window in `id`, and where it lies
+    // once the row wears the selection. Empty (and a message) when the window or the selection
+    // never came.
+    QRect ouvrirReglagesSur(int rang, QString &id);
 
     // The screen now, kept under build/artefacts/journeys/<nom>.png; the photos named
     // "attente", taken only to be looked at, in the cockpit's own folder.
