@@ -604,6 +604,45 @@ QList<QPair<int, int>> Parcours::lignesEncrees(const QImage &img, const QRect &z
     return lignes;
 }
 
+QByteArray Parcours::journalVoixLocale()
+{
+    return lireFichier(c().support() + QStringLiteral("/voix-locale.jsonl"));
+}
+
+int Parcours::capturesVoix()
+{
+    return int(journalVoixLocale().count("\"evt\":\"session\""));
+}
+
+bool Parcours::reconnaisseurAnglaisPret()
+{
+    return attendreQue([] { return journalVoixLocale().contains("\"etat\":\"apple-pret\""); },
+                       QStringLiteral("the recogniser's models loaded, in the voice journal"), 120000);
+}
+
+RougeDeLigne Parcours::rougeDeLaConsole(const QString &nom)
+{
+    const QImage i = c().photo(QStringLiteral("journeys/") + nom + QStringLiteral(".png"));
+    return i.isNull() ? RougeDeLigne{} : rougeDeLigne(i.copy(270, 851, 600, 20));
+}
+
+bool Parcours::attendreOrdreEntendu(const QString &nom, int ecoute, const QString &texte)
+{
+    const int largeur = largeurDansLaLigne(texte);
+    int precedent = -1;
+    QElapsedTimer pareil;
+    pareil.start();
+    return attendreQue(
+        [&] {
+            const auto [mots, etendue] = rougeDeLaConsole(nom);
+            if (mots != precedent)
+                pareil.restart();
+            precedent = mots;
+            return mots > 20 && mots != ecoute && etendue >= largeur * 85 / 100 && pareil.elapsed() >= 1000;
+        },
+        QStringLiteral("the words heard, shown in the console's line"));
+}
+
 QString Parcours::sessionDe(const QString &nom)
 {
     const QString session = tmuxDe(nom);
