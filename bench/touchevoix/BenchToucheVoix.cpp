@@ -76,13 +76,7 @@ int main(int argc, char **argv)
     defaire.horloge.start();
     std::set<quint32> tenues;
     ClavierGlobalX11 clavier([&](const ClavierGlobalX11::Evenement &e) {
-        static const std::set<quint32> modificatrices{37, 105, 64, 108, 133, 134, 50, 62};
-        if (modificatrices.count(e.keycodeX)) {
-            if (e.appui)
-                tenues.insert(e.keycodeX);
-            else
-                tenues.erase(e.keycodeX);
-        }
+        GestesVoixTenus::Touche::noterModificateurX11(tenues, e.keycodeX, e.appui);
         if (e.keycodeX == 108 && e.appui && !e.repetition) {
             attendre.appui = attendre.horloge.elapsed();
             defaire.appui = defaire.horloge.elapsed();

@@ -19,38 +19,7 @@ protected:
     static void SetUpTestSuite() { ouvrirCockpit({}); }
 
     // The settings window, opened on the appearance page by Ctrl+, and where it lies.
-    QRect ouvrirApparence()
-    {
-        touches(QStringLiteral("ctrl+comma"));
-        QString id;
-        attendreQue(
-            [&] {
-                id = fenetreVisible(titreReglages);
-                return !id.isEmpty();
-            },
-            QStringLiteral("the settings window shown"));
-        if (id.isEmpty())
-            return {};
-        s_id = id;
-        attendreImmobile(cadreFenetre(id), QStringLiteral("the settings window drawn"));
-        // Apparence is the fifth row of the sidebar: once chosen it wears the selection's ground,
-        // and the first row (Voix) the sidebar's own, as below the last row. The window may still
-        // be taking its place when it first draws: its frame is read again until the click takes.
-        QRect f;
-        const bool vue = attendreQue(
-            [&] {
-                f = cadreFenetre(id);
-                const int x = f.x() + 60;
-                const QPoint voix(x, f.y() + 62), apparence(x, f.y() + 62 + 36 * 4), vide(x, f.y() + 62 + 36 * 12);
-                cliquer(apparence.x() + 40, apparence.y());
-                c().xdo({QStringLiteral("mousemove"), QString::number(f.right() - 40), QString::number(f.bottom() - 40)});
-                attendreImmobile(f, QStringLiteral("the page drawn"));
-                const QImage e = photo(QStringLiteral("attente"));
-                return e.pixelColor(apparence) != e.pixelColor(vide) && e.pixelColor(voix) == e.pixelColor(vide);
-            },
-            QStringLiteral("the Apparence row selected"));
-        return vue ? f : QRect();
-    }
+    QRect ouvrirApparence() { return ouvrirReglagesSur(4, s_id); }
     // Wheel clicks over the page (5 down, 4 up).
     void molette(const QRect &f, int bouton, int fois)
     {

@@ -1,14 +1,4 @@
-#include "journeys/Parcours.h"
-
-#include "support/ServeurSSH.h"
-#include "support/TestSupport.h"
-
-#include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
-#include <memory>
+#include "journeys/ParcoursSurHote.h"
 
 // A user asks Ridaru, on the SSH host « banc », where the bagpipe is; later, in the aviary, Ctrl+F
 // and « cornemuse » find that conversation among the hits, under its thread's name, and Return
@@ -19,36 +9,16 @@ namespace {
 const QRect panneau(1158, 39, 268, 713);
 const QRect listeDuPanneau(1160, 125, 264, 300);
 
-class ChercherUneConversation : public wxtest::Parcours {
+class ChercherUneConversation : public wxtest::ParcoursSurHote {
 protected:
     static void SetUpTestSuite()
     {
-        s_serveur = std::make_unique<wxtest::ServeurSSH>();
-        if (!s_serveur->pret())
+        if (!demarrerHote())
             return;
-        ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
-            const QJsonObject banc{{QStringLiteral("nom"), QStringLiteral("banc")},
-                                   {QStringLiteral("destination"), s_serveur->alias()},
-                                   {QStringLiteral("options"), QJsonArray::fromStringList(s_serveur->optionsClient())}};
-            const QString dossier = k.maison + QStringLiteral("/.config/harlune");
-            QDir().mkpath(dossier);
-            wxtest::ecrireFichier(dossier + QStringLiteral("/hotes.json"),
-                                  QJsonDocument(QJsonObject{{QStringLiteral("hotes"), QJsonArray{banc}}}).toJson());
-        });
+        ouvrirCockpit({}, declarerHote);
         // The stand-in hermes answers on the host's command line; no gateway runs there.
         s_installe = s_serveur->installer(QStringLiteral("hermes"), wxtest::lireFichier(wxtest::fixture("ssh/hermes")),
                                           s_serveur->home() + QStringLiteral("/.local/bin"));
-    }
-    static void TearDownTestSuite()
-    {
-        Parcours::TearDownTestSuite();
-        s_serveur.reset();
-    }
-    void SetUp() override
-    {
-        if (!s_serveur || !s_serveur->pret())
-            GTEST_SKIP() << (s_serveur ? s_serveur->erreur().toStdString() : std::string("no sshd"));
-        Parcours::SetUp();
     }
 
     // The door's answer to a chat call, as JSON.
@@ -80,7 +50,6 @@ protected:
         return photo(nom);
     }
 
-    static inline std::unique_ptr<wxtest::ServeurSSH> s_serveur;
     static inline bool s_installe = false;
 };
 

@@ -604,6 +604,45 @@ QList<QPair<int, int>> Parcours::lignesEncrees(const QImage &img, const QRect &z
     return lignes;
 }
 
+QByteArray Parcours::journalVoixLocale()
+{
+    return lireFichier(c().support() + QStringLiteral("/voix-locale.jsonl"));
+}
+
+int Parcours::capturesVoix()
+{
+    return int(journalVoixLocale().count("\"evt\":\"session\""));
+}
+
+bool Parcours::reconnaisseurAnglaisPret()
+{
+    return attendreQue([] { return journalVoixLocale().contains("\"etat\":\"apple-pret\""); },
+                       QStringLiteral("the recogniser's models loaded, in the voice journal"), 120000);
+}
+
+RougeDeLigne Parcours::rougeDeLaConsole(const QString &nom)
+{
+    const QImage i = c().photo(QStringLiteral("journeys/") + nom + QStringLiteral(".png"));
+    return i.isNull() ? RougeDeLigne{} : rougeDeLigne(i.copy(270, 851, 600, 20));
+}
+
+bool Parcours::attendreOrdreEntendu(const QString &nom, int ecoute, const QString &texte)
+{
+    const int largeur = largeurDansLaLigne(texte);
+    int precedent = -1;
+    QElapsedTimer pareil;
+    pareil.start();
+    return attendreQue(
+        [&] {
+            const auto [mots, etendue] = rougeDeLaConsole(nom);
+            if (mots != precedent)
+                pareil.restart();
+            precedent = mots;
+            return mots > 20 && mots != ecoute && etendue >= largeur * 85 / 100 && pareil.elapsed() >= 1000;
+        },
+        QStringLiteral("the words heard, shown in the console's line"));
+}
+
 QString Parcours::sessionDe(const QString &nom)
 {
     const QString session = tmuxDe(nom);
@@ -663,6 +702,33 @@ QRect Parcours::cadreFenetre(const QString &id)
             r.setHeight(v);
     }
     return r;
+}
+
+QRect Parcours::ouvrirReglagesSur(int rang, QString &id)
+{
+    touches(QStringLiteral("ctrl+comma"));
+    id = attendreFenetre(titreReglages, QStringLiteral("the settings window shown"));
+    if (id.isEmpty())
+        return {};
+    attendreImmobile(cadreFenetre(id), QStringLiteral("the settings window drawn"));
+    // The chosen row wears the selection's ground once clicked, and the first row (Voix) the
+    // sidebar's own, as below the last row. The window may still be taking its place when it
+    // first draws: its frame is read again until the click takes.
+    QRect f;
+    const bool vue = attendreQue(
+        [&] {
+            f = cadreFenetre(id);
+            const int x = f.x() + 60;
+            const QPoint voix(x, f.y() + 62), choisie(x, f.y() + 62 + 36 * rang), vide(x, f.y() + 62 + 36 * 12);
+            cliquer(choisie.x() + 40, choisie.y());
+            // Away from the sidebar, whose row would keep its tooltip over the page.
+            c().xdo({QStringLiteral("mousemove"), QString::number(f.right() - 40), QString::number(f.bottom() - 40)});
+            attendreImmobile(f, QStringLiteral("the page drawn"));
+            const QImage e = photo(QStringLiteral("attente"));
+            return e.pixelColor(choisie) != e.pixelColor(vide) && e.pixelColor(voix) == e.pixelColor(vide);
+        },
+        QStringLiteral("row %1 of the settings' sidebar selected").arg(rang));
+    return vue ? f : QRect();
 }
 
 QString Parcours::dossierArtefacts()

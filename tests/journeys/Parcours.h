@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/CockpitHorsEcran.h"
+#include "support/LigneEcoute.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -102,6 +103,21 @@ protected:
     static qint64 marqueErreurs();
     static QString erreursDepuis(qint64 depuis);
     bool attendreLigneErreur(qint64 depuis, const QString &motif, const QString &quoi, int ms = 20000);
+    // The cockpit's local voice journal (voix-locale.jsonl) as it stands, and how many captures
+    // it has seen start.
+    static QByteArray journalVoixLocale();
+    static int capturesVoix();
+    // Waits until that journal says the English recogniser's models are loaded: a held voice key
+    // opens a capture from then on. False (and a message) when they never were.
+    bool reconnaisseurAnglaisPret();
+    // The red of the console's prompt line now (support/LigneEcoute.h), from a photo kept as
+    // journeys/`nom`.png.
+    static RougeDeLigne rougeDeLaConsole(const QString &nom);
+    // The voice key held, `ecoute` the red of the listening status in that line: waits until the
+    // words heard there span most of `texte` and have held still a second (the recogniser
+    // revises its first words as the next ones come, however fast the looks come). False (and a
+    // message) when they never did.
+    bool attendreOrdreEntendu(const QString &nom, int ecoute, const QString &texte);
     // The cockpit's session id of the agent with that call sign (the name of its fake agent's
     // journal, see CockpitReel::octetsLus); empty when none.
     QString sessionDe(const QString &nom);
@@ -156,6 +172,11 @@ protected:
     QString attendreFenetre(const QString &motif, const QString &quoi);
     // Where the X window `id` lies on the screen (xdotool's geometry).
     QRect cadreFenetre(const QString &id);
+    // The settings window opened by Ctrl+, on row `rang` of its sidebar (Voix 0 … Apparence 4;
+    // not Voix itself, which the window shows first): its X window in `id`, and where it lies
+    // once the row wears the selection. Empty (and a message) when the window or the selection
+    // never came.
+    QRect ouvrirReglagesSur(int rang, QString &id);
 
     // The screen now, kept under build/artefacts/journeys/<nom>.png; the photos named
     // "attente", taken only to be looked at, in the cockpit's own folder.

@@ -1,4 +1,4 @@
-#include "journeys/Parcours.h"
+#include "journeys/ParcoursSurHote.h"
 
 #include "app/hermes/PasserelleHermes.h"
 #include "support/ServeurSSH.h"
@@ -27,23 +27,14 @@ namespace {
 
 using wxtest::reponseSSE;
 
-class ParlerARidaru : public wxtest::Parcours {
+class ParlerARidaru : public wxtest::ParcoursSurHote {
 protected:
     static void SetUpTestSuite()
     {
-        s_serveur = std::make_unique<wxtest::ServeurSSH>();
-        if (!s_serveur->pret())
+        if (!demarrerHote())
             return;
         s_passerelle = std::make_unique<wxtest::PasserelleHermes>(s_serveur->home());
-        ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
-            const QJsonObject banc{{QStringLiteral("nom"), QStringLiteral("banc")},
-                                   {QStringLiteral("destination"), s_serveur->alias()},
-                                   {QStringLiteral("options"), QJsonArray::fromStringList(s_serveur->optionsClient())}};
-            const QString dossier = k.maison + QStringLiteral("/.config/harlune");
-            QDir().mkpath(dossier);
-            wxtest::ecrireFichier(dossier + QStringLiteral("/hotes.json"),
-                                  QJsonDocument(QJsonObject{{QStringLiteral("hotes"), QJsonArray{banc}}}).toJson());
-        });
+        ouvrirCockpit({}, declarerHote);
     }
     static void TearDownTestSuite()
     {
@@ -58,19 +49,13 @@ protected:
         s_passerelle.reset();
         s_serveur.reset();
     }
-    void SetUp() override
-    {
-        if (!s_serveur || !s_serveur->pret())
-            GTEST_SKIP() << (s_serveur ? s_serveur->erreur().toStdString() : std::string("no sshd"));
-        Parcours::SetUp();
-    }
     void TearDown() override
     {
         // Each case goes on from the cockpit the one before left: say what it said at once.
         if (HasFailure())
             std::fprintf(stderr, "--- the cockpit's standard error (end) ---\n%s\n",
                          wxtest::lireFichier(c().erreurs()).right(4000).constData());
-        Parcours::TearDown();
+        ParcoursSurHote::TearDown();
     }
 
     // The fake hermes on the host's PATH, and its gateway stand-in switched on in the host's
@@ -271,7 +256,6 @@ protected:
         return plus;
     }
 
-    static inline std::unique_ptr<wxtest::ServeurSSH> s_serveur;
     static inline std::unique_ptr<wxtest::PasserelleHermes> s_passerelle;
     static inline QString s_carte;
     static inline QString s_nom;

@@ -4,7 +4,6 @@
 #include "support/PulsePrive.h"
 #include "support/TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -23,9 +22,7 @@ protected:
         s_pulse = std::make_unique<wxtest::PulsePrive>(wxtest::PulsePrive::Micro::moniteur48k);
         s_sonPret = s_pulse->demarrer();
         ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
-            const QProcessEnvironment son = s_pulse->environnement();
-            for (const char *nom : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
-                k.env.insert(QString::fromLatin1(nom), son.value(QString::fromLatin1(nom)));
+            s_pulse->brancher(k.env);
             // English: the push-to-talk road then goes through the English recogniser.
             k.env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
             k.env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
@@ -41,7 +38,7 @@ protected:
     QList<QJsonObject> journalVoix()
     {
         QList<QJsonObject> lignes;
-        for (const QByteArray &l : wxtest::lireFichier(c().support() + QStringLiteral("/voix-locale.jsonl")).split('\n'))
+        for (const QByteArray &l : journalVoixLocale().split('\n'))
             if (!l.trimmed().isEmpty())
                 lignes << QJsonDocument::fromJson(l).object();
         return lignes;
@@ -65,12 +62,7 @@ protected:
 
     // The console's prompt line: while the key is held, the listening status, then the words
     // heard so far, in the recording red.
-    wxtest::RougeDeLigne ligneRouge()
-    {
-        const QImage i = c().photo(QStringLiteral("journeys/PousserParler-ligne.png"));
-        return i.isNull() ? wxtest::RougeDeLigne{} : wxtest::rougeDeLigne(i.copy(270, 851, 600, 20));
-    }
-    int rougesDeLaLigne() { return ligneRouge().pixels; }
+    int rougesDeLaLigne() { return rougeDeLaConsole(QStringLiteral("PousserParler-ligne")).pixels; }
 
     static inline std::unique_ptr<wxtest::PulsePrive> s_pulse;
     static inline bool s_sonPret = false;
@@ -109,21 +101,7 @@ TEST_F(PousserParler, HoldingTheKeyAndSayingOpenClaudeOpensAClaude)
     etape(QStringLiteral("« open claude » said into the microphone"));
     ASSERT_TRUE(s_pulse->direDansMicro(ordre));
     // The key is let go once the whole order shows in place of the listening status.
-    const int largeur = wxtest::largeurDansLaLigne(QStringLiteral("open claude"));
-    // The recogniser revises its first words as the next ones come: the line must hold still a
-    // second, however fast the looks come.
-    int precedent = -1;
-    QElapsedTimer pareil;
-    pareil.start();
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            const auto [mots, etendue] = ligneRouge();
-            if (mots != precedent)
-                pareil.restart();
-            precedent = mots;
-            return mots > 20 && mots != ecoute && etendue >= largeur * 85 / 100 && pareil.elapsed() >= 1000;
-        },
-        QStringLiteral("the words heard, shown in the console's line")))
+    ASSERT_TRUE(attendreOrdreEntendu(QStringLiteral("PousserParler-ligne"), ecoute, QStringLiteral("open claude")))
         << temoin();
     etape(QStringLiteral("the push-to-talk key let go"));
     c().xdo({QStringLiteral("keyup"), QStringLiteral("Alt_R")});

@@ -39,8 +39,6 @@ protected:
         });
     }
 
-    // Where the window lies on the screen.
-    QRect cadre(const QString &id) { return cadreFenetre(id); }
     // The page, right of the sidebar.
     static QRect page(const QRect &f) { return f.adjusted(190, 0, 0, 0); }
 
@@ -55,28 +53,8 @@ protected:
         return n;
     }
 
-    // The settings window, opened on the appearance page by Ctrl+, and its sidebar.
-    QRect ouvrirApparence()
-    {
-        touches(QStringLiteral("ctrl+comma"));
-        QString id;
-        attendreQue(
-            [&] {
-                id = fenetreVisible(titreReglages);
-                return !id.isEmpty();
-            },
-            QStringLiteral("the settings window shown"));
-        if (id.isEmpty())
-            return {};
-        s_id = id;
-        const QRect f = cadre(id);
-        attendreImmobile(f, QStringLiteral("the settings window drawn"));
-        // Apparence is the fifth row of the sidebar.
-        cliquer(f.x() + 100, f.y() + 62 + 36 * 4);
-        // Away from the sidebar, whose row would keep its tooltip over the page.
-        c().xdo({QStringLiteral("mousemove"), QString::number(f.right() - 40), QString::number(f.bottom() - 40)});
-        return f;
-    }
+    // The settings window, opened on the appearance page by Ctrl+, and where it lies.
+    QRect ouvrirApparence() { return ouvrirReglagesSur(4, s_id); }
 
     // The size pill selected now: a patch of the accent of about 34 × 30 points (patches are
     // found by cells of 6 pixels).

@@ -27,11 +27,8 @@ protected:
         s_pulse = std::make_unique<wxtest::PulsePrive>();
         s_sonPret = s_pulse->demarrer() && ajouterMicro(QStringLiteral("micro-a")) && ajouterMicro(QStringLiteral("micro-b"));
         ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
-            if (s_sonPret) {
-                const QProcessEnvironment son = s_pulse->environnement();
-                for (const char *nom : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
-                    k.env.insert(QString::fromLatin1(nom), son.value(QString::fromLatin1(nom)));
-            }
+            if (s_sonPret)
+                s_pulse->brancher(k.env);
             QDir().mkpath(k.maison + QStringLiteral("/brelvo"));
             // A realtime journal of some 200,000 characters, numbered, and its previous copy.
             QByteArray journal;
@@ -114,21 +111,6 @@ protected:
         cliquerPage(ligne.x(), ligne.y());
         ASSERT_TRUE(attendreQue([&] { return reglage(cle) == valeur; }, cle + QStringLiteral(" = ") + valeur))
             << reglage(cle).toStdString();
-    }
-    // The captures the voice journal has seen start.
-    int captures()
-    {
-        return int(wxtest::lireFichier(c().support() + QStringLiteral("/voix-locale.jsonl")).count("\"evt\":\"session\""));
-    }
-    // Once the English recogniser's models are loaded, a held key opens a capture.
-    bool reconnaisseurPret()
-    {
-        return attendreQue(
-            [&] {
-                return wxtest::lireFichier(c().support() + QStringLiteral("/voix-locale.jsonl"))
-                    .contains("\"etat\":\"apple-pret\"");
-            },
-            QStringLiteral("the recogniser's models loaded, in the voice journal"), 120000);
     }
     // The index of a source of the test's sound server.
     static QString indexSource(const QString &nom)
@@ -217,10 +199,10 @@ TEST_F(ReglagesVoix, TheMicrophoneChosenIsTheOneTestedAndAnUnpluggedOneSaysSo)
     ASSERT_TRUE(attendreQue([&] { return !sourcesEnregistrees().contains(b); }, QStringLiteral("the test stopped")));
 
     etape(QStringLiteral("the command key held on the canvas: the capture records from micro-b"));
-    ASSERT_TRUE(reconnaisseurPret());
-    const int avant = captures();
+    ASSERT_TRUE(reconnaisseurAnglaisPret());
+    const int avant = capturesVoix();
     c().touches({QStringLiteral("keydown"), QStringLiteral("Alt_R")});
-    EXPECT_TRUE(attendreQue([&] { return captures() > avant && sourcesEnregistrees().contains(b); },
+    EXPECT_TRUE(attendreQue([&] { return capturesVoix() > avant && sourcesEnregistrees().contains(b); },
                             QStringLiteral("a capture from micro-b")))
         << sourcesEnregistrees().join(u',').toStdString();
     c().touches({QStringLiteral("keyup"), QStringLiteral("Alt_R")});
@@ -229,12 +211,12 @@ TEST_F(ReglagesVoix, TheMicrophoneChosenIsTheOneTestedAndAnUnpluggedOneSaysSo)
     ASSERT_NO_FATAL_FAILURE(choisirDansLaListe({470, 98}, {372, 100}, {}, QStringLiteral("microEntreeUID"), {}));
     const QString defaut = indexSource(QStringLiteral("micro"));
     ASSERT_FALSE(defaut.isEmpty());
-    const int avantDefaut = captures();
+    const int avantDefaut = capturesVoix();
     c().touches({QStringLiteral("keydown"), QStringLiteral("Alt_R")});
     EXPECT_TRUE(attendreQue(
         [&] {
             const QStringList l = sourcesEnregistrees();
-            return captures() > avantDefaut && l.contains(defaut) && !l.contains(b);
+            return capturesVoix() > avantDefaut && l.contains(defaut) && !l.contains(b);
         },
         QStringLiteral("a capture from the system's input, none from micro-b")))
         << sourcesEnregistrees().join(u',').toStdString();
@@ -298,24 +280,24 @@ TEST_F(ReglagesVoix, ACommandKeyIsCapturedByPressingIt)
     etape(QStringLiteral("the field again, right Alt held: no capture starts"));
     cliquerPage(424, champ);
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the field listening")));
-    const int avant = captures();
+    const int avant = capturesVoix();
     xdoReglages({QStringLiteral("keydown"), QStringLiteral("Alt_R")});
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("nothing moved")));
-    EXPECT_EQ(captures(), avant);
+    EXPECT_EQ(capturesVoix(), avant);
     xdoReglages({QStringLiteral("keyup"), QStringLiteral("Alt_R")});
     ASSERT_TRUE(attendreQue([&] { return reglage(cle) == QStringLiteral("61:524288"); },
                             QStringLiteral("right Alt alone saved once released")))
         << reglage(cle).toStdString();
-    EXPECT_EQ(captures(), avant);
+    EXPECT_EQ(capturesVoix(), avant);
 
     etape(QStringLiteral("F5 once more, then held on the canvas"));
-    ASSERT_TRUE(reconnaisseurPret());
+    ASSERT_TRUE(reconnaisseurAnglaisPret());
     cliquerPage(424, champ);
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the field listening")));
     cles({QStringLiteral("F5")});
     ASSERT_TRUE(attendreQue([&] { return reglage(cle) == QStringLiteral("96:0"); }, QStringLiteral("F5 saved again")));
     c().touches({QStringLiteral("keydown"), QStringLiteral("F5")});
-    EXPECT_TRUE(attendreQue([&] { return captures() > avant; }, QStringLiteral("a capture started by F5")));
+    EXPECT_TRUE(attendreQue([&] { return capturesVoix() > avant; }, QStringLiteral("a capture started by F5")));
     c().touches({QStringLiteral("keyup"), QStringLiteral("F5")});
 }
 

@@ -31,9 +31,7 @@ protected:
         s_sonPret = s_pulse->demarrer();
         s_frappes = std::make_unique<QTemporaryDir>();
         ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
-            const QProcessEnvironment son = s_pulse->environnement();
-            for (const char *nom : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
-                k.env.insert(QString::fromLatin1(nom), son.value(QString::fromLatin1(nom)));
+            s_pulse->brancher(k.env);
             // English: the push-to-talk road then goes through the English recogniser.
             k.env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
             k.env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
@@ -71,25 +69,8 @@ protected:
     }
     static QString tapes() { return s_frappes->path() + QStringLiteral("/xterm.txt"); }
 
-    int captures()
-    {
-        return int(wxtest::lireFichier(c().support() + QStringLiteral("/voix-locale.jsonl")).count("\"evt\":\"session\""));
-    }
-    bool reconnaisseurPret()
-    {
-        return attendreQue(
-            [&] {
-                return wxtest::lireFichier(c().support() + QStringLiteral("/voix-locale.jsonl"))
-                    .contains("\"etat\":\"apple-pret\"");
-            },
-            QStringLiteral("the recogniser's models loaded, in the voice journal"), 120000);
-    }
     // The console's prompt line, where the listening status and the words heard show in red.
-    wxtest::RougeDeLigne ligneRouge()
-    {
-        const QImage i = c().photo(QStringLiteral("journeys/ToucheAltGr-ligne.png"));
-        return i.isNull() ? wxtest::RougeDeLigne{} : wxtest::rougeDeLigne(i.copy(270, 851, 600, 20));
-    }
+    wxtest::RougeDeLigne ligneRouge() { return rougeDeLaConsole(QStringLiteral("ToucheAltGr-ligne")); }
     // « @ { } » typed as a user types them: AltGr held, each key 60 ms after the one before.
     static QStringList accordsAltGr()
     {
@@ -111,7 +92,7 @@ protected:
             },
             ou);
         EXPECT_LE(rouge, 20) << ou.toStdString() << ": the listening status showed";
-        EXPECT_EQ(captures(), avant) << ou.toStdString() << ": a capture started";
+        EXPECT_EQ(capturesVoix(), avant) << ou.toStdString() << ": a capture started";
     }
     // Holds `touche` alone, says « open claude », lets go once the words show: a claude opens.
     void tenirEtDireOpenClaude(const QString &touche, const QString &prefixe)
@@ -120,31 +101,20 @@ protected:
         const QString ordre = wxtest::phraseWav(sons.path(), QStringLiteral("ordre"), QStringLiteral("en-us+klatt"),
                                                 QStringLiteral("open claude"));
         ASSERT_FALSE(ordre.isEmpty()) << "espeak-ng and sox make the spoken order";
-        const int avant = captures();
+        const int avant = capturesVoix();
         const int agentsAvant = int(agents().size());
         c().touches({QStringLiteral("keydown"), touche});
         int ecoute = 0;
-        ASSERT_TRUE(attendreQue([&] { return captures() > avant; }, QStringLiteral("the voice journal's new capture")));
+        ASSERT_TRUE(attendreQue([&] { return capturesVoix() > avant; }, QStringLiteral("the voice journal's new capture")));
         ASSERT_TRUE(attendreQue([&] { return (ecoute = ligneRouge().pixels) > 20; },
                                 QStringLiteral("the listening status in the console's line")));
         photo(prefixe + QStringLiteral("-ecoute"));
         ASSERT_TRUE(s_pulse->direDansMicro(ordre));
-        const int largeur = wxtest::largeurDansLaLigne(QStringLiteral("open claude"));
-        int precedent = -1;
-        QElapsedTimer pareil;
-        pareil.start();
-        const bool entendu = attendreQue(
-            [&] {
-                const auto [mots, etendue] = ligneRouge();
-                if (mots != precedent)
-                    pareil.restart();
-                precedent = mots;
-                return mots > 20 && mots != ecoute && etendue >= largeur * 85 / 100 && pareil.elapsed() >= 1000;
-            },
-            QStringLiteral("the words heard, shown in the console's line"));
+        const bool entendu =
+            attendreOrdreEntendu(QStringLiteral("ToucheAltGr-ligne"), ecoute, QStringLiteral("open claude"));
         c().touches({QStringLiteral("keyup"), touche});
         ASSERT_TRUE(entendu) << "voice journal: "
-                             << wxtest::lireFichier(c().support() + QStringLiteral("/voix-locale.jsonl")).right(1500).toStdString()
+                             << journalVoixLocale().right(1500).toStdString()
                              << "\nhistory: " << c().historique().mid(0, 4).join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(attendreQue([&] { return int(agents().size()) > agentsAvant; },
                                 QStringLiteral("a claude opened by the spoken order"), 30000))
@@ -166,10 +136,10 @@ TEST_F(ToucheAltGr, AltGrChordsTypedInATerminalStartNothing)
     passerAccueil();
     // A capture could only start once the recogniser is ready: the chords are typed after.
     etape(QStringLiteral("the English recogniser ready"));
-    ASSERT_TRUE(reconnaisseurPret());
+    ASSERT_TRUE(reconnaisseurAnglaisPret());
 
     etape(QStringLiteral("« @ { } » typed with AltGr in the terminal"));
-    const int avant = captures();
+    const int avant = capturesVoix();
     c().xdo(QStringList{QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("xterm"),
                         QStringLiteral("windowfocus"), QStringLiteral("--sync")} +
             accordsAltGr());
@@ -183,7 +153,7 @@ TEST_F(ToucheAltGr, AltGrChordsTypedInATerminalStartNothing)
 TEST_F(ToucheAltGr, AltGrChordsTypedInTheConsoleStartNothing)
 {
     etape(QStringLiteral("« @ { } » typed with AltGr in the console, then Return"));
-    const int avant = captures();
+    const int avant = capturesVoix();
     cliquer(560, 860);
     c().touches(accordsAltGr());
     rienEntendu(avant, QStringLiteral("typing in the console"));
@@ -192,7 +162,7 @@ TEST_F(ToucheAltGr, AltGrChordsTypedInTheConsoleStartNothing)
     EXPECT_TRUE(attendreQue([&] { return c().historique().join(u'\n').contains(QStringLiteral("@{}")); },
                             QStringLiteral("« @{} » sent from the console")))
         << c().historique().mid(0, 4).join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(captures(), avant);
+    EXPECT_EQ(capturesVoix(), avant);
 }
 
 TEST_F(ToucheAltGr, RightAltHeldAloneStillTalks)
@@ -252,7 +222,7 @@ TEST_F(ToucheAltGr, PutBackToItsDefaultTheCommandIsOnMenuAndTalks)
     photo(QStringLiteral("ToucheAltGr-touches-menu"));
 
     etape(QStringLiteral("AltGr chords in the terminal, then the Menu key held alone"));
-    const int avant = captures();
+    const int avant = capturesVoix();
     c().xdo(QStringList{QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("xterm"),
                         QStringLiteral("windowfocus"), QStringLiteral("--sync")} +
             accordsAltGr());

@@ -56,6 +56,18 @@ GestesVoixTenus::Touche GestesVoixTenus::Touche::depuisX11(quint32 keycodeX, boo
     return t;
 }
 
+void GestesVoixTenus::Touche::noterModificateurX11(std::set<quint32> &tenues, quint32 keycodeX, bool appui)
+{
+    // The modifiers `depuisX11` reads.
+    static const std::set<quint32> modificatrices{37, 105, 64, 108, 133, 134, 50, 62};
+    if (!modificatrices.count(keycodeX))
+        return;
+    if (appui)
+        tenues.insert(keycodeX);
+    else
+        tenues.erase(keycodeX);
+}
+
 GestesVoixTenus::GestesVoixTenus(Actions actions, Horloge &horloge, std::chrono::milliseconds attente)
     : actions_(std::move(actions)), horloge_(horloge), attente_(attente)
 {

@@ -55,6 +55,9 @@ public:
         // the modifier keys held (X11 keycodes).
         static Touche depuisX11(quint32 keycodeX, bool appui, bool repetition, const std::set<quint32> &tenues,
                                 quint64 instant);
+        // Keeps `tenues`, the modifier keys held on the X11 display, up to date with one of its
+        // key events; other keys leave it as it is.
+        static void noterModificateurX11(std::set<quint32> &tenues, quint32 keycodeX, bool appui);
     };
 
     GestesVoixTenus(Actions actions, Horloge &horloge, std::chrono::milliseconds attente = attenteSeule);

@@ -147,13 +147,7 @@ void MoniteursRacine::installerClavierGlobal()
     if (m_clavierGlobal)
         return;
     m_clavierGlobal = std::make_unique<ClavierGlobalX11>([this](const ClavierGlobalX11::Evenement &e) {
-        static const std::set<quint32> modificatrices{37, 105, 64, 108, 133, 134, 50, 62};
-        if (modificatrices.count(e.keycodeX)) {
-            if (e.appui)
-                m_modificateursX11.insert(e.keycodeX);
-            else
-                m_modificateursX11.erase(e.keycodeX);
-        }
+        GestesVoixTenus::Touche::noterModificateurX11(m_modificateursX11, e.keycodeX, e.appui);
         auto *voix = dynamic_cast<VoiceEngine *>(&m_app.parole());
         if (!voix)
             return;

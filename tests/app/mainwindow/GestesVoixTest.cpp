@@ -217,6 +217,43 @@ TEST(GestesVoixTenus, KeysOfTheDisplayCarryTheHeldModifiers)
     }
 }
 
+// The modifiers held on the display follow its presses and releases, whatever else is typed
+// meanwhile; the flags of the next key come from them.
+TEST(GestesVoixTenus, TheDisplaysModifiersHeldFollowItsKeyEvents)
+{
+    struct Evenement {
+        quint32 x11;
+        bool appui;
+    };
+    struct Cas {
+        const char *nom;
+        std::vector<Evenement> suite;
+        std::set<quint32> tenues;
+        quint64 drapeaux;
+    };
+    const std::vector<Cas> cas{
+        {"left Ctrl then right Alt down", {{37, true}, {108, true}}, {37, 108}, ToucheGeste::command | ToucheGeste::option},
+        {"Ctrl let go, Alt still down", {{37, true}, {108, true}, {37, false}}, {108}, ToucheGeste::option},
+        {"letters pressed and let go count for nothing",
+         {{50, true}, {42, true}, {42, false}, {24, true}},
+         {50},
+         ToucheGeste::shift},
+        {"a held modifier's repeats keep it once", {{134, true}, {134, true}, {134, true}, {134, false}}, {}, 0},
+        {"a release of a modifier not held", {{62, false}, {105, true}}, {105}, ToucheGeste::command},
+        {"every modifier of both hands",
+         {{37, true}, {105, true}, {64, true}, {108, true}, {133, true}, {134, true}, {50, true}, {62, true}},
+         {37, 105, 64, 108, 133, 134, 50, 62},
+         ToucheGeste::command | ToucheGeste::option | ToucheGeste::control | ToucheGeste::shift},
+    };
+    for (const Cas &c : cas) {
+        std::set<quint32> tenues;
+        for (const Evenement &e : c.suite)
+            GestesVoixTenus::Touche::noterModificateurX11(tenues, e.x11, e.appui);
+        EXPECT_EQ(tenues, c.tenues) << c.nom;
+        EXPECT_EQ(GestesVoixTenus::Touche::depuisX11(42, true, false, tenues, 1000).modificateurs, c.drapeaux) << c.nom;
+    }
+}
+
 // On X11 a key event reaches the cockpit from the display and, once the window has the focus,
 // as the window's own: while the window's focus is still on its way the same tap comes by both
 // roads, and must not open a conversation and hang it up at once. The server's time tells one

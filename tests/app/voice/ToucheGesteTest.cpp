@@ -2,6 +2,7 @@
 
 #include "platform/UserDefaults.h"
 #include "support/EnFrancais.h"
+#include "support/ToucheCommande.h"
 
 #include <gtest/gtest.h>
 
@@ -144,10 +145,8 @@ TEST(ToucheVoix, TheDefaultCommandKeyFollowsTheLayoutAndAChoiceStays)
         {false, QStringLiteral("110:0"), {ToucheGeste::menu, 0}, true},
     };
     for (const Cas &c : cas) {
-        ToucheGeste::poserAltGr(c.altGr);
         effacer();
-        if (c.enregistree)
-            UserDefaults::ouvrir()->setValue("toucheVoix.commande", *c.enregistree);
+        wxtest::poserToucheCommande(c.altGr, c.enregistree);
         const std::string quoi = (c.altGr ? "AltGr, " : "Alt, ") + c.enregistree.value_or("nothing stored").toStdString();
         EXPECT_EQ(ToucheVoix::touche(GesteVoix::commande), c.commande) << quoi;
         EXPECT_EQ(ToucheVoix::choisie(GesteVoix::commande), c.choisie) << quoi;

@@ -8,6 +8,7 @@
 #include "support/CleEnv.h"
 #include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
+#include "support/ToucheCommande.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -355,12 +356,7 @@ TEST_F(PanneauVoixTest, theKeysSectionSaysWhichKeyTalksAndWhy)
         {false, "96:0", "La commande vocale se tient sur F5, la touche choisie ici.", "F5"},
     };
     for (const Cas &c : cas) {
-        ToucheGeste::poserAltGr(c.altGr);
-        auto d = UserDefaults::ouvrir();
-        d->remove("toucheVoix.commande");
-        if (c.enregistree)
-            d->setValue("toucheVoix.commande", *c.enregistree);
-        d.reset();
+        wxtest::poserToucheCommande(c.altGr, c.enregistree);
         ReglagesVoixStore store;
         PanneauVoix panneau(&store);
         EXPECT_EQ(panneau.toucheEnVigueur(), c.texte) << c.enregistree.value_or("-").toStdString();
