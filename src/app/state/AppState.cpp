@@ -640,8 +640,11 @@ JobsRunner &AppState::jobsRunner()
 
 RelaisRunner &AppState::relaisRunner()
 {
-    if (!relaisRunner_)
+    if (!relaisRunner_) {
         relaisRunner_ = std::make_unique<RelaisRunner>(*this);
+        // A « va dormir » relay forces the night watch, as the spoken order does.
+        relaisRunner_->crochets.commandeVeille = [this] { veilleWatch_->commandeVeille(); };
+    }
     return *relaisRunner_;
 }
 
