@@ -1,6 +1,7 @@
 #include "hermes/PosteChatHermes.h"
 
 #include "files/FenetreFichiers.h"
+#include "files/FichiersStore.h"
 #include "files/JournauxFichiers.h"
 #include "hermes/AbonnementNtfyVivant.h"
 #include "hermes/StoreCartesChat.h"
@@ -20,6 +21,7 @@
 #include "terminals/PosteTerminaux.h"
 #include "kit/hermes/HoteHermes.h"
 #include "platform/UserDefaults.h"
+#include "review/RevueDiff.h"
 #include "scenes/CadrageCanvas.h"
 #include "kit/texte/Pliage.h"
 #include "shell/Traduction.h"
@@ -27,6 +29,7 @@
 #include "state/AppState.h"
 #include "terminals/ServicesTerminaux.h"
 #include "terminals/TerminauxStore.h"
+#include "windows/CarteTerminal.h"
 #include "windows/FenetresStore.h"
 #include "windows/StageFenetres.h"
 
@@ -171,6 +174,28 @@ PosteChatHermes &PosteChatHermes::de(AppState &app)
         return ids;
     };
     p->m_crochets.rafraichirFils = [p](const std::optional<HoteSSH> &hote, bool force) { p->fils().rafraichir(hote, force); };
+    // The Files window lists the chat cards after the terminals and the headless runs, each
+    // under its thread's name; their files are those their turns pushed to the journal.
+    app.fichiers().agentsChat = [p] {
+        const AgentCLI &hermes = AgentCLI::hermes();
+        QList<AgentFichiers> agents;
+        for (const CarteChatHermes *c : p->cartes().cartes())
+            agents.append({.id = c->id(),
+                           .nom = c->nomDuFil(),
+                           .symbole = hermes.symbole,
+                           .marque = MarqueEditeur::pour(hermes.id),
+                           .teinte = CarteTerminal::teinte(hermes.teinte),
+                           .racine = {},
+                           .nature = NatureSourceFichiers::hermes,
+                           .debut = {}});
+        return agents;
+    };
+    // A review sent to a chat card leaves as its next message: refused while a turn is in
+    // flight or when the card has no host.
+    app.revueDiff().crochets.envoyerAuChat = [p](const QString &id, const QString &texte) {
+        CarteChatHermes *carte = p->cartes().carte(id);
+        return carte && p->poserEtEnvoyer(carte, texte) == EnvoiChat::envoye;
+    };
     app.entree().installerEtapeAccueil(EntreeDemandes::EtapeAccueil::ressusciterChats, [p] { p->ressusciter(); });
     connect(&p->cartes(), &StoreCartesChat::cartesChanged, &app, [&app] { app.scheduleSave(); });
     return *p;
