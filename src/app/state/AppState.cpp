@@ -170,6 +170,13 @@ AppState::AppState(Options options) : headless(options.headless)
             ids << m.id;
         return ids;
     };
+    // A mission card grows with its plan.
+    choregraphe_->sources.tachesMission = [this](const QString &missionId) -> std::optional<int> {
+        for (const Mission &m : missionStore_->missions())
+            if (m.id == missionId)
+                return int(m.taches.size());
+        return std::nullopt;
+    };
     choregraphe_->sources.approbations = [this] { return int(approbations_->attentes().size()); };
     choregraphe_->sources.jobs = [this] { return int(jobs_->jobs().size()); };
     choregraphe_->sources.relais = [this] {
