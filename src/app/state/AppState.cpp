@@ -8,6 +8,7 @@
 #include "missions/OrchestrateurBoucle.h"
 
 #include "hermes/PosteChatHermes.h"
+#include "hermes/StoreFilsHermes.h"
 #include "hosts/PosteBecquee.h"
 #include "hosts/PosteRetour.h"
 #include "platform/NotificationsBureau.h"
@@ -344,6 +345,12 @@ AppState::AppState(Options options) : headless(options.headless)
     // A night the last run was quit during ends now, measured from its start.
     if (const auto &nuit = veille_->nightLog)
         Veilleuse::finishNight(*this, double(nuit->start.msecsTo(horloge_->maintenant())) / 1000.0);
+    // The remote assistant's threads, for the host a hermes terminal of the restored session
+    // runs on, without forcing: the palette lists them before any chat card opens.
+    if (!headless) {
+        PosteChatHermes &chats = PosteChatHermes::de(*this);
+        chats.fils().rafraichir(chats.hoteHermesPresenti(), false);
+    }
     if (!demoSeed)
         veilleWatch_->startPresenceWatch();
     if (!demoSeed && !headless) {
