@@ -3,6 +3,7 @@
 #include "mainwindow/Dictee.h"
 #include "mainwindow/GuideStore.h"
 #include "mainwindow/MoniteursRacine.h"
+#include "canvas/Choregraphe.h"
 #include "mainwindow/SurfaceStore.h"
 #include "scenes/TuilesStore.h"
 #include "settings/ReglagesWindow.h"
@@ -108,6 +109,11 @@ void VueRacine::setup(QQuickWindow *fenetre)
     m_moniteurs->installerClavier();
     m_moniteurs->installerClavierGlobal();
     m_moniteurs->installerDefilement();
+    // A window other than a terminal picked by any means takes the keyboard from the fields.
+    m_app.choregraphe().sources.rendreLeClavier = [moniteurs = m_moniteurs.get()] {
+        if (moniteurs->contexte.rendreLeClavier)
+            moniteurs->contexte.rendreLeClavier();
+    };
     ReglagesWindow::observerReglages(m_app);
     // The voice engine's callbacks, each holding the state weakly.
     if (VoiceEngine *v = voix()) {
@@ -329,6 +335,7 @@ void VueRacine::teardown()
         return;
     m_installee = false;
     // 5. The monitors go; 6. the door closes and its endpoint file goes with it.
+    m_app.choregraphe().sources.rendreLeClavier = nullptr;
     m_moniteurs.reset();
     if (m_annonces) {
         m_app.posteTerminaux().crochets.passeAnnonces = [](const QDateTime &) {};

@@ -21,6 +21,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/BrevetStore.h"
 #include "state/HudStore.h"
+#include "windows/StageFenetres.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
 #include "windows/ZoomCanvas.h"
@@ -222,6 +223,21 @@ TEST_F(CouchesRacine, WhileTheFolderPanelHoldsTheKeyboardTheWindowsKeysAreLeftTo
         QTest::keyClick(fenetre, c.touche, c.modificateurs);
         EXPECT_TRUE(c.fait()) << c.quoi << ", once the panel is gone";
     }
+}
+
+// A crew window picked while the console's field holds the keyboard takes the keyboard back:
+// the letters typed next are the window's keys, not the field's.
+TEST_F(CouchesRacine, PickingACrewWindowTakesTheKeyboardFromTheConsolesField)
+{
+    auto *champ = qobject_cast<QQuickItem *>(fenetre->findChild<QObject *>(QStringLiteral("champConsole")));
+    ASSERT_TRUE(champ);
+    champ->forceActiveFocus();
+    ASSERT_TRUE(wxtest::attendre([&] { return MoniteursRacine::isTextInputFocused(fenetre); }))
+        << "the console's field holds the keyboard";
+    StageFenetres::focusFenetreLibre(*etat, QStringLiteral("fen.scribe"));
+    EXPECT_FALSE(champ->hasActiveFocus());
+    EXPECT_FALSE(MoniteursRacine::isTextInputFocused(fenetre));
+    EXPECT_EQ(etat->fenetres().focusId(), QStringLiteral("fen.scribe"));
 }
 
 TEST_F(CouchesRacine, AChevronPointsAtANodeOffScreenAndItsClickBringsTheNodeIn)
