@@ -53,7 +53,7 @@ QString trimmed(const QString &texte)
 
 PosteChatHermes::PosteChatHermes(AppState &app, Crochets crochets, QObject *parent)
     : QObject(parent), m_app(app), m_crochets(std::move(crochets)), m_cartes(new StoreCartesChat(this)),
-      m_fils(new StoreFilsHermes(m_crochets.surLHote, this))
+      m_fils(new StoreFilsHermes(m_crochets.surLHote.fonction(), this))
 {
 }
 

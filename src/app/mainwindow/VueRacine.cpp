@@ -83,7 +83,7 @@ bool VueRacine::annulerCourant() { return m_app.cancelCurrent(); }
 void VueRacine::annulerToast()
 {
     HudStore &hud = m_app.hud();
-    const std::function<void()> annuler = std::exchange(hud.toastUndo, {});
+    const std::function<void()> annuler = hud.toastUndo.prendre();
     hud.setToastUndoLabel(std::nullopt);
     hud.setToast(std::nullopt);
     if (annuler)

@@ -818,7 +818,7 @@ bool AppState::performToastUndo()
     if (!hud_->toastUndo)
         return false;
     ++hud_->toastSeq;
-    std::function<void()> inverse = std::move(hud_->toastUndo);
+    std::function<void()> inverse = hud_->toastUndo.prendre();
     hud_->toastUndo = nullptr;
     hud_->setToastUndoLabel(std::nullopt);
     hud_->setToast(std::nullopt);

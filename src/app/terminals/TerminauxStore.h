@@ -5,6 +5,7 @@
 #include "terminals/SessionTerminal.h"
 #include "terminals/SurfaceTerminal.h"
 #include "windows/FenetreEtat.h"
+#include "shell/Crochet.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -66,7 +67,7 @@ public:
     void arreterTousLesTerminauxMaintenant(std::chrono::microseconds grace);
 
     // When set, makes every new surface instead of the terminal emulator.
-    std::function<std::shared_ptr<SurfaceTerminal>()> fabrique;
+    Crochet<std::shared_ptr<SurfaceTerminal>()> fabrique{"TerminauxStore::fabrique"};
 
     QList<JobLivraison> livraisons;
 

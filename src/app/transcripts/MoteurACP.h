@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transcripts/BlocsConversation.h"
+#include "shell/Crochet.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -62,8 +63,8 @@ public:
     // SPIKE_ACP_CWD when it exists, else ~/brelvo when it exists, else the home folder.
     static QString chantier();
 
-    std::function<void(const QJsonObject &)> surObjet;
-    std::function<void(const QString &)> surMort;
+    Crochet<void(const QJsonObject &)> surObjet{"MoteurACP::surObjet"};
+    Crochet<void(const QString &)> surMort{"MoteurACP::surMort"};
 
     bool lancer();
     qint64 requete(const QString &methode, const QJsonObject &params);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transcripts/SourceJournal.h"
+#include "shell/Crochet.h"
 
 #include <QObject>
 #include <QPointer>
@@ -29,9 +30,9 @@ public:
     SuiveurJournal(const SourceJournal &source, QString base, Horloge &horloge, QObject *parent = nullptr);
     ~SuiveurJournal() override;
 
-    std::function<void(const EvenementsJournal &)> surEvenements;
+    Crochet<void(const EvenementsJournal &)> surEvenements{"SuiveurJournal::surEvenements"};
     // The followed file changed: before any event of the new one.
-    std::function<void(const QString &fichier)> surFichier;
+    Crochet<void(const QString &fichier)> surFichier{"SuiveurJournal::surFichier"};
     std::optional<QString> dossier;
     std::optional<QString> session;
 

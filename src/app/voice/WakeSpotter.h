@@ -1,6 +1,7 @@
 #pragma once
 
 #include "voice/VoiceDevices.h"
+#include "shell/Crochet.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -50,9 +51,9 @@ public:
                 QObject *parent = nullptr);
     ~WakeSpotter() override;
 
-    std::function<void()> onWake;
-    std::function<void(bool)> onListeningChange;
-    std::function<void(const QString &)> onError;
+    Crochet<void()> onWake{"WakeSpotter::onWake"};
+    Crochet<void(bool)> onListeningChange{"WakeSpotter::onListeningChange"};
+    Crochet<void(const QString &)> onError{"WakeSpotter::onError"};
 
     void start();
     void stop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "windows/MiniCarteSpatiale.h"
+#include "shell/Crochet.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -69,7 +70,7 @@ public:
     Q_INVOKABLE void cliquer(const QString &id);
 
     // The drawn shapes' frames in canvas coordinates.
-    std::function<QList<QRectF>()> dessins;
+    Crochet<QList<QRectF>()> dessins{"ModeleMiniCarte::dessins"};
 
 signals:
     void appChanged();
