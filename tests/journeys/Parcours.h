@@ -2,6 +2,7 @@
 
 #include "support/CockpitHorsEcran.h"
 
+#include <optional>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -131,6 +132,11 @@ protected:
     // review went to `agent`. Photos named `prefixe`-commentaire and `prefixe`-panier.
     bool commenterEtEnvoyer(const QImage &revue, const QRect &ajout, const QString &commentaire,
                             const QString &agent, const QString &prefixe);
+    // Its first half: the comment in the basket, not sent; the photo of the review then.
+    std::optional<QImage> commenterAuPanier(const QImage &revue, const QRect &ajout, const QString &commentaire,
+                                            const QString &prefixe);
+    // The review's teal: its send pill, its accent texts.
+    static bool pastilleRevue(QRgb p);
     // The inspector of the Files window standing beside the agent's card.
     static QRect inspecteurFichiers() { return QRect(1000, 160, 430, 600); }
 

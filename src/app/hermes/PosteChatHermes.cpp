@@ -196,6 +196,8 @@ PosteChatHermes &PosteChatHermes::de(AppState &app)
         CarteChatHermes *carte = p->cartes().carte(id);
         return carte && p->poserEtEnvoyer(carte, texte) == EnvoiChat::envoye;
     };
+    // The review's menu of other agents follows the cards as they open and close.
+    connect(&p->cartes(), &StoreCartesChat::cartesChanged, &app.revueDiff(), &RevueDiff::vueChanged);
     app.entree().installerEtapeAccueil(EntreeDemandes::EtapeAccueil::ressusciterChats, [p] { p->ressusciter(); });
     connect(&p->cartes(), &StoreCartesChat::cartesChanged, &app, [&app] { app.scheduleSave(); });
     return *p;
