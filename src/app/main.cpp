@@ -1,14 +1,14 @@
 #include "browser/moteur/Navigateur.h"
 #include "door/BudgetPorte.h"
+#include "kit/agents/CacheDisponibiliteCLI.h"
+#include "kit/agents/RechercheOutil.h"
+#include "kit/temps/Horloge.h"
 #include "platform/FilsLaisses.h"
 #include "platform/StateDirectory.h"
 #include "shell/AppLanguage.h"
 #include "shell/CompositionCockpit.h"
 #include "shell/ContexteLancement.h"
 #include "shell/Demarrage.h"
-#include "kit/temps/Horloge.h"
-#include "kit/agents/CacheDisponibiliteCLI.h"
-#include "kit/agents/RechercheOutil.h"
 
 #include <QGuiApplication>
 #include <QWindow>

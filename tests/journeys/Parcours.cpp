@@ -344,8 +344,8 @@ QRect boutonAjouterAuPanier(const QImage &img, const QRect &inspecteur, const QR
 
 } // namespace
 
-std::optional<QImage> Parcours::commenterAuPanier(const QImage &revue, const QRect &ajout, const QString &commentaire,
-                                                  const QString &prefixe)
+std::optional<QImage> Parcours::commenterAuPanier(const QImage &revue, const QRect &ajout,
+                                                  const QString &commentaire, const QString &prefixe)
 {
     const QRect inspecteur = inspecteurFichiers();
     etape(QStringLiteral("the added line clicked and commented"));

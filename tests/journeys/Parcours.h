@@ -2,13 +2,13 @@
 
 #include "support/CockpitHorsEcran.h"
 
-#include <optional>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include <functional>
 #include <memory>
@@ -133,8 +133,8 @@ protected:
     bool commenterEtEnvoyer(const QImage &revue, const QRect &ajout, const QString &commentaire,
                             const QString &agent, const QString &prefixe);
     // Its first half: the comment in the basket, not sent; the photo of the review then.
-    std::optional<QImage> commenterAuPanier(const QImage &revue, const QRect &ajout, const QString &commentaire,
-                                            const QString &prefixe);
+    std::optional<QImage> commenterAuPanier(const QImage &revue, const QRect &ajout,
+                                            const QString &commentaire, const QString &prefixe);
     // The review's teal: its send pill, its accent texts.
     static bool pastilleRevue(QRgb p);
     // The inspector of the Files window standing beside the agent's card.

@@ -147,10 +147,13 @@ TEST_F(RelaisEtJobs, ARelayPutsTheCockpitToSleepOnceMerlinHasFinished)
     photo(QStringLiteral("RelaisEtJobs-relais-dormir-arme"));
 
     etape(QStringLiteral("Merlin declares it has finished: harlunectl fini --agent Merlin"));
-    ASSERT_EQ(c().appel({QStringLiteral("fini"), QStringLiteral("--agent"), QStringLiteral("Merlin")}).code, 0);
-    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(endormi); }, QStringLiteral("the cockpit asleep")))
+    ASSERT_EQ(c().appel({QStringLiteral("fini"), QStringLiteral("--agent"), QStringLiteral("Merlin")}).code,
+              0);
+    ASSERT_TRUE(
+        attendreQue([&] { return c().historique().contains(endormi); }, QStringLiteral("the cockpit asleep")))
         << c().historique().mid(0, 6).join(u'\n').toStdString();
-    EXPECT_TRUE(c().historique().contains(QStringLiteral("• Veilleuse forcée (« reste éveillé » pour en sortir).")));
+    EXPECT_TRUE(
+        c().historique().contains(QStringLiteral("• Veilleuse forcée (« reste éveillé » pour en sortir).")));
     EXPECT_TRUE(attendreQue([&] { return dodo().value(QStringLiteral("etat")).toString() == u"fait"; },
                             QStringLiteral("the sleep relay done")));
     photo(QStringLiteral("RelaisEtJobs-relais-dormir-fait"));

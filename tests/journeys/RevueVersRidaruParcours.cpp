@@ -29,13 +29,15 @@ protected:
         ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
             k.enregistrerLaVoix();
             k.env.insert(QStringLiteral("FAUX_AGENT_COLLAGE_ENTIER"), QStringLiteral("1"));
-            const QJsonObject banc{{QStringLiteral("nom"), QStringLiteral("banc")},
-                                   {QStringLiteral("destination"), s_serveur->alias()},
-                                   {QStringLiteral("options"), QJsonArray::fromStringList(s_serveur->optionsClient())}};
+            const QJsonObject banc{
+                {QStringLiteral("nom"), QStringLiteral("banc")},
+                {QStringLiteral("destination"), s_serveur->alias()},
+                {QStringLiteral("options"), QJsonArray::fromStringList(s_serveur->optionsClient())}};
             const QString dossier = k.maison + QStringLiteral("/.config/harlune");
             QDir().mkpath(dossier);
-            wxtest::ecrireFichier(dossier + QStringLiteral("/hotes.json"),
-                                  QJsonDocument(QJsonObject{{QStringLiteral("hotes"), QJsonArray{banc}}}).toJson());
+            wxtest::ecrireFichier(
+                dossier + QStringLiteral("/hotes.json"),
+                QJsonDocument(QJsonObject{{QStringLiteral("hotes"), QJsonArray{banc}}}).toJson());
             const QString chantier = k.maison + QStringLiteral("/chantier");
             QByteArray vingt;
             for (int i = 1; i <= 20; ++i)
@@ -63,11 +65,14 @@ protected:
     // The fake hermes on the host's PATH, its gateway stand-in switched on in its settings.
     static void installerHermes()
     {
-        ASSERT_TRUE(s_serveur->installer(QStringLiteral("hermes"), wxtest::lireFichier(wxtest::fixture("ssh/hermes")),
+        ASSERT_TRUE(s_serveur->installer(QStringLiteral("hermes"),
+                                         wxtest::lireFichier(wxtest::fixture("ssh/hermes")),
                                          s_serveur->home() + QStringLiteral("/.local/bin")));
         QFile::remove(s_serveur->home() + QStringLiteral("/passerelle.py"));
-        ASSERT_TRUE(QFile::copy(wxtest::PasserelleHermes::programme(), s_serveur->home() + QStringLiteral("/passerelle.py")));
-        const int port = s_passerelle->demarrer({QStringLiteral("hermes"), QStringLiteral("gateway"), QStringLiteral("run")});
+        ASSERT_TRUE(QFile::copy(wxtest::PasserelleHermes::programme(),
+                                s_serveur->home() + QStringLiteral("/passerelle.py")));
+        const int port = s_passerelle->demarrer(
+            {QStringLiteral("hermes"), QStringLiteral("gateway"), QStringLiteral("run")});
         ASSERT_GT(port, 0);
         QDir().mkpath(s_serveur->home() + QStringLiteral("/.hermes"));
         wxtest::ecrireFichier(s_serveur->home() + QStringLiteral("/.hermes/.env"),
@@ -80,7 +85,8 @@ protected:
     {
         QStringList calls;
         for (const QString &l :
-             QString::fromUtf8(wxtest::lireFichier(s_serveur->home() + QStringLiteral("/hermes-appels"))).split(u'\n')) {
+             QString::fromUtf8(wxtest::lireFichier(s_serveur->home() + QStringLiteral("/hermes-appels")))
+                 .split(u'\n')) {
             if (l == u"--")
                 calls.append(QString());
             else if (!calls.isEmpty())
@@ -112,19 +118,21 @@ TEST_F(RevueVersRidaru, ACommentOnAdasLineSentToRidaruIsAnsweredInItsCard)
                                   QStringLiteral("RevueVersRidaru")));
 
     etape(QStringLiteral("harlunectl ouvrir_chat --hote banc: Ridaru's card beside them"));
-    const auto chat = c().appel({QStringLiteral("ouvrir_chat"), QStringLiteral("--hote"), QStringLiteral("banc"),
-                                 QStringLiteral("--json")});
+    const auto chat = c().appel({QStringLiteral("ouvrir_chat"), QStringLiteral("--hote"),
+                                 QStringLiteral("banc"), QStringLiteral("--json")});
     ASSERT_EQ(chat.code, 0) << chat.texte.toStdString();
     const QString ridaru = chat.data().value(QStringLiteral("nom")).toString();
     ASSERT_FALSE(ridaru.isEmpty()) << chat.texte.toStdString();
     ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("the three windows at rest")));
     // The Files window focused first: a click inside it moves the windows around.
-    for (const QRect &t : taches(photo(QStringLiteral("attente")), QRect(0, 40, 1440, 740), pastilleRevue, 15))
+    for (const QRect &t :
+         taches(photo(QStringLiteral("attente")), QRect(0, 40, 1440, 740), pastilleRevue, 15))
         if (t.height() >= 12 && t.height() <= 36 && t.width() > 200) {
             cliquer(t.left() - 40, t.center().y() - 40);
             break;
         }
-    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("the Files window focused, at rest")));
+    ASSERT_TRUE(
+        attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("the Files window focused, at rest")));
     const QImage trois = photo(QStringLiteral("RevueVersRidaru-trois"));
 
     etape(QStringLiteral("the menu beside the send pill: the review to %1").arg(ridaru));
@@ -136,21 +144,24 @@ TEST_F(RevueVersRidaru, ACommentOnAdasLineSentToRidaruIsAnsweredInItsCard)
     ASSERT_TRUE(pilule) << "no send pill";
     const QPoint menu(pilule->right() + 16, pilule->center().y());
     cliquer(menu.x(), menu.y());
-    ASSERT_TRUE(attendreDessin(trois, QRect(menu.x() - 240, menu.y(), 240, 40), QStringLiteral("the agents' menu")));
+    ASSERT_TRUE(
+        attendreDessin(trois, QRect(menu.x() - 240, menu.y(), 240, 40), QStringLiteral("the agents' menu")));
     attendreImmobile(QRect(menu.x() - 240, menu.y(), 240, 40), QStringLiteral("the menu at rest"));
     photo(QStringLiteral("RevueVersRidaru-menu"));
     // Its one row, Ridaru's card under its thread's name; the menu stands left of the pointer
     // at the screen's edge.
     cliquer(menu.x() - 80, menu.y() + 13);
     const QString envoyee = QStringLiteral("✓ Revue → fil neuf · 1 commentaire(s)");
-    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(envoyee); }, QStringLiteral("the review sent to Ridaru")))
+    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(envoyee); },
+                            QStringLiteral("the review sent to Ridaru")))
         << c().historique().mid(0, 8).join(u'\n').toStdString();
 
     etape(QStringLiteral("Ridaru answers the review in its card"));
     ASSERT_TRUE(attendreQue(
         [&] {
             for (const QString &a : appels())
-                if (a.startsWith(QStringLiteral("chat -Q")) && a.contains(QStringLiteral("Pourquoi ce changement ?")) &&
+                if (a.startsWith(QStringLiteral("chat -Q")) &&
+                    a.contains(QStringLiteral("Pourquoi ce changement ?")) &&
                     a.contains(QStringLiteral("src/main.cpp:12")))
                     return true;
             return false;
@@ -159,8 +170,8 @@ TEST_F(RevueVersRidaru, ACommentOnAdasLineSentToRidaruIsAnsweredInItsCard)
         << appels().join(u'\n').toStdString();
     ASSERT_TRUE(attendreQue(
         [&] {
-            const auto r = c().appel({QStringLiteral("ouvrir_chat"), QStringLiteral("--hote"), QStringLiteral("banc"),
-                                      QStringLiteral("--json")});
+            const auto r = c().appel({QStringLiteral("ouvrir_chat"), QStringLiteral("--hote"),
+                                      QStringLiteral("banc"), QStringLiteral("--json")});
             return r.data().value(QStringLiteral("fil")).toString() == u"sid-neuf";
         },
         QStringLiteral("the card on the thread its answer opened"), 60000));

@@ -42,7 +42,8 @@ public:
     };
 
     // The human's decision on an irreversible request; `reponse` may be called later, once.
-    Crochet<void(const DemandePermission &, std::function<void(bool)> reponse)> arbitre{"ExecuteurHeadless::arbitre"};
+    Crochet<void(const DemandePermission &, std::function<void(bool)> reponse)> arbitre{
+        "ExecuteurHeadless::arbitre"};
     // A request whose human decision is no longer awaited (time-out, turn's end).
     Crochet<void(const DemandePermission &)> arbitrageAbandonne{"ExecuteurHeadless::arbitrageAbandonne"};
     Crochet<void(const EvenementHeadless &, EtatHeadless)> surEvenement{"ExecuteurHeadless::surEvenement"};

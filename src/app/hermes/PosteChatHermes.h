@@ -53,19 +53,24 @@ public:
     using SurBascule = std::function<void(const BasculeChat &)>;
     struct Crochets {
         Crochet<QCoro::Task<IssueTourChat>(HoteSSH, QString texte, std::optional<QString> sid,
-                                                 std::optional<QString> conversation, SurEvenement, SurBascule)>
+                                           std::optional<QString> conversation, SurEvenement, SurBascule)>
             demander{"PosteChatHermes::Crochets::demander"};
-        Crochet<QCoro::Task<std::optional<QString>>(HoteSSH, QString sid)> nommerLeFil{"PosteChatHermes::Crochets::nommerLeFil"};
+        Crochet<QCoro::Task<std::optional<QString>>(HoteSSH, QString sid)> nommerLeFil{
+            "PosteChatHermes::Crochets::nommerLeFil"};
         // False when the verdict did not reach the gateway.
-        Crochet<QCoro::Task<bool>(HoteSSH, std::optional<QString> sid, QString idDemande, DecisionApprobation)>
+        Crochet<QCoro::Task<bool>(HoteSSH, std::optional<QString> sid, QString idDemande,
+                                  DecisionApprobation)>
             repondreApprobation{"PosteChatHermes::Crochets::repondreApprobation"};
         CarteChatHermes::Sonde sonde;
         // The host's thread list is refreshed; `force` reloads a list already there.
-        Crochet<void(std::optional<HoteSSH>, bool force)> rafraichirFils{"PosteChatHermes::Crochets::rafraichirFils"};
-        Crochet<std::optional<QString>()> conversationDuLancement{"PosteChatHermes::Crochets::conversationDuLancement"};
+        Crochet<void(std::optional<HoteSSH>, bool force)> rafraichirFils{
+            "PosteChatHermes::Crochets::rafraichirFils"};
+        Crochet<std::optional<QString>()> conversationDuLancement{
+            "PosteChatHermes::Crochets::conversationDuLancement"};
         // Runs one hermes command body on the host (list, export, delete); its output, or none
         // when it failed.
-        Crochet<QCoro::Task<std::optional<QString>>(HoteSSH, QString corps)> surLHote{"PosteChatHermes::Crochets::surLHote"};
+        Crochet<QCoro::Task<std::optional<QString>>(HoteSSH, QString corps)> surLHote{
+            "PosteChatHermes::Crochets::surLHote"};
     };
 
     enum class EnvoiChat { envoye, sansHote, occupe, vide };

@@ -82,6 +82,7 @@ public:
     // 300 s, whatever came of the last one.
     QCoro::Task<bool> refreshSilently(QString provider);
 
-    Crochet<QDateTime()> maintenant{"OAuthRefresh::maintenant", [] { return QDateTime::currentDateTimeUtc(); }};
+    Crochet<QDateTime()> maintenant{"OAuthRefresh::maintenant",
+                                    [] { return QDateTime::currentDateTimeUtc(); }};
     QMap<QString, QDateTime> lastAttempt;
 };

@@ -840,7 +840,8 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
             }
         } else if (!avant.tuiles.isEmpty()) {
             t.texte = L(QStringLiteral("Fenêtres retournées"));
-            t.inverse = [garde, retournerToutesLesFenetres = ops.retournerToutesLesFenetres.fonction(), retournerTousLesTerminaux = ops.retournerTousLesTerminaux.fonction()] {
+            t.inverse = [garde, retournerToutesLesFenetres = ops.retournerToutesLesFenetres.fonction(),
+                         retournerTousLesTerminaux = ops.retournerTousLesTerminaux.fonction()] {
                 if (!garde || !retournerToutesLesFenetres || !retournerTousLesTerminaux)
                     return;
                 retournerToutesLesFenetres();
@@ -910,7 +911,8 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
         if (avant.agrandieId && !f.agrandieId()) {
             t.cible = avant.agrandieId;
             t.texte = L(QStringLiteral("Fenêtres remises en place"));
-            t.inverse = [garde, basculerAgrandirFenetre = ops.basculerAgrandirFenetre.fonction(), id = *avant.agrandieId] {
+            t.inverse = [garde, basculerAgrandirFenetre = ops.basculerAgrandirFenetre.fonction(),
+                         id = *avant.agrandieId] {
                 if (garde && basculerAgrandirFenetre)
                     basculerAgrandirFenetre(id);
             };

@@ -2,8 +2,8 @@
 
 #include "intents/IntentADE.h"
 #include "shell/AgentKind.h"
-#include "windows/PlanFenetres.h"
 #include "shell/Crochet.h"
+#include "windows/PlanFenetres.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -52,7 +52,8 @@ struct FenetresVoix {
     Crochet<void()> retournerTousLesTerminaux{"FenetresVoix::retournerTousLesTerminaux"};
     Crochet<void(const QString &id)> basculerAgrandirFenetre{"FenetresVoix::basculerAgrandirFenetre"};
     Crochet<void()> restaurerLesFenetres{"FenetresVoix::restaurerLesFenetres"};
-    Crochet<void(PlanFenetres, const std::optional<QString> &vedette)> appliquerPlan{"FenetresVoix::appliquerPlan"};
+    Crochet<void(PlanFenetres, const std::optional<QString> &vedette)> appliquerPlan{
+        "FenetresVoix::appliquerPlan"};
     Crochet<void()> activerPlanAuto{"FenetresVoix::activerPlanAuto"};
     Crochet<void(std::optional<bool>)> basculerSelecteurPlan{"FenetresVoix::basculerSelecteurPlan"};
     Crochet<bool(const std::optional<QString> &id)> entrerSurLeStage{"FenetresVoix::entrerSurLeStage"};

@@ -57,7 +57,8 @@ public:
         Crochet<bool()> uneMissionOuverte{"GuideStore::Sources::uneMissionOuverte"};
         Crochet<bool()> documentOuvert{"GuideStore::Sources::documentOuvert"};
         Crochet<bool()> accueilVisible{"GuideStore::Sources::accueilVisible"};
-        Crochet<bool()> dessinEnCours{"GuideStore::Sources::dessinEnCours"}; // a shape is drawn or being drawn
+        Crochet<bool()> dessinEnCours{
+            "GuideStore::Sources::dessinEnCours"}; // a shape is drawn or being drawn
     };
 
     // The state's one guide, made on first use and living as long as the state.

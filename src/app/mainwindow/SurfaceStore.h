@@ -28,7 +28,8 @@ class SurfaceStore : public QObject {
 public:
     // What the catalogue is built from; each reads the live cockpit.
     struct Sources {
-        Crochet<QString()> dossier{"SurfaceStore::Sources::dossier"}; // last path component of the terminals' folder
+        Crochet<QString()> dossier{
+            "SurfaceStore::Sources::dossier"}; // last path component of the terminals' folder
         Crochet<QString()> sceneActive{"SurfaceStore::Sources::sceneActive"};
         Crochet<QList<HoteSSH>()> hotes{"SurfaceStore::Sources::hotes"};
         Appeaux::Joignable joignable;
@@ -38,7 +39,8 @@ public:
         // The host a new chat opens on, and the threads the palette offers to resume with the
         // host they were listed on.
         Crochet<std::optional<HoteSSH>()> hoteChat{"SurfaceStore::Sources::hoteChat"};
-        Crochet<QPair<std::optional<HoteSSH>, QList<FilHermesDistant>>()> filsHermes{"SurfaceStore::Sources::filsHermes"};
+        Crochet<QPair<std::optional<HoteSSH>, QList<FilHermesDistant>>()> filsHermes{
+            "SurfaceStore::Sources::filsHermes"};
         // The link text of what the focus music plays; none when nothing was given.
         Crochet<std::optional<QString>()> musiqueEnCours{"SurfaceStore::Sources::musiqueEnCours"};
     };
@@ -46,13 +48,15 @@ public:
     struct Operations {
         Crochet<void()> ouvrirMusique{"SurfaceStore::Operations::ouvrirMusique"};
         // An ambiance by id; none, or an id that names none, leaves the current one.
-        Crochet<void(const std::optional<QString> &id)> choisirAmbiance{"SurfaceStore::Operations::choisirAmbiance"};
+        Crochet<void(const std::optional<QString> &id)> choisirAmbiance{
+            "SurfaceStore::Operations::choisirAmbiance"};
         Crochet<void()> epinglerMusiqueAmbiance{"SurfaceStore::Operations::epinglerMusiqueAmbiance"};
         // A settings section by raw value; any other text keeps the page the window shows.
         Crochet<void(const QString &section)> ouvrirReglages{"SurfaceStore::Operations::ouvrirReglages"};
         // A named theme by id, as the menu and the voice put it on.
         Crochet<void(const QString &id)> choisirTheme{"SurfaceStore::Operations::choisirTheme"};
-        Crochet<void(const AgentCLI &, const QString &raison)> ouvrirTerminal{"SurfaceStore::Operations::ouvrirTerminal"};
+        Crochet<void(const AgentCLI &, const QString &raison)> ouvrirTerminal{
+            "SurfaceStore::Operations::ouvrirTerminal"};
         Crochet<void(const AgentCLI &)> ouvrirHeadless{"SurfaceStore::Operations::ouvrirHeadless"};
         Crochet<void(const QString &raison)> ouvrirShellNu{"SurfaceStore::Operations::ouvrirShellNu"};
         Crochet<void()> toutVoir{"SurfaceStore::Operations::toutVoir"};
@@ -71,14 +75,17 @@ public:
         Crochet<void()> nouvelleSceneDossier{"SurfaceStore::Operations::nouvelleSceneDossier"};
         // A new empty draft on the canvas.
         Crochet<void()> ouvrirDocument{"SurfaceStore::Operations::ouvrirDocument"};
-        Crochet<void(const QString &hote)> nouvelleSceneDistante{"SurfaceStore::Operations::nouvelleSceneDistante"};
+        Crochet<void(const QString &hote)> nouvelleSceneDistante{
+            "SurfaceStore::Operations::nouvelleSceneDistante"};
         // Reloads the hosts and probes the stale ones, each time the suggestions show.
         Crochet<void()> sonderHotes{"SurfaceStore::Operations::sonderHotes"};
         // The Files window, locked on an agent or following the gaze.
-        Crochet<void(const std::optional<QString> &agent)> ouvrirFichiers{"SurfaceStore::Operations::ouvrirFichiers"};
-        Crochet<void(const AgentCLI &, const std::optional<HoteSSH> &)> ouvrirChatHermes{"SurfaceStore::Operations::ouvrirChatHermes"};
+        Crochet<void(const std::optional<QString> &agent)> ouvrirFichiers{
+            "SurfaceStore::Operations::ouvrirFichiers"};
+        Crochet<void(const AgentCLI &, const std::optional<HoteSSH> &)> ouvrirChatHermes{
+            "SurfaceStore::Operations::ouvrirChatHermes"};
         Crochet<void(const AgentCLI &, const std::optional<HoteSSH> &, const QString &sid,
-                           const std::optional<QString> &titre)>
+                     const std::optional<QString> &titre)>
             reprendreFilHermes{"SurfaceStore::Operations::reprendreFilHermes"};
     };
 

@@ -59,7 +59,8 @@ public:
     // The language model for argument repairs and result summaries: the brains' cascade.
     struct Cerveau {
         Crochet<bool()> disponible{"CockpitMCP::Cerveau::disponible"};
-        Crochet<QCoro::Task<std::optional<QString>>(QString prompt, double timeout, BrainTask task)> completer{"CockpitMCP::Cerveau::completer"};
+        Crochet<QCoro::Task<std::optional<QString>>(QString prompt, double timeout, BrainTask task)>
+            completer{"CockpitMCP::Cerveau::completer"};
     };
     Cerveau cerveau;
 
@@ -82,7 +83,8 @@ public:
     Crochet<void(const QString &raison)> abandonDeferredChain{"CockpitMCP::abandonDeferredChain"};
     Crochet<void(const GesteBench &)> noterBench{"CockpitMCP::noterBench"};
     Crochet<void(const QString &titre)> noterNuit{"CockpitMCP::noterNuit"};
-    Crochet<QCoro::Task<bool>(MCPTool tool, QString argsJSON, QString requestText, std::optional<QString> intent)>
+    Crochet<QCoro::Task<bool>(MCPTool tool, QString argsJSON, QString requestText,
+                              std::optional<QString> intent)>
         reprendreSlack{"CockpitMCP::reprendreSlack"};
 
 signals:

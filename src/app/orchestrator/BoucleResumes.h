@@ -18,7 +18,8 @@ class Horloge;
 class BoucleResumes {
 public:
     struct Passes {
-        Crochet<bool()> aSuivre{"BoucleResumes::Passes::aSuivre"}; // a terminal, an agent window or the aviary is shown
+        Crochet<bool()> aSuivre{
+            "BoucleResumes::Passes::aSuivre"}; // a terminal, an agent window or the aviary is shown
         Crochet<void(const QDateTime &)> resumesVivants{"BoucleResumes::Passes::resumesVivants"};
         Crochet<void(const QDateTime &)> terminaux{"BoucleResumes::Passes::terminaux"};
     };

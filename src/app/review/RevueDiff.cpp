@@ -162,7 +162,9 @@ RevueDiff::RevueDiff(AppState &app, QObject *parent) : QObject(parent), m_app(ap
     };
     crochets.agentFichiers = [&app] { return FenetreFichiers::agentFichiers(app); };
     crochets.agentsFichiers = [&app] { return FenetreFichiers::agentsFichiers(app); };
-    crochets.selectionnerFichier = [&app](const QString &chemin) { app.crochetsFichiers().selectionnerFichier(chemin); };
+    crochets.selectionnerFichier = [&app](const QString &chemin) {
+        app.crochetsFichiers().selectionnerFichier(chemin);
+    };
 
     m_lignes = std::make_unique<LignesRevue>(
         m_store, [this] { return panierRevue(); }, [this] { return fichierRevueRelatif(); });

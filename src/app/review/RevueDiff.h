@@ -111,7 +111,8 @@ public:
         Crochet<QList<AgentFichiers>()> agentsFichiers{"RevueDiff::Crochets::agentsFichiers"};
         Crochet<void(const QString &chemin)> selectionnerFichier{"RevueDiff::Crochets::selectionnerFichier"};
         // A chat card takes the text; true when it did (the chat cards plug it in).
-        Crochet<bool(const QString &id, const QString &texte)> envoyerAuChat{"RevueDiff::Crochets::envoyerAuChat"};
+        Crochet<bool(const QString &id, const QString &texte)> envoyerAuChat{
+            "RevueDiff::Crochets::envoyerAuChat"};
     };
 
     explicit RevueDiff(AppState &app, QObject *parent = nullptr);

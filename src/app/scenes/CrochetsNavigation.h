@@ -16,6 +16,7 @@ struct CrochetsNavigation {
     // Shows (true), hides (false) or toggles (nothing) the gallery; showing captures first.
     Crochet<void(std::optional<bool>)> basculerGalerieScenes{"CrochetsNavigation::basculerGalerieScenes"};
     Crochet<void()> nouvelleSceneDossierParPanneau{"CrochetsNavigation::nouvelleSceneDossierParPanneau"};
-    Crochet<void(const QString &hote, const std::optional<QString> &dossier)> nouvelleSceneDistante{"CrochetsNavigation::nouvelleSceneDistante"};
+    Crochet<void(const QString &hote, const std::optional<QString> &dossier)> nouvelleSceneDistante{
+        "CrochetsNavigation::nouvelleSceneDistante"};
     Crochet<void(const QString &sceneId)> fermerScene{"CrochetsNavigation::fermerScene"};
 };

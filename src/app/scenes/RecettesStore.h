@@ -22,16 +22,19 @@ public:
     // What the recipe verbs call of the scenes: plain calls, set by whoever owns the scenes.
     struct Crochets {
         Crochet<void()> capturerSceneCourante{"RecettesStore::Crochets::capturerSceneCourante"};
-        Crochet<void(const QString &nom, const std::optional<QString> &dossier)> nouvelleScene{"RecettesStore::Crochets::nouvelleScene"};
+        Crochet<void(const QString &nom, const std::optional<QString> &dossier)> nouvelleScene{
+            "RecettesStore::Crochets::nouvelleScene"};
         // Opens a document window; its canvas id, or nothing.
-        Crochet<std::optional<QString>(const QString &chemin, const QString &raison)> ouvrirDocument{"RecettesStore::Crochets::ouvrirDocument"};
+        Crochet<std::optional<QString>(const QString &chemin, const QString &raison)> ouvrirDocument{
+            "RecettesStore::Crochets::ouvrirDocument"};
     };
 
     explicit RecettesStore(QString home, QObject *parent = nullptr);
 
     Crochets crochets;
     // The clock that names a file moved aside.
-    Crochet<QDateTime()> maintenant{"RecettesStore::maintenant", [] { return QDateTime::currentDateTimeUtc(); }};
+    Crochet<QDateTime()> maintenant{"RecettesStore::maintenant",
+                                    [] { return QDateTime::currentDateTimeUtc(); }};
 
     const QString &home() const { return m_home; }
     QString chemin() const;

@@ -25,9 +25,11 @@ bool campagneQuitter(const QProcessEnvironment &env);
 
 struct Lanceurs
 {
-    Crochet<void(double secondes)> selftestVoix{"Lanceurs::selftestVoix"};                       // main thread, async
-    Crochet<QString(const QString &fichier)> scenarioVoix{"Lanceurs::scenarioVoix"};             // returns the summary line
-    Crochet<QString(const QString &plan, const QProcessEnvironment &)> campagneVoix{"Lanceurs::campagneVoix"}; // worker thread
+    Crochet<void(double secondes)> selftestVoix{"Lanceurs::selftestVoix"}; // main thread, async
+    Crochet<QString(const QString &fichier)> scenarioVoix{
+        "Lanceurs::scenarioVoix"}; // returns the summary line
+    Crochet<QString(const QString &plan, const QProcessEnvironment &)> campagneVoix{
+        "Lanceurs::campagneVoix"}; // worker thread
 };
 
 // Installed by the campaigns subsystem before launch; empty runners start nothing.

@@ -35,11 +35,13 @@ CompositionCockpit::CompositionCockpit(Lancement lancement)
     // The control door opens with the root view's set-up and closes at its teardown.
     porte_ = std::make_unique<PorteApplication>(etat);
     PorteApplication *porte = porte_.get();
-    vueRacine_ = std::make_unique<VueRacine>(etat, VueRacine::Porte{.demarrer = [porte] { porte->demarrerPorte(); },
-                                                                    .arreter = [porte] { porte->arreterPorte(); }});
-    AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
-                                 {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&etat)},
-                                  {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vueRacine_.get())}});
+    vueRacine_ =
+        std::make_unique<VueRacine>(etat, VueRacine::Porte{.demarrer = [porte] { porte->demarrerPorte(); },
+                                                           .arreter = [porte] { porte->arreterPorte(); }});
+    AppDelegate::installerRacine(
+        QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
+        {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&etat)},
+         {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vueRacine_.get())}});
 
     canal_ = std::make_unique<CanalInstance>();
     if (lancement.verrouTenu)

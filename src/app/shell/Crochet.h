@@ -13,10 +13,10 @@ namespace RegistreCrochets {
 using Vide = bool (*)(const void *crochet);
 void inscrire(const void *crochet, const char *nom, Vide vide);
 void retirer(const void *crochet);
-// Where the listing stands: hooks made or copied later come after it.
+// Where the listing stands: hooks made or moved later come after it.
 quint64 marque();
 // The names of the live hooks still empty, each once, sorted; with `depuis`, only those made
-// or copied after that mark.
+// or moved after that mark.
 QStringList vides(quint64 depuis = 0);
 } // namespace RegistreCrochets
 
@@ -25,8 +25,7 @@ QStringList vides(quint64 depuis = 0);
 // hook is listed while it lives, wherever it moves. One made without a name (from a callable,
 // or empty on purpose where a record is written out, `{}`) is listed once a named one is moved
 // into it.
-template <class Signature>
-class Crochet : public std::function<Signature> {
+template <class Signature> class Crochet : public std::function<Signature> {
     using Base = std::function<Signature>;
 
 public:
@@ -34,21 +33,24 @@ public:
     Crochet(std::nullptr_t) {}
     explicit Crochet(const char *nom) : nom_(nom) { inscrire(); }
     template <class F>
-        requires std::is_constructible_v<Base, F>
-    Crochet(const char *nom, F &&f) : Base(std::forward<F>(f)), nom_(nom)
+    requires std::is_constructible_v<Base, F> Crochet(const char *nom, F &&f)
+        : Base(std::forward<F>(f)), nom_(nom)
     {
         inscrire();
     }
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, Crochet> && !std::is_convertible_v<F, const char *> &&
-                 std::is_constructible_v<Base, F>)
-    Crochet(F &&f) : Base(std::forward<F>(f))
+    requires(!std::is_same_v<std::remove_cvref_t<F>, Crochet> && !std::is_convertible_v<F, const char *> &&
+             std::is_constructible_v<Base, F>) Crochet(F &&f)
+        : Base(std::forward<F>(f))
     {
     }
     // No copy: a std::function made from a hook would hold the hook itself and count as set
     // even while the hook is empty. A hook moves; `fonction()` hands out a plain copy.
     Crochet(const Crochet &) = delete;
-    Crochet(Crochet &&autre) noexcept : Base(std::move(static_cast<Base &>(autre))), nom_(autre.nom_) { inscrire(); }
+    Crochet(Crochet &&autre) noexcept : Base(std::move(static_cast<Base &>(autre))), nom_(autre.nom_)
+    {
+        inscrire();
+    }
     ~Crochet()
     {
         if (nom_)
@@ -64,8 +66,8 @@ public:
         return *this;
     }
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, Crochet> && std::is_assignable_v<Base &, F>)
-    Crochet &operator=(F &&f)
+    requires(!std::is_same_v<std::remove_cvref_t<F>, Crochet> && std::is_assignable_v<Base &, F>) Crochet &
+    operator=(F &&f)
     {
         Base::operator=(std::forward<F>(f));
         return *this;

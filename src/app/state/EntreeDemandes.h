@@ -17,11 +17,13 @@ public:
     explicit EntreeDemandes(AppState &app);
 
     // A typed guide command or capability question opens the guide and goes no further.
-    Crochet<bool(const QString &texte, bool depuisLaVoix)> aiguillerVersLeGuide{"EntreeDemandes::aiguillerVersLeGuide"};
+    Crochet<bool(const QString &texte, bool depuisLaVoix)> aiguillerVersLeGuide{
+        "EntreeDemandes::aiguillerVersLeGuide"};
     // The tutorial in flight takes its own word (« passer »); true when it did.
     Crochet<bool(const QString &texte)> commandeTutoriel{"EntreeDemandes::commandeTutoriel"};
     // Runs one request turn and calls `fin` when it is over.
-    Crochet<void(const QString &texte, std::function<void()> fin)> traiterDemande{"EntreeDemandes::traiterDemande"};
+    Crochet<void(const QString &texte, std::function<void()> fin)> traiterDemande{
+        "EntreeDemandes::traiterDemande"};
     // A spoken request first tells whether it disavows the last voice action.
     Crochet<void(const QString &texte)> marquerCorrectionVecue{"EntreeDemandes::marquerCorrectionVecue"};
     // A held tool call or page action takes a realtime yes or no; false when none is held.

@@ -4,8 +4,8 @@
 #include "kit/agents/AgentCLI.h"
 #include "kit/ssh/HoteSSH.h"
 #include "orchestrator/ResumesVivants.h"
+#include "shell/Crochet.h"
 #include "terminals/ConfigTerminal.h"
-#include "transcripts/ApprobationTUI.h"
 #include "terminals/GouverneurDemarrages.h"
 #include "terminals/InstalleurCLI.h"
 #include "terminals/JobLivraison.h"
@@ -14,8 +14,8 @@
 #include "terminals/StoreSurvivants.h"
 #include "terminals/Survivants.h"
 #include "terminals/TexteEnAttente.h"
+#include "transcripts/ApprobationTUI.h"
 #include "windows/SourceResume.h"
-#include "shell/Crochet.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -83,16 +83,22 @@ public:
     struct Crochets {
         // Scenes.
         Crochet<void(const QString &dossier)> allerAuDossier{"PosteTerminaux::Crochets::allerAuDossier"};
-        Crochet<void(const QString &id, const std::optional<QString> &tmux)> attacherTerminalALaScene{"PosteTerminaux::Crochets::attacherTerminalALaScene"};
-        Crochet<void(const QString &id)> detacherTerminalDesScenes{"PosteTerminaux::Crochets::detacherTerminalDesScenes"};
+        Crochet<void(const QString &id, const std::optional<QString> &tmux)> attacherTerminalALaScene{
+            "PosteTerminaux::Crochets::attacherTerminalALaScene"};
+        Crochet<void(const QString &id)> detacherTerminalDesScenes{
+            "PosteTerminaux::Crochets::detacherTerminalDesScenes"};
         Crochet<void(const QString &tmux)> noterTmuxDeScene{"PosteTerminaux::Crochets::noterTmuxDeScene"};
         // The tool's own trust of a folder on this machine.
-        Crochet<void(const AgentCLI &cli, const QString &dossier, const QString &home)> accorderPreConfiance{"PosteTerminaux::Crochets::accorderPreConfiance"};
+        Crochet<void(const AgentCLI &cli, const QString &dossier, const QString &home)> accorderPreConfiance{
+            "PosteTerminaux::Crochets::accorderPreConfiance"};
         // The variables of the tool's active account.
-        Crochet<QMap<QString, QString>(const QString &idCli)> envComptes{"PosteTerminaux::Crochets::envComptes"};
+        Crochet<QMap<QString, QString>(const QString &idCli)> envComptes{
+            "PosteTerminaux::Crochets::envComptes"};
         // claude's transcripts: resuming a conversation and following its file.
-        Crochet<QStringList(const QStringList &arguments, const QString &fil)> reprendre{"PosteTerminaux::Crochets::reprendre"};
-        Crochet<void(const QString &session, const QString &cwd, const QString &fil)> suivreTranscript{"PosteTerminaux::Crochets::suivreTranscript"};
+        Crochet<QStringList(const QStringList &arguments, const QString &fil)> reprendre{
+            "PosteTerminaux::Crochets::reprendre"};
+        Crochet<void(const QString &session, const QString &cwd, const QString &fil)> suivreTranscript{
+            "PosteTerminaux::Crochets::suivreTranscript"};
         Crochet<QStringList()> nomsCartesChat{"PosteTerminaux::Crochets::nomsCartesChat"};
         // The approval prompt an agent's text interface shows.
         Crochet<std::optional<ApprobationTUI::Demande>(const QString &ecran, const QString &idCli)>
@@ -104,16 +110,16 @@ public:
         Crochet<bool(const QString &)> annoncerAuHarlune{"PosteTerminaux::Crochets::annoncerAuHarlune"};
         Crochet<void(const QDateTime &)> passeAnnonces{"PosteTerminaux::Crochets::passeAnnonces"};
         // The door: wiring of a local launch, and its waits on terminals.
-        Crochet<void(const QString &idCli, const QString &session, const QString &dossier,
-                           QStringList &args, QProcessEnvironment &env)>
+        Crochet<void(const QString &idCli, const QString &session, const QString &dossier, QStringList &args,
+                     QProcessEnvironment &env)>
             equiper{"PosteTerminaux::Crochets::equiper"};
         Crochet<void(const QDateTime &)> evaluerAttentes{"PosteTerminaux::Crochets::evaluerAttentes"};
         Crochet<void(const QString &)> oublierAttentes{"PosteTerminaux::Crochets::oublierAttentes"};
         // Summaries by a model: whether a brain or the on-device model is there, and asking it.
         Crochet<bool()> modeleLocal{"PosteTerminaux::Crochets::modeleLocal"};
         Crochet<bool()> cerveauDisponible{"PosteTerminaux::Crochets::cerveauDisponible"};
-        Crochet<QCoro::Task<std::optional<ResumesVivants::TitreResume>>(
-            ModeResume mode, QString session, AgentCLI cli, QString extrait)>
+        Crochet<QCoro::Task<std::optional<ResumesVivants::TitreResume>>(ModeResume mode, QString session,
+                                                                        AgentCLI cli, QString extrait)>
             produireResume{"PosteTerminaux::Crochets::produireResume"};
         // A modal question whose default answer is no; true when the user agreed.
         Crochet<QCoro::Task<bool>(FeuVert)> demanderFeuVert{"PosteTerminaux::Crochets::demanderFeuVert"};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "terminals/Survivants.h"
 #include "shell/Crochet.h"
+#include "terminals/Survivants.h"
 
 #include <QList>
 #include <QObject>

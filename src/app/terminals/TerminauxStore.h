@@ -1,11 +1,11 @@
 #pragma once
 
+#include "shell/Crochet.h"
 #include "terminals/AnimationCarte.h"
 #include "terminals/JobLivraison.h"
 #include "terminals/SessionTerminal.h"
 #include "terminals/SurfaceTerminal.h"
 #include "windows/FenetreEtat.h"
-#include "shell/Crochet.h"
 
 #include <QDateTime>
 #include <QHash>

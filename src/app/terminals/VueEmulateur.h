@@ -1,7 +1,7 @@
 #pragma once
 
-#include "terminals/EcranTerminal.h"
 #include "shell/Crochet.h"
+#include "terminals/EcranTerminal.h"
 
 #include <QFont>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "transcripts/BlocsConversation.h"
 #include "shell/Crochet.h"
+#include "transcripts/BlocsConversation.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "transcripts/SourceJournal.h"
 #include "shell/Crochet.h"
+#include "transcripts/SourceJournal.h"
 
 #include <QObject>
 #include <QPointer>

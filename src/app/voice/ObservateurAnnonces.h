@@ -1,7 +1,7 @@
 #pragma once
 
-#include "voice/AnnoncesTaches.h"
 #include "shell/Crochet.h"
+#include "voice/AnnoncesTaches.h"
 
 #include <QDateTime>
 #include <QList>
@@ -37,9 +37,11 @@ public:
         // The line of released news, for the toast and the history.
         Crochet<void(const QString &)> afficher{"ObservateurAnnonces::Branchements::afficher"};
         // The released news, to be spoken.
-        Crochet<void(const QList<EvenementAnnonce> &)> surAnnonce{"ObservateurAnnonces::Branchements::surAnnonce"};
+        Crochet<void(const QList<EvenementAnnonce> &)> surAnnonce{
+            "ObservateurAnnonces::Branchements::surAnnonce"};
         // The night call when the last agent has finished; nothing until it exists.
-        Crochet<void(const QString &)> appelerAuTelephone{"ObservateurAnnonces::Branchements::appelerAuTelephone"};
+        Crochet<void(const QString &)> appelerAuTelephone{
+            "ObservateurAnnonces::Branchements::appelerAuTelephone"};
     };
 
     explicit ObservateurAnnonces(Branchements b);

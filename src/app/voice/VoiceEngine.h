@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/voice/RealtimeClient.h"
+#include "shell/Crochet.h"
 #include "state/SortieParole.h"
 #include "voice/FXVocalBus.h"
 #include "voice/Interruption.h"
@@ -7,8 +9,6 @@
 #include "voice/RoutageVoix.h"
 #include "voice/VoiceDevices.h"
 #include "voicecost/RealtimeConfig.h"
-#include "kit/voice/RealtimeClient.h"
-#include "shell/Crochet.h"
 
 #include <QObject>
 #include <QPointer>
@@ -228,7 +228,8 @@ public:
     // Callbacks of the realtime road, installed by the root view.
     Crochet<void(const QString &)> onRealtimeCommand{"VoiceEngine::onRealtimeCommand"};
     Crochet<void(bool)> onRealtimeConfirm{"VoiceEngine::onRealtimeConfirm"};
-    Crochet<std::optional<QString>(const IntentionHarlune &)> onRealtimeIntent{"VoiceEngine::onRealtimeIntent"};
+    Crochet<std::optional<QString>(const IntentionHarlune &)> onRealtimeIntent{
+        "VoiceEngine::onRealtimeIntent"};
     Crochet<void(const QString &)> onRealtimeError{"VoiceEngine::onRealtimeError"};
     Crochet<void(const QString &)> onRealtimeSummary{"VoiceEngine::onRealtimeSummary"};
     Crochet<void(const QString &)> onVoixBudget{"VoiceEngine::onVoixBudget"};

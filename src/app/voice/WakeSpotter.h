@@ -1,7 +1,7 @@
 #pragma once
 
-#include "voice/VoiceDevices.h"
 #include "shell/Crochet.h"
+#include "voice/VoiceDevices.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "windows/MiniCarteSpatiale.h"
 #include "shell/Crochet.h"
+#include "windows/MiniCarteSpatiale.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -7,8 +7,8 @@
 #include "cardspec/MetricLog.h"
 #include "cardspec/StreamingSpecAssembler.h"
 #include "session/SessionData.h"
-#include "shell/RouteDecision.h"
 #include "shell/Crochet.h"
+#include "shell/RouteDecision.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>

@@ -24,7 +24,8 @@ TEST_F(TailleCarteMission, TheCardGrowsWithThePlanUpToItsCeiling)
         for (int i = 0; i < c.taches; ++i)
             m.taches.append(TacheCrew{.id = QStringLiteral("%1-%2").arg(id).arg(i)});
         app.missionStore().ajouter(m);
-        EXPECT_EQ(TaillesCartes::defaultSize(app, QStringLiteral("mission.") + id), QSizeF(380, c.hauteur)) << c.taches;
+        EXPECT_EQ(TaillesCartes::defaultSize(app, QStringLiteral("mission.") + id), QSizeF(380, c.hauteur))
+            << c.taches;
     }
     EXPECT_EQ(TaillesCartes::defaultSize(app, QStringLiteral("mission.inconnue")), QSizeF(380, 132));
 }

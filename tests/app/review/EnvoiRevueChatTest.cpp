@@ -25,15 +25,18 @@ protected:
         c.sonde = {};
         c.rafraichirFils = {};
         c.demander = [this](HoteSSH, QString texte, std::optional<QString>, std::optional<QString>,
-                            PosteChatHermes::SurEvenement, PosteChatHermes::SurBascule) -> QCoro::Task<IssueTourChat> {
+                            PosteChatHermes::SurEvenement,
+                            PosteChatHermes::SurBascule) -> QCoro::Task<IssueTourChat> {
             recus.append(texte);
-            co_return IssueTourChat{.texte = QStringLiteral("Noté."), .sid = QStringLiteral("s-1"), .echec = {}};
+            co_return IssueTourChat{
+                .texte = QStringLiteral("Noté."), .sid = QStringLiteral("s-1"), .echec = {}};
         };
     }
     PosteChatHermes &poste() { return PosteChatHermes::de(*etat); }
     CarteChatHermes *ouvrir(const std::optional<HoteSSH> &hote)
     {
-        CarteChatHermes *c = poste().ouvrirChatHermes(AgentCLI::hermes(), hote, false, QStringLiteral("Juno"));
+        CarteChatHermes *c =
+            poste().ouvrirChatHermes(AgentCLI::hermes(), hote, false, QStringLiteral("Juno"));
         EXPECT_TRUE(wxtest::attendre([&] { return poste().cartes().cartes().contains(c); }));
         return c;
     }
@@ -41,9 +44,13 @@ protected:
     void commenter(const QString &agent)
     {
         PanierRevue p;
-        p.commentaires = {{.id = QStringLiteral("1"), .fichier = QStringLiteral("README.md"), .ligne = 3,
-                           .cote = CoteLigne::nouvelle, .citation = QStringLiteral("Installation"),
-                           .texte = QStringLiteral("Ajouter la commande de test."), .etat = EtatCommentaire::pose,
+        p.commentaires = {{.id = QStringLiteral("1"),
+                           .fichier = QStringLiteral("README.md"),
+                           .ligne = 3,
+                           .cote = CoteLigne::nouvelle,
+                           .citation = QStringLiteral("Installation"),
+                           .texte = QStringLiteral("Ajouter la commande de test."),
+                           .etat = EtatCommentaire::pose,
                            .pose = horloge->maintenant()}};
         etat->revueDiff().store().setPanier(agent, p);
     }
@@ -77,7 +84,8 @@ TEST_F(EnvoiRevueChat, TheReviewLeavesAsTheCardsNextMessage)
     commenter(carte->id());
     etat->revueDiff().envoyerRevue();
     ASSERT_TRUE(wxtest::attendre([&] { return !recus.isEmpty(); }));
-    EXPECT_TRUE(recus.first().contains(QStringLiteral("Ajouter la commande de test."))) << recus.first().toStdString();
+    EXPECT_TRUE(recus.first().contains(QStringLiteral("Ajouter la commande de test.")))
+        << recus.first().toStdString();
     EXPECT_TRUE(recus.first().contains(QStringLiteral("README.md"))) << recus.first().toStdString();
     EXPECT_EQ(etatDu(carte->id()), EtatCommentaire::envoye);
     EXPECT_TRUE(carte->champ().isEmpty());
@@ -92,7 +100,8 @@ TEST_F(EnvoiRevueChat, ACardWithoutAHostRefusesAndTheCommentStays)
     etat->revueDiff().envoyerRevue();
     EXPECT_TRUE(recus.isEmpty());
     EXPECT_EQ(etatDu(carte->id()), EtatCommentaire::pose);
-    EXPECT_TRUE(historique().value(0).startsWith(QStringLiteral("✕ Revue refusée"))) << historique().value(0).toStdString();
+    EXPECT_TRUE(historique().value(0).startsWith(QStringLiteral("✕ Revue refusée")))
+        << historique().value(0).toStdString();
 }
 
 } // namespace

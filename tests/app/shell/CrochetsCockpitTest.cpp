@@ -37,7 +37,8 @@ const QMap<QString, QString> &videsPermis()
         {"HudStore::toastUndo", "the undo of the confirmation on screen; none at rest"},
         {"SourcesCanvas::agentRevele", "a test's override; left out, the appearance's zen state decides"},
         {"TerminauxStore::fabrique", "tests' stand-in surfaces; left out, the terminal emulator"},
-        {"VoiceEngine::preparerModele", "observes model preparation for tests; the engine prepares it itself"},
+        {"VoiceEngine::preparerModele",
+         "observes model preparation for tests; the engine prepares it itself"},
         {"VoixADE::finDuTour", "the end of the voice turn in flight; none at rest"},
     };
     return permis;
@@ -97,8 +98,8 @@ TEST(CockpitCompose, NoHookThatTheCockpitCallsIsLeftEmpty)
 {
     // Hooks that earlier cases of this process left behind are not the cockpit's.
     const quint64 depuis = RegistreCrochets::marque();
-    auto cockpit = std::make_unique<CompositionCockpit>(
-        CompositionCockpit::Lancement{.dossierEtat = StateDirectory::url(), .verrouTenu = false, .liens = {}});
+    auto cockpit = std::make_unique<CompositionCockpit>(CompositionCockpit::Lancement{
+        .dossierEtat = StateDirectory::url(), .verrouTenu = false, .liens = {}});
     AppState &etat = cockpit->etat();
     ASSERT_TRUE(wxtest::attendre([&] { return cockpit->vueRacine().installee(); }, 20000));
     etat.orchestrator();
@@ -139,9 +140,10 @@ struct Source {
             const auto m = it.next();
             for (qsizetype i = m.capturedStart(); i < m.capturedEnd(); ++i)
                 if (t[i] != u'\n')
-                    t[i] = m.captured().startsWith(u'"') && (i == m.capturedStart() || i == m.capturedEnd() - 1)
-                               ? u'"'
-                               : u' ';
+                    t[i] =
+                        m.captured().startsWith(u'"') && (i == m.capturedStart() || i == m.capturedEnd() - 1)
+                            ? u'"'
+                            : u' ';
         }
         return {t};
     }
@@ -167,8 +169,10 @@ QStringList crochetsHorsDeVue(const QString &racine, const QMap<QString, QString
     QSet<QString> vues;
     static const QRegularExpression jalon(
         QStringLiteral(R"(\b(?:struct|class)\s+(\w+)[^;{()]*\{|\{|\}|\bstd::function<|\bCrochet<)"));
+    static const QRegularExpression espaces(QStringLiteral(R"(\s+)"));
     static const QRegularExpression membre(QStringLiteral(R"(^\s*(\w+)\s*(;|\{|=))"));
-    static const QRegularExpression avant(QStringLiteral(R"((?:[(,]|using\s+\w+\s*=|return|static|inline|const)\s*$)"));
+    static const QRegularExpression avant(
+        QStringLiteral(R"((?:[(,]|using\s+\w+\s*=|return|static|inline|const)\s*$)"));
     QStringList fautes;
     QDirIterator it(racine, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -197,9 +201,10 @@ QStringList crochetsHorsDeVue(const QString &racine, const QMap<QString, QString
                 continue;
             const qsizetype fin = s.finDesArguments(m.capturedEnd());
             const auto d = membre.match(s.texte.mid(fin, 200));
-            if (!d.hasMatch() || avant.match(s.texte.mid(std::max<qsizetype>(0, m.capturedStart() - 40),
-                                                          std::min<qsizetype>(40, m.capturedStart())))
-                                      .hasMatch())
+            if (!d.hasMatch() || avant
+                                     .match(s.texte.mid(std::max<qsizetype>(0, m.capturedStart() - 40),
+                                                        std::min<qsizetype>(40, m.capturedStart())))
+                                     .hasMatch())
                 continue;
             const QString nom = d.captured(1);
             QStringList proprietaires;
@@ -209,7 +214,7 @@ QStringList crochetsHorsDeVue(const QString &racine, const QMap<QString, QString
             const QString ou = QDir(racine).relativeFilePath(chemin) + QStringLiteral(": ") +
                                proprietaires.join(QStringLiteral("::")) + QStringLiteral("::") + nom;
             if (quoi.startsWith(QStringLiteral("Crochet"))) {
-                const QString suite = s.texte.mid(fin + d.capturedStart(2), 3);
+                const QString suite = s.texte.mid(fin + d.capturedStart(2), 200).remove(espaces);
                 if (!suite.startsWith(QStringLiteral("{\"")))
                     fautes << ou + QStringLiteral(" (a hook without its name)");
                 continue;
@@ -259,6 +264,8 @@ class Poste {
 public:
     struct Crochets {
         Crochet<void()> nomme{"Poste::Crochets::nomme"};
+        Crochet<void(const QString &, const QString &)> replie{
+            "Poste::Crochets::replie"}; // a name on the next line
         Crochet<void(int)> anonyme;
     };
     std::function<bool(const QString &)> oublie; // "std::function<void()> commentaire;"

@@ -45,7 +45,7 @@ TEST_F(Reactions, NotificationsAfterTheStateIsGoneDoNothing)
     // Its reactions went with it: nobody carries these out any more, so a menu item that
     // posts them is drawn disabled.
     for (const QString &nom : {QString(NomsWx::wxRangerLaGrille), QString(NomsWx::wxToggleVeilleuse),
-                              QString(NomsWx::appLanguageChanged)})
+                               QString(NomsWx::appLanguageChanged)})
         EXPECT_FALSE(BusWx::observe(nom)) << nom.toStdString();
     BusWx::instance().poster(NomsWx::wxRangerLaGrille);
     QCoreApplication::processEvents();
