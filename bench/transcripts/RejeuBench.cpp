@@ -105,7 +105,7 @@ int main(int argc, char **argv)
         if (conversation.suiveur().decalage() >= fin && !conversation.suiveur().lectureEnCours())
             boucle.quit();
     };
-    const auto plier = conversation.suiveur().surEvenements;
+    const auto plier = conversation.suiveur().surEvenements.fonction();
     conversation.suiveur().surEvenements = [&](const EvenementsJournal &e) {
         QElapsedTimer t;
         t.start();

@@ -1,32 +1,18 @@
-#include "browser/BrancherNavigateur.h"
 #include "browser/moteur/Navigateur.h"
 #include "door/BudgetPorte.h"
-#include "door/PorteApplication.h"
-#include "mainwindow/VueRacine.h"
-#include "platform/CanalInstance.h"
-#include "platform/FilsLaisses.h"
-#include "platform/StateDirectory.h"
-#include "shell/AppDelegate.h"
-#include "shell/AppLanguage.h"
-#include "shell/ContexteLancement.h"
-#include "shell/Demarrage.h"
-#include "state/AppState.h"
 #include "platform/DispositionClavier.h"
 #include "voice/ToucheGeste.h"
-#include "hosts/HotesStore.h"
-#include "integrations/LienEntrant.h"
-#include "integrations/Secrets.h"
-#include "intents/PreConfiance.h"
-#include "terminals/PosteTerminaux.h"
-#include "voice/VoiceEngine.h"
-#include "voice/VoixSysteme.h"
-#include "kit/temps/Horloge.h"
 #include "kit/agents/CacheDisponibiliteCLI.h"
 #include "kit/agents/RechercheOutil.h"
+#include "kit/temps/Horloge.h"
+#include "platform/FilsLaisses.h"
+#include "platform/StateDirectory.h"
+#include "shell/AppLanguage.h"
+#include "shell/CompositionCockpit.h"
+#include "shell/ContexteLancement.h"
+#include "shell/Demarrage.h"
 
-#include <QDir>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWindow>
 
 
@@ -79,45 +65,8 @@ int lancer(int argc, char **argv)
             fenetre->hide();
     });
 
-    // The one state of the cockpit: restores the session and saves it on quit and SIGTERM.
-    // Built before the instance channel opens, so a running cockpit always has it.
-    // The voice engine speaks the cockpit's replies aloud.
-    AppState::Options options;
-    options.parole = creerVoiceEngineCockpit();
-    AppState etat(std::move(options));
-    // A local claude or codex starts in a folder already trusted in the tool's own settings.
-    etat.posteTerminaux().crochets.accorderPreConfiance = [](const AgentCLI &cli, const QString &dossier,
-                                                             const QString &home) {
-        return PreConfiance::accorder(cli, dossier, home).avertissement;
-    };
-    BrancherNavigateur::brancher(etat);
-    // The control door opens with the root view's set-up and closes at its teardown.
-    PorteApplication porte(etat);
-    VueRacine vueRacine(etat, {.demarrer = [&porte] { porte.demarrerPorte(); },
-                               .arreter = [&porte] { porte.arreterPorte(); }});
-    AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
-                                 {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&etat)},
-                                  {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(&vueRacine)}});
-
-    CanalInstance canal;
-    if (verrouTenu)
-        canal.ecouter(dossierEtat);
-
-    AppDelegate delegate;
-    delegate.applicationWillFinishLaunching(&canal);
-    // The tokens are read from the keychain off the GUI thread before anyone asks.
-    Secrets::prechargerJetons();
-    // An authorisation ends with a wexmoor://oauth/… link.
-    delegate.setGestionnaireURL([&etat](const QUrl &url) { LienEntrant::recevoir(etat, url); });
-    porte.vue = [&delegate] { return delegate.window(); };
-    QTimer::singleShot(0, &delegate, [&delegate, &etat, liens] {
-        delegate.applicationDidFinishLaunching();
-        etat.hotes().charger(QDir::homePath());
-        for (const QString &lien : liens)
-            delegate.handleURL(lien);
-    });
+    CompositionCockpit cockpit({.dossierEtat = dossierEtat, .verrouTenu = bool(verrouTenu), .liens = liens});
     app.exec();
-    vueRacine.teardown();
     return 0;
 }
 

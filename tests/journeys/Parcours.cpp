@@ -344,14 +344,14 @@ QRect boutonAjouterAuPanier(const QImage &img, const QRect &inspecteur, const QR
 
 } // namespace
 
-bool Parcours::commenterEtEnvoyer(const QImage &revue, const QRect &ajout, const QString &commentaire,
-                                  const QString &agent, const QString &prefixe)
+std::optional<QImage> Parcours::commenterAuPanier(const QImage &revue, const QRect &ajout,
+                                                  const QString &commentaire, const QString &prefixe)
 {
     const QRect inspecteur = inspecteurFichiers();
     etape(QStringLiteral("the added line clicked and commented"));
     cliquer(1250, ajout.center().y());
     if (!attendreDessin(revue, QRect(1000, ajout.bottom() + 2, 430, 90), QStringLiteral("the comment entry")))
-        return false;
+        return std::nullopt;
     attendreImmobile(inspecteur, QStringLiteral("the entry at rest"));
     taper(commentaire);
     attendreImmobile(inspecteur, QStringLiteral("the typed comment"));
@@ -359,14 +359,29 @@ bool Parcours::commenterEtEnvoyer(const QImage &revue, const QRect &ajout, const
     const QRect ajouter = boutonAjouterAuPanier(saisie, inspecteur, ajout);
     if (ajouter.isEmpty()) {
         ADD_FAILURE() << "no accent button under the entry";
-        return false;
+        return std::nullopt;
     }
     cliquer(ajouter.center().x(), ajouter.center().y());
     if (!attendreDessin(saisie, QRect(1000, 160, 430, 80),
                         QStringLiteral("the basket badge and the send pill")))
-        return false;
+        return std::nullopt;
     attendreImmobile(inspecteur, QStringLiteral("the header at rest"));
-    const QImage panier = photo(prefixe + QStringLiteral("-panier"));
+    return photo(prefixe + QStringLiteral("-panier"));
+}
+
+bool Parcours::pastilleRevue(QRgb p)
+{
+    return sarcelleRevue(p);
+}
+
+bool Parcours::commenterEtEnvoyer(const QImage &revue, const QRect &ajout, const QString &commentaire,
+                                  const QString &agent, const QString &prefixe)
+{
+    const QRect inspecteur = inspecteurFichiers();
+    const std::optional<QImage> enPanier = commenterAuPanier(revue, ajout, commentaire, prefixe);
+    if (!enPanier)
+        return false;
+    const QImage &panier = *enPanier;
 
     etape(QStringLiteral("the send pill pressed: the review goes to %1").arg(agent));
     const QList<QRect> pilules = taches(

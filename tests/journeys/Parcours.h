@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include <functional>
 #include <memory>
@@ -147,6 +148,11 @@ protected:
     // review went to `agent`. Photos named `prefixe`-commentaire and `prefixe`-panier.
     bool commenterEtEnvoyer(const QImage &revue, const QRect &ajout, const QString &commentaire,
                             const QString &agent, const QString &prefixe);
+    // Its first half: the comment in the basket, not sent; the photo of the review then.
+    std::optional<QImage> commenterAuPanier(const QImage &revue, const QRect &ajout,
+                                            const QString &commentaire, const QString &prefixe);
+    // The review's teal: its send pill, its accent texts.
+    static bool pastilleRevue(QRgb p);
     // The inspector of the Files window standing beside the agent's card.
     static QRect inspecteurFichiers() { return QRect(1000, 160, 430, 600); }
 

@@ -9,7 +9,7 @@
 // card lists the job, the relay card the armed rule; once Merlin says it has finished, the
 // relay types into Arthur's pane and its card shows it done. The session it starts from was
 // damaged by hand: what can be read of it is kept. A relay whose target has been closed fails
-// with the reason on its card.
+// with the reason on its card. A relay whose action is « va dormir » puts the cockpit to sleep.
 namespace {
 
 class RelaisEtJobs : public wxtest::Parcours {
@@ -134,6 +134,38 @@ TEST_F(RelaisEtJobs, ARelayWhoseTargetWasClosedFailsWithItsReason)
                        "une session ouverte.")))
         << c().historique().mid(0, 5).join(u'\n').toStdString();
     photo(QStringLiteral("RelaisEtJobs-relais-echoue"));
+}
+
+// The relay's action as the spoken order does it: the night watch forced, the cockpit asleep.
+TEST_F(RelaisEtJobs, ARelayPutsTheCockpitToSleepOnceMerlinHasFinished)
+{
+    bloquerMerlin();
+    commande(QStringLiteral("quand Merlin a fini, va dormir"));
+    const auto dodo = [&] {
+        const QJsonArray r = enregistres(QStringLiteral("relais"));
+        for (qsizetype i = r.size() - 1; i >= 0; --i)
+            if (r[i].toObject().value(QStringLiteral("actionType")).toString() == u"dormir")
+                return r[i].toObject();
+        return QJsonObject();
+    };
+    ASSERT_TRUE(attendreQue([&] { return dodo().value(QStringLiteral("etat")).toString() == u"arme"; },
+                            QStringLiteral("the sleep relay armed and saved")));
+    const QString endormi = QStringLiteral("☾ La volerie passe en veilleuse — elle prépare, rien ne part.");
+    EXPECT_FALSE(c().historique().contains(endormi));
+    photo(QStringLiteral("RelaisEtJobs-relais-dormir-arme"));
+
+    etape(QStringLiteral("Merlin declares it has finished: harlunectl fini --agent Merlin"));
+    ASSERT_EQ(c().appel({QStringLiteral("fini"), QStringLiteral("--agent"), QStringLiteral("Merlin")}).code,
+              0);
+    ASSERT_TRUE(
+        attendreQue([&] { return c().historique().contains(endormi); }, QStringLiteral("the cockpit asleep")))
+        << c().historique().mid(0, 6).join(u'\n').toStdString();
+    EXPECT_TRUE(
+        c().historique().contains(QStringLiteral("• Veilleuse forcée (« reste éveillé » pour en sortir).")));
+    EXPECT_TRUE(attendreQue([&] { return dodo().value(QStringLiteral("etat")).toString() == u"fait"; },
+                            QStringLiteral("the sleep relay done")));
+    photo(QStringLiteral("RelaisEtJobs-relais-dormir-fait"));
+    commande(QStringLiteral("reste éveillé"));
 }
 
 } // namespace

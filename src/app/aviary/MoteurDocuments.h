@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Crochet.h"
+
 #include <QHash>
 #include <QString>
 #include <QUrl>
@@ -40,7 +42,7 @@ public:
 
     int compteur = 0;
     // Shows the open panel; set by the canvas view, absent without one.
-    std::function<void()> demanderPanneau;
+    Crochet<void()> demanderPanneau{"MoteurDocuments::demanderPanneau"};
 
 private:
     QHash<QString, std::shared_ptr<FileWatcher>> veilles;

@@ -4,6 +4,7 @@
 #include "memory/Skill.h"
 #include "missions/Mission.h"
 #include "missions/TacheCrew.h"
+#include "shell/Crochet.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -60,7 +61,7 @@ private:
 
     AppState &app;
     QString missionId;
-    std::function<void()> annuler;
+    Crochet<void()> annuler{"SondeInactivite::annuler"};
     QString m_empreinte;
     QDateTime m_derniereActivite;
     bool m_tue = false;

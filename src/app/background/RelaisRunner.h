@@ -2,6 +2,7 @@
 
 #include "background/Relais.h"
 #include "background/RelaisDicte.h"
+#include "shell/Crochet.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -24,7 +25,7 @@ class RelaisRunner : public QObject {
 public:
     // What firing calls in subsystems that own it; each does nothing until its owner plugs in.
     struct Crochets {
-        std::function<void()> commandeVeille; // force night mode
+        Crochet<void()> commandeVeille{"RelaisRunner::Crochets::commandeVeille"}; // force night mode
     };
 
     struct Issue {

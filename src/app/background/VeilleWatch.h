@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Crochet.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
@@ -56,7 +58,7 @@ public:
     const QDateTime &lastVoiceActivity() const { return m_lastVoiceActivity; }
     const MaintienSysteme &maintien() const { return *m_maintien; }
     // The night pass, started on entering the night; none until it is plugged in.
-    std::function<void()> passeDeNuit;
+    Crochet<void()> passeDeNuit{"VeilleWatch::passeDeNuit"};
 
 signals:
     void maintienEveilleChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brains/WarmProcess.h"
+#include "shell/Crochet.h"
 
 #include <QDateTime>
 
@@ -42,7 +43,7 @@ private:
     Spawn spawn;
     int m_threshold;
     Horloge &horloge;
-    std::function<void(int)> onRecycle;
+    Crochet<void(int)> onRecycle{"WarmRouterEngine::onRecycle"};
     std::unique_ptr<WarmSession> session;
     int turnCount = 0;
     bool busy = false;

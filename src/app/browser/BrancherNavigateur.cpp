@@ -47,7 +47,7 @@ void brancher(AppState &app)
         CascadeEchap::Etape::actionPageEnAttente, [&page] { return page.pendingPageAction().has_value(); },
         [&page] { page.cancelPageAction(); });
     // A realtime yes or no goes to a held tool call first, then to the held page action.
-    auto avant = std::move(app.entree().verdictTenu);
+    auto avant = app.entree().verdictTenu.prendre();
     app.entree().verdictTenu = [&page, avant](bool oui) {
         if (avant && avant(oui))
             return true;

@@ -2,6 +2,7 @@
 
 #include "browser/RevueNavigateur.h"
 #include "browser/VueWeb.h"
+#include "shell/Crochet.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -108,7 +109,7 @@ public:
     std::chrono::milliseconds delaiScript{15000};
 
     // Opens a URL with the system (the open-outside button); tests replace it.
-    std::function<void(const QUrl &)> ouvrirDehors;
+    Crochet<void(const QUrl &)> ouvrirDehors{"BrowserStore::ouvrirDehors"};
 
 signals:
     void urlFieldChanged();

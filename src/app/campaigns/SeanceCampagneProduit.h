@@ -2,6 +2,7 @@
 
 #include "campaigns/PlanProduit.h"
 #include "campaigns/RapportProduit.h"
+#include "shell/Crochet.h"
 
 #include <QCoroTask>
 #include <QSet>
@@ -40,7 +41,8 @@ public:
     // How long a turn is waited for before the scenario is observed anyway.
     std::chrono::milliseconds plafondAttente{8000};
     // The recogniser `preparerSTT` loads: the voice engine's on-device model unless set.
-    std::function<std::unique_ptr<RecogniseurModele>()> fabriqueRecogniseur;
+    Crochet<std::unique_ptr<RecogniseurModele>()> fabriqueRecogniseur{
+        "SeanceCampagneProduit::fabriqueRecogniseur"};
 };
 
 // 16 kHz mono samples of a PCM WAV file (16-bit integers or 32-bit floats, any rate and channel

@@ -2,6 +2,7 @@
 
 #include "kit/guide/GesteBrevet.h"
 #include "shell/AgentKind.h"
+#include "shell/Crochet.h"
 
 #include <QList>
 #include <QPointF>
@@ -24,18 +25,21 @@ struct SourcesCanvas {
     }
 
     // ---- Card sources, each in its own store's order ----
-    std::function<QStringList()> cartesChat;      // node ids of the remote agent's chat cards
-    std::function<QStringList()> cartesHeadless;  // node ids of the headless run cards
-    std::function<QStringList()> missions;        // mission ids
-    std::function<QStringList()> memoireCards;    // UUID texts, display order
-    std::function<bool()> pageReading;            // a page reading is shown
-    std::function<QStringList()> toolResults;     // UUID texts, display order
-    std::function<QStringList()> classeurCards;   // UUID texts, display order
-    std::function<QStringList()> generativeCards; // UUID texts, the workshop's order
-    std::function<bool()> souteVisible;           // the cargo hold card is asked for
-    std::function<int()> jobs;                    // how many recurring jobs there are
+    Crochet<QStringList()> cartesChat{
+        "SourcesCanvas::cartesChat"}; // node ids of the remote agent's chat cards
+    Crochet<QStringList()> cartesHeadless{
+        "SourcesCanvas::cartesHeadless"};                               // node ids of the headless run cards
+    Crochet<QStringList()> missions{"SourcesCanvas::missions"};         // mission ids
+    Crochet<QStringList()> memoireCards{"SourcesCanvas::memoireCards"}; // UUID texts, display order
+    Crochet<bool()> pageReading{"SourcesCanvas::pageReading"};          // a page reading is shown
+    Crochet<QStringList()> toolResults{"SourcesCanvas::toolResults"};   // UUID texts, display order
+    Crochet<QStringList()> classeurCards{"SourcesCanvas::classeurCards"}; // UUID texts, display order
+    Crochet<QStringList()> generativeCards{
+        "SourcesCanvas::generativeCards"};                       // UUID texts, the workshop's order
+    Crochet<bool()> souteVisible{"SourcesCanvas::souteVisible"}; // the cargo hold card is asked for
+    Crochet<int()> jobs{"SourcesCanvas::jobs"};                  // how many recurring jobs there are
     // In zen mode only the revealed roles' agent cards show. Unset: zen mode is off.
-    std::function<bool(AgentKind)> agentRevele;
+    Crochet<bool(AgentKind)> agentRevele{"SourcesCanvas::agentRevele"};
 
     // ---- Sizes of the cards that grow with their content ----
     struct CarteForge {
@@ -55,20 +59,25 @@ struct SourcesCanvas {
         int nombre = 0;
         bool masque = false; // the task card is hidden
     };
-    std::function<std::optional<CarteForge>()> forgeMissionCard; // the forge card, when shown
+    Crochet<std::optional<CarteForge>()> forgeMissionCard{
+        "SourcesCanvas::forgeMissionCard"}; // the forge card, when shown
     // The clarification form that waits for answers: per field, whether it is a multi-line
     // text. None when no form waits.
-    std::function<std::optional<QList<bool>>()> pendingForm;
-    std::function<std::optional<double>(const QString &id)> generativeAutoHeight; // by "gen." id
-    std::function<std::optional<int>(const QString &missionId)> tachesMission;    // none: no such mission
-    std::function<std::optional<CarteOutil>(const QString &uuid)> carteOutil;
-    std::function<int()> approbations;               // actions awaiting approval
-    std::function<std::optional<int>()> rapportNuit; // timeline entries plus failures, when a report waits
-    std::function<Relais()> relais;
-    std::function<TachesPorte()> tachesPorte;
-    std::function<bool()> pendingTool;       // an MCP call waits for its green light
-    std::function<bool()> pendingPageAction; // a page action waits for its go-ahead
-    std::function<bool()> capacitesVisible;
+    Crochet<std::optional<QList<bool>>()> pendingForm{"SourcesCanvas::pendingForm"};
+    Crochet<std::optional<double>(const QString &id)> generativeAutoHeight{
+        "SourcesCanvas::generativeAutoHeight"}; // by "gen." id
+    Crochet<std::optional<int>(const QString &missionId)> tachesMission{
+        "SourcesCanvas::tachesMission"}; // none: no such mission
+    Crochet<std::optional<CarteOutil>(const QString &uuid)> carteOutil{"SourcesCanvas::carteOutil"};
+    Crochet<int()> approbations{"SourcesCanvas::approbations"}; // actions awaiting approval
+    Crochet<std::optional<int>()> rapportNuit{
+        "SourcesCanvas::rapportNuit"}; // timeline entries plus failures, when a report waits
+    Crochet<Relais()> relais{"SourcesCanvas::relais"};
+    Crochet<TachesPorte()> tachesPorte{"SourcesCanvas::tachesPorte"};
+    Crochet<bool()> pendingTool{"SourcesCanvas::pendingTool"}; // an MCP call waits for its green light
+    Crochet<bool()> pendingPageAction{
+        "SourcesCanvas::pendingPageAction"}; // a page action waits for its go-ahead
+    Crochet<bool()> capacitesVisible{"SourcesCanvas::capacitesVisible"};
 
     // ---- Drawings ----
     // One shape as an obstacle: its points and stroke width, and for a text its frame.
@@ -77,21 +86,22 @@ struct SourcesCanvas {
         double epaisseur = 0;
         std::optional<QRectF> cadreTexte;
     };
-    std::function<QList<Forme>()> formesDessin;
-    std::function<bool()> barreDessinVisible;
+    Crochet<QList<Forme>()> formesDessin{"SourcesCanvas::formesDessin"};
+    Crochet<bool()> barreDessinVisible{"SourcesCanvas::barreDessinVisible"};
 
     // ---- Tutorial ----
-    std::function<bool()> brevetOuvert;
-    std::function<void(GesteBrevet)> observerBrevet;
+    Crochet<bool()> brevetOuvert{"SourcesCanvas::brevetOuvert"};
+    Crochet<void(GesteBrevet)> observerBrevet{"SourcesCanvas::observerBrevet"};
 
     // ---- Actions of other subsystems ----
-    std::function<void()> demarrerResumesVivants;
+    Crochet<void()> demarrerResumesVivants{"SourcesCanvas::demarrerResumesVivants"};
     // A crew role's summary rebuilt from its log lines, without a model.
-    std::function<void(AgentKind)> rafraichirResumeDeterministe;
+    Crochet<void(AgentKind)> rafraichirResumeDeterministe{"SourcesCanvas::rafraichirResumeDeterministe"};
     // Makes the scene of that id the active one.
-    std::function<void(const QString &sceneId)> basculerScene;
+    Crochet<void(const QString &sceneId)> basculerScene{"SourcesCanvas::basculerScene"};
     // A file a terminal's agent produced, to show.
-    std::function<void(const QString &chemin, const QString &sessionId)> voirFichierProduit;
+    Crochet<void(const QString &chemin, const QString &sessionId)> voirFichierProduit{
+        "SourcesCanvas::voirFichierProduit"};
     // The main window's text fields give the keyboard back.
-    std::function<void()> rendreLeClavier;
+    Crochet<void()> rendreLeClavier{"SourcesCanvas::rendreLeClavier"};
 };

@@ -6,6 +6,7 @@
 #include "app/door/DispatcheurPorte.h"
 #include "app/door/InjecteurPorte.h"
 #include "app/door/JugeMotifs.h"
+#include "shell/Crochet.h"
 
 #include <QHash>
 #include <QObject>
@@ -125,9 +126,9 @@ public:
     VoixADE &voix() { return *m_voix; }
 
     // The main window the capture photographs; none before it exists.
-    std::function<QQuickWindow *()> vue;
+    Crochet<QQuickWindow *()> vue{"PorteApplication::vue"};
     // The tutorial's "canvas emptied" gesture, told to the canvas's tutorial hook.
-    std::function<void()> plateauVide;
+    Crochet<void()> plateauVide{"PorteApplication::plateauVide"};
 
 private:
     ObservationAttente observer(const QString &session, ConditionAttente condition, const QDateTime &maintenant,

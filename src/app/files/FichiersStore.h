@@ -7,6 +7,7 @@
 #include "headless/AdaptateurTerminal.h"
 #include "headless/Jalons.h"
 #include "kit/theme/MarqueEditeur.h"
+#include "shell/Crochet.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -162,7 +163,7 @@ public:
     AdaptateurTerminal::Rafraichisseur &debit() { return *m_debit; }
 
     // The Hermes chat cards' agents, filled by their store once it exists; none until then.
-    std::function<QList<AgentFichiers>()> agentsChat;
+    Crochet<QList<AgentFichiers>()> agentsChat{"FichiersStore::agentsChat"};
 
     // The working folder's watcher; the preview's is the selection's.
     const QString &chantierVeille() const { return m_chantierVeille; }

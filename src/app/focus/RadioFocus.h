@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Crochet.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -22,7 +24,7 @@ public:
     virtual float volume() const = 0;
 
     // The loaded stream could not be reached, could not be decoded, or was cut.
-    std::function<void(const QString &detail)> surEchec;
+    Crochet<void(const QString &detail)> surEchec{"RadioFocus::surEchec"};
 
     static std::unique_ptr<RadioFocus> media();
 };

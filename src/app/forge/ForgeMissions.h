@@ -2,6 +2,7 @@
 
 #include "forge/ForgeChantier.h"
 #include "forge/ForgeMissionCard.h"
+#include "shell/Crochet.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -51,7 +52,7 @@ public:
     bool armerRepriseForge(QString mission, ForgeChantier chantier, QDateTime a);
     const std::optional<QDateTime> &forgeRepriseArmee() const { return m_reprise; }
     // Runs a resumed mission: the execution, unless a test puts another.
-    std::function<void(QString mission, ForgeChantier chantier)> relancer;
+    Crochet<void(QString mission, ForgeChantier chantier)> relancer{"ForgeMissions::relancer"};
 
     // The view's verbs, given a deliverable's rank on the card.
     Q_INVOKABLE void ouvrirLivrable(int rang);

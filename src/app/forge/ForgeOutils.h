@@ -3,6 +3,7 @@
 #include "forge/ForgeBac.h"
 #include "forge/ForgeChantier.h"
 #include "forge/ForgePython.h"
+#include "shell/Crochet.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -39,9 +40,9 @@ struct ForgeOutils {
     int maxLignesApercu = 20;
     int maxCarResultat = 4000;
     // Stands in for the sandboxed run: the script in, the status and the output out.
-    std::function<std::pair<qint32, QString>(const QString &script)> pythonFactice{};
+    Crochet<std::pair<qint32, QString>(const QString &script)> pythonFactice{"ForgeOutils::pythonFactice"};
     // A one-line summary of each call, on the caller's thread.
-    std::function<void(const QString &ligne)> onEvent{};
+    Crochet<void(const QString &ligne)> onEvent{"ForgeOutils::onEvent"};
     QString lanceur = ForgeBac::lanceurParDefaut;
     std::optional<QString> python = ForgePython::locate();
     double delaiPython = 60;

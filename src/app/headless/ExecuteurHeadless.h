@@ -2,6 +2,7 @@
 
 #include "headless/EtatHeadless.h"
 #include "headless/PolitiquePermission.h"
+#include "shell/Crochet.h"
 
 #include <QObject>
 #include <QPointer>
@@ -41,12 +42,13 @@ public:
     };
 
     // The human's decision on an irreversible request; `reponse` may be called later, once.
-    std::function<void(const DemandePermission &, std::function<void(bool)> reponse)> arbitre;
+    Crochet<void(const DemandePermission &, std::function<void(bool)> reponse)> arbitre{
+        "ExecuteurHeadless::arbitre"};
     // A request whose human decision is no longer awaited (time-out, turn's end).
-    std::function<void(const DemandePermission &)> arbitrageAbandonne;
-    std::function<void(const EvenementHeadless &, EtatHeadless)> surEvenement;
-    std::function<void(const QString &)> surLigne;
-    std::function<void(EtatHeadless)> surEtat;
+    Crochet<void(const DemandePermission &)> arbitrageAbandonne{"ExecuteurHeadless::arbitrageAbandonne"};
+    Crochet<void(const EvenementHeadless &, EtatHeadless)> surEvenement{"ExecuteurHeadless::surEvenement"};
+    Crochet<void(const QString &)> surLigne{"ExecuteurHeadless::surLigne"};
+    Crochet<void(EtatHeadless)> surEtat{"ExecuteurHeadless::surEtat"};
 
     explicit ExecuteurHeadless(Horloge &horloge, QObject *parent = nullptr);
     ~ExecuteurHeadless() override;

@@ -42,7 +42,8 @@ void ModeleCartesChat::suivre()
         if (i < m_modeles.size() && m_modeles[i]->carte() == cartes[i])
             continue;
         beginInsertRows({}, int(i), int(i));
-        m_modeles.insert(i, new ModeleCarteChat(*m_app, poste, *cartes[i], poste.crochets().surLHote, this));
+        m_modeles.insert(
+            i, new ModeleCarteChat(*m_app, poste, *cartes[i], poste.crochets().surLHote.fonction(), this));
         endInsertRows();
     }
 }

@@ -1,32 +1,35 @@
 #include "hermes/PosteChatHermes.h"
 
+#include "canvas/Choregraphe.h"
 #include "files/FenetreFichiers.h"
+#include "files/FichiersStore.h"
 #include "files/JournauxFichiers.h"
 #include "hermes/AbonnementNtfyVivant.h"
+#include "hermes/ClientGatewayHermes.h"
+#include "hermes/ExecuteurHermes.h"
+#include "hermes/PorteChatHermes.h"
 #include "hermes/StoreCartesChat.h"
 #include "hermes/StoreFilsHermes.h"
-#include "kit/ssh/CommandeSSH.h"
 #include "hermes/TexteCarteChat.h"
-#include "hermes/ClientGatewayHermes.h"
-#include "hermes/PorteChatHermes.h"
-#include "kit/hermes/ComptesRendusVoix.h"
-#include "hermes/ExecuteurHermes.h"
 #include "hermes/TunnelHermesVivant.h"
 #include "hosts/HotesStore.h"
 #include "intents/SourcesMonde.h"
 #include "kit/hermes/CommandeHermes.h"
+#include "kit/hermes/ComptesRendusVoix.h"
+#include "kit/hermes/HoteHermes.h"
+#include "kit/ssh/CommandeSSH.h"
+#include "kit/texte/Pliage.h"
+#include "platform/UserDefaults.h"
+#include "review/RevueDiff.h"
+#include "scenes/CadrageCanvas.h"
+#include "shell/Traduction.h"
+#include "state/AppState.h"
 #include "state/EntreeDemandes.h"
 #include "terminals/InstalleurCLI.h"
 #include "terminals/PosteTerminaux.h"
-#include "kit/hermes/HoteHermes.h"
-#include "platform/UserDefaults.h"
-#include "scenes/CadrageCanvas.h"
-#include "kit/texte/Pliage.h"
-#include "shell/Traduction.h"
-#include "canvas/Choregraphe.h"
-#include "state/AppState.h"
 #include "terminals/ServicesTerminaux.h"
 #include "terminals/TerminauxStore.h"
+#include "windows/CarteTerminal.h"
 #include "windows/FenetresStore.h"
 #include "windows/StageFenetres.h"
 
@@ -50,7 +53,7 @@ QString trimmed(const QString &texte)
 
 PosteChatHermes::PosteChatHermes(AppState &app, Crochets crochets, QObject *parent)
     : QObject(parent), m_app(app), m_crochets(std::move(crochets)), m_cartes(new StoreCartesChat(this)),
-      m_fils(new StoreFilsHermes(m_crochets.surLHote, this))
+      m_fils(new StoreFilsHermes(m_crochets.surLHote.fonction(), this))
 {
 }
 
@@ -175,6 +178,30 @@ PosteChatHermes &PosteChatHermes::de(AppState &app)
         return ids;
     };
     p->m_crochets.rafraichirFils = [p](const std::optional<HoteSSH> &hote, bool force) { p->fils().rafraichir(hote, force); };
+    // The Files window lists the chat cards after the terminals and the headless runs, each
+    // under its thread's name; their files are those their turns pushed to the journal.
+    app.fichiers().agentsChat = [p] {
+        const AgentCLI &hermes = AgentCLI::hermes();
+        QList<AgentFichiers> agents;
+        for (const CarteChatHermes *c : p->cartes().cartes())
+            agents.append({.id = c->id(),
+                           .nom = c->nomDuFil(),
+                           .symbole = hermes.symbole,
+                           .marque = MarqueEditeur::pour(hermes.id),
+                           .teinte = CarteTerminal::teinte(hermes.teinte),
+                           .racine = {},
+                           .nature = NatureSourceFichiers::hermes,
+                           .debut = {}});
+        return agents;
+    };
+    // A review sent to a chat card leaves as its next message: refused while a turn is in
+    // flight or when the card has no host.
+    app.revueDiff().crochets.envoyerAuChat = [p](const QString &id, const QString &texte) {
+        CarteChatHermes *carte = p->cartes().carte(id);
+        return carte && p->poserEtEnvoyer(carte, texte) == EnvoiChat::envoye;
+    };
+    // The review's menu of other agents follows the cards as they open and close.
+    connect(&p->cartes(), &StoreCartesChat::cartesChanged, &app.revueDiff(), &RevueDiff::vueChanged);
     app.entree().installerEtapeAccueil(EntreeDemandes::EtapeAccueil::ressusciterChats, [p] { p->ressusciter(); });
     connect(&p->cartes(), &StoreCartesChat::cartesChanged, &app, [&app] { app.scheduleSave(); });
     return *p;

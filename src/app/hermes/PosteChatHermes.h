@@ -9,6 +9,7 @@
 #include "kit/ssh/HoteSSH.h"
 
 #include "session/ChatHermesDTO.h"
+#include "shell/Crochet.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -51,20 +52,25 @@ public:
     using SurEvenement = std::function<void(const EvenementGateway::Evenement &)>;
     using SurBascule = std::function<void(const BasculeChat &)>;
     struct Crochets {
-        std::function<QCoro::Task<IssueTourChat>(HoteSSH, QString texte, std::optional<QString> sid,
-                                                 std::optional<QString> conversation, SurEvenement, SurBascule)>
-            demander;
-        std::function<QCoro::Task<std::optional<QString>>(HoteSSH, QString sid)> nommerLeFil;
+        Crochet<QCoro::Task<IssueTourChat>(HoteSSH, QString texte, std::optional<QString> sid,
+                                           std::optional<QString> conversation, SurEvenement, SurBascule)>
+            demander{"PosteChatHermes::Crochets::demander"};
+        Crochet<QCoro::Task<std::optional<QString>>(HoteSSH, QString sid)> nommerLeFil{
+            "PosteChatHermes::Crochets::nommerLeFil"};
         // False when the verdict did not reach the gateway.
-        std::function<QCoro::Task<bool>(HoteSSH, std::optional<QString> sid, QString idDemande, DecisionApprobation)>
-            repondreApprobation;
+        Crochet<QCoro::Task<bool>(HoteSSH, std::optional<QString> sid, QString idDemande,
+                                  DecisionApprobation)>
+            repondreApprobation{"PosteChatHermes::Crochets::repondreApprobation"};
         CarteChatHermes::Sonde sonde;
         // The host's thread list is refreshed; `force` reloads a list already there.
-        std::function<void(std::optional<HoteSSH>, bool force)> rafraichirFils;
-        std::function<std::optional<QString>()> conversationDuLancement;
+        Crochet<void(std::optional<HoteSSH>, bool force)> rafraichirFils{
+            "PosteChatHermes::Crochets::rafraichirFils"};
+        Crochet<std::optional<QString>()> conversationDuLancement{
+            "PosteChatHermes::Crochets::conversationDuLancement"};
         // Runs one hermes command body on the host (list, export, delete); its output, or none
         // when it failed.
-        std::function<QCoro::Task<std::optional<QString>>(HoteSSH, QString corps)> surLHote;
+        Crochet<QCoro::Task<std::optional<QString>>(HoteSSH, QString corps)> surLHote{
+            "PosteChatHermes::Crochets::surLHote"};
     };
 
     enum class EnvoiChat { envoye, sansHote, occupe, vide };

@@ -2,6 +2,7 @@
 
 #include "hold/CargoLigne.h"
 #include "hold/CargoTable.h"
+#include "shell/Crochet.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -66,7 +67,7 @@ public:
     static std::optional<qsizetype> choisirFichier(const QList<CargoFile> &fichiers, const QString &indice);
 
     // How a folder is indexed; the store's index on the worker when left as it is.
-    std::function<QFuture<QList<CargoFile>>(const QString &dossier)> indexer;
+    Crochet<QFuture<QList<CargoFile>>(const QString &dossier)> indexer{"SouteCockpit::indexer"};
 
 signals:
     void souteFilesChanged();

@@ -3,6 +3,7 @@
 #include "kit/companions/AdressesMac.h"
 #include "kit/companions/ChargeAppairage.h"
 #include "kit/ssh/HoteSSH.h"
+#include "shell/Crochet.h"
 
 #include <QImage>
 #include <QObject>
@@ -47,7 +48,7 @@ public:
     quint16 portSSH;
     QString dossierClesHote;
     QString sshKeygen;
-    std::function<QList<AdressesMac::Interface>()> interfaces;
+    Crochet<QList<AdressesMac::Interface>()> interfaces{"AppairageRavinelModel::interfaces"};
 
     std::optional<bool> remoteLogin() const { return m_remoteLogin; }
     const AdressesMac::Choix &adresses() const { return m_adresses; }

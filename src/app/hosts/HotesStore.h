@@ -2,6 +2,7 @@
 
 #include "hosts/VuesSSH.h"
 #include "kit/ssh/HoteSSH.h"
+#include "shell/Crochet.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -48,7 +49,7 @@ public:
     void sonder(const QDateTime &now);
     bool sondeEnVol(const QString &nom) const { return m_sondesEnVol.contains(nom); }
     // When a probe finished; tests put their own clock.
-    std::function<QDateTime()> horloge = [] { return QDateTime::currentDateTimeUtc(); };
+    Crochet<QDateTime()> horloge{"HotesStore::horloge", [] { return QDateTime::currentDateTimeUtc(); }};
 
     // Keys "<host or local>:<tmux name>", in opening order; a key may appear twice.
     QStringList tmuxOuverts;

@@ -2,6 +2,7 @@
 
 #include "hosts/EtatBecquee.h"
 #include "kit/ssh/HoteSSH.h"
+#include "shell/Crochet.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -51,7 +52,7 @@ public:
                                           qint64 secondes);
 
     // The system clipboard when left unset.
-    std::function<Collage()> pressePapiers;
+    Crochet<Collage()> pressePapiers{"PosteBecquee::pressePapiers"};
 
 private:
     explicit PosteBecquee(AppState &app);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Crochet.h"
+
 #include <QDateTime>
 #include <QMap>
 #include <QObject>
@@ -50,9 +52,9 @@ public:
     void enregistrer(const QString &provider, const Pending &flux) { m_pending.insert(provider, flux); }
 
     // Tests give a fake clock, a key test and a browser.
-    std::function<QDateTime()> maintenant = [] { return QDateTime::currentDateTimeUtc(); };
+    Crochet<QDateTime()> maintenant{"OAuthFlow::maintenant", [] { return QDateTime::currentDateTimeUtc(); }};
     Validateur valider;
-    std::function<bool(const QUrl &)> ouvrir;
+    Crochet<bool(const QUrl &)> ouvrir{"OAuthFlow::ouvrir"};
 
 signals:
     // An authorisation was opened in the browser and waits for its link.
@@ -80,6 +82,7 @@ public:
     // 300 s, whatever came of the last one.
     QCoro::Task<bool> refreshSilently(QString provider);
 
-    std::function<QDateTime()> maintenant = [] { return QDateTime::currentDateTimeUtc(); };
+    Crochet<QDateTime()> maintenant{"OAuthRefresh::maintenant",
+                                    [] { return QDateTime::currentDateTimeUtc(); }};
     QMap<QString, QDateTime> lastAttempt;
 };

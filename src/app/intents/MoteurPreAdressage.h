@@ -1,6 +1,7 @@
 #pragma once
 
 #include "intents/PreAdressage.h"
+#include "shell/Crochet.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,9 +16,9 @@ class Horloge;
 // What the pre-addressing follows of the voice engine, which fills these and calls
 // `changement` whenever its published state moves.
 struct EcouteVoix {
-    std::function<QString()> partiel;
-    std::function<bool()> enregistre;
-    std::function<bool()> enDictee;
+    Crochet<QString()> partiel{"EcouteVoix::partiel"};
+    Crochet<bool()> enregistre{"EcouteVoix::enregistre"};
+    Crochet<bool()> enDictee{"EcouteVoix::enDictee"};
 };
 
 // While the operator speaks, lights the window the words heard so far address: the partial
@@ -42,7 +43,7 @@ private:
     EcouteVoix voix;
     QPointer<FXVocalBus> fx;
     Horloge &horloge;
-    std::function<QList<PreAdressage::Adressable>()> surfaces;
+    Crochet<QList<PreAdressage::Adressable>()> surfaces{"MoteurPreAdressage::surfaces"};
     std::optional<QString> dernierPartiel;
     bool enregistrait = false;
     qint64 derniereLectureMs = -1;

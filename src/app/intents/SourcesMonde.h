@@ -3,6 +3,7 @@
 #include "kit/hermes/MessageChat.h"
 #include "scenes/SceneWorkspace.h"
 #include "shell/AgentKind.h"
+#include "shell/Crochet.h"
 
 #include <QList>
 #include <QSet>
@@ -28,17 +29,17 @@ struct SourcesMonde {
     };
 
     // Ids of the hidden windows. Unset: nothing is hidden.
-    std::function<QSet<QString>()> masquees;
+    Crochet<QSet<QString>()> masquees{"SourcesMonde::masquees"};
     // The open chat cards, in their order. Unset: none.
-    std::function<QList<CarteChat>()> cartesChat;
+    Crochet<QList<CarteChat>()> cartesChat{"SourcesMonde::cartesChat"};
     // The saved scenes in order, and the id of the active one. Unset: the main scene alone,
     // and active.
-    std::function<QList<SceneWorkspace>()> scenes;
-    std::function<QString()> sceneActiveId;
+    Crochet<QList<SceneWorkspace>()> scenes{"SourcesMonde::scenes"};
+    Crochet<QString()> sceneActiveId{"SourcesMonde::sceneActiveId"};
     // The crew roles the aviary lists, in its order. Unset: the panels whose status is not
     // idle, as no crew window can be open.
-    std::function<QList<AgentKind>()> voliereAgents;
+    Crochet<QList<AgentKind>()> voliereAgents{"SourcesMonde::voliereAgents"};
     // The names of the known SSH hosts, in order. Unset: read from the hosts file and
     // ~/.ssh/config at each call.
-    std::function<QStringList()> hotes;
+    Crochet<QStringList()> hotes{"SourcesMonde::hotes"};
 };

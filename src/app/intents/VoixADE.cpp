@@ -198,7 +198,7 @@ void VoixADE::gerer(const QString &brut)
         auto annule = std::make_shared<bool>(false);
         app.entree().annulation = [annule] { *annule = true; };
         repliEnVol = true;
-        repli(texte, annule, std::exchange(finDuTour, nullptr));
+        repli(texte, annule, finDuTour.prendre());
         return;
     }
     incompris(texte);
@@ -794,7 +794,7 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
     TraceVocale t;
     const FenetresStore &f = app.fenetres();
     QPointer<AppState> garde(&app);
-    FenetresVoix ops = fenetres;
+    const FenetresVoix &ops = fenetres;
     auto lisible = [this](const QString &id) { return porte.nomLisibleFenetre(id); };
 
     if (const auto *c = intent.si<I::MontrerAgent>()) {
@@ -809,9 +809,9 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
         } else {
             t.texte = Lf(QStringLiteral("Fenêtre de %@ ouverte"), crewName(c->kind));
             if (ops.fermerFenetre)
-                t.inverse = [garde, ops, k = c->kind] {
+                t.inverse = [garde, fermerFenetre = ops.fermerFenetre.fonction(), k = c->kind] {
                     if (garde)
-                        ops.fermerFenetre(k);
+                        fermerFenetre(k);
                 };
         }
     } else if (const auto *c = intent.si<I::FermerFenetre>()) {
@@ -820,9 +820,9 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
                 t.cible = idFenetre(*c->kind);
                 t.texte = Lf(QStringLiteral("Fenêtre de %@ réduite"), crewName(*c->kind));
                 if (ops.ouvrirFenetre)
-                    t.inverse = [garde, ops, k = *c->kind] {
+                    t.inverse = [garde, ouvrirFenetre = ops.ouvrirFenetre.fonction(), k = *c->kind] {
                         if (garde)
-                            ops.ouvrirFenetre(k, QStringLiteral("annuler-vocal"));
+                            ouvrirFenetre(k, QStringLiteral("annuler-vocal"));
                     };
             }
         } else if (!avant.tuiles.isEmpty()) {
@@ -833,18 +833,19 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
             if (avant.tuiles.contains(idFenetre(*c->kind))) {
                 t.cible = idFenetre(*c->kind);
                 t.texte = Lf(QStringLiteral("%@ retourné"), crewName(*c->kind));
-                t.inverse = [garde, ops, k = *c->kind] {
-                    if (garde && ops.retournerFenetre)
-                        ops.retournerFenetre(k);
+                t.inverse = [garde, retournerFenetre = ops.retournerFenetre.fonction(), k = *c->kind] {
+                    if (garde && retournerFenetre)
+                        retournerFenetre(k);
                 };
             }
         } else if (!avant.tuiles.isEmpty()) {
             t.texte = L(QStringLiteral("Fenêtres retournées"));
-            t.inverse = [garde, ops] {
-                if (!garde || !ops.retournerToutesLesFenetres || !ops.retournerTousLesTerminaux)
+            t.inverse = [garde, retournerToutesLesFenetres = ops.retournerToutesLesFenetres.fonction(),
+                         retournerTousLesTerminaux = ops.retournerTousLesTerminaux.fonction()] {
+                if (!garde || !retournerToutesLesFenetres || !retournerTousLesTerminaux)
                     return;
-                ops.retournerToutesLesFenetres();
-                ops.retournerTousLesTerminaux();
+                retournerToutesLesFenetres();
+                retournerTousLesTerminaux();
             };
         }
     } else if (intent.si<I::AgrandirFenetre>()) {
@@ -853,9 +854,9 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
         if (f.agrandieId()) {
             t.cible = f.agrandieId();
             t.texte = Lf(QStringLiteral("%@ prend toute la place"), lisible(*f.agrandieId()));
-            t.inverse = [garde, ops] {
-                if (garde && ops.restaurerLesFenetres)
-                    ops.restaurerLesFenetres();
+            t.inverse = [garde, restaurerLesFenetres = ops.restaurerLesFenetres.fonction()] {
+                if (garde && restaurerLesFenetres)
+                    restaurerLesFenetres();
             };
         } else {
             t.cible = avant.agrandieId;
@@ -872,9 +873,9 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
         if (f.stageId() && !avant.stageId) {
             t.cible = f.stageId();
             t.texte = Lf(QStringLiteral("%@ sur le stage"), lisible(*f.stageId()));
-            t.inverse = [garde, ops] {
-                if (garde && ops.sortirDuStage)
-                    ops.sortirDuStage();
+            t.inverse = [garde, sortirDuStage = ops.sortirDuStage.fonction()] {
+                if (garde && sortirDuStage)
+                    sortirDuStage();
             };
         }
     } else if (intent.si<I::OuvrirTerminal>() || intent.si<I::OuvrirTerminalDansDossier>() ||
@@ -910,9 +911,10 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
         if (avant.agrandieId && !f.agrandieId()) {
             t.cible = avant.agrandieId;
             t.texte = L(QStringLiteral("Fenêtres remises en place"));
-            t.inverse = [garde, ops, id = *avant.agrandieId] {
-                if (garde && ops.basculerAgrandirFenetre)
-                    ops.basculerAgrandirFenetre(id);
+            t.inverse = [garde, basculerAgrandirFenetre = ops.basculerAgrandirFenetre.fonction(),
+                         id = *avant.agrandieId] {
+                if (garde && basculerAgrandirFenetre)
+                    basculerAgrandirFenetre(id);
             };
         }
     } else if (intent.si<I::Organiser>()) {
@@ -927,9 +929,9 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
     } else if (intent.si<I::Voliere>()) {
         if (!avant.voliereVisible && f.voliereVisible()) {
             t.texte = L(QStringLiteral("Volière ouverte"));
-            t.inverse = [garde, ops] {
-                if (garde && ops.basculerVoliere)
-                    ops.basculerVoliere(false);
+            t.inverse = [garde, basculerVoliere = ops.basculerVoliere.fonction()] {
+                if (garde && basculerVoliere)
+                    basculerVoliere(false);
             };
         }
     }

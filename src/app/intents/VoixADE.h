@@ -2,6 +2,7 @@
 
 #include "intents/IntentADE.h"
 #include "shell/AgentKind.h"
+#include "shell/Crochet.h"
 #include "windows/PlanFenetres.h"
 
 #include <QDateTime>
@@ -43,20 +44,21 @@ struct TraceVocale {
 // The window manager's operations the voice drives. A case whose operation is not plugged in
 // says that it is not wired yet and changes nothing.
 struct FenetresVoix {
-    std::function<void(AgentKind, const QString &raison)> ouvrirFenetre;
-    std::function<void(AgentKind)> fermerFenetre;
-    std::function<void()> fermerToutesLesFenetres;
-    std::function<void(AgentKind)> retournerFenetre;
-    std::function<void()> retournerToutesLesFenetres;
-    std::function<void()> retournerTousLesTerminaux;
-    std::function<void(const QString &id)> basculerAgrandirFenetre;
-    std::function<void()> restaurerLesFenetres;
-    std::function<void(PlanFenetres, const std::optional<QString> &vedette)> appliquerPlan;
-    std::function<void()> activerPlanAuto;
-    std::function<void(std::optional<bool>)> basculerSelecteurPlan;
-    std::function<bool(const std::optional<QString> &id)> entrerSurLeStage;
-    std::function<bool()> sortirDuStage;
-    std::function<void(std::optional<bool>)> basculerVoliere;
+    Crochet<void(AgentKind, const QString &raison)> ouvrirFenetre{"FenetresVoix::ouvrirFenetre"};
+    Crochet<void(AgentKind)> fermerFenetre{"FenetresVoix::fermerFenetre"};
+    Crochet<void()> fermerToutesLesFenetres{"FenetresVoix::fermerToutesLesFenetres"};
+    Crochet<void(AgentKind)> retournerFenetre{"FenetresVoix::retournerFenetre"};
+    Crochet<void()> retournerToutesLesFenetres{"FenetresVoix::retournerToutesLesFenetres"};
+    Crochet<void()> retournerTousLesTerminaux{"FenetresVoix::retournerTousLesTerminaux"};
+    Crochet<void(const QString &id)> basculerAgrandirFenetre{"FenetresVoix::basculerAgrandirFenetre"};
+    Crochet<void()> restaurerLesFenetres{"FenetresVoix::restaurerLesFenetres"};
+    Crochet<void(PlanFenetres, const std::optional<QString> &vedette)> appliquerPlan{
+        "FenetresVoix::appliquerPlan"};
+    Crochet<void()> activerPlanAuto{"FenetresVoix::activerPlanAuto"};
+    Crochet<void(std::optional<bool>)> basculerSelecteurPlan{"FenetresVoix::basculerSelecteurPlan"};
+    Crochet<bool(const std::optional<QString> &id)> entrerSurLeStage{"FenetresVoix::entrerSurLeStage"};
+    Crochet<bool()> sortirDuStage{"FenetresVoix::sortirDuStage"};
+    Crochet<void(std::optional<bool>)> basculerVoliere{"FenetresVoix::basculerVoliere"};
 };
 
 // Carries out the orders the command grammar understood: one request is cleaned, split into
@@ -116,7 +118,7 @@ private:
     PorteApplication &porte;
     bool dansUnePhrase = false;
     // Set while the request waits on the language model: its end is then called later.
-    std::function<void()> finDuTour;
+    Crochet<void()> finDuTour{"VoixADE::finDuTour"};
     bool repliEnVol = false;
     // The last intent was one whose subsystem is missing: nothing to confirm.
     bool pasEncoreDit = false;

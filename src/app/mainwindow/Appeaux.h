@@ -2,6 +2,7 @@
 
 #include "kit/hermes/SessionsHermes.h"
 #include "mainwindow/Appeau.h"
+#include "shell/Crochet.h"
 
 #include <QList>
 #include <QPair>
@@ -36,7 +37,7 @@ struct Entrees {
     std::optional<QString> musiqueEnCours;
     QList<IdNom> agentsFichiers;
     // Whether a tool is installed here; the tool's own answer when left out.
-    std::function<bool(const AgentCLI &)> disponible;
+    Crochet<bool(const AgentCLI &)> disponible{"Entrees::disponible"};
 };
 
 QList<AppeauFamille> toutes(const Entrees &entrees);

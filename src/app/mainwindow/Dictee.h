@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FrappeDictee.h"
+#include "shell/Crochet.h"
 
 #include <QString>
 
@@ -35,11 +36,14 @@ struct TourDictee {
 namespace Dictee {
 
 struct Contexte {
-    std::function<bool()> confiance;          // typing into other applications is possible
-    std::function<bool()> applicationActive;  // the cockpit is the application in front
-    std::function<bool()> saisieAuFocus;      // one of its text inputs (a terminal too) has the focus
+    Crochet<bool()> confiance{"Contexte::confiance"}; // typing into other applications is possible
+    Crochet<bool()> applicationActive{
+        "Contexte::applicationActive"}; // the cockpit is the application in front
+    Crochet<bool()> saisieAuFocus{
+        "Contexte::saisieAuFocus"}; // one of its text inputs (a terminal too) has the focus
     // Types off the GUI thread; the outcome comes back on it.
-    std::function<void(const QString &, std::function<void(FrappeDictee::ResultatFrappe)>)> taper;
+    Crochet<void(const QString &, std::function<void(FrappeDictee::ResultatFrappe)>)> taper{
+        "Contexte::taper"};
 };
 
 void acheminerDictee(AppState &app, const QString &segment, const Contexte &contexte);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/guide/FicheGuide.h"
+#include "shell/Crochet.h"
 
 #include <QObject>
 #include <QSet>
@@ -52,11 +53,12 @@ class GuideStore : public QObject {
 public:
     // The facts the offered sheets depend on, read live; a source not built yet never holds.
     struct Sources {
-        std::function<bool()> unAgentOuvert;
-        std::function<bool()> uneMissionOuverte;
-        std::function<bool()> documentOuvert;
-        std::function<bool()> accueilVisible;
-        std::function<bool()> dessinEnCours; // a shape is drawn or being drawn
+        Crochet<bool()> unAgentOuvert{"GuideStore::Sources::unAgentOuvert"};
+        Crochet<bool()> uneMissionOuverte{"GuideStore::Sources::uneMissionOuverte"};
+        Crochet<bool()> documentOuvert{"GuideStore::Sources::documentOuvert"};
+        Crochet<bool()> accueilVisible{"GuideStore::Sources::accueilVisible"};
+        Crochet<bool()> dessinEnCours{
+            "GuideStore::Sources::dessinEnCours"}; // a shape is drawn or being drawn
     };
 
     // The state's one guide, made on first use and living as long as the state.

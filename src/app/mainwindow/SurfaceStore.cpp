@@ -257,7 +257,7 @@ QList<AppeauFamille> SurfaceStore::construireCatalogueSurface()
         e.ambianceCourante = ambiance;
     if (sources.musiqueEnCours)
         e.musiqueEnCours = sources.musiqueEnCours();
-    e.disponible = sources.disponible;
+    e.disponible = sources.disponible.fonction();
     e.hoteChat = sources.hoteChat ? sources.hoteChat() : std::nullopt;
     if (sources.filsHermes)
         std::tie(e.hoteFils, e.filsHermes) = sources.filsHermes();

@@ -2,6 +2,7 @@
 
 #include "mainwindow/Appeaux.h"
 #include "mainwindow/SurfaceFusion.h"
+#include "shell/Crochet.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -28,59 +29,66 @@ class SurfaceStore : public QObject {
 public:
     // What the catalogue is built from; each reads the live cockpit.
     struct Sources {
-        std::function<QString()> dossier; // last path component of the terminals' folder
-        std::function<QString()> sceneActive;
-        std::function<QList<HoteSSH>()> hotes;
+        Crochet<QString()> dossier{
+            "SurfaceStore::Sources::dossier"}; // last path component of the terminals' folder
+        Crochet<QString()> sceneActive{"SurfaceStore::Sources::sceneActive"};
+        Crochet<QList<HoteSSH>()> hotes{"SurfaceStore::Sources::hotes"};
         Appeaux::Joignable joignable;
         Appeaux::Destination destination;
-        std::function<QList<Appeaux::IdNom>()> scenes;
-        std::function<bool(const AgentCLI &)> disponible;
-        std::function<QList<Appeaux::IdNom>()> agentsFichiers;
+        Crochet<QList<Appeaux::IdNom>()> scenes{"SurfaceStore::Sources::scenes"};
+        Crochet<bool(const AgentCLI &)> disponible{"SurfaceStore::Sources::disponible"};
+        Crochet<QList<Appeaux::IdNom>()> agentsFichiers{"SurfaceStore::Sources::agentsFichiers"};
         // The host a new chat opens on, and the threads the palette offers to resume with the
         // host they were listed on.
-        std::function<std::optional<HoteSSH>()> hoteChat;
-        std::function<QPair<std::optional<HoteSSH>, QList<FilHermesDistant>>()> filsHermes;
+        Crochet<std::optional<HoteSSH>()> hoteChat{"SurfaceStore::Sources::hoteChat"};
+        Crochet<QPair<std::optional<HoteSSH>, QList<FilHermesDistant>>()> filsHermes{
+            "SurfaceStore::Sources::filsHermes"};
         // The link text of what the focus music plays; none when nothing was given.
-        std::function<std::optional<QString>()> musiqueEnCours;
+        Crochet<std::optional<QString>()> musiqueEnCours{"SurfaceStore::Sources::musiqueEnCours"};
     };
     // What running an entry calls; recorded in tests.
     struct Operations {
-        std::function<void()> ouvrirMusique;
+        Crochet<void()> ouvrirMusique{"SurfaceStore::Operations::ouvrirMusique"};
         // An ambiance by id; none, or an id that names none, leaves the current one.
-        std::function<void(const std::optional<QString> &id)> choisirAmbiance;
-        std::function<void()> epinglerMusiqueAmbiance;
+        Crochet<void(const std::optional<QString> &id)> choisirAmbiance{
+            "SurfaceStore::Operations::choisirAmbiance"};
+        Crochet<void()> epinglerMusiqueAmbiance{"SurfaceStore::Operations::epinglerMusiqueAmbiance"};
         // A settings section by raw value; any other text keeps the page the window shows.
-        std::function<void(const QString &section)> ouvrirReglages;
+        Crochet<void(const QString &section)> ouvrirReglages{"SurfaceStore::Operations::ouvrirReglages"};
         // A named theme by id, as the menu and the voice put it on.
-        std::function<void(const QString &id)> choisirTheme;
-        std::function<void(const AgentCLI &, const QString &raison)> ouvrirTerminal;
-        std::function<void(const AgentCLI &)> ouvrirHeadless;
-        std::function<void(const QString &raison)> ouvrirShellNu;
-        std::function<void()> toutVoir;
-        std::function<void()> recadrerCanvas;
-        std::function<void()> basculerZen;
-        std::function<void()> basculerAimant;
-        std::function<void(PlanFenetres)> choisirPlan;
-        std::function<void()> planAuto;
-        std::function<void()> ouvrirSelecteurPlan;
-        std::function<void()> basculerStage;
-        std::function<void()> ouvrirVoliere;
-        std::function<void()> ouvrirNavigateur;
-        std::function<void(const QString &texte)> submit;
-        std::function<void(const QString &sceneId)> allerScene;
-        std::function<void()> ouvrirGalerieScenes;
-        std::function<void()> nouvelleSceneDossier;
+        Crochet<void(const QString &id)> choisirTheme{"SurfaceStore::Operations::choisirTheme"};
+        Crochet<void(const AgentCLI &, const QString &raison)> ouvrirTerminal{
+            "SurfaceStore::Operations::ouvrirTerminal"};
+        Crochet<void(const AgentCLI &)> ouvrirHeadless{"SurfaceStore::Operations::ouvrirHeadless"};
+        Crochet<void(const QString &raison)> ouvrirShellNu{"SurfaceStore::Operations::ouvrirShellNu"};
+        Crochet<void()> toutVoir{"SurfaceStore::Operations::toutVoir"};
+        Crochet<void()> recadrerCanvas{"SurfaceStore::Operations::recadrerCanvas"};
+        Crochet<void()> basculerZen{"SurfaceStore::Operations::basculerZen"};
+        Crochet<void()> basculerAimant{"SurfaceStore::Operations::basculerAimant"};
+        Crochet<void(PlanFenetres)> choisirPlan{"SurfaceStore::Operations::choisirPlan"};
+        Crochet<void()> planAuto{"SurfaceStore::Operations::planAuto"};
+        Crochet<void()> ouvrirSelecteurPlan{"SurfaceStore::Operations::ouvrirSelecteurPlan"};
+        Crochet<void()> basculerStage{"SurfaceStore::Operations::basculerStage"};
+        Crochet<void()> ouvrirVoliere{"SurfaceStore::Operations::ouvrirVoliere"};
+        Crochet<void()> ouvrirNavigateur{"SurfaceStore::Operations::ouvrirNavigateur"};
+        Crochet<void(const QString &texte)> submit{"SurfaceStore::Operations::submit"};
+        Crochet<void(const QString &sceneId)> allerScene{"SurfaceStore::Operations::allerScene"};
+        Crochet<void()> ouvrirGalerieScenes{"SurfaceStore::Operations::ouvrirGalerieScenes"};
+        Crochet<void()> nouvelleSceneDossier{"SurfaceStore::Operations::nouvelleSceneDossier"};
         // A new empty draft on the canvas.
-        std::function<void()> ouvrirDocument;
-        std::function<void(const QString &hote)> nouvelleSceneDistante;
+        Crochet<void()> ouvrirDocument{"SurfaceStore::Operations::ouvrirDocument"};
+        Crochet<void(const QString &hote)> nouvelleSceneDistante{
+            "SurfaceStore::Operations::nouvelleSceneDistante"};
         // Reloads the hosts and probes the stale ones, each time the suggestions show.
-        std::function<void()> sonderHotes;
+        Crochet<void()> sonderHotes{"SurfaceStore::Operations::sonderHotes"};
         // The Files window, locked on an agent or following the gaze.
-        std::function<void(const std::optional<QString> &agent)> ouvrirFichiers;
-        std::function<void(const AgentCLI &, const std::optional<HoteSSH> &)> ouvrirChatHermes;
-        std::function<void(const AgentCLI &, const std::optional<HoteSSH> &, const QString &sid,
-                           const std::optional<QString> &titre)>
-            reprendreFilHermes;
+        Crochet<void(const std::optional<QString> &agent)> ouvrirFichiers{
+            "SurfaceStore::Operations::ouvrirFichiers"};
+        Crochet<void(const AgentCLI &, const std::optional<HoteSSH> &)> ouvrirChatHermes{
+            "SurfaceStore::Operations::ouvrirChatHermes"};
+        Crochet<void(const AgentCLI &, const std::optional<HoteSSH> &, const QString &sid,
+                     const std::optional<QString> &titre)>
+            reprendreFilHermes{"SurfaceStore::Operations::reprendreFilHermes"};
     };
 
     struct CacheCatalogue {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Crochet.h"
+
 #include <functional>
 #include <optional>
 
@@ -30,13 +32,13 @@ struct ToucheClavier {
 
 // What the monitors ask of the window around them; faked in tests.
 struct ContexteClavier {
-    std::function<bool()> terminalTientLeClavier;
+    Crochet<bool()> terminalTientLeClavier{"ContexteClavier::terminalTientLeClavier"};
     // A text input (or a terminal) holds the keyboard.
-    std::function<bool()> saisieTexte;
+    Crochet<bool()> saisieTexte{"ContexteClavier::saisieTexte"};
     // The window's keyboard focus goes back to nothing.
-    std::function<void()> rendreLeClavier;
+    Crochet<void()> rendreLeClavier{"ContexteClavier::rendreLeClavier"};
     // A dialog or a popup of the window holds the keyboard: its keys are its own.
-    std::function<bool()> dialogueTientLeClavier = {};
+    Crochet<bool()> dialogueTientLeClavier{"ContexteClavier::dialogueTientLeClavier"};
 
     bool terminal() const { return terminalTientLeClavier && terminalTientLeClavier(); }
     bool texte() const { return saisieTexte && saisieTexte(); }

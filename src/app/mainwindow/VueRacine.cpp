@@ -1,44 +1,45 @@
 #include "mainwindow/VueRacine.h"
 
-#include "mainwindow/Dictee.h"
-#include "mainwindow/GuideStore.h"
-#include "mainwindow/MoniteursRacine.h"
-#include "mainwindow/SurfaceStore.h"
-#include "scenes/TuilesStore.h"
-#include "settings/ReglagesWindow.h"
-#include "scenes/TuilesUtilitaires.h"
-#include "mainwindow/SondePalette.h"
-#include "shell/ChronoPalette.h"
-#include "state/AppState.h"
-#include "state/CascadeEchap.h"
-#include "state/HudStore.h"
-#include "terminals/PosteTerminaux.h"
-#include "shell/AppLanguage.h"
-#include "shell/ContexteLancement.h"
-#include "settings/SonsEvenements.h"
-#include "terminals/Livreur.h"
-#include "voice/FXVocalBus.h"
-#include "voice/ObservateurAnnonces.h"
-#include "integrations/RelaisAppeau.h"
-#include "shell/BusWx.h"
-#include "shell/NomsWx.h"
-#include "voice/MainsLibres.h"
-#include "voice/TTSRepli.h"
-#include "voice/VoiceEngine.h"
-#include "voice/VoixSysteme.h"
-#include "door/PorteApplication.h"
-#include "intents/MotsCourants.h"
-#include "intents/PiloteVoixHarlune.h"
 #include "campaigns/LanceurCampagneProduit.h"
+#include "canvas/Choregraphe.h"
+#include "door/PorteApplication.h"
 #include "hermes/AbonnementNtfyVivant.h"
 #include "hermes/PosteChatHermes.h"
 #include "hermes/StoreFilsHermes.h"
+#include "integrations/RelaisAppeau.h"
+#include "intents/MotsCourants.h"
+#include "intents/PiloteVoixHarlune.h"
 #include "kit/voice/MondeVoix.h"
+#include "mainwindow/Dictee.h"
+#include "mainwindow/GuideStore.h"
+#include "mainwindow/MoniteursRacine.h"
+#include "mainwindow/SondePalette.h"
+#include "mainwindow/SurfaceStore.h"
 #include "orchestrator/Orchestrator.h"
+#include "scenes/TuilesStore.h"
+#include "scenes/TuilesUtilitaires.h"
+#include "settings/ReglagesWindow.h"
+#include "settings/SonsEvenements.h"
+#include "shell/AppLanguage.h"
 #include "shell/BrevetStore.h"
+#include "shell/BusWx.h"
+#include "shell/ChronoPalette.h"
+#include "shell/ContexteLancement.h"
+#include "shell/NomsWx.h"
 #include "shell/PremierVol.h"
 #include "shell/SourcesMenu.h"
 #include "shell/Traduction.h"
+#include "state/AppState.h"
+#include "state/CascadeEchap.h"
+#include "state/HudStore.h"
+#include "terminals/Livreur.h"
+#include "terminals/PosteTerminaux.h"
+#include "voice/FXVocalBus.h"
+#include "voice/MainsLibres.h"
+#include "voice/ObservateurAnnonces.h"
+#include "voice/TTSRepli.h"
+#include "voice/VoiceEngine.h"
+#include "voice/VoixSysteme.h"
 #include "voicecost/NoteAnnonceRealtime.h"
 
 #include <QAccessible>
@@ -98,7 +99,7 @@ bool VueRacine::annulerCourant() { return m_app.cancelCurrent(); }
 void VueRacine::annulerToast()
 {
     HudStore &hud = m_app.hud();
-    const std::function<void()> annuler = std::exchange(hud.toastUndo, {});
+    const std::function<void()> annuler = hud.toastUndo.prendre();
     hud.setToastUndoLabel(std::nullopt);
     hud.setToast(std::nullopt);
     if (annuler)
@@ -130,6 +131,11 @@ void VueRacine::setup(QQuickWindow *fenetre)
     m_moniteurs->installerClavier();
     m_moniteurs->installerClavierGlobal();
     m_moniteurs->installerDefilement();
+    // A window other than a terminal picked by any means takes the keyboard from the fields.
+    m_app.choregraphe().sources.rendreLeClavier = [moniteurs = m_moniteurs.get()] {
+        if (moniteurs->contexte.rendreLeClavier)
+            moniteurs->contexte.rendreLeClavier();
+    };
     ReglagesWindow::observerReglages(m_app);
     // The voice engine's callbacks, each holding the state weakly.
     if (VoiceEngine *v = voix()) {
@@ -351,6 +357,7 @@ void VueRacine::teardown()
         return;
     m_installee = false;
     // 5. The monitors go; 6. the door closes and its endpoint file goes with it.
+    m_app.choregraphe().sources.rendreLeClavier = nullptr;
     m_moniteurs.reset();
     if (m_annonces) {
         m_app.posteTerminaux().crochets.passeAnnonces = [](const QDateTime &) {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Crochet.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -33,8 +35,8 @@ class VueRacine : public QObject {
     Q_PROPERTY(QObject *fxVocal READ fxVocalObjet CONSTANT)
 public:
     struct Porte {
-        std::function<void()> demarrer;
-        std::function<void()> arreter;
+        Crochet<void()> demarrer{"VueRacine::Porte::demarrer"};
+        Crochet<void()> arreter{"VueRacine::Porte::arreter"};
     };
     VueRacine(AppState &app, Porte porte, QObject *parent = nullptr);
     ~VueRacine() override;

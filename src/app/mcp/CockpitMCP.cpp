@@ -70,7 +70,7 @@ CockpitMCP::CockpitMCP(AppState &app, MCPManager::Options options)
     // Escape drops a held call; a realtime yes or no decides it.
     app.cascadeEchap().installer(
         CascadeEchap::Etape::outilEnAttente, [this] { return m_pending.has_value(); }, [this] { cancelPendingTool(); });
-    auto suivant = std::move(app.entree().verdictTenu);
+    auto suivant = app.entree().verdictTenu.prendre();
     app.entree().verdictTenu = [this, suivant](bool oui) {
         if (m_pending) {
             oui ? confirmPendingTool() : cancelPendingTool();
@@ -145,7 +145,7 @@ void CockpitMCP::startMCP()
     m_mcp->repairBrain = [moi](QString prompt) -> QCoro::Task<std::optional<QString>> {
         if (!moi || !moi->cerveau.disponible || !moi->cerveau.completer || !moi->cerveau.disponible())
             co_return std::nullopt;
-        const auto completer = moi->cerveau.completer;
+        const auto completer = moi->cerveau.completer.fonction();
         const std::optional<QString> reponse = co_await completer(prompt, 30, BrainTask::routing);
         co_return reponse;
     };

@@ -3,6 +3,7 @@
 #include "brains/BrainTask.h"
 #include "mcp/CartesOutils.h"
 #include "mcp/MCPManager.h"
+#include "shell/Crochet.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -57,8 +58,9 @@ public:
 
     // The language model for argument repairs and result summaries: the brains' cascade.
     struct Cerveau {
-        std::function<bool()> disponible;
-        std::function<QCoro::Task<std::optional<QString>>(QString prompt, double timeout, BrainTask task)> completer;
+        Crochet<bool()> disponible{"CockpitMCP::Cerveau::disponible"};
+        Crochet<QCoro::Task<std::optional<QString>>(QString prompt, double timeout, BrainTask task)>
+            completer{"CockpitMCP::Cerveau::completer"};
     };
     Cerveau cerveau;
 
@@ -75,14 +77,15 @@ public:
     // Hooks: the approvals queue (and whether it takes green lights now), the orchestrator's
     // chained requests, the bench, the night log and the Slack hand-off (true when it takes
     // the request over). The queue is plugged in at construction; the others come later.
-    std::function<void(const PendingToolCall &)> differerOutil;
-    std::function<bool()> modeApprobationFile;
-    std::function<void()> advanceChainIfClear;
-    std::function<void(const QString &raison)> abandonDeferredChain;
-    std::function<void(const GesteBench &)> noterBench;
-    std::function<void(const QString &titre)> noterNuit;
-    std::function<QCoro::Task<bool>(MCPTool tool, QString argsJSON, QString requestText, std::optional<QString> intent)>
-        reprendreSlack;
+    Crochet<void(const PendingToolCall &)> differerOutil{"CockpitMCP::differerOutil"};
+    Crochet<bool()> modeApprobationFile{"CockpitMCP::modeApprobationFile"};
+    Crochet<void()> advanceChainIfClear{"CockpitMCP::advanceChainIfClear"};
+    Crochet<void(const QString &raison)> abandonDeferredChain{"CockpitMCP::abandonDeferredChain"};
+    Crochet<void(const GesteBench &)> noterBench{"CockpitMCP::noterBench"};
+    Crochet<void(const QString &titre)> noterNuit{"CockpitMCP::noterNuit"};
+    Crochet<QCoro::Task<bool>(MCPTool tool, QString argsJSON, QString requestText,
+                              std::optional<QString> intent)>
+        reprendreSlack{"CockpitMCP::reprendreSlack"};
 
 signals:
     void mcpStatusesChanged();

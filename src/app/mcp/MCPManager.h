@@ -5,6 +5,7 @@
 #include "mcp/MCPSchemaCheck.h"
 #include "mcp/MCPServerConfig.h"
 #include "mcp/MCPTool.h"
+#include "shell/Crochet.h"
 
 #include <QMap>
 #include <QObject>
@@ -62,7 +63,7 @@ public:
     const QList<MCPTool> &tools() const { return m_tools; }
 
     // Set by the application.
-    std::function<void(const QList<MCPServerStatus> &)> onStatusChange;
+    Crochet<void(const QList<MCPServerStatus> &)> onStatusChange{"MCPManager::onStatusChange"};
     RepairBrain repairBrain;
 
     // At quit: every server's group asked to end, killed after the grace, reaped.

@@ -28,10 +28,11 @@ void noterEchec(AppState &app, const MCPTool &tool, const QString &argsJSON, con
 QCoro::Task<> resumer(QPointer<AppState> app, ToolResultCardModel carte, MCPTool tool, QString brut)
 {
     std::optional<QString> phrase;
-    const CockpitMCP::Cerveau cerveau = app->mcpCockpit().cerveau;
-    if (cerveau.disponible && cerveau.completer && cerveau.disponible()) {
+    const std::function disponible = app->mcpCockpit().cerveau.disponible.fonction();
+    const std::function completer = app->mcpCockpit().cerveau.completer.fonction();
+    if (disponible && completer && disponible()) {
         const QString prompt = MCPRunner::promptResume(tool.id(), brut);
-        const auto reponse = co_await cerveau.completer(prompt, MCPRunner::delaiResume, BrainTask::summary);
+        const auto reponse = co_await completer(prompt, MCPRunner::delaiResume, BrainTask::summary);
         if (!app)
             co_return;
         if (reponse) {
@@ -127,7 +128,7 @@ QCoro::Task<> lancer(QPointer<AppState> app, QString toolRef, QString argsJSON, 
     CockpitMCP &mcp = app->mcpCockpit();
     if (mcp.reprendreSlack &&
         (tool->server == QStringLiteral("slack") || Pliage::plier(requestText).contains(QStringLiteral("slack")))) {
-        const auto reprendre = mcp.reprendreSlack;
+        const auto reprendre = mcp.reprendreSlack.fonction();
         const MCPTool outil = *tool;
         const bool pris = co_await reprendre(outil, argsJSON, requestText, intent);
         if (!app || pris)

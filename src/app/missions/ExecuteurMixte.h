@@ -3,6 +3,7 @@
 #include "headless/EtatHeadless.h"
 #include "headless/PolitiquePermission.h"
 #include "missions/ExecuteurTache.h"
+#include "shell/Crochet.h"
 
 #include <QHash>
 #include <QObject>
@@ -33,8 +34,8 @@ public:
 
     ExecuteurTache &forge() const { return *m_forge; }
     // Makes one runner per turn; tests put a stand-in here.
-    std::function<ExecuteurHeadless *()> fabrique;
-    std::function<bool()> claudeDispo;
+    Crochet<ExecuteurHeadless *()> fabrique{"ExecuteurMixte::fabrique"};
+    Crochet<bool()> claudeDispo{"ExecuteurMixte::claudeDispo"};
     // The headless turns in flight, by task id.
     const QHash<QString, QPointer<ExecuteurHeadless>> &enVol() const { return m_enVol; }
 

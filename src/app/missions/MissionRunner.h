@@ -2,6 +2,7 @@
 
 #include "memory/MatiereTache.h"
 #include "missions/ExecuteurTache.h"
+#include "shell/Crochet.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -37,7 +38,7 @@ public:
     const QSet<QString> &enJeu() const { return m_enJeu; }
 
     // After a task ends done; the default distils it into memory.
-    std::function<QCoro::Task<void>(MatiereTache)> surCloture;
+    Crochet<QCoro::Task<void>(MatiereTache)> surCloture{"MissionRunner::surCloture"};
 
     QCoro::Task<void> lancer(QString missionId);
     bool suspendre(const QString &tacheId, const QString &missionId, const QStringList &journal);

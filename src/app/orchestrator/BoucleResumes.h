@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Crochet.h"
+
 #include <QDateTime>
 
 #include <chrono>
@@ -16,9 +18,10 @@ class Horloge;
 class BoucleResumes {
 public:
     struct Passes {
-        std::function<bool()> aSuivre; // a terminal, an agent window or the aviary is shown
-        std::function<void(const QDateTime &)> resumesVivants;
-        std::function<void(const QDateTime &)> terminaux;
+        Crochet<bool()> aSuivre{
+            "BoucleResumes::Passes::aSuivre"}; // a terminal, an agent window or the aviary is shown
+        Crochet<void(const QDateTime &)> resumesVivants{"BoucleResumes::Passes::resumesVivants"};
+        Crochet<void(const QDateTime &)> terminaux{"BoucleResumes::Passes::terminaux"};
     };
 
     static constexpr std::chrono::milliseconds periode{2000};

@@ -162,8 +162,9 @@ RevueDiff::RevueDiff(AppState &app, QObject *parent) : QObject(parent), m_app(ap
     };
     crochets.agentFichiers = [&app] { return FenetreFichiers::agentFichiers(app); };
     crochets.agentsFichiers = [&app] { return FenetreFichiers::agentsFichiers(app); };
-    crochets.selectionnerFichier = [&app](const QString &chemin) { app.crochetsFichiers().selectionnerFichier(chemin); };
-    crochets.envoyerAuChat = [](const QString &, const QString &) { return false; };
+    crochets.selectionnerFichier = [&app](const QString &chemin) {
+        app.crochetsFichiers().selectionnerFichier(chemin);
+    };
 
     m_lignes = std::make_unique<LignesRevue>(
         m_store, [this] { return panierRevue(); }, [this] { return fichierRevueRelatif(); });
@@ -482,7 +483,7 @@ void RevueDiff::expedierARevue(const QString &texte, const QString &a, std::func
         return;
     }
     if (a.startsWith(QLatin1String("chat."))) {
-        issue(crochets.envoyerAuChat(a, texte));
+        issue(crochets.envoyerAuChat && crochets.envoyerAuChat(a, texte));
         return;
     }
     issue(false);

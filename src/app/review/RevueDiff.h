@@ -3,6 +3,7 @@
 #include "files/FichiersStore.h"
 #include "review/PanierRevue.h"
 #include "review/RevueStore.h"
+#include "shell/Crochet.h"
 
 #include <QAbstractListModel>
 #include <QObject>
@@ -101,16 +102,17 @@ public:
     // What the review reads and asks of the Files window and of the chat cards; tests put
     // their own.
     struct Crochets {
-        std::function<std::optional<QString>()> selection; // absolute
-        std::function<QString()> racine;
+        Crochet<std::optional<QString>()> selection{"RevueDiff::Crochets::selection"}; // absolute
+        Crochet<QString()> racine{"RevueDiff::Crochets::racine"};
         // The touched tree's leaves, section after section, in tree order (paths as the tree
         // carries them); empty without a tree.
-        std::function<QStringList()> feuilles;
-        std::function<std::optional<AgentFichiers>()> agentFichiers;
-        std::function<QList<AgentFichiers>()> agentsFichiers;
-        std::function<void(const QString &chemin)> selectionnerFichier;
-        // A chat card takes the text; true when it did. No chat card takes one yet.
-        std::function<bool(const QString &id, const QString &texte)> envoyerAuChat;
+        Crochet<QStringList()> feuilles{"RevueDiff::Crochets::feuilles"};
+        Crochet<std::optional<AgentFichiers>()> agentFichiers{"RevueDiff::Crochets::agentFichiers"};
+        Crochet<QList<AgentFichiers>()> agentsFichiers{"RevueDiff::Crochets::agentsFichiers"};
+        Crochet<void(const QString &chemin)> selectionnerFichier{"RevueDiff::Crochets::selectionnerFichier"};
+        // A chat card takes the text; true when it did (the chat cards plug it in).
+        Crochet<bool(const QString &id, const QString &texte)> envoyerAuChat{
+            "RevueDiff::Crochets::envoyerAuChat"};
     };
 
     explicit RevueDiff(AppState &app, QObject *parent = nullptr);

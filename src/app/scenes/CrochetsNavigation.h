@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Crochet.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,11 +11,12 @@
 // palette, the guide and the aviary call. Each does nothing until it is connected
 // (`NavigationScenes::brancher`).
 struct CrochetsNavigation {
-    std::function<void(const QString &sceneId)> basculerScene;
-    std::function<void()> capturerSceneCourante;
+    Crochet<void(const QString &sceneId)> basculerScene{"CrochetsNavigation::basculerScene"};
+    Crochet<void()> capturerSceneCourante{"CrochetsNavigation::capturerSceneCourante"};
     // Shows (true), hides (false) or toggles (nothing) the gallery; showing captures first.
-    std::function<void(std::optional<bool>)> basculerGalerieScenes;
-    std::function<void()> nouvelleSceneDossierParPanneau;
-    std::function<void(const QString &hote, const std::optional<QString> &dossier)> nouvelleSceneDistante;
-    std::function<void(const QString &sceneId)> fermerScene;
+    Crochet<void(std::optional<bool>)> basculerGalerieScenes{"CrochetsNavigation::basculerGalerieScenes"};
+    Crochet<void()> nouvelleSceneDossierParPanneau{"CrochetsNavigation::nouvelleSceneDossierParPanneau"};
+    Crochet<void(const QString &hote, const std::optional<QString> &dossier)> nouvelleSceneDistante{
+        "CrochetsNavigation::nouvelleSceneDistante"};
+    Crochet<void(const QString &sceneId)> fermerScene{"CrochetsNavigation::fermerScene"};
 };

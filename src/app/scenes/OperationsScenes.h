@@ -3,6 +3,7 @@
 #include "scenes/SceneWorkspace.h"
 
 #include "kit/agents/AgentCLI.h"
+#include "shell/Crochet.h"
 
 #include <QMap>
 #include <QSet>
@@ -18,13 +19,15 @@ class AppState;
 // nothing until its owner sets it.
 struct CrochetsScenes {
     // The remote half of a scene coming back: its host's tmux sessions reopen.
-    std::function<void(const QString &sceneId)> rebrancherSceneDistante = [](const QString &) {};
+    Crochet<void(const QString &sceneId)> rebrancherSceneDistante{"CrochetsScenes::rebrancherSceneDistante",
+                                                                  [](const QString &) {}};
     // The folder panel: title, message, confirm button, the folder it opens in; `choisi` gets
     // the chosen folder's path, and is not called when the user cancels.
-    std::function<void(const QString &titre, const QString &message, const QString &bouton, const QString &depart,
-                       std::function<void(const QString &choisi)> choisi)>
-        demanderDossier = [](const QString &, const QString &, const QString &, const QString &,
-                             std::function<void(const QString &)>) {};
+    Crochet<void(const QString &titre, const QString &message, const QString &bouton, const QString &depart,
+                 std::function<void(const QString &choisi)> choisi)>
+        demanderDossier{"CrochetsScenes::demanderDossier",
+                        [](const QString &, const QString &, const QString &, const QString &,
+                           std::function<void(const QString &)>) {}};
 };
 
 // What the cockpit does with its scenes: capture what the canvas shows into the active scene,

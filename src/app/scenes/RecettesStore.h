@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scenes/RecetteScene.h"
+#include "shell/Crochet.h"
 
 #include <QDateTime>
 #include <QList>
@@ -20,17 +21,20 @@ class RecettesStore : public QObject {
 public:
     // What the recipe verbs call of the scenes: plain calls, set by whoever owns the scenes.
     struct Crochets {
-        std::function<void()> capturerSceneCourante;
-        std::function<void(const QString &nom, const std::optional<QString> &dossier)> nouvelleScene;
+        Crochet<void()> capturerSceneCourante{"RecettesStore::Crochets::capturerSceneCourante"};
+        Crochet<void(const QString &nom, const std::optional<QString> &dossier)> nouvelleScene{
+            "RecettesStore::Crochets::nouvelleScene"};
         // Opens a document window; its canvas id, or nothing.
-        std::function<std::optional<QString>(const QString &chemin, const QString &raison)> ouvrirDocument;
+        Crochet<std::optional<QString>(const QString &chemin, const QString &raison)> ouvrirDocument{
+            "RecettesStore::Crochets::ouvrirDocument"};
     };
 
     explicit RecettesStore(QString home, QObject *parent = nullptr);
 
     Crochets crochets;
     // The clock that names a file moved aside.
-    std::function<QDateTime()> maintenant = [] { return QDateTime::currentDateTimeUtc(); };
+    Crochet<QDateTime()> maintenant{"RecettesStore::maintenant",
+                                    [] { return QDateTime::currentDateTimeUtc(); }};
 
     const QString &home() const { return m_home; }
     QString chemin() const;

@@ -2,6 +2,7 @@
 
 #include "kit/ssh/HoteSSH.h"
 #include "scenes/SceneWorkspace.h"
+#include "shell/Crochet.h"
 
 #include <QList>
 #include <QObject>
@@ -20,8 +21,8 @@ class ScenesDistantes : public QObject {
 public:
     // The scene operations this one calls; each does nothing until it is connected.
     struct Crochets {
-        std::function<void()> capturerSceneCourante;
-        std::function<void(const QString &id)> basculerScene;
+        Crochet<void()> capturerSceneCourante{"ScenesDistantes::Crochets::capturerSceneCourante"};
+        Crochet<void(const QString &id)> basculerScene{"ScenesDistantes::Crochets::basculerScene"};
     };
 
     // The state's one instance, made on first use and living as long as the state.

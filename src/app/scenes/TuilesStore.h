@@ -2,6 +2,7 @@
 
 #include "focus/CibleYouTube.h"
 #include "intents/CommandeMusique.h"
+#include "shell/Crochet.h"
 
 #include <QObject>
 #include <QUrl>
@@ -51,7 +52,7 @@ public:
     int delaiRechercheMs = 60000;
 
     // The browser's page loading; nothing until the browser is in the cockpit.
-    std::function<void(const QUrl &)> loadURL;
+    Crochet<void(const QUrl &)> loadURL{"TuilesStore::loadURL"};
 
 signals:
     void focusVisibleChanged();

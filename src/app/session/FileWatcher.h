@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Crochet.h"
+
 #include <QObject>
 #include <QString>
 
@@ -42,7 +44,7 @@ private:
     void tearDown();
     void lireEvenements();
 
-    std::function<void()> handler;
+    Crochet<void()> handler{"FileWatcher::handler"};
     Delais delais;
     int fd = -1; // the inotify instance, kept for the watcher's life
     int wd = -1; // the current watch, -1 when none

@@ -70,13 +70,13 @@ void demarrer(const QProcessEnvironment &env, const std::function<void()> &quitt
     const Lanceurs &l = lanceurs();
     if (selftestVoixDemande(env) && l.selftestVoix) {
         const double secondes = selftestVoixSecondes(env);
-        QTimer::singleShot(0, qApp, [f = l.selftestVoix, secondes] { f(secondes); });
+        QTimer::singleShot(0, qApp, [f = l.selftestVoix.fonction(), secondes] { f(secondes); });
     }
     if (const auto fichier = scenarioVoix(env); fichier && l.scenarioVoix)
         imprimer(l.scenarioVoix(*fichier));
     if (const auto plan = campagneVoix(env); plan && l.campagneVoix) {
         const bool fin = campagneQuitter(env);
-        QThread *fil = QThread::create([f = l.campagneVoix, plan = *plan, env, fin, quitter] {
+        QThread *fil = QThread::create([f = l.campagneVoix.fonction(), plan = *plan, env, fin, quitter] {
             imprimer(f(plan, env));
             if (fin && quitter)
                 QMetaObject::invokeMethod(qApp, quitter, Qt::QueuedConnection);

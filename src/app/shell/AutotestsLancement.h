@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Crochet.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -23,9 +25,11 @@ bool campagneQuitter(const QProcessEnvironment &env);
 
 struct Lanceurs
 {
-    std::function<void(double secondes)> selftestVoix;                       // main thread, async
-    std::function<QString(const QString &fichier)> scenarioVoix;             // returns the summary line
-    std::function<QString(const QString &plan, const QProcessEnvironment &)> campagneVoix; // worker thread
+    Crochet<void(double secondes)> selftestVoix{"Lanceurs::selftestVoix"}; // main thread, async
+    Crochet<QString(const QString &fichier)> scenarioVoix{
+        "Lanceurs::scenarioVoix"}; // returns the summary line
+    Crochet<QString(const QString &plan, const QProcessEnvironment &)> campagneVoix{
+        "Lanceurs::campagneVoix"}; // worker thread
 };
 
 // Installed by the campaigns subsystem before launch; empty runners start nothing.

@@ -71,4 +71,6 @@ void brancherBadgeDock(AppState &app)
     QObject::connect(&app.missionStore(), &MissionStore::missionsChanged, relais, relancer);
     QObject::connect(&app.approbations(), &FileApprobations::attentesChanged, relais, relancer);
     QObject::connect(&app.mcpCockpit(), &CockpitMCP::pendingToolChanged, relais, relancer);
+    // An agent that starts or stops listening waits on the user, or no longer does.
+    QObject::connect(&app.agentFeed(), &AgentFeedStore::dataChanged, relais, relancer);
 }

@@ -8,6 +8,7 @@
 #include "missions/OrchestrateurBoucle.h"
 
 #include "hermes/PosteChatHermes.h"
+#include "hermes/StoreFilsHermes.h"
 #include "hosts/PosteBecquee.h"
 #include "hosts/PosteRetour.h"
 #include "platform/NotificationsBureau.h"
@@ -169,6 +170,13 @@ AppState::AppState(Options options) : headless(options.headless)
         for (const Mission &m : missionStore_->missions())
             ids << m.id;
         return ids;
+    };
+    // A mission card grows with its plan.
+    choregraphe_->sources.tachesMission = [this](const QString &missionId) -> std::optional<int> {
+        for (const Mission &m : missionStore_->missions())
+            if (m.id == missionId)
+                return int(m.taches.size());
+        return std::nullopt;
     };
     choregraphe_->sources.approbations = [this] { return int(approbations_->attentes().size()); };
     choregraphe_->sources.jobs = [this] { return int(jobs_->jobs().size()); };
@@ -337,6 +345,12 @@ AppState::AppState(Options options) : headless(options.headless)
     // A night the last run was quit during ends now, measured from its start.
     if (const auto &nuit = veille_->nightLog)
         Veilleuse::finishNight(*this, double(nuit->start.msecsTo(horloge_->maintenant())) / 1000.0);
+    // The remote assistant's threads, for the host a hermes terminal of the restored session
+    // runs on, without forcing: the palette lists them before any chat card opens.
+    if (!headless) {
+        PosteChatHermes &chats = PosteChatHermes::de(*this);
+        chats.fils().rafraichir(chats.hoteHermesPresenti(), false);
+    }
     if (!demoSeed)
         veilleWatch_->startPresenceWatch();
     if (!demoSeed && !headless) {
@@ -640,8 +654,11 @@ JobsRunner &AppState::jobsRunner()
 
 RelaisRunner &AppState::relaisRunner()
 {
-    if (!relaisRunner_)
+    if (!relaisRunner_) {
         relaisRunner_ = std::make_unique<RelaisRunner>(*this);
+        // A « va dormir » relay forces the night watch, as the spoken order does.
+        relaisRunner_->crochets.commandeVeille = [this] { veilleWatch_->commandeVeille(); };
+    }
     return *relaisRunner_;
 }
 
@@ -801,7 +818,7 @@ bool AppState::performToastUndo()
     if (!hud_->toastUndo)
         return false;
     ++hud_->toastSeq;
-    std::function<void()> inverse = std::move(hud_->toastUndo);
+    std::function<void()> inverse = hud_->toastUndo.prendre();
     hud_->toastUndo = nullptr;
     hud_->setToastUndoLabel(std::nullopt);
     hud_->setToast(std::nullopt);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/AgentKind.h"
+#include "shell/Crochet.h"
 
 #include <QObject>
 #include <QUrl>
@@ -48,8 +49,8 @@ public:
     void zenScheduleHide(AgentKind role);
 
     // Time and motion the blend reads; a steady clock in milliseconds and "no" when left out.
-    std::function<qint64()> horlogeMs;
-    std::function<bool()> mouvementReduit;
+    Crochet<qint64()> horlogeMs{"ApparenceCockpit::horlogeMs"};
+    Crochet<bool()> mouvementReduit{"ApparenceCockpit::mouvementReduit"};
     static constexpr int pasZenMs = 33;
     static constexpr int delaiMasquageMs = 6000;
     // One step of the running blend (the timer's tick; tests call it with their own clock).

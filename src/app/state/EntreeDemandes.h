@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Crochet.h"
+
 #include <QString>
 
 #include <array>
@@ -15,15 +17,17 @@ public:
     explicit EntreeDemandes(AppState &app);
 
     // A typed guide command or capability question opens the guide and goes no further.
-    std::function<bool(const QString &texte, bool depuisLaVoix)> aiguillerVersLeGuide;
+    Crochet<bool(const QString &texte, bool depuisLaVoix)> aiguillerVersLeGuide{
+        "EntreeDemandes::aiguillerVersLeGuide"};
     // The tutorial in flight takes its own word (« passer »); true when it did.
-    std::function<bool(const QString &texte)> commandeTutoriel;
+    Crochet<bool(const QString &texte)> commandeTutoriel{"EntreeDemandes::commandeTutoriel"};
     // Runs one request turn and calls `fin` when it is over.
-    std::function<void(const QString &texte, std::function<void()> fin)> traiterDemande;
+    Crochet<void(const QString &texte, std::function<void()> fin)> traiterDemande{
+        "EntreeDemandes::traiterDemande"};
     // A spoken request first tells whether it disavows the last voice action.
-    std::function<void(const QString &texte)> marquerCorrectionVecue;
+    Crochet<void(const QString &texte)> marquerCorrectionVecue{"EntreeDemandes::marquerCorrectionVecue"};
     // A held tool call or page action takes a realtime yes or no; false when none is held.
-    std::function<bool(bool oui)> verdictTenu;
+    Crochet<bool(bool oui)> verdictTenu{"EntreeDemandes::verdictTenu"};
 
     void submit(const QString &texte, bool fromVoice, bool depuisLaPorte = false);
     // Whether the turn under way came through the control door (an agent, not the user).
@@ -50,7 +54,7 @@ public:
     // Cancels the turn under way: its work is told through `annulation`, then forgotten.
     void annulerTour();
     // Set by the turn's work while it waits on something it can abandon (a model's answer).
-    std::function<void()> annulation;
+    Crochet<void()> annulation{"EntreeDemandes::annulation"};
 
 private:
     AppState &app;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Crochet.h"
+
 #include <QObject>
 #include <QString>
 
@@ -61,7 +63,7 @@ public:
     }
 
     // Set while an undo toast is armed; an ordinary toast never replaces it.
-    std::function<void()> toastUndo;
+    Crochet<void()> toastUndo{"HudStore::toastUndo"};
     // Bumped by every toast shown and every confirmation: a timed clearing clears only its own.
     qint64 toastSeq = 0;
 

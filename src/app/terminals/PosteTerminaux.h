@@ -4,8 +4,8 @@
 #include "kit/agents/AgentCLI.h"
 #include "kit/ssh/HoteSSH.h"
 #include "orchestrator/ResumesVivants.h"
+#include "shell/Crochet.h"
 #include "terminals/ConfigTerminal.h"
-#include "transcripts/ApprobationTUI.h"
 #include "terminals/GouverneurDemarrages.h"
 #include "terminals/InstalleurCLI.h"
 #include "terminals/JobLivraison.h"
@@ -14,6 +14,7 @@
 #include "terminals/StoreSurvivants.h"
 #include "terminals/Survivants.h"
 #include "terminals/TexteEnAttente.h"
+#include "transcripts/ApprobationTUI.h"
 #include "windows/SourceResume.h"
 
 #include <QCoroTask>
@@ -81,44 +82,50 @@ public:
     // plainest thing) until its owner plugs in.
     struct Crochets {
         // Scenes.
-        std::function<void(const QString &dossier)> allerAuDossier;
-        std::function<void(const QString &id, const std::optional<QString> &tmux)> attacherTerminalALaScene;
-        std::function<void(const QString &id)> detacherTerminalDesScenes;
-        std::function<void(const QString &tmux)> noterTmuxDeScene;
+        Crochet<void(const QString &dossier)> allerAuDossier{"PosteTerminaux::Crochets::allerAuDossier"};
+        Crochet<void(const QString &id, const std::optional<QString> &tmux)> attacherTerminalALaScene{
+            "PosteTerminaux::Crochets::attacherTerminalALaScene"};
+        Crochet<void(const QString &id)> detacherTerminalDesScenes{
+            "PosteTerminaux::Crochets::detacherTerminalDesScenes"};
+        Crochet<void(const QString &tmux)> noterTmuxDeScene{"PosteTerminaux::Crochets::noterTmuxDeScene"};
         // The tool's own trust of a folder on this machine; the sentence for the user when its
         // settings file was left alone.
-        std::function<std::optional<QString>(const AgentCLI &cli, const QString &dossier, const QString &home)>
-            accorderPreConfiance;
+        Crochet<std::optional<QString>(const AgentCLI &cli, const QString &dossier, const QString &home)>
+            accorderPreConfiance{
+            "PosteTerminaux::Crochets::accorderPreConfiance"};
         // The variables of the tool's active account.
-        std::function<QMap<QString, QString>(const QString &idCli)> envComptes;
+        Crochet<QMap<QString, QString>(const QString &idCli)> envComptes{
+            "PosteTerminaux::Crochets::envComptes"};
         // claude's transcripts: resuming a conversation and following its file.
-        std::function<QStringList(const QStringList &arguments, const QString &fil)> reprendre;
-        std::function<void(const QString &session, const QString &cwd, const QString &fil)> suivreTranscript;
-        std::function<QStringList()> nomsCartesChat;
+        Crochet<QStringList(const QStringList &arguments, const QString &fil)> reprendre{
+            "PosteTerminaux::Crochets::reprendre"};
+        Crochet<void(const QString &session, const QString &cwd, const QString &fil)> suivreTranscript{
+            "PosteTerminaux::Crochets::suivreTranscript"};
+        Crochet<QStringList()> nomsCartesChat{"PosteTerminaux::Crochets::nomsCartesChat"};
         // The approval prompt an agent's text interface shows.
-        std::function<std::optional<ApprobationTUI::Demande>(const QString &ecran, const QString &idCli)>
-            lireApprobation;
-        std::function<void()> agentOuvert; // tutorial gesture
+        Crochet<std::optional<ApprobationTUI::Demande>(const QString &ecran, const QString &idCli)>
+            lireApprobation{"PosteTerminaux::Crochets::lireApprobation"};
+        Crochet<void()> agentOuvert{"PosteTerminaux::Crochets::agentOuvert"}; // tutorial gesture
         // Phone and voice.
-        std::function<void(const EvenementAppeau &)> appelerLAppeau;
+        Crochet<void(const EvenementAppeau &)> appelerLAppeau{"PosteTerminaux::Crochets::appelerLAppeau"};
         // True when the open conversation took the note.
-        std::function<bool(const QString &)> annoncerAuHarlune;
-        std::function<void(const QDateTime &)> passeAnnonces;
+        Crochet<bool(const QString &)> annoncerAuHarlune{"PosteTerminaux::Crochets::annoncerAuHarlune"};
+        Crochet<void(const QDateTime &)> passeAnnonces{"PosteTerminaux::Crochets::passeAnnonces"};
         // The door: wiring of a local launch, and its waits on terminals.
-        std::function<void(const QString &idCli, const QString &session, const QString &dossier,
-                           QStringList &args, QProcessEnvironment &env)>
-            equiper;
-        std::function<void(const QDateTime &)> evaluerAttentes;
-        std::function<void(const QString &)> oublierAttentes;
+        Crochet<void(const QString &idCli, const QString &session, const QString &dossier, QStringList &args,
+                     QProcessEnvironment &env)>
+            equiper{"PosteTerminaux::Crochets::equiper"};
+        Crochet<void(const QDateTime &)> evaluerAttentes{"PosteTerminaux::Crochets::evaluerAttentes"};
+        Crochet<void(const QString &)> oublierAttentes{"PosteTerminaux::Crochets::oublierAttentes"};
         // Summaries by a model: whether a brain or the on-device model is there, and asking it.
-        std::function<bool()> modeleLocal;
-        std::function<bool()> cerveauDisponible;
-        std::function<QCoro::Task<std::optional<ResumesVivants::TitreResume>>(
-            ModeResume mode, QString session, AgentCLI cli, QString extrait)>
-            produireResume;
+        Crochet<bool()> modeleLocal{"PosteTerminaux::Crochets::modeleLocal"};
+        Crochet<bool()> cerveauDisponible{"PosteTerminaux::Crochets::cerveauDisponible"};
+        Crochet<QCoro::Task<std::optional<ResumesVivants::TitreResume>>(ModeResume mode, QString session,
+                                                                        AgentCLI cli, QString extrait)>
+            produireResume{"PosteTerminaux::Crochets::produireResume"};
         // A modal question whose default answer is no; true when the user agreed.
-        std::function<QCoro::Task<bool>(FeuVert)> demanderFeuVert;
-        std::function<void(const QString &)> presserPapiers;
+        Crochet<QCoro::Task<bool>(FeuVert)> demanderFeuVert{"PosteTerminaux::Crochets::demanderFeuVert"};
+        Crochet<void(const QString &)> presserPapiers{"PosteTerminaux::Crochets::presserPapiers"};
     };
 
     explicit PosteTerminaux(AppState &app);

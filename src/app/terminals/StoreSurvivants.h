@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Crochet.h"
 #include "terminals/Survivants.h"
 
 #include <QList>
@@ -36,8 +37,8 @@ public:
     void terminer(const QString &nom, const std::optional<QString> &binaire);
 
     // The card's actions. Reattaching and confirming an end go to the cockpit.
-    std::function<void(const Survivant &)> surRebrancher;
-    std::function<void(const Survivant &)> surConfirmerFin;
+    Crochet<void(const Survivant &)> surRebrancher{"StoreSurvivants::surRebrancher"};
+    Crochet<void(const Survivant &)> surConfirmerFin{"StoreSurvivants::surConfirmerFin"};
     Q_INVOKABLE void rebrancher(const QString &nom);
     Q_INVOKABLE void demanderFin(const QString &nom);
     Q_INVOKABLE void confirmerFin(const QString &nom);

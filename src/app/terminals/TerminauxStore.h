@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Crochet.h"
 #include "terminals/AnimationCarte.h"
 #include "terminals/JobLivraison.h"
 #include "terminals/SessionTerminal.h"
@@ -66,7 +67,7 @@ public:
     void arreterTousLesTerminauxMaintenant(std::chrono::microseconds grace);
 
     // When set, makes every new surface instead of the terminal emulator.
-    std::function<std::shared_ptr<SurfaceTerminal>()> fabrique;
+    Crochet<std::shared_ptr<SurfaceTerminal>()> fabrique{"TerminauxStore::fabrique"};
 
     QList<JobLivraison> livraisons;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Crochet.h"
 #include "terminals/EcranTerminal.h"
 
 #include <QFont>
@@ -74,15 +75,15 @@ public:
     // Cell under a point of the view, if any.
     std::optional<PositionTerminal> celluleA(QPointF point) const;
 
-    std::function<void()> quandClic;
-    std::function<bool()> quandCollageImage;
-    std::function<void(const QString &)> quandCheminClique;
+    Crochet<void()> quandClic{"VueEmulateur::quandClic"};
+    Crochet<bool()> quandCollageImage{"VueEmulateur::quandCollageImage"};
+    Crochet<void(const QString &)> quandCheminClique{"VueEmulateur::quandCheminClique"};
     // Finds the file path on a line of text at or nearest a character position (Ctrl+click).
-    std::function<std::optional<QString>(const QString &, int)> chercheurChemin;
+    Crochet<std::optional<QString>(const QString &, int)> chercheurChemin{"VueEmulateur::chercheurChemin"};
     // Opens a link that is not a file (a web address); the system opener by default.
-    std::function<void(const QString &)> ouvrirLien;
+    Crochet<void(const QString &)> ouvrirLien{"VueEmulateur::ouvrirLien"};
     // Monotonic nanoseconds: how long a redrawn view stays in one piece.
-    std::function<std::uint64_t()> horloge;
+    Crochet<std::uint64_t()> horloge{"VueEmulateur::horloge"};
 
     // Activating an OSC 8 link: files go to the path handler, the rest is opened.
     void activerLien(const QString &lien);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Crochet.h"
 #include "transcripts/BlocsConversation.h"
 
 #include <QByteArray>
@@ -62,8 +63,8 @@ public:
     // SPIKE_ACP_CWD when it exists, else ~/brelvo when it exists, else the home folder.
     static QString chantier();
 
-    std::function<void(const QJsonObject &)> surObjet;
-    std::function<void(const QString &)> surMort;
+    Crochet<void(const QJsonObject &)> surObjet{"MoteurACP::surObjet"};
+    Crochet<void(const QString &)> surMort{"MoteurACP::surMort"};
 
     bool lancer();
     qint64 requete(const QString &methode, const QJsonObject &params);

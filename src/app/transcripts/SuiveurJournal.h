@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Crochet.h"
 #include "transcripts/SourceJournal.h"
 
 #include <QObject>
@@ -29,9 +30,9 @@ public:
     SuiveurJournal(const SourceJournal &source, QString base, Horloge &horloge, QObject *parent = nullptr);
     ~SuiveurJournal() override;
 
-    std::function<void(const EvenementsJournal &)> surEvenements;
+    Crochet<void(const EvenementsJournal &)> surEvenements{"SuiveurJournal::surEvenements"};
     // The followed file changed: before any event of the new one.
-    std::function<void(const QString &fichier)> surFichier;
+    Crochet<void(const QString &fichier)> surFichier{"SuiveurJournal::surFichier"};
     std::optional<QString> dossier;
     std::optional<QString> session;
 

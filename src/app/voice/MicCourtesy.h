@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Crochet.h"
+
 #include <QObject>
 
 #include <functional>
@@ -26,8 +28,8 @@ public:
     MicCourtesyWatch(std::function<std::optional<bool>()> autrui, Horloge &horloge, QObject *parent = nullptr);
     ~MicCourtesyWatch() override;
 
-    std::function<void(MicCourtesy::Event)> onChange;
-    std::function<bool()> weAreCapturing;
+    Crochet<void(MicCourtesy::Event)> onChange{"MicCourtesyWatch::onChange"};
+    Crochet<bool()> weAreCapturing{"MicCourtesyWatch::weAreCapturing"};
 
     void start();
     void stop();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Crochet.h"
 #include "voice/AnnoncesTaches.h"
 
 #include <QDateTime>
@@ -28,17 +29,19 @@ struct AgentObserve {
 class ObservateurAnnonces {
 public:
     struct Branchements {
-        std::function<bool()> actif;
-        std::function<bool()> veilleuse;
+        Crochet<bool()> actif{"ObservateurAnnonces::Branchements::actif"};
+        Crochet<bool()> veilleuse{"ObservateurAnnonces::Branchements::veilleuse"};
         // The voice edge listens or speaks: news waits.
-        std::function<bool()> occupe;
-        std::function<QList<AgentObserve>(const QDateTime &)> agents;
+        Crochet<bool()> occupe{"ObservateurAnnonces::Branchements::occupe"};
+        Crochet<QList<AgentObserve>(const QDateTime &)> agents{"ObservateurAnnonces::Branchements::agents"};
         // The line of released news, for the toast and the history.
-        std::function<void(const QString &)> afficher;
+        Crochet<void(const QString &)> afficher{"ObservateurAnnonces::Branchements::afficher"};
         // The released news, to be spoken.
-        std::function<void(const QList<EvenementAnnonce> &)> surAnnonce;
+        Crochet<void(const QList<EvenementAnnonce> &)> surAnnonce{
+            "ObservateurAnnonces::Branchements::surAnnonce"};
         // The night call when the last agent has finished; nothing until it exists.
-        std::function<void(const QString &)> appelerAuTelephone;
+        Crochet<void(const QString &)> appelerAuTelephone{
+            "ObservateurAnnonces::Branchements::appelerAuTelephone"};
     };
 
     explicit ObservateurAnnonces(Branchements b);

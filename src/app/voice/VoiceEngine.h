@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/voice/RealtimeClient.h"
+#include "shell/Crochet.h"
 #include "state/SortieParole.h"
 #include "voice/FXVocalBus.h"
 #include "voice/Interruption.h"
@@ -7,7 +9,6 @@
 #include "voice/RoutageVoix.h"
 #include "voice/VoiceDevices.h"
 #include "voicecost/RealtimeConfig.h"
-#include "kit/voice/RealtimeClient.h"
 
 #include <QObject>
 #include <QPointer>
@@ -167,14 +168,14 @@ public:
     QPointer<FXVocalBus> fxVocal;
 
     // Callbacks installed by the application.
-    std::function<void(const QString &)> onFinalTranscript;
-    std::function<void(Interruption::Source)> onBargeIn;
-    std::function<void(const QString &)> onSegmentFinal;
-    std::function<void()> onDictationEnded;
-    std::function<void(const QString &)> onWakeError;
-    std::function<void(bool)> onMicCourtesy;
+    Crochet<void(const QString &)> onFinalTranscript{"VoiceEngine::onFinalTranscript"};
+    Crochet<void(Interruption::Source)> onBargeIn{"VoiceEngine::onBargeIn"};
+    Crochet<void(const QString &)> onSegmentFinal{"VoiceEngine::onSegmentFinal"};
+    Crochet<void()> onDictationEnded{"VoiceEngine::onDictationEnded"};
+    Crochet<void(const QString &)> onWakeError{"VoiceEngine::onWakeError"};
+    Crochet<void(bool)> onMicCourtesy{"VoiceEngine::onMicCourtesy"};
     // Told each time an on-device model starts being prepared.
-    std::function<void(STTEngine)> preparerModele;
+    Crochet<void(STTEngine)> preparerModele{"VoiceEngine::preparerModele"};
     // The Whisper variant a new Whisper recogniser loads.
     QString whisperModel = QStringLiteral("openai_whisper-large-v3-v20240930_turbo");
 
@@ -231,15 +232,16 @@ public:
     void veilleConversation();
 
     // Callbacks of the realtime road, installed by the root view.
-    std::function<void(const QString &)> onRealtimeCommand;
-    std::function<void(bool)> onRealtimeConfirm;
-    std::function<std::optional<QString>(const IntentionHarlune &)> onRealtimeIntent;
-    std::function<void(const QString &)> onRealtimeError;
-    std::function<void(const QString &)> onRealtimeSummary;
-    std::function<void(const QString &)> onVoixBudget;
-    std::function<MondeVoix()> mondePourRealtime;
-    std::function<bool()> feuVertEnAttente;
-    std::function<void(bool)> onConversationEtat;
+    Crochet<void(const QString &)> onRealtimeCommand{"VoiceEngine::onRealtimeCommand"};
+    Crochet<void(bool)> onRealtimeConfirm{"VoiceEngine::onRealtimeConfirm"};
+    Crochet<std::optional<QString>(const IntentionHarlune &)> onRealtimeIntent{
+        "VoiceEngine::onRealtimeIntent"};
+    Crochet<void(const QString &)> onRealtimeError{"VoiceEngine::onRealtimeError"};
+    Crochet<void(const QString &)> onRealtimeSummary{"VoiceEngine::onRealtimeSummary"};
+    Crochet<void(const QString &)> onVoixBudget{"VoiceEngine::onVoixBudget"};
+    Crochet<MondeVoix()> mondePourRealtime{"VoiceEngine::mondePourRealtime"};
+    Crochet<bool()> feuVertEnAttente{"VoiceEngine::feuVertEnAttente"};
+    Crochet<void(bool)> onConversationEtat{"VoiceEngine::onConversationEtat"};
 
     // Hands-free mode: the wake word opens a capture that ends by itself.
     void startWakeListening();

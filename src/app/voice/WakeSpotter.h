@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Crochet.h"
 #include "voice/VoiceDevices.h"
 
 #include <QDateTime>
@@ -50,9 +51,9 @@ public:
                 QObject *parent = nullptr);
     ~WakeSpotter() override;
 
-    std::function<void()> onWake;
-    std::function<void(bool)> onListeningChange;
-    std::function<void(const QString &)> onError;
+    Crochet<void()> onWake{"WakeSpotter::onWake"};
+    Crochet<void(bool)> onListeningChange{"WakeSpotter::onListeningChange"};
+    Crochet<void(const QString &)> onError{"WakeSpotter::onError"};
 
     void start();
     void stop();

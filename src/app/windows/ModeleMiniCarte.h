@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Crochet.h"
 #include "windows/MiniCarteSpatiale.h"
 
 #include <QDateTime>
@@ -69,7 +70,7 @@ public:
     Q_INVOKABLE void cliquer(const QString &id);
 
     // The drawn shapes' frames in canvas coordinates.
-    std::function<QList<QRectF>()> dessins;
+    Crochet<QList<QRectF>()> dessins{"ModeleMiniCarte::dessins"};
 
 signals:
     void appChanged();

@@ -7,6 +7,7 @@
 #include "cardspec/MetricLog.h"
 #include "cardspec/StreamingSpecAssembler.h"
 #include "session/SessionData.h"
+#include "shell/Crochet.h"
 #include "shell/RouteDecision.h"
 
 #include <QAbstractListModel>
@@ -152,14 +153,14 @@ public:
     static QString sansMotsDePartage(const QString &phrase);
     // Draws the card at twice the node's size; without it, the canvas's view is asked
     // (imageDemandee, answered by imageRendue).
-    std::function<QImage(const GenerativeCardModel &, QSizeF)> rendreImage;
+    Crochet<QImage(const GenerativeCardModel &, QSizeF)> rendreImage{"AtelierStore::rendreImage"};
     Q_INVOKABLE void imageRendue(const QString &id, const QImage &image);
     Q_INVOKABLE void imageRatee(const QString &id) { imageRendue(id, QImage()); }
     // The canvas's card controls.
     Q_INVOKABLE void actionDepuisCarte(const QVariant &action, const QString &repli);
     Q_INVOKABLE void basculerPause(const QString &id);
     // Shows the written picture selected in the file manager.
-    std::function<void(const QString &chemin)> reveler;
+    Crochet<void(const QString &chemin)> reveler{"AtelierStore::reveler"};
 
 signals:
     void cartesChanged();

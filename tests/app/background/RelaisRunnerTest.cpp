@@ -8,6 +8,7 @@
 #include "background/MissionDeFond.h"
 #include "background/RelaisGrammaire.h"
 #include "background/RelaisStore.h"
+#include "background/VeilleStore.h"
 #include "headless/HooksStatut.h"
 #include "headless/StatutsExacts.h"
 #include "intents/Intents.h"
@@ -120,6 +121,18 @@ TEST_F(RelaisRunnerTest, WhenEachTriggerHolds)
         runner().passe(horloge->maintenant());
         EXPECT_EQ(store().relais(r.id)->etat, c.tire ? EtatRelais::fait : EtatRelais::arme);
     }
+}
+
+// The cockpit's own runner, its hook as the state plugs it: the night watch is forced.
+TEST_F(RelaisRunnerTest, AGoToSleepRelayForcesTheNightWatch)
+{
+    const Relais dodo = armer(QStringLiteral("Merlin"), DeclencheurRelais::fini, {A::Dormir{}});
+    modifier("term.1", [](SessionTerminal &s) { s.vie = EtatsTerminal::Termine{0}; });
+    runner().passe(horloge->maintenant());
+    EXPECT_EQ(store().relais(dodo.id)->etat, EtatRelais::fait);
+    EXPECT_TRUE(etat->veilleuse());
+    EXPECT_EQ(etat->veille().veilleuseOverride, VeilleuseOverride::force);
+    EXPECT_EQ(parole->dites.last(), QStringLiteral("Bonne nuit — je veille."));
 }
 
 TEST_F(RelaisRunnerTest, EachActionAndWhatItSays)

@@ -16,13 +16,14 @@
 #include "scenes/PanneauDossier.h"
 #include "settings/ReglagesNavigation.h"
 #include "settings/ReglagesWindow.h"
-#include "shell/BusWx.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/AppDelegate.h"
 #include "shell/BrevetStore.h"
+#include "shell/BusWx.h"
 #include "state/HudStore.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
+#include "windows/StageFenetres.h"
 #include "windows/ZoomCanvas.h"
 
 #include "support/Attente.h"
@@ -259,6 +260,21 @@ TEST_F(CouchesRacine, APathTypedInTheFolderPanelIsTheFolderItOpens)
     wxtest::cliquer(*fenetre, ouvrir);
     ASSERT_TRUE(wxtest::attendre([&] { return choisi.has_value(); })) << "the panel answered";
     EXPECT_EQ(*choisi, beta);
+}
+
+// A crew window picked while the console's field holds the keyboard takes the keyboard back:
+// the letters typed next are the window's keys, not the field's.
+TEST_F(CouchesRacine, PickingACrewWindowTakesTheKeyboardFromTheConsolesField)
+{
+    auto *champ = qobject_cast<QQuickItem *>(fenetre->findChild<QObject *>(QStringLiteral("champConsole")));
+    ASSERT_TRUE(champ);
+    champ->forceActiveFocus();
+    ASSERT_TRUE(wxtest::attendre([&] { return MoniteursRacine::isTextInputFocused(fenetre); }))
+        << "the console's field holds the keyboard";
+    StageFenetres::focusFenetreLibre(*etat, QStringLiteral("fen.scribe"));
+    EXPECT_FALSE(champ->hasActiveFocus());
+    EXPECT_FALSE(MoniteursRacine::isTextInputFocused(fenetre));
+    EXPECT_EQ(etat->fenetres().focusId(), QStringLiteral("fen.scribe"));
 }
 
 TEST_F(CouchesRacine, AChevronPointsAtANodeOffScreenAndItsClickBringsTheNodeIn)

@@ -354,7 +354,7 @@ TEST_F(StoreRecettes, AnUnreadableFileIsKeptAsideBeforeANewOneIsWritten)
         QDir(maison.path() + "/.config").removeRecursively();
         poserFichier(c.octets);
         RecettesStore s(maison.path());
-        s.maintenant = store.maintenant;
+        s.maintenant = store.maintenant.fonction();
         QSignalSpy misDeCote(&s, &RecettesStore::misDeCote);
 
         ASSERT_TRUE(s.poser(recette("Docs"))) << c.quoi;

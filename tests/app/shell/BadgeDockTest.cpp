@@ -54,4 +54,24 @@ TEST_F(BadgeDockEtat, ABurstOfChangesSetsTheLauncherAndTheTitleOnceAfterItsQuiet
     EXPECT_EQ(app.titreFenetre(), QStringLiteral("Harlune — ☾3"));
 }
 
+// Logs and other rows of the feed change nothing counted: only a status that listens does.
+TEST_F(BadgeDockEtat, AnAgentThatStartsListeningIsCountedWithoutAnyOtherChange)
+{
+    AppState &app = construire({}, false);
+    auto n = std::make_unique<BadgesNotes>();
+    auto *notes = n.get();
+    app.installerHeartbeat(std::make_unique<HeartbeatRunner>(app, std::move(n)));
+    app.setStatus(AgentKind::Codeur, AgentStatus::Listening);
+    horloge->avancer(std::chrono::milliseconds(450));
+    EXPECT_EQ(notes->badges, QList<int>{1});
+    EXPECT_EQ(app.titreFenetre(), QStringLiteral("Harlune — 1"));
+    app.setStatus(AgentKind::Chercheur, AgentStatus::Working);
+    horloge->avancer(std::chrono::milliseconds(450));
+    EXPECT_EQ(notes->badges, QList<int>{1}) << "a working agent waits on no one";
+    app.setStatus(AgentKind::Codeur, AgentStatus::Idle);
+    horloge->avancer(std::chrono::milliseconds(450));
+    EXPECT_EQ(notes->badges, (QList<int>{1, 0}));
+    EXPECT_EQ(app.titreFenetre(), QStringLiteral("Harlune"));
+}
+
 } // namespace

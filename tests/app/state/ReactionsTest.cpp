@@ -38,12 +38,23 @@ TEST_F(Reactions, NotificationEffectsRunAfterThePosterHasReturned)
 TEST_F(Reactions, NotificationsAfterTheStateIsGoneDoNothing)
 {
     construire();
+    // A change posted while the state lives, its effect still queued when the state goes.
     BusWx::instance().poster(NomsWx::appLanguageChanged);
     etat.reset();
     QCoreApplication::processEvents();
+    // Its reactions went with it: nobody carries these out any more, so a menu item that
+    // posts them is drawn disabled.
+    for (const QString &nom : {QString(NomsWx::wxRangerLaGrille), QString(NomsWx::wxToggleVeilleuse),
+                               QString(NomsWx::appLanguageChanged)})
+        EXPECT_FALSE(BusWx::observe(nom)) << nom.toStdString();
     BusWx::instance().poster(NomsWx::wxRangerLaGrille);
     QCoreApplication::processEvents();
-    SUCCEED();
+    // A later state hears its own posts only, once each; the earlier queued change is not one.
+    AppState &suivant = construire();
+    BusWx::instance().poster(NomsWx::wxRangerLaGrille);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(suivant.hud().toast(), QStringLiteral("✓ Rangé"));
+    EXPECT_EQ(suivant.languageStamp(), 0);
 }
 
 TEST_F(Reactions, AnimationsPauseWhileTheMainWindowCannotBeSeen)

@@ -145,7 +145,7 @@ TEST_F(ConversationJournalTest, ALongLineArrivesWholeAndARewrittenFileIsReadAgai
     EXPECT_EQ(std::get<B::Moi>(c.blocs().at(0)).texte.size(), long5.size());
 
     int fichiers = 0;
-    const auto surFichier = c.suiveur().surFichier;
+    const auto surFichier = c.suiveur().surFichier.fonction();
     c.suiveur().surFichier = [&](const QString &f) {
         ++fichiers;
         surFichier(f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/voix/PhraseFichiers.h"
+#include "shell/Crochet.h"
 
 #include <QList>
 #include <QString>
@@ -27,19 +28,25 @@ struct BilanArbre {
 // The Files window's operations as the file intents, the palette and the badges call them.
 // Each does nothing (or answers with nothing) until the window's store plugs it in.
 struct CrochetsFichiers {
-    std::function<QList<AgentVise>()> agentsFichiers = [] { return QList<AgentVise>{}; };
-    std::function<std::optional<AgentVise>()> agentFichiers = [] { return std::optional<AgentVise>{}; };
-    std::function<void(const std::optional<QString> &id)> poserVerrou = [](const std::optional<QString> &) {};
-    std::function<void(const std::optional<QString> &sur, const QString &reason)> ouvrirFenetreFichiers =
-        [](const std::optional<QString> &, const QString &) {};
+    Crochet<QList<AgentVise>()> agentsFichiers{"CrochetsFichiers::agentsFichiers",
+                                               [] { return QList<AgentVise>{}; }};
+    Crochet<std::optional<AgentVise>()> agentFichiers{"CrochetsFichiers::agentFichiers",
+                                                      [] { return std::optional<AgentVise>{}; }};
+    Crochet<void(const std::optional<QString> &id)> poserVerrou{"CrochetsFichiers::poserVerrou",
+                                                                [](const std::optional<QString> &) {}};
+    Crochet<void(const std::optional<QString> &sur, const QString &reason)> ouvrirFenetreFichiers{
+        "CrochetsFichiers::ouvrirFenetreFichiers", [](const std::optional<QString> &, const QString &) {}};
     // Open, and holding a tree: the paths of its leaves, section by section, depth first.
-    std::function<bool()> fenetreOuverte = [] { return false; };
-    std::function<QStringList()> feuilles = [] { return QStringList{}; };
+    Crochet<bool()> fenetreOuverte{"CrochetsFichiers::fenetreOuverte", [] { return false; }};
+    Crochet<QStringList()> feuilles{"CrochetsFichiers::feuilles", [] { return QStringList{}; }};
     // The tree of one agent, computed when the window holds none for it, handed back once.
-    std::function<void(const QString &id, std::function<void(std::optional<BilanArbre>)> rendu)> bilanDe =
-        [](const QString &, std::function<void(std::optional<BilanArbre>)> rendu) { rendu(std::nullopt); };
-    std::function<void(const QString &chemin)> selectionnerFichier = [](const QString &) {};
-    std::function<void()> epinglerApercuFichier = [] {};
+    Crochet<void(const QString &id, std::function<void(std::optional<BilanArbre>)> rendu)> bilanDe{
+        "CrochetsFichiers::bilanDe",
+        [](const QString &, std::function<void(std::optional<BilanArbre>)> rendu) { rendu(std::nullopt); }};
+    Crochet<void(const QString &chemin)> selectionnerFichier{"CrochetsFichiers::selectionnerFichier",
+                                                             [](const QString &) {}};
+    Crochet<void()> epinglerApercuFichier{"CrochetsFichiers::epinglerApercuFichier", [] {}};
     // A file shown as plain text in a pinned preview card, whatever its kind.
-    std::function<void(const QString &chemin)> montrerEnTexte = [](const QString &) {};
+    Crochet<void(const QString &chemin)> montrerEnTexte{"CrochetsFichiers::montrerEnTexte",
+                                                        [](const QString &) {}};
 };
