@@ -92,15 +92,17 @@ bool GestesVoixTenus::traiter(const Touche &t)
     }
     if (!t.instant)
         return traiterUneFois(t, agi);
-    // Already acted upon from the other road: the same answer, nothing done twice. A copy that
-    // did nothing (a release seen before the press it ends) leaves the other copy its turn.
+    // Already seen from the other road: the same answer, nothing done twice. A press counts
+    // where it was first seen, even when it did nothing there: its late copy, coming after a
+    // gesture key the first road saw pressed after it, would make a chord of that key. A release
+    // that did nothing (seen before the press it ends) leaves the other copy its turn.
     const auto deja = std::ranges::find_if(vues_, [&](const Vue &v) {
         return v.origine != t.origine && v.code == *t.code && v.appui == t.appui && v.instant == *t.instant;
     });
     if (deja != vues_.end())
         return deja->avale;
     const bool avale = traiterUneFois(t, agi);
-    if (agi) {
+    if (agi || t.appui) {
         vues_.push_back({t.origine, *t.code, t.appui, *t.instant, avale});
         if (vues_.size() > 16)
             vues_.pop_front();

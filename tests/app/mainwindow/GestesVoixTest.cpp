@@ -265,6 +265,13 @@ TEST(GestesVoixTenus, OneKeyEventComingByBothRoadsCountsOnce)
     const auto altDroit = [](O origine, bool appui, std::optional<quint64> instant) {
         return T{appui, 61, false, appui ? ToucheGeste::option : 0, false, false, origine, instant};
     };
+    // The left Alt, in the same millisecond (as xdotool sends it before a right Alt), or a letter.
+    const auto altGauche = [](O origine, bool appui, quint64 instant) {
+        return T{appui, 58, false, ToucheGeste::option, false, false, origine, instant};
+    };
+    const auto lettre = [](O origine, bool appui, quint64 instant) {
+        return T{appui, 0, false, ToucheGeste::option, false, false, origine, instant};
+    };
     struct Cas {
         const char *nom;
         std::vector<T> touches;
@@ -289,6 +296,21 @@ TEST(GestesVoixTenus, OneKeyEventComingByBothRoadsCountsOnce)
           altDroit(O::fenetre, false, 60), altDroit(O::fenetre, true, 900), altDroit(O::affichage, true, 900),
           altDroit(O::fenetre, false, 950), altDroit(O::affichage, false, 950)},
          {"+commande", "-commande", "+commande", "-commande"}},
+        // Each road in the server's order, the window's late: its copy of the key pressed
+        // before the gesture key is no new key and makes no chord.
+        {"a key pressed just before it, its window copy late",
+         {altGauche(O::affichage, true, 10), altDroit(O::affichage, true, 10), altGauche(O::fenetre, true, 10),
+          altDroit(O::fenetre, true, 10), altGauche(O::affichage, false, 60), altDroit(O::affichage, false, 60),
+          altGauche(O::fenetre, false, 60), altDroit(O::fenetre, false, 60)},
+         {"+commande", "-commande"}},
+        {"a key pressed just before it, the display's copy late",
+         {altGauche(O::fenetre, true, 10), altDroit(O::fenetre, true, 10), altGauche(O::affichage, true, 10),
+          altDroit(O::affichage, true, 10), altDroit(O::fenetre, false, 60), altDroit(O::affichage, false, 60)},
+         {"+commande", "-commande"}},
+        {"a key pressed after it, by both roads: a chord",
+         {altDroit(O::affichage, true, 10), lettre(O::affichage, true, 30), altDroit(O::fenetre, true, 10),
+          lettre(O::fenetre, true, 30), altDroit(O::affichage, false, 60), altDroit(O::fenetre, false, 60)},
+         {}},
         {"two taps by one road",
          {altDroit(O::fenetre, true, 10), altDroit(O::fenetre, false, 60), altDroit(O::fenetre, true, 900),
           altDroit(O::fenetre, false, 950)},
