@@ -51,9 +51,11 @@ const QMap<QString, QString> &valeursPermises()
     static const QMap<QString, QString> permises{
         {"CascadeEchap::Pas", "a step of the Escape cascade, kept in its list"},
         {"FicheComptesCLI", "a row of the tools' accounts catalogue"},
+        {"GestesVoixTenus::Actions", "what a voice gesture does, handed whole to the gestures at their making"},
         {"HorlogeVoix::Tache", "an action queued on the campaign clock"},
         {"OpenAICompatBrain::Preset", "a row of the brains' table, copied into each brain"},
         {"PendingClarification", "the open question, copied with its resumption"},
+        {"PendingToolCall", "a held call, copied into the queue with what its green light does"},
         {"RaccourciCanvas", "a row of the canvas shortcuts table"},
         {"ReconnaisseurSysteme::Rappels", "one recognition's callbacks, copied before each call"},
         {"RegistreAttentes::Attente", "a door wait, copied as each look at it is judged"},
