@@ -108,7 +108,9 @@ TEST_F(PaletteAuClavier, TheCardOfWhatCanBeSaidIsAPassingAnswer)
     };
     const QList<Sortie> sorties{
         {QStringLiteral("Escape"), [&](const QRect &) { touches(QStringLiteral("Escape")); }},
-        {QStringLiteral("the next request, « tout voir »"), [&](const QRect &) { commander(QStringLiteral("tout voir")); }},
+        // A request the cockpit understands on its own: one it does not (« tout voir » typed is
+        // not an order) is answered by the card again, a moment after it went.
+        {QStringLiteral("the next request, « en grille »"), [&](const QRect &) { commander(QStringLiteral("en grille")); }},
         // The × ends the header, 37 points from the card's right edge: one click.
         {QStringLiteral("one click on its ×"),
          [&](const QRect &entete) { cliquer(entete.right() - 37, entete.center().y()); }},
@@ -132,8 +134,11 @@ TEST_F(PaletteAuClavier, TheCardOfWhatCanBeSaidIsAPassingAnswer)
         s.geste(entete);
         ASSERT_TRUE(attendreQue([&] { return entetesCarte(photo(QStringLiteral("attente"))).isEmpty(); },
                                 QStringLiteral("the card gone after ") + s.comment));
-        // « tout voir » frames the canvas: the next card must not come in while the camera still moves.
+        // « en grille » lays the windows out again: the next card must not come in while they still move.
         ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the canvas at rest after ") + s.comment));
+        // Gone for good: a card that came back here would be the one the next order seems to show.
+        ASSERT_TRUE(entetesCarte(photo(QStringLiteral("PaletteAuClavier-sans-carte"))).isEmpty())
+            << "the card came back after " << s.comment.toStdString();
     }
 }
 
