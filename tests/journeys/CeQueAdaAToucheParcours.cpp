@@ -49,12 +49,7 @@ protected:
 TEST_F(CeQueAdaATouche, HerHeaderShowsHerLinesAndTheCockpitSaysWhatSheModified)
 {
     passerAccueil();
-    etape(QStringLiteral("the next agent called Ada, opened in the repository"));
-    ASSERT_EQ(c().appel({QStringLiteral("nommage"), QStringLiteral("Ada")}).code, 0);
-    const auto ouvert = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude"),
-                                   QStringLiteral("--dossier"), chantier()});
-    ASSERT_EQ(ouvert.code, 0) << ouvert.texte.toStdString();
-    ASSERT_EQ(premierAgentPret(QStringLiteral("Ada's prompt in her pane")), QStringLiteral("Ada"));
+    ASSERT_TRUE(ouvrirAdaDans(chantier()));
     attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("Ada's card at rest"));
     photo(QStringLiteral("CeQueAdaATouche-badge"));
 

@@ -127,6 +127,22 @@ QJsonObject Parcours::etat()
     return c().appel({QStringLiteral("etat"), QStringLiteral("--json")}, 20000).data();
 }
 
+bool Parcours::ouvrirAdaDans(const QString &dossier)
+{
+    etape(QStringLiteral("the next agent called Ada, opened in the repository"));
+    if (c().appel({QStringLiteral("nommage"), QStringLiteral("Ada")}).code != 0) {
+        ADD_FAILURE() << "nommage Ada refused";
+        return false;
+    }
+    const auto ouvert = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude"),
+                                   QStringLiteral("--dossier"), dossier});
+    if (ouvert.code != 0) {
+        ADD_FAILURE() << ouvert.texte.toStdString();
+        return false;
+    }
+    return premierAgentPret(QStringLiteral("Ada's prompt in her pane")) == QStringLiteral("Ada");
+}
+
 QString Parcours::premierAgentPret(const QString &quoi, int ms)
 {
     QString nom;

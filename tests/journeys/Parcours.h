@@ -62,6 +62,9 @@ protected:
     // The call sign of the first agent the door lists, once its prompt shows in its pane;
     // empty (and a message naming `quoi`) when it never did.
     QString premierAgentPret(const QString &quoi, int ms = 20000);
+    // The next agent named Ada, a claude opened through the door in `dossier`; true once her
+    // prompt shows in her pane.
+    bool ouvrirAdaDans(const QString &dossier);
     // The call sign of the agent that joined the door's list after `connus`, once its prompt
     // shows; empty (and a message) when none did.
     QString nouvelAgent(const QStringList &connus);

@@ -104,12 +104,7 @@ TEST_F(RevueVersRidaru, ACommentOnAdasLineSentToRidaruIsAnsweredInItsCard)
 {
     passerAccueil();
     installerHermes();
-    etape(QStringLiteral("the next agent called Ada, opened in the repository"));
-    ASSERT_EQ(c().appel({QStringLiteral("nommage"), QStringLiteral("Ada")}).code, 0);
-    const auto ouvert = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"),
-                                   QStringLiteral("claude"), QStringLiteral("--dossier"), chantier()});
-    ASSERT_EQ(ouvert.code, 0) << ouvert.texte.toStdString();
-    ASSERT_EQ(premierAgentPret(QStringLiteral("Ada's prompt in her pane")), QStringLiteral("Ada"));
+    ASSERT_TRUE(ouvrirAdaDans(chantier()));
     QImage revue;
     const QList<QRect> verts = revueDansFichiers(QStringLiteral("Ada"), QStringLiteral("main"),
                                                  QStringLiteral("RevueVersRidaru"), revue);
