@@ -240,7 +240,10 @@ TEST_F(Navigateur, TheInspectorOpensBesideThePage)
 
     etape(QStringLiteral("the card's inspect button"));
     cliquer(bouton.x(), bouton.y());
-    ASSERT_TRUE(attendreDessin(avant, moitie, QStringLiteral("the developer tools drawn"), 60000))
+    // The tools' frame comes up blank, as white as the page, before its panels draw: what is
+    // awaited is their panels, not the first change there.
+    ASSERT_TRUE(attendreQue([&] { return pixelsChanges(avant, photo(QStringLiteral("attente")), moitie) > 2000; },
+                            QStringLiteral("the developer tools' panels drawn"), 60000))
         << erreursCockpit().toStdString();
     ASSERT_TRUE(attendreImmobile(moitie, QStringLiteral("the developer tools at rest")));
     const QImage ouvert = photo(QStringLiteral("Navigateur-inspecteur"));
