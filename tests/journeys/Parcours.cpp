@@ -127,6 +127,15 @@ QJsonObject Parcours::etat()
     return c().appel({QStringLiteral("etat"), QStringLiteral("--json")}, 20000).data();
 }
 
+void Parcours::depotLigneDouzeChangee(const QString &dossier)
+{
+    QByteArray vingt;
+    for (int i = 1; i <= 20; ++i)
+        vingt += "ligne " + QByteArray::number(i) + "\n";
+    wxtest::depotGit(dossier, {{QStringLiteral("src/main.cpp"), vingt}});
+    wxtest::ecrireFichier(dossier + QStringLiteral("/src/main.cpp"), QByteArray(vingt).replace("ligne 12\n", "ligne douze\n"));
+}
+
 bool Parcours::ouvrirAdaDans(const QString &dossier)
 {
     etape(QStringLiteral("the next agent called Ada, opened in the repository"));

@@ -65,6 +65,8 @@ protected:
     // The next agent named Ada, a claude opened through the door in `dossier`; true once her
     // prompt shows in her pane.
     bool ouvrirAdaDans(const QString &dossier);
+    // A repository of twenty lines in `dossier` (src/main.cpp committed), its line 12 changed since.
+    static void depotLigneDouzeChangee(const QString &dossier);
     // The call sign of the agent that joined the door's list after `connus`, once its prompt
     // shows; empty (and a message) when none did.
     QString nouvelAgent(const QStringList &connus);

@@ -16,13 +16,7 @@ protected:
             k.enregistrerLaVoix();
             // Like claude, the fake agent keeps a paste's lines in its input until Return.
             k.env.insert(QStringLiteral("FAUX_AGENT_COLLAGE_ENTIER"), QStringLiteral("1"));
-            const QString chantier = k.maison + QStringLiteral("/chantier");
-            QByteArray vingt;
-            for (int i = 1; i <= 20; ++i)
-                vingt += "ligne " + QByteArray::number(i) + "\n";
-            wxtest::depotGit(chantier, {{QStringLiteral("src/main.cpp"), vingt}});
-            wxtest::ecrireFichier(chantier + QStringLiteral("/src/main.cpp"),
-                                  QByteArray(vingt).replace("ligne 12\n", "ligne douze\n"));
+            depotLigneDouzeChangee(k.maison + QStringLiteral("/chantier"));
         });
     }
 

@@ -38,13 +38,7 @@ protected:
             wxtest::ecrireFichier(
                 dossier + QStringLiteral("/hotes.json"),
                 QJsonDocument(QJsonObject{{QStringLiteral("hotes"), QJsonArray{banc}}}).toJson());
-            const QString chantier = k.maison + QStringLiteral("/chantier");
-            QByteArray vingt;
-            for (int i = 1; i <= 20; ++i)
-                vingt += "ligne " + QByteArray::number(i) + "\n";
-            wxtest::depotGit(chantier, {{QStringLiteral("src/main.cpp"), vingt}});
-            wxtest::ecrireFichier(chantier + QStringLiteral("/src/main.cpp"),
-                                  QByteArray(vingt).replace("ligne 12\n", "ligne douze\n"));
+            depotLigneDouzeChangee(k.maison + QStringLiteral("/chantier"));
         });
     }
     static void TearDownTestSuite()
