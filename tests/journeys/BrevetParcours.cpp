@@ -315,12 +315,36 @@ TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
         QStringLiteral("Merlin's screen in the history")))
         << c().historique().mid(0, 6).join(u'\n').toStdString();
 
-    // The last mission's words: the night watch armed, and the tour knows it.
+    // The plumage mission, still current, then the night's last two: the tour flown to its end.
+    etape(QStringLiteral("« passe le theme en chasse de nuit » in the console"));
+    depuis = marque();
+    commander(QStringLiteral("passe le theme en chasse de nuit"));
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste plumageChange .*courante=13"), QStringLiteral("the plumage mission done")))
+        << traceDepuis(depuis).toStdString();
+
+    etape(QStringLiteral("« ferme tout » in the console"));
+    depuis = marque();
+    commander(QStringLiteral("ferme tout"));
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste plateauVide .*courante=14"), QStringLiteral("the closing mission done")))
+        << traceDepuis(depuis).toStdString();
+    EXPECT_TRUE(attendreQue([&] { return agents().isEmpty(); }, QStringLiteral("every agent closed")));
+
+    // The last mission's words: the night watch armed, the tour knows it and ends on its diploma.
     etape(QStringLiteral("« va dormir » in the console"));
     depuis = marque();
     commander(QStringLiteral("va dormir"));
     ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste veilleArmee"), QStringLiteral("the night-watch mission done")))
         << traceDepuis(depuis).toStdString();
+    // Missions 1, 6 to 8 and 10 to 14 done; 2 to 5 and 9 skipped.
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("diplome plumes=9 .* grade=Harlune"),
+                              QStringLiteral("the diploma raised with nine feathers")))
+        << traceDepuis(depuis).toStdString();
+    EXPECT_TRUE(attendreQue([&] { return reglages().value(QStringLiteral("wx.brevetFait")).toBool(); },
+                            QStringLiteral("« wx.brevetFait » stored as true")));
+    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), QRect(620, 425, 200, 50), 200) > 150; },
+                            QStringLiteral("the diploma shown")));
+    ASSERT_TRUE(attendreImmobile(QRect(500, 200, 440, 500), QStringLiteral("the diploma at rest")));
+    photo(QStringLiteral("Brevet-diplome-complet"));
     commander(QStringLiteral("reste eveille"));
 }
 

@@ -222,13 +222,9 @@ TEST_F(Navigateur, APageOpensInTheCardAndIsPhotographed)
     EXPECT_FALSE(QFile::exists(QStringLiteral("/etc/wexmoor-capture.png")));
 }
 
-// Clicks, fills and submits wait for the green light: nothing reaches the shop's server before
-// « vas-y », and « annule » sends nothing at all.
 // The page's developer tools open docked beside the page, inside the card, showing that page;
 // the same button puts them away.
-// Off until it holds under load: in two full runs of three the tools showed, then went before the
-// photo; the cause is not found yet.
-TEST_F(Navigateur, DISABLED_TheInspectorOpensBesideThePage)
+TEST_F(Navigateur, TheInspectorOpensBesideThePage)
 {
     const QPoint fermer = boutonFermer();
     ASSERT_FALSE(fermer.isNull()) << "no browser card on screen";
@@ -242,12 +238,13 @@ TEST_F(Navigateur, DISABLED_TheInspectorOpensBesideThePage)
 
     etape(QStringLiteral("the card's inspect button"));
     cliquer(bouton.x(), bouton.y());
-    // The tools' frame comes up blank, as white as the page, before its panels draw: what is
-    // awaited is their panels, not the first change there.
-    ASSERT_TRUE(attendreQue([&] { return pixelsChanges(avant, photo(QStringLiteral("attente")), moitie) > 2000; },
+    // The tools' view flickers as it is made, then stays blank, as white as the page, until its
+    // frontend has loaded (seconds on a loaded machine): what is awaited is a look at rest that
+    // differs from the page, not the first change there.
+    ASSERT_TRUE(attendreQue([&] { return attendreImmobile(moitie, QStringLiteral("the developer tools at rest"), 5000) &&
+                                         pixelsChanges(avant, photo(QStringLiteral("attente")), moitie) > 2000; },
                             QStringLiteral("the developer tools' panels drawn"), 60000))
         << erreursCockpit().toStdString();
-    ASSERT_TRUE(attendreImmobile(moitie, QStringLiteral("the developer tools at rest")));
     const QImage ouvert = photo(QStringLiteral("Navigateur-inspecteur"));
     EXPECT_GT(pixelsChanges(avant, ouvert, moitie), 2000) << "the tools' panels and the page's source, not the page";
     // The page itself is still there, on the left.
@@ -259,6 +256,8 @@ TEST_F(Navigateur, DISABLED_TheInspectorOpensBesideThePage)
                             QStringLiteral("the page whole again")));
 }
 
+// Clicks, fills and submits wait for the green light: nothing reaches the shop's server before
+// « vas-y », and « annule » sends nothing at all.
 TEST_F(Navigateur, PageActionsWaitForTheGreenLight)
 {
     const auto historique = [] { return c().historique().join(u'\n'); };
