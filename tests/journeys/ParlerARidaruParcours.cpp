@@ -581,4 +581,36 @@ TEST_F(ParlerARidaru, RidaruAddressedInTheConsoleAndThePalettesEntryReachTheirCa
     photo(QStringLiteral("Ridaru-deux-cartes"));
 }
 
+// A restart with no chat card open: the host's threads are read at start-up, and the palette
+// offers them for resuming before any card asks.
+TEST_F(ParlerARidaru, AfterARestartWithoutACardThePaletteOffersTheHostsThreads)
+{
+    etape(QStringLiteral("every card closed, then the cockpit quit and started again"));
+    const auto ferme = porte({QStringLiteral("fermer_tout")});
+    ASSERT_EQ(ferme.code, 0) << ferme.texte.toStdString();
+    ::kill(pid_t(c().cockpit.processId()), SIGTERM);
+    ASSERT_TRUE(c().cockpit.waitForFinished(20000));
+    QFile::remove(s_serveur->home() + QStringLiteral("/hermes-appels"));
+    c().demarrer();
+    passerAccueil();
+    ASSERT_TRUE(attendreQue([] { return !appels().filter(QStringLiteral("sessions list")).isEmpty(); },
+                            QStringLiteral("the host's threads listed at start-up"), 60000))
+        << appels().join(u" | ").toStdString();
+    EXPECT_TRUE(appels().filter(QStringLiteral("chat ")).isEmpty()) << "no card asked anything";
+
+    etape(QStringLiteral("« Reprendre » typed in the palette"));
+    cliquer(560, 860);
+    taper(QStringLiteral("Reprendre"));
+    const QRect rangee(260, 785, 600, 35);
+    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("Ridaru-attente")), rangee) > 150; },
+                            QStringLiteral("the thread's row in the palette")));
+    ASSERT_TRUE(attendreImmobile(QRect(260, 300, 600, 520), QStringLiteral("the palette at rest")));
+    photo(QStringLiteral("Ridaru-fils-au-demarrage"));
+    // The rows stand above the field: Up takes the nearest.
+    touches(QStringLiteral("Up Return"));
+    EXPECT_TRUE(attendreQue([&] { return filDeLaCarte() == u"sid-connu"; }, QStringLiteral("a card on « Premier fil »")))
+        << appels().join(u" | ").toStdString();
+    photo(QStringLiteral("Ridaru-fil-repris-de-la-palette"));
+}
+
 } // namespace

@@ -346,10 +346,13 @@ AppState::AppState(Options options) : headless(options.headless)
     if (const auto &nuit = veille_->nightLog)
         Veilleuse::finishNight(*this, double(nuit->start.msecsTo(horloge_->maintenant())) / 1000.0);
     // The remote assistant's threads, for the host a hermes terminal of the restored session
-    // runs on, without forcing: the palette lists them before any chat card opens.
+    // runs on, without forcing: the palette lists them before any chat card opens. The hosts
+    // are read once the event loop runs, so the list is asked again when they come.
     if (!headless) {
         PosteChatHermes &chats = PosteChatHermes::de(*this);
         chats.fils().rafraichir(chats.hoteHermesPresenti(), false);
+        QObject::connect(&hotes(), &HotesStore::hotesChanged, &chats.fils(),
+                         [&chats] { chats.fils().rafraichir(chats.hoteHermesPresenti(), false); });
     }
     if (!demoSeed)
         veilleWatch_->startPresenceWatch();
