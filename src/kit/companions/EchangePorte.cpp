@@ -1,6 +1,7 @@
 #include "kit/companions/EchangePorte.h"
 
 #include "kit/socle/Echange.h"
+#include "kit/socle/Porte.h"
 
 #include <QStringDecoder>
 
@@ -84,6 +85,10 @@ QString adresse(const EndpointPorte &endpoint)
 
 QUrl urlAction(const EndpointPorte &endpoint)
 {
+    // A host such as "h/x" or "h@x" would still parse, naming another host or path.
+    if (!SoclePorte::adressable(
+            {endpoint.host.toStdString(), endpoint.pid, endpoint.port, endpoint.token.toStdString()}))
+        return {};
     return QUrl(adresse(endpoint) + QStringLiteral("/action"), QUrl::StrictMode);
 }
 

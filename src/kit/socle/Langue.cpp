@@ -3,6 +3,7 @@
 #include "kit/socle/Json.h"
 #include "kit/socle/Porte.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -18,35 +19,20 @@ std::string variable(const char *nom)
     return valeur ? std::string(valeur) : std::string();
 }
 
-bool lettre(char c)
+bool alphanumerique(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// A locale name such as fr_FR.UTF-8@euro read as language[-Script][-TERRITORY]: the language
-// is two or three letters, then each further part (after "_" or "-", up to "." or "@") is
-// added with a dash; nothing when the language is not there.
-std::optional<std::string> lireNom(std::string_view nom)
+// The language of a locale name such as fr_FR.UTF-8@euro: its first part, up to "_", "-", "."
+// or "@", as long as it is two or three letters or digits; nothing for a name without one
+// (C, POSIX, "french").
+std::optional<std::string> langueDe(std::string_view nom)
 {
-    size_t n = 0;
-    while (n < nom.size() && lettre(nom[n]))
-        ++n;
-    if (n < 2 || n > 3)
+    const std::string_view langue = nom.substr(0, nom.find_first_of("_-.@"));
+    if (langue.size() < 2 || langue.size() > 3 || !std::all_of(langue.begin(), langue.end(), alphanumerique))
         return std::nullopt;
-    if (n < nom.size() && nom[n] != '_' && nom[n] != '-' && nom[n] != '.' && nom[n] != '@')
-        return std::nullopt;
-    std::string lu(nom.substr(0, n));
-    std::string_view reste = nom.substr(n);
-    while (!reste.empty() && (reste.front() == '_' || reste.front() == '-')) {
-        size_t fin = 1;
-        while (fin < reste.size() && reste[fin] != '_' && reste[fin] != '-' && reste[fin] != '.' &&
-               reste[fin] != '@')
-            ++fin;
-        lu += '-';
-        lu += reste.substr(1, fin - 1);
-        reste.remove_prefix(fin);
-    }
-    return lu;
+    return std::string(langue);
 }
 
 std::string lireFichier(const std::string &chemin)
@@ -96,11 +82,11 @@ std::vector<std::string> languesPreferees()
     }
     std::vector<std::string> preferees;
     for (const std::string &nom : noms)
-        if (auto lu = lireNom(nom))
-            preferees.push_back(std::move(*lu));
-    // None readable: the locale of the messages, else the C locale.
+        if (auto langue = langueDe(nom))
+            preferees.push_back(std::move(*langue));
+    // None readable: the C locale.
     if (preferees.empty())
-        preferees.push_back(lireNom(messages).value_or("C"));
+        preferees.push_back("C");
     return preferees;
 }
 

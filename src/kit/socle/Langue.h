@@ -8,9 +8,9 @@
 // The language the cockpit shows, for the companions' own sentences, without Qt.
 namespace SocleLangue {
 
-// The system's preferred languages as Qt reads them on Linux: the entries of $LANGUAGE
-// (split at ":"), else the one of $LC_ALL, $LC_MESSAGES or $LANG (the first set); each
-// written language[-Script][-TERRITORY], the unreadable ones left out.
+// The languages of the system's preferred locales as Qt reads them on Linux: the entries of
+// $LANGUAGE (split at ":"), else the one of $LC_ALL, $LC_MESSAGES or $LANG (the first set);
+// those that name no language (C, POSIX, "french") left out; "C" when none is left.
 std::vector<std::string> languesPreferees();
 
 // Whether the cockpit speaks English, from its settings file's contents: "fr" or "en" stored

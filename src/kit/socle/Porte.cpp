@@ -221,8 +221,22 @@ std::string adresse(const Endpoint &e)
 
 bool adressable(const Endpoint &e)
 {
-    return !e.host.empty() && std::all_of(e.host.begin(), e.host.end(), caractereHote) && e.port >= 0 &&
-           e.port <= 65535;
+    if (e.port < 0 || e.port > 65535 || e.host.empty() || e.host == "." ||
+        !std::all_of(e.host.begin(), e.host.end(), caractereHote))
+        return false;
+    // Labels between dots: none empty but after a final dot, none opening or closing on a dash.
+    std::string_view reste = e.host;
+    if (reste.ends_with('.'))
+        reste.remove_suffix(1);
+    for (;;) {
+        const size_t point = reste.find('.');
+        const std::string_view etiquette = reste.substr(0, point);
+        if (etiquette.empty() || etiquette.front() == '-' || etiquette.back() == '-')
+            return false;
+        if (point == std::string_view::npos)
+            return true;
+        reste.remove_prefix(point + 1);
+    }
 }
 
 SocleEchange::Coffre posterAuxPortes(const std::vector<Endpoint> &portes, std::string_view corps,

@@ -52,8 +52,9 @@ bool processusVivant(std::int64_t pid);
 
 // "http://host:port" of a door, without the "/action" route.
 std::string adresse(const Endpoint &endpoint);
-// Whether the endpoint's host and port make an address at all (a host of letters, digits,
-// dots, dashes and underscores, a port in range): one that does not is sent nothing.
+// Whether the endpoint's host and port make an address at all (a host name of letters,
+// digits, dashes and underscores in dot-separated labels, or an IPv4 address; a port in
+// range): one that does not is sent nothing.
 bool adressable(const Endpoint &endpoint);
 
 // Ordinary verbs answer at once; `attendre` may hold its answer for up to 300 s.
