@@ -4,16 +4,13 @@
 #include "kit/socle/Porte.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace SocleLangue {
 
 namespace {
 
-std::string variable(const char *nom)
+std::string variableLangue(const char *nom)
 {
     const char *valeur = std::getenv(nom);
     return valeur ? std::string(valeur) : std::string();
@@ -35,39 +32,18 @@ std::optional<std::string> langueDe(std::string_view nom)
     return std::string(langue);
 }
 
-std::string lireFichier(const std::string &chemin)
-{
-    const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    std::string contenu;
-    char tampon[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, tampon, sizeof tampon);
-        if (n > 0) {
-            contenu.append(tampon, size_t(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        break;
-    }
-    ::close(fd);
-    return contenu;
-}
-
 } // namespace
 
 std::vector<std::string> languesPreferees()
 {
-    std::string messages = variable("LC_ALL");
+    std::string messages = variableLangue("LC_ALL");
     if (messages.empty())
-        messages = variable("LC_MESSAGES");
+        messages = variableLangue("LC_MESSAGES");
     if (messages.empty())
-        messages = variable("LANG");
+        messages = variableLangue("LANG");
 
     std::vector<std::string> noms;
-    const std::string langues = variable("LANGUAGE");
+    const std::string langues = variableLangue("LANGUAGE");
     if (langues.empty()) {
         noms.push_back(messages);
     } else {
@@ -102,7 +78,7 @@ bool enAnglais(std::string_view reglagesJson, const std::vector<std::string> &la
 
 bool cockpitEnAnglais()
 {
-    return enAnglais(lireFichier(SoclePorte::dossierReglages() + "/Wexmoor/Wexmoor.json"),
+    return enAnglais(SoclePorte::lireFichier(SoclePorte::dossierReglages() + "/Wexmoor/Wexmoor.json").value_or(""),
                      languesPreferees());
 }
 

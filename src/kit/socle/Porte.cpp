@@ -66,6 +66,14 @@ std::string joindre(std::string dossier, std::string_view nom)
     return dossier.append(nom);
 }
 
+bool caractereHote(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-' || c == '_';
+}
+
+} // namespace
+
 std::optional<std::string> lireFichier(const std::string &chemin)
 {
     const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
@@ -91,14 +99,6 @@ std::optional<std::string> lireFichier(const std::string &chemin)
     ::close(fd);
     return contenu;
 }
-
-bool caractereHote(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '-' || c == '_';
-}
-
-} // namespace
 
 std::string versJSON(const Endpoint &e)
 {

@@ -28,6 +28,9 @@ std::string versJSON(const Endpoint &endpoint);
 // members are ignored.
 std::optional<Endpoint> depuisJSON(std::string_view texte);
 
+// A whole file's bytes; nothing when it cannot be opened or is a folder.
+std::optional<std::string> lireFichier(const std::string &chemin);
+
 // The user's home ($HOME cleaned, "/" when unset), the data folder ($XDG_DATA_HOME as set,
 // else ~/.local/share) and the settings folder ($XDG_CONFIG_HOME as set, else ~/.config): the
 // paths Qt gives the cockpit, which writes the endpoint files there.
