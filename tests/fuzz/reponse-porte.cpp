@@ -38,12 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t taille)
         desaccord("réponse ou non");
     if (!reponseQt)
         return 0;
-    const auto texte = [](const std::optional<QString> &t) { return t ? std::optional(t->toStdString()) : std::nullopt; };
+    const auto texte = [](const std::optional<QString> &t) {
+        return t ? std::optional(t->toStdString()) : std::nullopt;
+    };
     if (reponseQt->ok != reponseSocle->ok || texte(reponseQt->spoken_text) != reponseSocle->spoken_text ||
         texte(reponseQt->error) != reponseSocle->error)
         desaccord("champs de la réponse");
     if (reponseQt->data.has_value() != reponseSocle->data.has_value() ||
-        (reponseQt->data && reponseQt->data->versJSON().toStdString() != SocleJSON::ecrire(*reponseSocle->data)))
+        (reponseQt->data &&
+         reponseQt->data->versJSON().toStdString() != SocleJSON::ecrire(*reponseSocle->data)))
         desaccord("data");
     return 0;
 }

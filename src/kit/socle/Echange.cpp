@@ -25,17 +25,25 @@ std::string_view rognerAscii(std::string_view t)
     return t;
 }
 
-// A whole signed decimal (or hexadecimal) number, as QByteArray::toLongLong reads one.
+// A whole signed decimal (or hexadecimal, "0x" allowed) number, as QByteArray::toLongLong
+// reads one.
 std::optional<long long> nombre(std::string_view t, int base)
 {
     t = rognerAscii(t);
-    if (!t.empty() && t.front() == '+')
+    bool negatif = false;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        negatif = t.front() == '-';
         t.remove_prefix(1);
+    }
+    if (base == 16 && (t.starts_with("0x") || t.starts_with("0X")))
+        t.remove_prefix(2);
+    if (t.empty() || t.front() == '+' || t.front() == '-')
+        return std::nullopt;
     long long n = 0;
     const auto [fin, erreur] = std::from_chars(t.data(), t.data() + t.size(), n, base);
-    if (t.empty() || erreur != std::errc() || fin != t.data() + t.size())
+    if (erreur != std::errc() || fin != t.data() + t.size())
         return std::nullopt;
-    return n;
+    return negatif ? -n : n;
 }
 
 // The answer as it arrives: status line and headers, then a body framed by its length,
