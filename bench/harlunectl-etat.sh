@@ -1,60 +1,70 @@
 #!/usr/bin/env bash
-# Times one `harlunectl etat` round trip against a local stand-in door, beside curl making
-# the same POST in the same hyperfine run. Usage: bench/harlunectl-etat.sh <build-dir>
+# One `harlunectl etat` round trip, against banc-repondeur standing in for the door (it
+# answers every POST with an `etat` reply), beside banc-client-porte, the least C client
+# making the same POST, in the same hyperfine run; `harlunectl --help` (no socket) and curl
+# are timed beside them for the record.
+# Goal: harlunectl etat ≤ 2× the C client (mean over the calls).
+# Usage: bench/harlunectl-etat.sh <build-dir>   (pin it with taskset to keep it fair)
 set -euo pipefail
 
+nom=harlunectl-etat.sh
+objectif=2.0
 build=${1:-build}
-ctl=$(find "$build/bin" -maxdepth 1 -type f -name harlunectl -perm -u+x | head -n1)
-[ -n "$ctl" ] || { echo "harlunectl introuvable sous $build/bin" >&2; exit 2; }
-ctl=$(cd "$(dirname "$ctl")" && pwd)/harlunectl
+bin=$(cd "$build/bin" 2>/dev/null && pwd) || { echo "$nom: NOT met — pas de dossier $build/bin" >&2; exit 2; }
+for p in harlunectl banc-repondeur banc-client-porte; do
+    [ -x "$bin/$p" ] || { echo "$nom: NOT met — $p introuvable sous $build/bin" >&2; exit 2; }
+done
+command -v hyperfine >/dev/null || { echo "$nom: NOT met — hyperfine manque" >&2; exit 2; }
 
 work=$(mktemp -d)
-server_pid=""
+repondeur_pid=""
 cleanup() {
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+    [ -n "$repondeur_pid" ] && kill "$repondeur_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The stand-in door: one small JSON reply per POST, HTTP/1.1 with Content-Length.
-cat >"$work/porte.py" <<'PY'
-import http.server, sys
-
-class Porte(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-    def do_POST(self):
-        self.rfile.read(int(self.headers.get("Content-Length", "0")))
-        body = b'{"ok":true,"spoken_text":"2 agents ouverts, scene Sources."}'
-        self.send_response(200)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(body)))
-        self.send_header("Connection", "close")
-        self.end_headers()
-        self.wfile.write(body)
-        self.close_connection = True
-    def log_message(self, *args):
-        pass
-
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Porte)
-with open(sys.argv[1], "w") as f:
-    f.write(str(server.server_address[1]))
-server.serve_forever()
-PY
-
-python3 "$work/porte.py" "$work/port" &
-server_pid=$!
+"$bin/banc-repondeur" >"$work/port" &
+repondeur_pid=$!
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
-port=$(cat "$work/port")
-token=bench-token
+port=$(head -n1 "$work/port")
+[ -n "$port" ] || { echo "$nom: NOT met — le répondeur n'a pas ouvert de port" >&2; exit 2; }
+jeton=bench-token
 
-export XDG_DATA_HOME="$work/data"
+# harlunectl finds the stand-in through its endpoint file, as it finds the cockpit.
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_DATA_HOME/Harlune"
-printf '{"host":"127.0.0.1","pid":%d,"port":%d,"token":"%s"}' "$server_pid" "$port" "$token" \
+printf '{"host":"127.0.0.1","pid":%d,"port":%d,"token":"%s"}' "$repondeur_pid" "$port" "$jeton" \
     >"$XDG_DATA_HOME/Harlune/porte-commande.json"
 
-"$ctl" etat >/dev/null
+# Both sides must have an answer before anything is timed.
+"$bin/harlunectl" etat >/dev/null || { echo "$nom: NOT met — harlunectl etat a échoué" >&2; exit 2; }
+"$bin/banc-client-porte" "$port" "$jeton" >/dev/null || { echo "$nom: NOT met — le client C a échoué" >&2; exit 2; }
 
-hyperfine --warmup 20 --runs 300 -N \
-    --command-name "harlunectl etat" "$ctl etat" \
-    --command-name "curl POST" \
-    "curl -s -o /dev/null -X POST -H 'Authorization: Bearer $token' -H 'Content-Type: application/json' --data '{\"action\":\"etat\"}' http://127.0.0.1:$port/action"
+commandes=(--command-name "harlunectl etat" "$bin/harlunectl etat"
+           --command-name "client C" "$bin/banc-client-porte $port $jeton"
+           --command-name "harlunectl --help" "$bin/harlunectl --help")
+if command -v curl >/dev/null; then
+    commandes+=(--command-name "curl POST"
+                "curl -s -o /dev/null -X POST -H 'Authorization: Bearer $jeton' -H 'Content-Type: application/json' --data '{\"action\":\"etat\"}' http://127.0.0.1:$port/action")
+fi
+hyperfine --warmup 50 --runs 500 -N --style basic --export-json "$work/mesures.json" "${commandes[@]}" >"$work/hyperfine.txt" 2>&1 ||
+    { cat "$work/hyperfine.txt" >&2; echo "$nom: NOT met — hyperfine a échoué" >&2; exit 2; }
+
+echo "$nom — goal: one \`harlunectl etat\` ≤ ${objectif}× the least C client making the same POST"
+python3 - "$work/mesures.json" "$objectif" "$nom" <<'PY'
+import json, sys
+mesures = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+objectif, nom = float(sys.argv[2]), sys.argv[3]
+for commande, r in mesures.items():
+    print(f"  {commande:<18} mean {r['mean'] * 1e3:6.2f} ms  median {r['median'] * 1e3:6.2f} ms  "
+          f"min {r['min'] * 1e3:6.2f} ms")
+ctl, c = mesures["harlunectl etat"]["mean"], mesures["client C"]["mean"]
+rapport = ctl / c
+print(f"  harlunectl etat / client C: {rapport:.2f}× (median {mesures['harlunectl etat']['median'] / mesures['client C']['median']:.2f}×)")
+if rapport <= objectif:
+    print(f"{nom}: met")
+    sys.exit(0)
+print(f"{nom}: NOT met — {rapport:.2f}× the C client, goal {objectif}×")
+sys.exit(1)
+PY

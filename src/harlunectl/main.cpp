@@ -1,213 +1,213 @@
 // harlunectl: one verb per run, posted to the cockpit's control door; prints the answer
 // and exits 0 (done), 1 (refused) or 2 (usage error, no door, no readable answer).
+//
+// Agents call it in loops, so it links no Qt: loading QtCore's libraries cost ten times its
+// whole exchange with the door. The three verbs outside the door's table (guide, mcp-config,
+// ouvrir) and a phrase that needs Unicode folding to name an agent tool are the kit's Qt
+// side's: harlunectl-qt, beside this program, does them.
 
-#include "kit/agents/AgentCLI.h"
-#include "kit/companions/EchangePorte.h"
-#include "kit/door/AideAnglaise.h"
-#include "kit/door/CommandeControle.h"
-#include "kit/door/InjectionPorte.h"
-#include "kit/door/PorteControle.h"
-#include "kit/door/PorteMCP.h"
-#include "kit/door/ReponsePorte.h"
-#include "kit/guide/GuideAgent.h"
-#include "kit/shim/OuvertureRoutee.h"
+#include "kit/socle/Json.h"
+#include "kit/socle/Langue.h"
+#include "kit/socle/Outils.h"
+#include "kit/socle/Porte.h"
+#include "kit/socle/Texte.h"
+#include "kit/socle/Verbes.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QMap>
-#include <QProcessEnvironment>
-#include <QSet>
-
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <optional>
+#include <set>
 #include <spawn.h>
+#include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char **environ;
 
 namespace {
 
+using Noms = std::set<std::string, std::less<>>;
+using Options = std::map<std::string, std::string, std::less<>>;
+
 struct ArgsCLI {
-    QStringList positionnels;
-    QMap<QString, QString> options;
-    QSet<QString> drapeaux;
+    std::vector<std::string> positionnels;
+    Options options;
+    Noms drapeaux;
 };
 
-const QSet<QString> drapeauxGlobaux{QStringLiteral("json"), QStringLiteral("externe"),
-                                    QStringLiteral("sans-envoyer"), QStringLiteral("depuis-prompt")};
+const Noms drapeauxGlobaux{"json", "externe", "sans-envoyer", "depuis-prompt"};
 
-QString programme; // own path as invoked
-
-void ecrire(FILE *flux, const QString &texte)
+void ecrire(FILE *flux, std::string_view texte)
 {
-    const QByteArray octets = texte.toUtf8() + '\n';
-    std::fwrite(octets.constData(), 1, size_t(octets.size()), flux);
+    std::string octets(texte);
+    octets += '\n';
+    std::fwrite(octets.data(), 1, octets.size(), flux);
     std::fflush(flux);
 }
 
-void imprimer(const QString &texte)
+void imprimer(std::string_view texte)
 {
     ecrire(stdout, texte);
 }
-void erreur(const QString &texte)
+
+void erreur(std::string_view texte)
 {
     ecrire(stderr, texte);
 }
+
 // The cockpit's language, read once per run.
 bool enAnglais()
 {
-    static const bool anglais = AideAnglaise::cockpitEnAnglais();
+    static const bool anglais = SocleLangue::cockpitEnAnglais();
     return anglais;
 }
 
 // A sentence of this program's own, in the cockpit's language.
-QString dire(const QString &francais)
+std::string dire(std::string_view francais)
 {
-    return enAnglais() ? AideAnglaise::anglais(francais).value_or(francais) : francais;
+    if (enAnglais())
+        if (const auto anglais = SocleVerbes::anglais(francais))
+            return std::string(*anglais);
+    return std::string(francais);
 }
 
 // Usage texts carry their own line feed.
-void usage(const char *texte)
+void usage(std::string_view texte)
 {
-    erreur(dire(QString::fromUtf8(texte).chopped(1)));
+    erreur(dire(texte.substr(0, texte.size() - 1)));
 }
 
 // Required parameters that `charge` reads from their option only, never from a positional.
-const QMap<QString, QStringList> &optionsSeules()
+std::vector<std::string_view> optionsSeules(std::string_view verbe)
 {
-    static const QMap<QString, QStringList> table{
-        {QStringLiteral("souffler"), {QStringLiteral("agent")}},
-        {QStringLiteral("pondre_agent"), {QStringLiteral("cli"), QStringLiteral("prompt")}},
-    };
-    return table;
+    if (verbe == "souffler")
+        return {"agent"};
+    if (verbe == "pondre_agent")
+        return {"cli", "prompt"};
+    return {};
 }
 
 // Up to the first full stop that ends a sentence: one followed by a space or by nothing, so
 // that an address such as exemple.fr stays whole.
-QString premierePhrase(const QString &description)
+std::string_view premierePhrase(std::string_view description)
 {
-    const QString texte = description.trimmed();
-    for (qsizetype i = 0; i < texte.size(); ++i)
-        if (texte[i] == u'.' && (i + 1 == texte.size() || texte[i + 1].isSpace()))
-            return texte.left(i);
+    const std::string_view texte = SocleTexte::rogner(description);
+    for (size_t i = 0; i < texte.size(); ++i)
+        if (texte[i] == '.' && (i + 1 == texte.size() || SocleTexte::espaceEn(texte, i + 1) > 0))
+            return texte.substr(0, i);
     return texte;
 }
 
-const OutilVoix *ligneDe(const QString &verbe)
+// The English table's first sentence: up to the first ". ", without its full stops.
+std::string_view resumeAnglais(std::string_view description)
 {
-    const QString canon = CommandeControle::canonique(verbe);
-    for (const OutilVoix &outil : CommandeControle::outilsPorte())
-        if (outil.nom == canon)
-            return &outil;
-    return nullptr;
+    std::string_view premiere = description.substr(0, description.find(". "));
+    while (premiere.ends_with('.'))
+        premiere.remove_suffix(1);
+    return premiere;
+}
+
+std::string tirets(std::string nom)
+{
+    std::replace(nom.begin(), nom.end(), '_', '-');
+    return nom;
+}
+
+std::string joindre(const std::vector<std::string> &morceaux, std::string_view separateur)
+{
+    std::string sortie;
+    for (size_t i = 0; i < morceaux.size(); ++i) {
+        if (i)
+            sortie += separateur;
+        sortie += morceaux[i];
+    }
+    return sortie;
 }
 
 // A dashed name the verb does not know is refused, rather than silently dropped: a mistyped
 // "--delai" would otherwise leave `attendre` waiting its full minute. False once the usage
 // error is written.
-bool optionsConnues(const QString &verbe, const ArgsCLI &args)
+bool optionsConnues(std::string_view verbe, const ArgsCLI &args)
 {
-    const OutilVoix *outil = ligneDe(verbe);
+    const SocleVerbes::Verbe *outil = SocleVerbes::ligne(SocleVerbes::canonique(verbe));
     if (!outil)
         return true; // a word that is no verb is refused before this
-    QSet<QString> admis = drapeauxGlobaux;
-    QStringList montres;
-    for (const auto &p : outil->parametres) {
-        QString tiret = p.nom;
-        tiret.replace(u'_', u'-');
-        admis << p.nom << tiret;
-        montres << QStringLiteral("--") + tiret;
+    Noms admis = drapeauxGlobaux;
+    std::vector<std::string> montres;
+    for (const SocleVerbes::Parametre &p : outil->parametres) {
+        admis.insert(p.nom);
+        admis.insert(tirets(p.nom));
+        montres.push_back("--" + tirets(p.nom));
     }
-    if (outil->nom == u"dicter")
-        montres << QStringLiteral("--sans-envoyer");
-    montres << QStringLiteral("--json");
-    QStringList inconnues;
-    for (const QString &nom : args.options.keys() + args.drapeaux.values())
-        if (!admis.contains(nom) && !inconnues.contains(QStringLiteral("--") + nom))
-            inconnues << QStringLiteral("--") + nom;
-    if (inconnues.isEmpty())
+    if (std::string_view(outil->nom) == "dicter")
+        montres.push_back("--sans-envoyer");
+    montres.push_back("--json");
+    Noms inconnues;
+    for (const auto &[nom, valeur] : args.options)
+        if (!admis.contains(nom))
+            inconnues.insert("--" + nom);
+    for (const std::string &nom : args.drapeaux)
+        if (!admis.contains(nom))
+            inconnues.insert("--" + nom);
+    if (inconnues.empty())
         return true;
-    inconnues.sort();
-    erreur(dire(inconnues.size() == 1
-                    ? QStringLiteral("Option inconnue pour %1 : %2.\nOptions de %1 : %3.")
-                    : QStringLiteral("Options inconnues pour %1 : %2.\nOptions de %1 : %3."))
-               .arg(outil->nom, inconnues.join(QStringLiteral(", ")), montres.join(QStringLiteral(", "))));
+    erreur(SocleTexte::remplir(
+        dire(inconnues.size() == 1 ? "Option inconnue pour %1 : %2.\nOptions de %1 : %3."
+                                   : "Options inconnues pour %1 : %2.\nOptions de %1 : %3."),
+        {outil->nom, joindre({inconnues.begin(), inconnues.end()}, ", "), joindre(montres, ", ")}));
     return false;
 }
 
 void imprimerAide()
 {
     const bool anglais = enAnglais();
-    QString texte = anglais ? AideAnglaise::entete()
-                            : QStringLiteral("harlunectl — pilote le cockpit Harlune en cours d'exécution.\n\n"
-                                             "USAGE :\n  harlunectl <verbe> [arguments] [--json]\n\n"
-                                             "OPTIONS GLOBALES :\n"
-                                             "  --json     Imprime le corps de réponse brut (JSON) au lieu du texte.\n"
-                                             "  --help     Cette aide.\n\n"
-                                             "VERBES (alias anglais acceptés) :\n");
-    for (const auto &outil : CommandeControle::outilsPorte()) {
-        QString gauche = QStringLiteral("  ") + outil.nom + u' ';
-        const QStringList seules = optionsSeules().value(outil.nom);
-        QStringList requis;
-        for (const auto &p : outil.parametres) {
-            if (p.requis && !seules.contains(p.nom))
-                requis << u'<' + p.nom + u'>';
-        }
+    std::string texte(SocleVerbes::enteteAide(anglais));
+    for (const SocleVerbes::Verbe &outil : SocleVerbes::table()) {
+        std::string gauche = "  " + std::string(outil.nom) + ' ';
+        const std::vector<std::string_view> seules = optionsSeules(outil.nom);
+        std::vector<std::string> requis;
+        for (const SocleVerbes::Parametre &p : outil.parametres)
+            if (p.requis && std::find(seules.begin(), seules.end(), p.nom) == seules.end())
+                requis.push_back('<' + std::string(p.nom) + '>');
         // Those the command line takes only as options come after the positionals.
-        for (const QString &nom : seules)
-            requis << QStringLiteral("--") + nom + QStringLiteral(" <") + nom + u'>';
-        gauche += requis.join(u' ');
-        gauche = gauche.size() >= 34 ? gauche + u' ' : gauche.leftJustified(34, u' ');
-        const QString resume = anglais ? AideAnglaise::resume(outil.nom).value_or(premierePhrase(outil.description))
-                                        : premierePhrase(outil.description);
-        texte += gauche + resume + QStringLiteral(".\n");
+        for (const std::string_view nom : seules)
+            requis.push_back("--" + std::string(nom) + " <" + std::string(nom) + '>');
+        gauche += joindre(requis, " ");
+        if (gauche.size() >= 34)
+            gauche += ' ';
+        else
+            gauche.resize(34, ' ');
+        texte += gauche;
+        texte += anglais ? resumeAnglais(outil.descriptionAnglaise) : premierePhrase(outil.description);
+        texte += ".\n";
     }
-    texte += anglais ? AideAnglaise::pied() : QStringLiteral(
-        "\nHORS TABLE (ne POSTent rien) :\n"
-        "  guide                           Le guide de l'agent : outils, repli CLI, règles (alias "
-        "agent-brief).\n"
-        "  mcp-config                      La config MCP prête à coller dans un autre CLI.\n"
-        "  ouvrir --cwd D -- <args>        Le routage de `open` : html/svg/http dans la carte\n"
-        "                                  Navigateur, TOUT le reste à /usr/bin/xdg-open (shim du PATH).\n\n"
-        "EXEMPLES :\n"
-        "  harlunectl guide\n"
-        "  harlunectl etat --json\n"
-        "  harlunectl focus Merlin\n"
-        "  harlunectl dicter \"lance les tests\" --agent Milan\n"
-        "  harlunectl dicter \"brouillon\" --sans-envoyer\n"
-        "  harlunectl retiens \"le port dev est 5173\"\n"
-        "  harlunectl rappelle port --limite 3\n"
-        "  harlunectl ouvrir_agent --cli claude --dossier Sources\n"
-        "  harlunectl ouvrir_agent \"ouvre un grok\"\n"
-        "  harlunectl capture --chemin /tmp/canvas.png\n"
-        "  harlunectl capture Merlin --chemin ~/Desktop\n"
-        "  harlunectl capture_web --inline --json\n"
-        "  harlunectl fini --note \"lot C livré\"\n"
-        "  harlunectl bloque \"il me faut le mot de passe staging\"");
+    texte += SocleVerbes::piedAide(anglais);
     imprimer(texte);
 }
 
-ArgsCLI analyser(const QStringList &arguments, const QSet<QString> &booleens)
+ArgsCLI analyser(const std::vector<std::string> &arguments, const Noms &booleens)
 {
-    const QSet<QString> connus = booleens | drapeauxGlobaux;
+    Noms connus = booleens;
+    connus.insert(drapeauxGlobaux.begin(), drapeauxGlobaux.end());
     ArgsCLI args;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        if (!a.startsWith(QLatin1String("--"))) {
-            args.positionnels << a;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string &a = arguments[i];
+        if (!a.starts_with("--")) {
+            args.positionnels.push_back(a);
             continue;
         }
-        const QString nom = a.mid(2);
+        const std::string nom = a.substr(2);
         if (connus.contains(nom)) {
             args.drapeaux.insert(nom);
         } else if (i + 1 < arguments.size()) {
-            args.options.insert(nom, arguments[i + 1]);
+            args.options.insert_or_assign(nom, arguments[i + 1]);
             ++i;
         } else {
             args.drapeaux.insert(nom);
@@ -216,140 +216,211 @@ ArgsCLI analyser(const QStringList &arguments, const QSet<QString> &booleens)
     return args;
 }
 
-QString cheminBinaireMCP()
+// The program beside this one that does what needs the kit's Qt side.
+std::string cheminQt()
 {
-    const QString env = qEnvironmentVariable("HARLUNE_MCP_BIN");
-    if (!env.isEmpty())
-        return env;
-    const QFileInfo soi(QDir::current(), programme);
-    const QFileInfo voisin(soi.absoluteDir(), QStringLiteral("harlune-mcp"));
-    if (voisin.isFile() && voisin.isExecutable())
-        return voisin.filePath();
-    return QStringLiteral("harlune-mcp");
+    char chemin[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", chemin, sizeof chemin - 1);
+    std::string dossier = n > 0 ? std::string(chemin, size_t(n)) : std::string();
+    dossier = dossier.substr(0, dossier.rfind('/') == std::string::npos ? 0 : dossier.rfind('/') + 1);
+    return dossier + "harlunectl-qt";
 }
 
-QJsonObject generique(const QString &verbe, const ArgsCLI &args)
+[[noreturn]] void sansQt(const std::string &chemin, int code)
 {
-    return CommandeControle::chargeGenerique(verbe, args.positionnels, args.options, args.drapeaux);
+    erreur(SocleTexte::remplir(dire("Impossible de lancer %1 : %2."), {chemin, std::strerror(code)}));
+    std::exit(2);
 }
 
-QString nodeId()
+// The whole run handed over, own path as invoked included: the guide names it.
+[[noreturn]] void deleguer(char **argv)
 {
-    return qEnvironmentVariable("HARLUNE_NODE_ID");
+    const std::string chemin = cheminQt();
+    ::execv(chemin.c_str(), argv);
+    sansQt(chemin, errno);
 }
 
-std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
+// The agent tool a phrase names, asked of the Qt side when it takes Unicode folding.
+std::optional<std::string> outilDePhrase(const std::string &phrase)
 {
-    QJsonObject charge{{QStringLiteral("action"), verbe}};
-    const QString canon = CommandeControle::canonique(verbe);
-    const QString premier = args.positionnels.value(0);
-    const bool aPositionnel = !args.positionnels.isEmpty();
-    const auto option = [&args](const char *nom) { return args.options.value(QString::fromLatin1(nom)); };
-    const auto aOption = [&args](const char *nom) { return args.options.contains(QString::fromLatin1(nom)); };
+    if (SocleTexte::estAscii(phrase)) {
+        const auto id = SocleOutils::depuisPhraseAscii(phrase);
+        return id ? std::optional<std::string>(*id) : std::nullopt;
+    }
+    const std::string chemin = cheminQt();
+    int tube[2];
+    if (::pipe2(tube, O_CLOEXEC) != 0)
+        sansQt(chemin, errno);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, tube[1], STDOUT_FILENO);
+    std::string argv0 = chemin, option = "--outil-de-phrase", texte = phrase;
+    char *argv[] = {argv0.data(), option.data(), texte.data(), nullptr};
+    pid_t pid = 0;
+    const int code = posix_spawn(&pid, chemin.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(tube[1]);
+    if (code != 0) {
+        ::close(tube[0]);
+        sansQt(chemin, code);
+    }
+    std::string lu;
+    char tampon[256];
+    for (;;) {
+        const ssize_t n = ::read(tube[0], tampon, sizeof tampon);
+        if (n > 0)
+            lu.append(tampon, size_t(n));
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    ::close(tube[0]);
+    int etat = 0;
+    while (::waitpid(pid, &etat, 0) < 0 && errno == EINTR) {
+    }
+    while (!lu.empty() && lu.back() == '\n')
+        lu.pop_back();
+    if (!WIFEXITED(etat) || WEXITSTATUS(etat) != 0 || lu.empty())
+        return std::nullopt;
+    return lu;
+}
+
+std::string variable(const char *nom)
+{
+    const char *valeur = std::getenv(nom);
+    return valeur ? std::string(valeur) : std::string();
+}
+
+// `fini` and `bloque` name the calling agent's terminal when they name nobody.
+void nommerAppelant(SocleJSON::Objet &corps, const std::string &canon)
+{
+    corps.insert_or_assign("action", canon);
+    const std::string noeud(SocleTexte::rogner(variable("HARLUNE_NODE_ID")));
+    if (noeud.empty())
+        return;
+    const auto agent = corps.find("agent");
+    const std::string *nom = agent == corps.end() ? nullptr : agent->second.si<std::string>();
+    if (!nom || SocleTexte::rogner(*nom).empty())
+        corps.insert_or_assign("agent", noeud);
+}
+
+std::optional<SocleJSON::Objet> charge(const std::string &verbe, const ArgsCLI &args)
+{
+    SocleJSON::Objet charge{{"action", verbe}};
+    const std::string canon = SocleVerbes::canonique(verbe);
+    const std::string premier = args.positionnels.empty() ? std::string() : args.positionnels.front();
+    const bool aPositionnel = !args.positionnels.empty();
+    const auto aOption = [&args](const char *nom) { return args.options.contains(std::string_view(nom)); };
+    const auto option = [&](const char *nom) {
+        const auto it = args.options.find(std::string_view(nom));
+        return it == args.options.end() ? std::string() : it->second;
+    };
     const auto copier = [&](const char *nom) {
         if (aOption(nom))
-            charge.insert(QString::fromLatin1(nom), option(nom));
+            charge.insert_or_assign(nom, option(nom));
+    };
+    const auto generique = [&] {
+        return SocleVerbes::chargeGenerique(verbe, args.positionnels, args.options, args.drapeaux);
     };
 
-    if (canon == u"etat" || canon == u"taches")
+    if (canon == "etat" || canon == "taches")
         return charge;
-    if (canon == u"focus" || canon == u"aller_scene") {
+    if (canon == "focus" || canon == "aller_scene") {
         if (!aPositionnel) {
-            usage(canon == u"focus" ? "usage : harlunectl focus <cible>\n"
-                                    : "usage : harlunectl aller_scene <nom>\n");
+            usage(canon == "focus" ? "usage : harlunectl focus <cible>\n"
+                                   : "usage : harlunectl aller_scene <nom>\n");
             return std::nullopt;
         }
-        charge.insert(canon == u"focus" ? QStringLiteral("cible") : QStringLiteral("nom"), premier);
+        charge.insert_or_assign(canon == "focus" ? "cible" : "nom", premier);
         return charge;
     }
-    if (canon == u"ouvrir_web") {
+    if (canon == "ouvrir_web") {
         if (!aPositionnel) {
             usage("usage : harlunectl ouvrir_web <cible>\n");
             return std::nullopt;
         }
-        charge.insert(QStringLiteral("cible"), premier);
-        if (args.drapeaux.contains(QStringLiteral("externe")))
-            charge.insert(QStringLiteral("externe"), true);
+        charge.insert_or_assign("cible", premier);
+        if (args.drapeaux.contains(std::string_view("externe")))
+            charge.insert_or_assign("externe", true);
         return charge;
     }
-    if (canon == u"dicter") {
+    if (canon == "dicter") {
         if (!aPositionnel) {
             usage("usage : harlunectl dicter <texte> [--agent X]\n");
             return std::nullopt;
         }
-        charge.insert(QStringLiteral("texte"), premier);
+        charge.insert_or_assign("texte", premier);
         copier("agent");
-        if (args.drapeaux.contains(QStringLiteral("sans-envoyer")))
-            charge.insert(QStringLiteral("valider"), false);
+        if (args.drapeaux.contains(std::string_view("sans-envoyer")))
+            charge.insert_or_assign("valider", false);
         return charge;
     }
-    if (canon == u"ouvrir_agent") {
+    if (canon == "ouvrir_agent") {
         if (aOption("cli")) {
             copier("cli");
         } else if (aPositionnel) {
-            const std::optional<AgentCLI> cli = AgentCLI::depuisPhrase(premier);
+            const std::optional<std::string> cli = outilDePhrase(premier);
             if (!cli) {
-                QStringList connus;
-                for (const AgentCLI &a : AgentCLI::tous())
-                    connus << a.id;
+                std::vector<std::string> connus;
+                for (const SocleOutils::Outil &outil : SocleOutils::catalogue())
+                    connus.push_back(outil.id);
                 erreur(
-                    dire(QStringLiteral("« %1 » ne nomme aucun CLI. Connus : %2\nSans phrase ni --cli, l'app "
-                                        "ouvre son défaut."))
-                        .arg(premier, connus.join(QStringLiteral(", "))));
+                    SocleTexte::remplir(dire("« %1 » ne nomme aucun CLI. Connus : %2\nSans phrase ni --cli, "
+                                             "l'app ouvre son défaut."),
+                                        {premier, joindre(connus, ", ")}));
                 return std::nullopt;
             }
-            charge.insert(QStringLiteral("cli"), cli->id);
+            charge.insert_or_assign("cli", *cli);
         }
         copier("dossier");
         copier("hote");
         return charge;
     }
-    if (canon == u"lire" || canon == u"resumer" || canon == u"lire_terminal") {
+    if (canon == "lire" || canon == "resumer" || canon == "lire_terminal") {
         if (aOption("agent"))
             copier("agent");
         else if (aPositionnel)
-            charge.insert(QStringLiteral("agent"), premier);
-        if (canon == u"lire_terminal" && args.drapeaux.contains(QStringLiteral("depuis-prompt")))
-            charge.insert(QStringLiteral("depuis_prompt"), true);
+            charge.insert_or_assign("agent", premier);
+        if (canon == "lire_terminal" && args.drapeaux.contains(std::string_view("depuis-prompt")))
+            charge.insert_or_assign("depuis_prompt", true);
         return charge;
     }
-    if (canon == u"retiens") {
+    if (canon == "retiens") {
         if (!aPositionnel) {
             usage("usage : harlunectl retiens \"<note>\"\n");
             return std::nullopt;
         }
-        charge.insert(QStringLiteral("texte"), premier);
+        charge.insert_or_assign("texte", premier);
         copier("portee");
         return charge;
     }
-    if (canon == u"rappelle") {
+    if (canon == "rappelle") {
         if (aPositionnel)
-            charge.insert(QStringLiteral("requete"), premier);
-        if (const auto n = CommandeControle::entierDecimal(option("limite")))
-            charge.insert(QStringLiteral("limite"), *n);
+            charge.insert_or_assign("requete", premier);
+        if (const auto n = SocleVerbes::entierDecimal(option("limite")))
+            charge.insert_or_assign("limite", *n);
         return charge;
     }
-    if (canon == u"commande" || canon == u"shell") {
+    if (canon == "commande" || canon == "shell") {
         if (!aPositionnel) {
-            usage(canon == u"commande" ? "usage : harlunectl commande \"<texte>\"\n"
-                                       : "usage : harlunectl shell \"<commande>\"\n");
+            usage(canon == "commande" ? "usage : harlunectl commande \"<texte>\"\n"
+                                      : "usage : harlunectl shell \"<commande>\"\n");
             return std::nullopt;
         }
-        charge.insert(canon == u"commande" ? QStringLiteral("texte") : QStringLiteral("commande"), premier);
-        if (canon == u"shell")
+        charge.insert_or_assign(canon == "commande" ? "texte" : "commande", premier);
+        if (canon == "shell")
             copier("cible");
         return charge;
     }
-    if (canon == u"souffler") {
+    if (canon == "souffler") {
         if (!aOption("agent") || !aPositionnel) {
             usage("usage : harlunectl souffler \"<texte>\" --agent X\n");
             return std::nullopt;
         }
         copier("agent");
-        charge.insert(QStringLiteral("texte"), premier);
+        charge.insert_or_assign("texte", premier);
         return charge;
     }
-    if (canon == u"pondre_agent") {
+    if (canon == "pondre_agent") {
         if (!aOption("cli") || !aOption("prompt")) {
             usage("usage : harlunectl pondre_agent --cli X --prompt \"…\" [--verify \"…\"]\n");
             return std::nullopt;
@@ -358,24 +429,26 @@ std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
         copier("prompt");
         copier("verify");
         copier("nom");
-        if (const auto n = CommandeControle::entierDecimal(option("nombre")))
-            charge.insert(QStringLiteral("nombre"), *n);
+        if (const auto n = SocleVerbes::entierDecimal(option("nombre")))
+            charge.insert_or_assign("nombre", *n);
         return charge;
     }
-    if (canon == u"fini" || canon == u"bloque") {
-        const QJsonObject corps = generique(verbe, args);
-        if (canon == u"bloque") {
-            const QJsonValue raison = corps.value(QStringLiteral("raison"));
-            if (!raison.isString() || raison.toString().trimmed().isEmpty()) {
+    if (canon == "fini" || canon == "bloque") {
+        SocleJSON::Objet corps = generique();
+        if (canon == "bloque") {
+            const auto raison = corps.find("raison");
+            const std::string *texte = raison == corps.end() ? nullptr : raison->second.si<std::string>();
+            if (!texte || SocleTexte::rogner(*texte).empty()) {
                 usage("usage : harlunectl bloque \"<raison>\" [--agent X]\n");
                 return std::nullopt;
             }
         }
-        return PorteMCP::corpsAppel(canon, corps, nodeId());
+        nommerAppelant(corps, canon);
+        return corps;
     }
-    if (canon == u"nommage") {
+    if (canon == "nommage") {
         if (aPositionnel)
-            charge.insert(QStringLiteral("noms"), premier);
+            charge.insert_or_assign("noms", premier);
         else if (aOption("noms"))
             copier("noms");
         else {
@@ -385,203 +458,122 @@ std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
         }
         return charge;
     }
-    return generique(verbe, args);
+    return generique();
 }
 
 // To the first running cockpit whose door takes the connection.
-EchangePorte::Coffre poster(const QJsonObject &charge, const QList<EndpointPorte> &portes)
+SocleEchange::Coffre poster(const SocleJSON::Objet &charge, const std::vector<SoclePorte::Endpoint> &portes)
 {
-    const bool attendre =
-        CommandeControle::canonique(charge.value(QStringLiteral("action")).toString()) == u"attendre";
-    return EchangePorte::posterAuxPortes(portes, QJsonDocument(charge).toJson(QJsonDocument::Compact),
-                                         attendre ? EchangePorte::delaiAttendre : EchangePorte::delaiOrdinaire);
+    const auto action = charge.find("action");
+    const std::string *verbe = action == charge.end() ? nullptr : action->second.si<std::string>();
+    const bool attendre = verbe && SocleVerbes::canonique(*verbe) == "attendre";
+    return SoclePorte::posterAuxPortes(portes, SocleJSON::ecrire(charge),
+                                       attendre ? SoclePorte::delaiAttendre : SoclePorte::delaiOrdinaire);
 }
 
-[[noreturn]] void ouvrirParLeSysteme(const QStringList &arguments)
+bool estGuide(const std::string &verbe)
 {
-    // By absolute path: the shim shadows xdg-open on an agent terminal's PATH.
-    const QByteArray binaire = OuvertureRoutee::openSysteme;
-    QList<QByteArray> octets{binaire};
-    for (const QString &a : arguments)
-        octets << a.toLocal8Bit();
-    std::vector<char *> argv;
-    for (QByteArray &o : octets)
-        argv.push_back(o.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int code = posix_spawn(&pid, binaire.constData(), nullptr, nullptr, argv.data(), environ);
-    if (code != 0) {
-        erreur(QStringLiteral("open : ") + QString::fromLocal8Bit(std::strerror(code)));
-        std::exit(2);
-    }
-    int etat = 0;
-    while (waitpid(pid, &etat, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(etat))
-        std::exit(WEXITSTATUS(etat));
-    std::exit(WIFSIGNALED(etat) ? 128 + WTERMSIG(etat) : 1);
+    return verbe == "guide" || verbe == "agent-brief" || verbe == "agent-guide" ||
+           SocleVerbes::normaliser(verbe) == "agent_guide";
 }
 
-std::optional<ReponsePorte> lireReponse(const QByteArray &corps)
+// The body as text: an empty line stands for a body that is not UTF-8, and a leading byte
+// order mark is not part of the text.
+std::string_view texteUtf8(std::string_view octets)
 {
-    auto reponse = ReponsePorte::depuisJSON(corps);
-    return reponse ? std::optional<ReponsePorte>(std::move(*reponse)) : std::nullopt;
-}
-
-[[noreturn]] void ouvrirRoute(const QStringList &arguments)
-{
-    QString cwd = QDir::currentPath();
-    QStringList ouverture;
-    bool verbatim = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        if (verbatim) {
-            ouverture << a;
-        } else if (a == QLatin1String("--")) {
-            verbatim = true;
-        } else if (a == QLatin1String("--cwd")) {
-            if (i + 1 < arguments.size())
-                cwd = arguments[++i];
-        } else {
-            ouverture << a;
-        }
-    }
-    const std::optional<QString> cible = OuvertureRoutee::decision(ouverture, cwd, QDir::homePath());
-    if (!cible || (cible->startsWith(u'/') && !QFileInfo::exists(*cible)))
-        ouvrirParLeSysteme(ouverture);
-    if (const QList<EndpointPorte> portes = PorteControle::portesVivantes(); !portes.isEmpty()) {
-        const QJsonObject charge{{QStringLiteral("action"), QStringLiteral("ouvrir_web")},
-                                 {QStringLiteral("cible"), *cible}};
-        const EchangePorte::Coffre coffre = poster(charge, portes);
-        if (coffre.reponse) {
-            const std::optional<ReponsePorte> reponse = lireReponse(*coffre.reponse);
-            if (reponse && reponse->ok) {
-                if (reponse->spoken_text && !reponse->spoken_text->isEmpty())
-                    imprimer(*reponse->spoken_text);
-                std::exit(0);
-            }
-        }
-    }
-    ouvrirParLeSysteme(ouverture);
-}
-
-bool estGuide(const QString &verbe)
-{
-    return verbe == u"guide" || verbe == u"agent-brief" || verbe == u"agent-guide" ||
-           CommandeControle::normaliserAction(verbe) == u"agent_guide";
-}
-
-// An empty line stands for a body that is not UTF-8.
-QString texteUtf8(const QByteArray &octets)
-{
-    return EchangePorte::texte(octets).value_or(QString());
+    if (!SocleTexte::utf8Valide(octets))
+        return {};
+    if (octets.starts_with("\xEF\xBB\xBF"))
+        octets.remove_prefix(3);
+    return octets;
 }
 
 // One compact line with "/" written "\/", the form scripts reading this line parse. In
 // compact JSON a "/" can only stand inside a string, so the replacement is safe.
-QString jsonCompact(const PorteJSON &valeur)
+std::string jsonCompact(const SocleJSON::Valeur &valeur)
 {
-    return QString::fromUtf8(valeur.versJSON().replace("/", "\\/"));
-}
-
-bool estTableauPlein(const std::optional<PorteJSON> &data)
-{
-    const auto *tableau = data ? std::get_if<PorteJSON::Tableau>(&data->valeur) : nullptr;
-    return tableau && !tableau->empty();
+    std::string sortie;
+    for (const char c : SocleJSON::ecrire(valeur)) {
+        if (c == '/')
+            sortie += '\\';
+        sortie += c;
+    }
+    return sortie;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    programme = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("harlunectl");
-    QStringList bruts;
+    std::vector<std::string> bruts;
     for (int i = 1; i < argc; ++i)
-        bruts << QString::fromLocal8Bit(argv[i]);
-    // Taken after the arguments are read, as it may consume some of its own. Qt's host-name
-    // lookup expects it and otherwise warns on stderr.
-    QCoreApplication application(argc, argv);
+        bruts.push_back(SocleTexte::utf8Repare(argv[i]));
 
-    if (bruts.isEmpty()) {
+    if (bruts.empty()) {
         imprimerAide();
         return 2;
     }
-    if (bruts.contains(QStringLiteral("--help")) || bruts.front() == u"help") {
+    if (std::find(bruts.begin(), bruts.end(), "--help") != bruts.end() || bruts.front() == "help") {
         imprimerAide();
         return 0;
     }
 
-    const QString verbe = bruts.front();
-    const QStringList reste = bruts.mid(1);
-    const ArgsCLI args = analyser(reste, CommandeControle::drapeauxBooleens(verbe));
-    const bool brut = args.drapeaux.contains(QStringLiteral("json"));
+    const std::string verbe = bruts.front();
+    const ArgsCLI args = analyser({bruts.begin() + 1, bruts.end()}, SocleVerbes::drapeauxBooleens(verbe));
+    const bool brut = args.drapeaux.contains(std::string_view("json"));
 
-    if (estGuide(verbe)) {
-        GuideAgent::Contexte contexte = GuideAgent::Contexte::depuisEnvironnement(
-            QProcessEnvironment::systemEnvironment(), argc > 0 ? programme : QStringLiteral("harlunectl"),
-            cheminBinaireMCP());
-        if (contexte.urlControle.isEmpty()) {
-            if (const auto endpoint = PorteControle::lireEndpointVivant())
-                contexte.urlControle = EchangePorte::adresse(*endpoint);
-        }
-        imprimer(enAnglais() ? GuideAgent::markdownAnglais(contexte) : GuideAgent::markdown(contexte));
-        return 0;
-    }
-    if (verbe == u"ouvrir")
-        ouvrirRoute(reste);
+    if (estGuide(verbe) || verbe == "ouvrir")
+        deleguer(argv);
+    const bool mcpConfig = SocleVerbes::normaliser(verbe) == "mcp_config";
     // A word that names no verb is a usage error, told here without asking the door.
-    if (CommandeControle::normaliserAction(verbe) != u"mcp_config" &&
-        std::holds_alternative<CommandeControle::Inconnue>(CommandeControle::decoder(verbe, QStringLiteral("{}")).cas)) {
-        erreur(dire(QStringLiteral("Verbe inconnu : « %1 ». harlunectl --help liste les verbes."))
-                   .arg(verbe.trimmed()));
+    if (!mcpConfig && !SocleVerbes::ligne(SocleVerbes::canonique(verbe))) {
+        erreur(SocleTexte::remplir(dire("Verbe inconnu : « %1 ». harlunectl --help liste les verbes."),
+                                   {SocleTexte::rogner(verbe)}));
         return 2;
     }
     if (!optionsConnues(verbe, args))
         return 2;
 
-    const QList<EndpointPorte> portes = PorteControle::portesVivantes();
-    if (portes.isEmpty()) {
-        erreur(
-            dire(QStringLiteral(
-                     "Porte introuvable : Harlune tourne-t-il, la porte de commande est-elle ouverte ? (%1)"))
-                .arg(PorteControle::cheminEndpoint()));
+    const std::vector<SoclePorte::Endpoint> portes = SoclePorte::portesVivantes();
+    if (portes.empty()) {
+        erreur(SocleTexte::remplir(
+            dire("Porte introuvable : Harlune tourne-t-il, la porte de commande est-elle ouverte ? (%1)"),
+            {SoclePorte::cheminEndpoint()}));
         return 2;
     }
-    if (CommandeControle::normaliserAction(verbe) == u"mcp_config") {
-        imprimer(QString::fromUtf8(InjectionPorte::configLigne(
-            cheminBinaireMCP(), EchangePorte::adresse(portes.front()),
-            portes.front().token, QString())));
-        return 0;
-    }
+    if (mcpConfig)
+        deleguer(argv);
 
-    const std::optional<QJsonObject> corps = charge(verbe, args);
+    const std::optional<SocleJSON::Objet> corps = charge(verbe, args);
     if (!corps)
         return 2;
 
-    const EchangePorte::Coffre coffre = poster(*corps, portes);
+    const SocleEchange::Coffre coffre = poster(*corps, portes);
     if (coffre.tropGrande) {
-        erreur(dire(EchangePorte::messageTropGrande()));
+        erreur(dire("La réponse de la porte dépasse 16 Mio : elle n'est pas lue."));
         return 2;
     }
     if (!coffre.reponse) {
-        erreur(dire(QStringLiteral("La porte n'a pas répondu (HTTP %1).")).arg(coffre.statut));
+        erreur(SocleTexte::remplir(dire("La porte n'a pas répondu (HTTP %1)."),
+                                   {std::to_string(coffre.statut)}));
         return 2;
     }
     if (brut)
         imprimer(texteUtf8(*coffre.reponse));
-    const std::optional<ReponsePorte> reponse = lireReponse(*coffre.reponse);
+    const std::optional<SoclePorte::Reponse> reponse = SoclePorte::lireReponse(*coffre.reponse);
     if (!reponse) {
         if (!brut)
             imprimer(texteUtf8(*coffre.reponse));
-        erreur(dire(QStringLiteral("Réponse illisible de la porte.")));
+        erreur(dire("Réponse illisible de la porte."));
         return 2;
     }
     if (!brut) {
-        if (reponse->spoken_text && !reponse->spoken_text->isEmpty())
+        if (reponse->spoken_text && !reponse->spoken_text->empty())
             imprimer(*reponse->spoken_text);
         else if (reponse->error)
             imprimer(dire(*reponse->error));
-        if (estTableauPlein(reponse->data))
+        const SocleJSON::Tableau *tableau = reponse->data ? reponse->data->si<SocleJSON::Tableau>() : nullptr;
+        if (tableau && !tableau->empty())
             imprimer(jsonCompact(*reponse->data));
     }
     return reponse->ok ? 0 : 1;

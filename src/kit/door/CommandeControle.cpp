@@ -1,5 +1,6 @@
 #include "kit/door/CommandeControle.h"
 
+#include "kit/socle/Verbes.h"
 #include "kit/texte/Pliage.h"
 #include "kit/voice/RealtimeFrame.h"
 
@@ -186,47 +187,8 @@ QString CommandeControle::canonique(const QString &action)
 const QMap<QString, QString> &CommandeControle::aliasEN()
 {
     static const QMap<QString, QString> alias = [] {
-        // English verb, French verb.
-        const std::pair<const char *, const char *> table[] = {
-            {"state", "etat"},
-            {"scene", "aller_scene"},
-            {"type", "dicter"},
-            {"spawn_terminal", "ouvrir_agent"},
-            {"browser", "ouvrir_web"},
-            {"read", "lire"},
-            {"summarize", "resumer"},
-            {"remember", "retiens"},
-            {"recall", "rappelle"},
-            {"command", "commande"},
-            {"spawn_agent", "pondre_agent"},
-            {"prompt", "souffler"},
-            {"read_terminal", "lire_terminal"},
-            {"pipe_list", "taches"},
-            {"screenshot", "capture"},
-            {"window_screenshot", "capture"},
-            {"browser_screenshot", "capture_web"},
-            {"broadcast", "diffuser"},
-            {"pipe_done", "fini"},
-            {"pipe_blocked", "bloque"},
-            {"sticky_note", "postit"},
-            {"label_area", "nommer_zone"},
-            {"restart_agent", "relancer_agent"},
-            {"run_script", "script"},
-            {"open_chat", "ouvrir_chat"},
-            {"wait", "attendre"},
-            {"send_keys", "envoyer_touches"},
-            {"close_node", "fermer"},
-            {"close", "fermer"},
-            {"close_all", "fermer_tout"},
-            {"arrange", "ranger"},
-            {"organize", "ranger"},
-            {"tidy", "ranger"},
-            {"organise", "ranger"},
-            {"set_agent_naming", "nommage"},
-            {"set_naming", "nommage"},
-        };
         QMap<QString, QString> m;
-        for (const auto &[anglais, verbe] : table)
+        for (const auto &[anglais, verbe] : SocleVerbes::aliasAnglais())
             m.insert(QString::fromLatin1(anglais), QString::fromLatin1(verbe));
         return m;
     }();
@@ -255,12 +217,7 @@ QStringList CommandeControle::listeTextes(const QString &nom, const QString &arg
 
 std::optional<qint64> CommandeControle::entierDecimal(const QString &texte)
 {
-    static const QRegularExpression decimal(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
-    if (!decimal.match(texte).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = QStringView(texte).sliced(texte.startsWith(u'+') ? 1 : 0).toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
+    return SocleVerbes::entierDecimal(texte.toStdString());
 }
 
 qint64 CommandeControle::entier(const QString &nom, const QString &argsJSON, qint64 defaut)

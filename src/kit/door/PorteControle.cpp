@@ -1,36 +1,39 @@
 #include "kit/door/PorteControle.h"
 
+#include "kit/socle/Porte.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
-
-#include <cerrno>
-#include <limits>
-#include <signal.h>
 
 namespace PorteControle {
 
+// The reading side is the companions' own, so that the cockpit writes its endpoint files
+// exactly where they look.
+
+namespace {
+
+EndpointPorte versQt(const SoclePorte::Endpoint &e)
+{
+    return {QString::fromStdString(e.host), e.pid, e.port, QString::fromStdString(e.token)};
+}
+
+} // namespace
+
 QString dossierSupport()
 {
-    QString donnees = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (donnees.isEmpty())
-        donnees = QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir(donnees).filePath(QStringLiteral("Harlune"));
+    return QString::fromStdString(SoclePorte::dossierSupport());
 }
 
 QString cheminEndpoint()
 {
-    return QDir(dossierSupport()).filePath(QStringLiteral("porte-commande.json"));
+    return QString::fromStdString(SoclePorte::cheminEndpoint());
 }
 
 std::optional<EndpointPorte> lireEndpoint()
 {
-    QFile fichier(cheminEndpoint());
-    if (QFileInfo(fichier).isDir() || !fichier.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return EndpointPorte::depuisJSON(fichier.readAll());
+    const auto endpoint = SoclePorte::lireEndpoint();
+    return endpoint ? std::optional(versQt(*endpoint)) : std::nullopt;
 }
 
 std::optional<EndpointPorte> lireEndpointVivant()
@@ -43,34 +46,20 @@ std::optional<EndpointPorte> lireEndpointVivant()
 
 QString dossierPortes()
 {
-    return QDir(dossierSupport()).filePath(QStringLiteral("portes"));
+    return QString::fromStdString(SoclePorte::dossierPortes());
 }
 
 QList<EndpointPorte> portesVivantes()
 {
     QList<EndpointPorte> portes;
-    const auto ajouter = [&](const std::optional<EndpointPorte> &endpoint) {
-        if (endpoint && processusVivant(endpoint->pid) && !portes.contains(*endpoint))
-            portes.append(*endpoint);
-    };
-    ajouter(lireEndpoint());
-    // The shared file names the cockpit started last; when that one was killed, it still
-    // names it, and an older cockpit may be running.
-    const QFileInfoList fichiers =
-        QDir(dossierPortes()).entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Time);
-    for (const QFileInfo &info : fichiers) {
-        QFile fichier(info.filePath());
-        if (fichier.open(QIODevice::ReadOnly))
-            ajouter(EndpointPorte::depuisJSON(fichier.readAll()));
-    }
+    for (const SoclePorte::Endpoint &e : SoclePorte::portesVivantes())
+        portes.append(versQt(e));
     return portes;
 }
 
 bool processusVivant(qint64 pid)
 {
-    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
-        return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    return SoclePorte::processusVivant(pid);
 }
 
 std::expected<void, QString> ecrireFichierPrive(const QString &chemin, const QByteArray &contenu)
@@ -80,13 +69,15 @@ std::expected<void, QString> ecrireFichierPrive(const QString &chemin, const QBy
         return std::unexpected(QStringLiteral("Impossible de créer le dossier %1.").arg(info.absolutePath()));
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly))
-        return std::unexpected(QStringLiteral("Impossible d'écrire %1 : %2.").arg(chemin, fichier.errorString()));
+        return std::unexpected(
+            QStringLiteral("Impossible d'écrire %1 : %2.").arg(chemin, fichier.errorString()));
     if (!fichier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         fichier.cancelWriting();
         return std::unexpected(QStringLiteral("Impossible de protéger %1.").arg(chemin));
     }
     if (fichier.write(contenu) != contenu.size() || !fichier.commit())
-        return std::unexpected(QStringLiteral("Impossible d'écrire %1 : %2.").arg(chemin, fichier.errorString()));
+        return std::unexpected(
+            QStringLiteral("Impossible d'écrire %1 : %2.").arg(chemin, fichier.errorString()));
     return {};
 }
 

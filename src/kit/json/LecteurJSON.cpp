@@ -187,7 +187,9 @@ private:
         auto viderOctets = [&]() -> bool {
             if (octets.isEmpty())
                 return true;
-            QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            // A U+FEFF that opens a run is the text's, not a byte order mark to skip.
+            QStringDecoder decodeur(QStringDecoder::Utf8,
+                                    QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
             const QString morceau = decodeur.decode(octets);
             if (decodeur.hasError())
                 return echec("texte JSON en UTF-8 invalide");

@@ -144,6 +144,58 @@ TEST(Harlunectl, HelpFollowsTheCockpitsLanguage)
         EXPECT_TRUE(AideAnglaise::resume(outil.nom)) << outil.nom.toStdString();
 }
 
+// On Auto, harlunectl reads the system's languages as harlune-mcp's Qt does: the two companions
+// an agent uses never speak two languages.
+TEST(Harlunectl, ReadsTheSystemsLanguageAsHarluneMcpDoes)
+{
+    const struct {
+        const char *language, *lcAll, *lcMessages, *lang;
+    } cas[] = {
+        {nullptr, nullptr, nullptr, "fr_FR.UTF-8"},   {nullptr, nullptr, nullptr, "C.UTF-8"},
+        {"en", nullptr, nullptr, "fr_FR.UTF-8"},      {"french:fr", nullptr, nullptr, "C"},
+        {":fr", nullptr, nullptr, "C"},               {nullptr, nullptr, "fr_CA", "en_US"},
+        {nullptr, "en_GB", "fr_CA", "fr_FR"},         {nullptr, nullptr, nullptr, "FR_fr"},
+        {nullptr, nullptr, nullptr, "frr_DE"},        {"C", nullptr, nullptr, "fr_FR"},
+        {"fr_BE:en", nullptr, nullptr, "de_DE"},      {"french", nullptr, nullptr, "fr_FR"},
+        {nullptr, nullptr, nullptr, "POSIX"},         {nullptr, nullptr, nullptr, "fr@euro"},
+        {"fr1", nullptr, nullptr, "C"},               {"fr12:fr", nullptr, nullptr, "C"},
+        {"x:de", nullptr, nullptr, "fr_FR"},          {nullptr, "xx", nullptr, "fr_FR"},
+    };
+    for (const auto &c : cas) {
+        const auto nom = [](const char *v) { return std::string(v ? v : "-"); };
+        SCOPED_TRACE(nom(c.language) + " " + nom(c.lcAll) + " " + nom(c.lcMessages) + " " + nom(c.lang));
+        Bac bac;
+        bac.langue("auto");
+        for (const auto &[variable, valeur] : {std::pair{"LANGUAGE", c.language}, std::pair{"LC_ALL", c.lcAll},
+                                               std::pair{"LC_MESSAGES", c.lcMessages}, std::pair{"LANG", c.lang}}) {
+            if (valeur)
+                bac.env().insert(QString::fromLatin1(variable), QString::fromLatin1(valeur));
+            else
+                bac.env().remove(QString::fromLatin1(variable));
+        }
+        const Sortie aide = wxtest::lancer(ctl(), {QStringLiteral("help")}, bac.env());
+        const Sortie liste = wxtest::lancer(wxtest::builtProgram(QStringLiteral("harlune-mcp")), {}, bac.env(),
+                                            R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})"
+                                            "\n");
+        const bool ctlAnglais = aide.out.startsWith("harlunectl — drives");
+        const bool mcpAnglais = liste.out.contains(R"("description":"Tells what is going on)");
+        ASSERT_TRUE(mcpAnglais || liste.out.contains(R"("description":"Dit ce qui se passe)")) << liste.out.left(200).toStdString();
+        EXPECT_EQ(ctlAnglais, mcpAnglais);
+    }
+}
+
+// The C++ runtime and Qt cost more to load than a whole call to the door.
+TEST(Harlunectl, LoadsNoQtAndNoSharedCppRuntime)
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {ctl()});
+    ASSERT_TRUE(ldd.waitForFinished(10000));
+    const QByteArray liens = ldd.readAllStandardOutput();
+    EXPECT_TRUE(liens.contains("libc.so")) << liens.toStdString();
+    EXPECT_FALSE(liens.contains("libQt")) << liens.toStdString();
+    EXPECT_FALSE(liens.contains("libstdc++")) << liens.toStdString();
+}
+
 // The lines harlunectl writes by itself, not the door's answers, speak the cockpit's language too.
 TEST(Harlunectl, ItsOwnUsageAndErrorLinesFollowTheCockpitsLanguage)
 {
@@ -281,6 +333,9 @@ TEST(Harlunectl, BuildsTheRequestOfEachVerb)
         {liste({"ouvrir_agent", "phrase ignorée", "--cli", "codex", "--hote", "prod"}),
          R"({"action":"ouvrir_agent","cli":"codex","hote":"prod"})"},
         {liste({"ouvrir_agent"}), R"({"action":"ouvrir_agent"})"},
+        // Folded as the catalogue folds them: accents, full-width letters.
+        {liste({"ouvrir_agent", "ouvre un gémini, s'il te plaît"}), R"({"action":"ouvrir_agent","cli":"gemini"})"},
+        {liste({"ouvrir_agent", "lance ＣＬＡＵＤＥ"}), R"({"action":"ouvrir_agent","cli":"claude"})"},
         {liste({"lire", "Merlin", "--agent", "Milan"}), R"({"action":"lire","agent":"Milan"})"},
         {liste({"resumer", "Merlin"}), R"({"action":"resumer","agent":"Merlin"})"},
         {liste({"resumer"}), R"({"action":"resumer"})"},
@@ -357,6 +412,10 @@ TEST(Harlunectl, MissingArgumentsGiveTheVerbsUsageWithoutPosting)
          "« ouvre un truc » ne nomme aucun CLI. Connus : claude, codex, grok, gemini, hermes, cursor-agent, "
          "opencode, "
          "kimi, aider, goose, crush, amp, kiro-cli, pi\nSans phrase ni --cli, l'app ouvre son défaut.\n"},
+        {liste({"ouvrir_agent", "un grille-pain à café"}),
+         "« un grille-pain à café » ne nomme aucun CLI. Connus : claude, codex, grok, gemini, hermes, "
+         "cursor-agent, opencode, kimi, aider, goose, crush, amp, kiro-cli, pi\nSans phrase ni --cli, l'app "
+         "ouvre son défaut.\n"},
     };
     Banc banc;
     for (const Cas &c : cas) {
