@@ -76,11 +76,14 @@ void epingler()
 // has no session.
 void serveurTmux(CockpitReel &k)
 {
-    k.tmux({QStringLiteral("start-server"), QStringLiteral(";"), QStringLiteral("set-option"), QStringLiteral("-g"),
-            QStringLiteral("exit-empty"), QStringLiteral("off")});
+    k.tmux({QStringLiteral("start-server"), QStringLiteral(";"), QStringLiteral("set-option"),
+            QStringLiteral("-g"), QStringLiteral("exit-empty"), QStringLiteral("off")});
 }
 
-QString outilNo(int i) { return g_outils.at(i % g_outils.size()); }
+QString outilNo(int i)
+{
+    return g_outils.at(i % g_outils.size());
+}
 
 QJsonArray secondes(const QList<double> &ms)
 {
@@ -90,7 +93,10 @@ QJsonArray secondes(const QList<double> &ms)
     return a;
 }
 
-double dernier(const QList<double> &ms) { return ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()) / 1000.0; }
+double dernier(const QList<double> &ms)
+{
+    return ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()) / 1000.0;
+}
 
 class OuvertureAgents : public ::testing::Test {
 protected:
@@ -123,8 +129,9 @@ protected:
             const QString outil = outilNo(i);
             if (outil == u"claude")
                 return !wxtest::lireFichier(k.racine.filePath(QStringLiteral("pret-%1").arg(i))).isEmpty();
-            return k.tmux({QStringLiteral("capture-pane"), QStringLiteral("-p"), QStringLiteral("-t"),
-                           QStringLiteral("a%1").arg(i)})
+            return k
+                .tmux({QStringLiteral("capture-pane"), QStringLiteral("-p"), QStringLiteral("-t"),
+                       QStringLiteral("a%1").arg(i)})
                 .contains(invite(outil));
         };
         while (std::count(prets.begin(), prets.end(), -1) > 0 && t.elapsed() < 600000) {
@@ -142,8 +149,9 @@ protected:
                     // The hook that tells the loop claude has started, as the cockpit's does.
                     const QString reglages = k.racine.filePath(QStringLiteral("reglages-%1.json").arg(i));
                     const QString signal = k.racine.filePath(QStringLiteral("pret-%1").arg(i));
-                    const QJsonObject crochet{{QStringLiteral("type"), QStringLiteral("command")},
-                                              {QStringLiteral("command"), QStringLiteral("echo demarre >> ") + signal}};
+                    const QJsonObject crochet{
+                        {QStringLiteral("type"), QStringLiteral("command")},
+                        {QStringLiteral("command"), QStringLiteral("echo demarre >> ") + signal}};
                     wxtest::ecrireFichier(
                         reglages,
                         QJsonDocument(
@@ -156,7 +164,8 @@ protected:
                 }
                 k.tmux(QStringList{QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"),
                                    QStringLiteral("a%1").arg(i), QStringLiteral("-x"), QStringLiteral("160"),
-                                   QStringLiteral("-y"), QStringLiteral("45"), QStringLiteral("-c"), k.maison} +
+                                   QStringLiteral("-y"), QStringLiteral("45"), QStringLiteral("-c"),
+                                   k.maison} +
                        commande);
                 enCours.append(i);
             }
@@ -167,7 +176,7 @@ protected:
         return prets;
     }
 
-    // The cockpit: every agent asked of its door at once, then its state read until all rest.
+    // The cockpit: each agent asked of its door in turn, then its state read until all rest.
     QList<double> cockpit(QString *erreur, double *ouvertes)
     {
         CockpitReel k;
@@ -200,7 +209,10 @@ protected:
         }
         *ouvertes = double(t.elapsed());
         while (std::count(prets.begin(), prets.end(), -1) > 0 && t.elapsed() < 600000) {
-            const QJsonArray agents = k.appel({QStringLiteral("etat"), QStringLiteral("--json")}).data().value(QStringLiteral("agents")).toArray();
+            const QJsonArray agents = k.appel({QStringLiteral("etat"), QStringLiteral("--json")})
+                                          .data()
+                                          .value(QStringLiteral("agents"))
+                                          .toArray();
             for (const QJsonValue &v : agents) {
                 const QJsonObject a = v.toObject();
                 const QString nom = a.value(QStringLiteral("nom")).toString();

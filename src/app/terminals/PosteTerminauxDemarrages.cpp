@@ -66,10 +66,14 @@ void PosteTerminaux::suivreDemarrages()
     // The status files of the claude starts still counted: the hook that appends to one says
     // its agent is up, without waiting for the tick.
     QHash<QString, QString> voulus;
+    QString base;
     for (const DemarrageEnCours &d : m_gouverneur.actifs()) {
         const auto s = m_app.terminaux().session(d.session);
-        if (s && s->cli.id == AgentCLI::claude().id && !s->rebranchee && !s->hote)
-            voulus.insert(HooksStatut::chemin(m_app.dossierEtat(), d.session, HooksStatut::suffixeStatut), d.session);
+        if (!s || s->cli.id != AgentCLI::claude().id || s->rebranchee || s->hote)
+            continue;
+        if (base.isEmpty())
+            base = m_app.dossierEtat();
+        voulus.insert(HooksStatut::chemin(base, d.session, HooksStatut::suffixeStatut), d.session);
     }
     if (voulus == m_statutsGuettes)
         return;
