@@ -7,6 +7,7 @@
 # three at once, each start over once its tool says it is ready (claude's SessionStart hook,
 # the others' prompt in the pane). The cockpit and the loop run on BANC_COEURS (default 0-1);
 # the agents' tmux servers keep every core.
+# OUVERTURE_CAS lists other cases ("<agents>:<tools,…>", space-separated).
 # Goal: every agent live within 1.3× the loop's time, in each case.
 # Usage: bench/ouverture-agents.sh <build-dir>
 set -euo pipefail

@@ -16,6 +16,8 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -78,6 +80,24 @@ void serveurTmux(CockpitReel &k)
 {
     k.tmux({QStringLiteral("start-server"), QStringLiteral(";"), QStringLiteral("set-option"),
             QStringLiteral("-g"), QStringLiteral("exit-empty"), QStringLiteral("off")});
+}
+
+// Ends the side: its cockpit, its tmux server, then waits for its agents to be gone, since they
+// still write in its home as they exit, and the home goes with `k`.
+void fermer(CockpitReel &k)
+{
+    k.fermer();
+    const QByteArray racine = k.racine.path().toUtf8();
+    wxtest::attendre(
+        [&] {
+            for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+                if (pid.front().isDigit() && f.open(QIODevice::ReadOnly) && f.readAll().contains(racine))
+                    return false;
+            }
+            return true;
+        },
+        10000);
 }
 
 QString outilNo(int i)
@@ -172,7 +192,7 @@ protected:
             QTest::qWait(50);
         }
         sched_setaffinity(0, sizeof avant, &avant);
-        k.fermer();
+        fermer(k);
         return prets;
     }
 
@@ -189,7 +209,7 @@ protected:
         k.demarrer();
         if (!wxtest::attendre([&] { return k.appel({QStringLiteral("etat")}).code == 0; }, 30000)) {
             *erreur = QStringLiteral("the cockpit's door never answered");
-            k.fermer();
+            fermer(k);
             return {};
         }
         QList<double> prets(g_agents, -1);
@@ -203,7 +223,7 @@ protected:
             g_appels.append(double(t.elapsed() - avant));
             if (s.code != 0) {
                 *erreur = QStringLiteral("ouvrir_agent %1: %2").arg(outilNo(i), s.texte);
-                k.fermer();
+                fermer(k);
                 return {};
             }
         }
@@ -224,7 +244,7 @@ protected:
             }
             QTest::qWait(50);
         }
-        k.fermer();
+        fermer(k);
         return prets;
     }
 
