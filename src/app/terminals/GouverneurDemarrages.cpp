@@ -2,6 +2,8 @@
 
 #include "terminals/Livreur.h"
 
+#include <algorithm>
+
 GouverneurDemarrages::GouverneurDemarrages() : delaiMax(LivreurTuning::courant().delaiMax) {}
 
 void GouverneurDemarrages::demander(const QString &session, const QDateTime &maintenant, Lancer lancer)
@@ -21,6 +23,17 @@ void GouverneurDemarrages::passe(const QDateTime &maintenant, const Predicat &pr
     m_actifs.removeIf([&](const DemarrageEnCours &d) {
         return prete(d.session) || !vivante(d.session) || d.debutA.msecsTo(maintenant) >= limiteMs;
     });
+    lancerEnFile(maintenant);
+}
+
+void GouverneurDemarrages::pret(const QString &session, const QDateTime &maintenant)
+{
+    if (m_actifs.removeIf([&](const DemarrageEnCours &d) { return d.session == session; }) > 0)
+        lancerEnFile(maintenant);
+}
+
+void GouverneurDemarrages::lancerEnFile(const QDateTime &maintenant)
+{
     qsizetype libres = cap - m_actifs.size();
     while (libres-- > 0 && !m_file.isEmpty()) {
         Demande d = m_file.takeFirst();
@@ -34,6 +47,12 @@ void GouverneurDemarrages::oublier(const QString &session)
 {
     m_actifs.removeIf([&](const DemarrageEnCours &d) { return d.session == session; });
     m_file.removeIf([&](const Demande &d) { return d.session == session; });
+}
+
+bool GouverneurDemarrages::compte(const QString &session) const
+{
+    return std::any_of(m_actifs.begin(), m_actifs.end(),
+                       [&](const DemarrageEnCours &d) { return d.session == session; });
 }
 
 QStringList GouverneurDemarrages::enFile() const

@@ -35,6 +35,7 @@
 
 class AppState;
 class Echeance;
+class QFileSystemWatcher;
 class SurfaceTerminal;
 struct SessionTerminal;
 
@@ -191,6 +192,8 @@ public:
     void rebrancherSurvivant(const Survivant &s);
     void terminerSurvivant(const Survivant &s);
 
+    // How long after its card shows a tool starts.
+    static constexpr std::chrono::milliseconds delaiDepart{350};
     // How long a tool waits for its folder's birth checkpoint before starting without it.
     static constexpr std::chrono::milliseconds delaiNaissance{10000};
 
@@ -226,6 +229,15 @@ private:
     QCoro::Task<void> resumer(ModeResume mode, QString session, AgentCLI cli, QString extrait,
                               ResumesVivants::TitreResume repli);
     void installerCrochetsParDefaut();
+    // ---- Starts ----
+    // A counted start whose tool may just have said it is ready (its screen moved, its hook
+    // wrote): looked at once the event loop is free, its slot freed if so.
+    void guetterPret(const QString &id);
+    void voirSiPret(const QString &id);
+    // Its hooks have reported, or its prompt is on screen, at rest.
+    bool ditEtrePret(const SessionTerminal &s, const QDateTime &maintenant);
+    // The hook status files watched are those of the claude starts still counted.
+    void suivreDemarrages();
 
     AppState &m_app;
     QPointer<AppState> m_appFaible;
@@ -241,7 +253,10 @@ private:
     // The sessions whose summary given at opening has given way to their screen's, once ready.
     QSet<QString> m_resumesOuvertureRemplaces;
     QHash<QString, QString> m_fichiersEnv;
-    QHash<QString, std::shared_ptr<Echeance>> m_departs; // launches due 0.35 s after their turn
+    QHash<QString, std::shared_ptr<Echeance>> m_departs; // launches due once their card has shown a moment
+    QFileSystemWatcher *m_guetteStatuts = nullptr;
+    QHash<QString, QString> m_statutsGuettes; // status file → session
+    QSet<QString> m_pretsAVoir;
     QHash<QString, std::shared_ptr<Echeance>> m_retours; // by job: Returns due a moment after their echo
     QHash<quint64, std::shared_ptr<Echeance>> m_differes;
     quint64 m_prochainDiffere = 0;

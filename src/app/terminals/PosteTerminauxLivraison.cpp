@@ -401,6 +401,7 @@ void PosteTerminaux::oublierLivraisons(const QString &session)
     }
     store.livraisons.removeIf([&](const JobLivraison &j) { return j.session == session; });
     m_gouverneur.oublier(session);
+    suivreDemarrages();
     emit livraisonsChangees(session);
 }
 

@@ -287,10 +287,13 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
     auto lancement = std::make_shared<Lancement>(
         Lancement{id, cli, hote, o.config.has_value(), *config, dossierDistant, cwd, naissance});
     if (!o.config) {
-        const auto partir = [this, lancement] {
-            // The card shows first; the child starts a moment later.
-            std::shared_ptr<Echeance> depart(m_app.horloge().apres(350ms, [this, lancement] {
+        const auto partir = [this, lancement, demandeA = m_app.horloge().maintenant()] {
+            // The card shows first; the child starts a moment later. A start that waited its
+            // turn behind others has had its card on screen that long already.
+            const auto vu = std::chrono::milliseconds(std::max<qint64>(0, demandeA.msecsTo(m_app.horloge().maintenant())));
+            std::shared_ptr<Echeance> depart(m_app.horloge().apres(std::max(0ms, delaiDepart - vu), [this, lancement] {
                 m_departs.remove(lancement->id);
+                suivreDemarrages();
                 lancer(lancement);
             }));
             m_departs.insert(lancement->id, depart);
@@ -345,6 +348,8 @@ std::shared_ptr<SurfaceTerminal> PosteTerminaux::monterSurfaceTerminal(const QSt
             const auto job = LivreurCalcul::prochain(m_app.terminaux().livraisons, id);
             if (job && std::holds_alternative<EtatsLivraison::AttenteEcho>(job->etat))
                 pomper(id, m_app.horloge().maintenant(), true);
+            // A start frees its slot as soon as its tool shows its prompt.
+            guetterPret(id);
         });
     return surface;
 }

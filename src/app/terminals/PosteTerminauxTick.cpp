@@ -193,6 +193,7 @@ void PosteTerminaux::tickTerminaux(const QDateTime &maintenant)
                 const auto s = app ? app->terminaux().session(id) : std::nullopt;
                 return s && CycleTerminal::estVivant(s->vie);
             });
+        suivreDemarrages();
     }
 
     crochets.passeAnnonces(maintenant);

@@ -65,6 +65,34 @@ TEST(GouverneurDemarrages, SlotsAreFreedByAnEndAByTheTimeLimitAndByForgetting)
     EXPECT_EQ(b.lances.last(), "g") << "c, launched at 0 s, is released at 240 s though it still runs";
 }
 
+// A tool that says it is ready frees its slot at that moment, without waiting for a pass; one
+// that says nothing is still released by a pass that finds it ready after its calm.
+TEST(GouverneurDemarrages, AReadySignalFreesItsSlotAtOnceAndThePassStillFreesASilentOne)
+{
+    Banc b;
+    for (const char *s : {"a", "b", "c", "d", "e", "f"})
+        b.demander(QString::fromLatin1(s));
+    b.g.pret("b", t0.addMSecs(700));
+    EXPECT_EQ(b.lances, (QStringList{"a", "b", "c", "d"})) << "launched at the signal";
+    EXPECT_EQ(b.g.actifs().last(), (DemarrageEnCours{"d", t0.addMSecs(700)}));
+    EXPECT_FALSE(b.g.compte("b"));
+    EXPECT_TRUE(b.g.compte("d"));
+
+    // A signal for a start no longer counted, for a request only queued, or for an unknown
+    // session changes nothing.
+    for (const char *s : {"b", "e", "z"})
+        b.g.pret(QString::fromLatin1(s), t0.addSecs(1));
+    EXPECT_EQ(b.lances.size(), 4);
+    EXPECT_EQ(b.g.enFile(), (QStringList{"e", "f"}));
+
+    b.passe(12);
+    EXPECT_EQ(b.lances.size(), 4) << "nobody ready yet";
+    b.prets.insert("a");
+    b.passe(14);
+    EXPECT_EQ(b.lances, (QStringList{"a", "b", "c", "d", "e"})) << "a silent start found ready by the pass";
+    EXPECT_EQ(b.g.enFile(), QStringList{"f"});
+}
+
 TEST(GouverneurDemarrages, RequestsAreNeverMerged)
 {
     Banc b;

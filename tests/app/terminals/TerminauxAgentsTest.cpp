@@ -7,6 +7,7 @@
 #include "canvas/Choregraphe.h"
 #include "files/FichiersTouches.h"
 #include "headless/Comptes.h"
+#include "headless/HooksStatut.h"
 #include "hosts/HotesStore.h"
 #include "kit/door/PorteControle.h"
 #include "kit/shim/OuvertureRoutee.h"
@@ -320,12 +321,57 @@ TEST_F(TerminauxAgents, AFourthAgentStartsOnceOneOfTheFirstThreeIsReady)
     };
     EXPECT_EQ(lances(), 3);
     EXPECT_EQ(poste().gouverneur().enFile(), QStringList{ids[3]});
-    // Nothing moves on the first three screens: after the quiet time the first is ready,
-    // its slot goes to the fourth at that tick, which starts 0.35 s later.
+    // Nothing moves on the first three screens and no hook reports: after the quiet time the
+    // first is ready, its slot goes to the fourth at that tick, whose card has shown long
+    // enough for it to start at once.
     ASSERT_TRUE(jusqua([&] { return session(ids[0]).preteA.has_value(); }));
     passer(400);
     EXPECT_EQ(lances(), 4);
     EXPECT_EQ(surfaces[3]->lance->binaire.section(u'/', -1), QStringLiteral("tmux"));
+}
+
+// A start's slot goes to the next agent the moment its tool says it is ready, long before the
+// quiet time and without waiting for a tick: claude through the status hook it was given,
+// another tool by its prompt coming up on screen.
+TEST_F(TerminauxAgents, AStartFreesItsSlotTheMomentItsToolSaysItIsReady)
+{
+    installerAgent(QStringLiteral("codex"));
+    demarrer();
+    poste().tuning = LivreurTuning::normal();
+    auto &surfaces = surfacesAuPrompt();
+    QStringList ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(ouvrirClaude());
+    passer(400);
+    ASSERT_EQ(poste().gouverneur().enFile(), QStringList{ids[3]});
+    // claude runs its SessionStart hook: a line appended to its status file.
+    ASSERT_TRUE(HooksStatut::poserStatut(StatutExact::demarre, etat->dossierEtat(), ids[1], horloge->maintenant()));
+    ASSERT_TRUE(wxtest::attendre([&] { return poste().gouverneur().enFile().isEmpty(); }));
+    EXPECT_FALSE(poste().gouverneur().compte(ids[1]));
+    EXPECT_TRUE(poste().gouverneur().compte(ids[0]) && poste().gouverneur().compte(ids[2]))
+        << "the silent ones keep their slots";
+    passer(200);
+    ASSERT_EQ(surfaces.size(), 4);
+    EXPECT_TRUE(surfaces[3]->lance.has_value());
+
+    // Real terminals from here: the fake agent draws its prompt once started.
+    store().fabrique = {};
+    for (const QString &id : ids)
+        poste().fermerTerminal(id);
+    QStringList codex;
+    for (int i = 0; i < 4; ++i)
+        codex.push_back(
+            poste().ouvrirTerminal(AgentCLI::codex(), {.reason = QStringLiteral("terminal-ouvrir")}).value_or(QString()));
+    passer(400);
+    ASSERT_EQ(poste().gouverneur().enFile(), QStringList{codex[3]});
+    // The clock stands still: no tick runs, no quiet time passes, while the prompts come up.
+    ASSERT_TRUE(wxtest::attendre([&] { return poste().gouverneur().enFile().isEmpty(); }, 15000))
+        << ecran(codex[0]).toStdString();
+    const auto libere = std::find_if(codex.begin(), codex.begin() + 3,
+                                     [&](const QString &id) { return !poste().gouverneur().compte(id); });
+    ASSERT_NE(libere, codex.begin() + 3);
+    EXPECT_TRUE(ecran(*libere).contains(QStringLiteral("Faux agent pret")));
+    EXPECT_FALSE(session(*libere).preteA.has_value()) << "freed by its prompt, not by the tick";
 }
 
 // Reattaching joins an agent that already runs: it is not a start. However many sessions come

@@ -1,0 +1,303 @@
+// Many agents opened at once with the real tools (claude, codex, gemini against the local
+// stand-in of their model APIs). Two sides, one after the other in the same run:
+//  - the loop: the same tools started by a plain loop in a tmux server of its own, at most three
+//    starting at once, a start over once its tool says it is ready (claude: its SessionStart
+//    hook; codex and gemini: their prompt in the pane);
+//  - the cockpit: the real cockpit off screen, the agents opened through its door
+//    (`harlunectl ouvrir_agent`) one after the other, each one live once the door's state says
+//    it is at rest, waiting for input.
+// Prints one JSON line: for each side, the seconds from the first opening until every agent is
+// live, and when each one was.
+// Usage: ouverture_agents_bench <agents> <tools, comma-separated, taken in turn> (bench/ouverture-agents.sh)
+
+#include "support/Attente.h"
+#include "support/CockpitHorsEcran.h"
+#include "support/OutilsReels.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <sched.h>
+
+namespace {
+
+using wxtest::CockpitReel;
+using wxtest::ModelesFactices;
+
+int g_agents = 4;
+// The cores the cockpit and the loop run on (BANC_COEURS, "0-1"); the agents' tmux servers,
+// started beforehand, keep every core.
+cpu_set_t g_coeurs;
+bool g_epingle = false;
+QStringList g_outils{QStringLiteral("claude")};
+QJsonObject g_resultat;
+QList<double> g_appels; // each opening asked of the door, ms
+
+// What codex and gemini show at their prompt, ready for a message.
+QString invite(const QString &outil)
+{
+    if (outil == u"codex")
+        return QStringLiteral("Ask Codex to do anything");
+    if (outil == u"gemini")
+        return QStringLiteral("Type your message or @path/to/file");
+    return QString();
+}
+
+void lireCoeurs(const QString &liste)
+{
+    CPU_ZERO(&g_coeurs);
+    for (const QString &morceau : liste.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList bornes = morceau.split(u'-');
+        const int de = bornes.first().toInt();
+        const int a = bornes.last().toInt();
+        for (int c = de; c <= a; ++c)
+            CPU_SET(c, &g_coeurs);
+    }
+    g_epingle = CPU_COUNT(&g_coeurs) > 0;
+}
+
+void epingler()
+{
+    if (g_epingle)
+        sched_setaffinity(0, sizeof g_coeurs, &g_coeurs);
+}
+
+// A tmux server for the side's agents, started before anything is pinned and kept while it
+// has no session.
+void serveurTmux(CockpitReel &k)
+{
+    k.tmux({QStringLiteral("start-server"), QStringLiteral(";"), QStringLiteral("set-option"),
+            QStringLiteral("-g"), QStringLiteral("exit-empty"), QStringLiteral("off")});
+}
+
+// Ends the side: its cockpit, its tmux server, then waits for its agents to be gone, since they
+// still write in its home as they exit, and the home goes with `k`.
+void fermer(CockpitReel &k)
+{
+    k.fermer();
+    const QByteArray racine = k.racine.path().toUtf8();
+    wxtest::attendre(
+        [&] {
+            for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+                if (pid.front().isDigit() && f.open(QIODevice::ReadOnly) && f.readAll().contains(racine))
+                    return false;
+            }
+            return true;
+        },
+        10000);
+}
+
+QString outilNo(int i)
+{
+    return g_outils.at(i % g_outils.size());
+}
+
+QJsonArray secondes(const QList<double> &ms)
+{
+    QJsonArray a;
+    for (double t : ms)
+        a.append(qRound(t) / 1000.0);
+    return a;
+}
+
+double dernier(const QList<double> &ms)
+{
+    return ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()) / 1000.0;
+}
+
+class OuvertureAgents : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(wxtest::OutilsReels::presents())
+            << "the real agent tools are installed into build/agents-reels by scripts/install-deps --tests";
+        ASSERT_TRUE(modeles.demarrer(racine.path() + QStringLiteral("/modeles")))
+            << wxtest::lireFichier(modeles.erreurs()).toStdString();
+        modeles.jouer({wxtest::TourModele::parle({}, QStringLiteral("Réponse par défaut."))});
+    }
+
+    // The plain loop: a tmux session per agent, three starting at most.
+    QList<double> boucle()
+    {
+        CockpitReel k;
+        k.preparer();
+        wxtest::OutilsReels::preparer(k, modeles, wxtest::Accueil::pret, {});
+        const QString bin = k.maison + QStringLiteral("/.local/bin/");
+        serveurTmux(k);
+        cpu_set_t avant;
+        sched_getaffinity(0, sizeof avant, &avant);
+        epingler();
+        QList<double> prets(g_agents, -1);
+        QList<int> enCours;
+        int suivant = 0;
+        QElapsedTimer t;
+        t.start();
+        const auto pret = [&](int i) {
+            const QString outil = outilNo(i);
+            if (outil == u"claude")
+                return !wxtest::lireFichier(k.racine.filePath(QStringLiteral("pret-%1").arg(i))).isEmpty();
+            return k
+                .tmux({QStringLiteral("capture-pane"), QStringLiteral("-p"), QStringLiteral("-t"),
+                       QStringLiteral("a%1").arg(i)})
+                .contains(invite(outil));
+        };
+        while (std::count(prets.begin(), prets.end(), -1) > 0 && t.elapsed() < 600000) {
+            enCours.removeIf([&](int i) {
+                if (!pret(i))
+                    return false;
+                prets[i] = double(t.elapsed());
+                return true;
+            });
+            while (enCours.size() < 3 && suivant < g_agents) {
+                const int i = suivant++;
+                const QString outil = outilNo(i);
+                QStringList commande{bin + outil};
+                if (outil == u"claude") {
+                    // The hook that tells the loop claude has started, as the cockpit's does.
+                    const QString reglages = k.racine.filePath(QStringLiteral("reglages-%1.json").arg(i));
+                    const QString signal = k.racine.filePath(QStringLiteral("pret-%1").arg(i));
+                    const QJsonObject crochet{
+                        {QStringLiteral("type"), QStringLiteral("command")},
+                        {QStringLiteral("command"), QStringLiteral("echo demarre >> ") + signal}};
+                    wxtest::ecrireFichier(
+                        reglages,
+                        QJsonDocument(
+                            QJsonObject{{QStringLiteral("hooks"),
+                                         QJsonObject{{QStringLiteral("SessionStart"),
+                                                      QJsonArray{QJsonObject{{QStringLiteral("hooks"),
+                                                                              QJsonArray{crochet}}}}}}}})
+                            .toJson());
+                    commande << QStringLiteral("--settings") << reglages;
+                }
+                k.tmux(QStringList{QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"),
+                                   QStringLiteral("a%1").arg(i), QStringLiteral("-x"), QStringLiteral("160"),
+                                   QStringLiteral("-y"), QStringLiteral("45"), QStringLiteral("-c"),
+                                   k.maison} +
+                       commande);
+                enCours.append(i);
+            }
+            QTest::qWait(50);
+        }
+        sched_setaffinity(0, sizeof avant, &avant);
+        fermer(k);
+        return prets;
+    }
+
+    // The cockpit: each agent asked of its door in turn, then its state read until all rest.
+    QList<double> cockpit(QString *erreur, double *ouvertes)
+    {
+        CockpitReel k;
+        k.preparer();
+        wxtest::OutilsReels::preparer(k, modeles, wxtest::Accueil::pret, {});
+        // The delivery's own bounds, as a user has them.
+        k.env.insert(QStringLiteral("WX_LIVREUR_FAST"), QStringLiteral("0"));
+        serveurTmux(k);
+        k.cockpit.setChildProcessModifier([] { epingler(); });
+        k.demarrer();
+        if (!wxtest::attendre([&] { return k.appel({QStringLiteral("etat")}).code == 0; }, 30000)) {
+            *erreur = QStringLiteral("the cockpit's door never answered");
+            fermer(k);
+            return {};
+        }
+        QList<double> prets(g_agents, -1);
+        QStringList noms;
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < g_agents; ++i) {
+            const qint64 avant = t.elapsed();
+            const CockpitReel::Sortie s =
+                k.appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), outilNo(i)});
+            g_appels.append(double(t.elapsed() - avant));
+            if (s.code != 0) {
+                *erreur = QStringLiteral("ouvrir_agent %1: %2").arg(outilNo(i), s.texte);
+                fermer(k);
+                return {};
+            }
+        }
+        *ouvertes = double(t.elapsed());
+        while (std::count(prets.begin(), prets.end(), -1) > 0 && t.elapsed() < 600000) {
+            const QJsonArray agents = k.appel({QStringLiteral("etat"), QStringLiteral("--json")})
+                                          .data()
+                                          .value(QStringLiteral("agents"))
+                                          .toArray();
+            for (const QJsonValue &v : agents) {
+                const QJsonObject a = v.toObject();
+                const QString nom = a.value(QStringLiteral("nom")).toString();
+                if (!noms.contains(nom))
+                    noms.append(nom);
+                const qsizetype i = noms.indexOf(nom);
+                if (i < g_agents && prets[i] < 0 && a.value(QStringLiteral("activite")).toString() == u"idle")
+                    prets[i] = double(t.elapsed());
+            }
+            QTest::qWait(50);
+        }
+        fermer(k);
+        return prets;
+    }
+
+    QTemporaryDir racine;
+    ModelesFactices modeles;
+};
+
+TEST_F(OuvertureAgents, Banc)
+{
+    const QList<double> pair = boucle();
+    QString erreur;
+    double ouvertes = 0;
+    const QList<double> cockpitPrets = cockpit(&erreur, &ouvertes);
+    if (!erreur.isEmpty()) {
+        g_resultat.insert(QStringLiteral("erreur"), erreur);
+        return;
+    }
+    const auto tous = [](const QList<double> &l) { return !l.isEmpty() && !l.contains(-1); };
+    g_resultat = QJsonObject{
+        {QStringLiteral("agents"), g_agents},
+        {QStringLiteral("outils"), QJsonArray::fromStringList(g_outils)},
+        {QStringLiteral("boucle"), QJsonObject{{QStringLiteral("total"), dernier(pair)},
+                                               {QStringLiteral("tous"), tous(pair)},
+                                               {QStringLiteral("prets"), secondes(pair)}}},
+        {QStringLiteral("cockpit"), QJsonObject{{QStringLiteral("total"), dernier(cockpitPrets)},
+                                                {QStringLiteral("tous"), tous(cockpitPrets)},
+                                                {QStringLiteral("ouvertes"), qRound(ouvertes) / 1000.0},
+                                                {QStringLiteral("appels"), secondes(g_appels)},
+                                                {QStringLiteral("prets"), secondes(cockpitPrets)}}},
+    };
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A run under CI is marked so, and gemini then drops its interactive screen.
+    for (const QString &nom : QProcessEnvironment::systemEnvironment().keys())
+        if (nom == u"CI" || nom == u"CONTINUOUS_INTEGRATION" || nom.startsWith(QStringLiteral("CI_")))
+            qunsetenv(nom.toLocal8Bit().constData());
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const QStringList args = application.arguments();
+    if (args.size() > 1)
+        g_agents = std::max(1, args.at(1).toInt());
+    if (args.size() > 2)
+        g_outils = args.at(2).split(u',', Qt::SkipEmptyParts);
+    lireCoeurs(qEnvironmentVariable("BANC_COEURS"));
+    const int code = RUN_ALL_TESTS();
+    if (code != 0 || g_resultat.isEmpty()) {
+        std::printf("{\"erreur\": \"the bench could not run\"}\n");
+        return 2;
+    }
+    std::printf("%s\n", QJsonDocument(g_resultat).toJson(QJsonDocument::Compact).constData());
+    return 0;
+}
