@@ -287,11 +287,9 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
     auto lancement = std::make_shared<Lancement>(
         Lancement{id, cli, hote, o.config.has_value(), *config, dossierDistant, cwd, naissance});
     if (!o.config) {
-        const auto partir = [this, lancement, demandeA = m_app.horloge().maintenant()] {
-            // The card shows first; the child starts a moment later. A start that waited its
-            // turn behind others has had its card on screen that long already.
-            const auto vu = std::chrono::milliseconds(std::max<qint64>(0, demandeA.msecsTo(m_app.horloge().maintenant())));
-            std::shared_ptr<Echeance> depart(m_app.horloge().apres(std::max(0ms, delaiDepart - vu), [this, lancement] {
+        const auto partir = [this, lancement] {
+            // The card shows first; the child starts a moment later.
+            std::shared_ptr<Echeance> depart(m_app.horloge().apres(delaiDepart, [this, lancement] {
                 m_departs.remove(lancement->id);
                 suivreDemarrages();
                 lancer(lancement);

@@ -322,8 +322,7 @@ TEST_F(TerminauxAgents, AFourthAgentStartsOnceOneOfTheFirstThreeIsReady)
     EXPECT_EQ(lances(), 3);
     EXPECT_EQ(poste().gouverneur().enFile(), QStringList{ids[3]});
     // Nothing moves on the first three screens and no hook reports: after the quiet time the
-    // first is ready, its slot goes to the fourth at that tick, whose card has shown long
-    // enough for it to start at once.
+    // first is ready, its slot goes to the fourth at that tick, which starts 0.35 s later.
     ASSERT_TRUE(jusqua([&] { return session(ids[0]).preteA.has_value(); }));
     passer(400);
     EXPECT_EQ(lances(), 4);
@@ -350,7 +349,7 @@ TEST_F(TerminauxAgents, AStartFreesItsSlotTheMomentItsToolSaysItIsReady)
     EXPECT_FALSE(poste().gouverneur().compte(ids[1]));
     EXPECT_TRUE(poste().gouverneur().compte(ids[0]) && poste().gouverneur().compte(ids[2]))
         << "the silent ones keep their slots";
-    passer(200);
+    passer(400);
     ASSERT_EQ(surfaces.size(), 4);
     EXPECT_TRUE(surfaces[3]->lance.has_value());
 
