@@ -19,7 +19,8 @@ Cadence &Cadence::partagee()
 
 int Cadence::avantLeTic(std::uint64_t maintenantNs, int toutesLes)
 {
-    const std::uint64_t periode = std::uint64_t(periodeMs) * std::uint64_t(std::max(1, toutesLes)) * 1'000'000;
+    const std::uint64_t periode =
+        std::uint64_t(periodeMs) * std::uint64_t(std::max(1, toutesLes)) * 1'000'000;
     const std::uint64_t reste = periode - maintenantNs % periode;
     return int((reste + 999'999) / 1'000'000);
 }

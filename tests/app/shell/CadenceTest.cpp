@@ -24,10 +24,10 @@ TEST(Cadence, TheTimeToTheNextTickFallsOnTheGrid)
         int toutesLes;
         int attendu;
     };
-    for (const Cas &c : {Cas{0, 1, Cadence::periodeMs}, Cas{1, 1, Cadence::periodeMs},
-                         Cas{p - 1, 1, 1}, Cas{10 * p + 5 * msNs, 1, Cadence::periodeMs - 5},
-                         Cas{10 * p + 5 * msNs, 3, 2 * Cadence::periodeMs - 5}, Cas{12 * p, 3, 3 * Cadence::periodeMs},
-                         Cas{7 * p, 0, Cadence::periodeMs}}) {
+    for (const Cas &c : {Cas{0, 1, Cadence::periodeMs}, Cas{1, 1, Cadence::periodeMs}, Cas{p - 1, 1, 1},
+                         Cas{10 * p + 5 * msNs, 1, Cadence::periodeMs - 5},
+                         Cas{10 * p + 5 * msNs, 3, 2 * Cadence::periodeMs - 5},
+                         Cas{12 * p, 3, 3 * Cadence::periodeMs}, Cas{7 * p, 0, Cadence::periodeMs}}) {
         SCOPED_TRACE(testing::Message() << c.maintenant << " every " << c.toutesLes);
         EXPECT_EQ(Cadence::avantLeTic(c.maintenant, c.toutesLes), c.attendu);
     }
@@ -41,7 +41,9 @@ TEST(Cadence, AskingWithinOnePeriodIsServedAtOneTick)
     QObject a, b, annule;
     auto parti = std::make_unique<QObject>();
     std::vector<std::pair<char, std::uint64_t>> servis;
-    const auto noter = [&](char qui) { return [&servis, qui] { servis.emplace_back(qui, ChronoPerf::maintenant()); }; };
+    const auto noter = [&](char qui) {
+        return [&servis, qui] { servis.emplace_back(qui, ChronoPerf::maintenant()); };
+    };
     cadence.auProchainTic(&a, noter('x'));
     cadence.auProchainTic(&a, noter('a'));
     cadence.auProchainTic(parti.get(), noter('p'));
