@@ -38,6 +38,11 @@ TEST(Cadence, TheTimeToTheNextTickFallsOnTheGrid)
 TEST(Cadence, AskingWithinOnePeriodIsServedAtOneTick)
 {
     Cadence &cadence = Cadence::partagee();
+    // Right after a tick, so that the asks below all fall within the next period.
+    QObject top;
+    bool topServi = false;
+    cadence.auProchainTic(&top, [&] { topServi = true; });
+    ASSERT_TRUE(wxtest::attendre([&] { return topServi; }, 1000));
     QObject a, b, annule;
     auto parti = std::make_unique<QObject>();
     std::vector<std::pair<char, std::uint64_t>> servis;
