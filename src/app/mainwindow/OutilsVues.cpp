@@ -53,6 +53,7 @@
 #include "windows/ActionsFenetres.h"
 #include "windows/CarteTerminalVue.h"
 #include "windows/TraceComete.h"
+#include "shell/Cadence.h"
 #include "workshop/AtelierStore.h"
 #include "workshop/SourceAtelier.h"
 #include "windows/OutilsFenetres.h"
@@ -288,6 +289,7 @@ void enregistrer()
     qmlRegisterType<ActionsFenetres>("Wexmoor.Fenetres", 1, 0, "ActionsFenetres");
     qmlRegisterType<CarteTerminalVue>("Wexmoor.Fenetres", 1, 0, "CarteTerminalVue");
     qmlRegisterType<TraceComete>("Wexmoor.Fenetres", 1, 0, "TraceComete");
+    qmlRegisterType<Battement>("Wexmoor.Cartes", 1, 0, "Battement");
     qmlRegisterSingletonType<OutilsFenetresQml>("Wexmoor.Fenetres", 1, 0, "OutilsFenetres",
                                                 [](QQmlEngine *, QJSEngine *) { return new OutilsFenetresQml; });
     VueTerminal::enregistrerTypeQml();

@@ -2,6 +2,8 @@
 
 #include "orb/PeintreOrbe.h"
 #include "platform/MouvementReduit.h"
+#include "shell/Cadence.h"
+#include "shell/ChronoPerf.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -15,7 +17,11 @@ ThinkingOrb::ThinkingOrb(QQuickItem *parent) : QQuickPaintedItem(parent), m_redu
 {
     setAntialiasing(true);
     m_horloge.setTimerType(Qt::PreciseTimer);
-    connect(&m_horloge, &QTimer::timeout, this, [this] { update(); });
+    m_horloge.setSingleShot(true);
+    connect(&m_horloge, &QTimer::timeout, this, [this] {
+        update();
+        armer();
+    });
     connect(this, &ThinkingOrb::changed, this, &ThinkingOrb::miseAJour);
     connect(this, &QQuickItem::visibleChanged, this, &ThinkingOrb::miseAJour);
     // The "auto" ink follows the desktop's palette: a still orb is painted again when it turns.
@@ -154,18 +160,29 @@ void ThinkingOrb::miseAJour()
     const double S = double(int(m_taille));
     const double cote = m_affichage > 0 ? m_affichage : S;
     setImplicitSize(cote, cote);
-    if (anime() && isVisible()) {
-        double ms = m_intervalle * 1000;
-        if (!(ms > 0)) {
-            const QScreen *ecran = QGuiApplication::primaryScreen();
-            const double frequence = ecran && ecran->refreshRate() > 1 ? ecran->refreshRate() : 60;
-            ms = 1000 / frequence;
-        }
-        m_horloge.start(std::max(1, int(std::round(ms))));
-    } else {
+    if (anime() && isVisible())
+        armer();
+    else
         m_horloge.stop();
-    }
     update();
+}
+
+void ThinkingOrb::armer()
+{
+    double ms = m_intervalle * 1000;
+    if (!(ms > 0)) {
+        const QScreen *ecran = QGuiApplication::primaryScreen();
+        const double frequence = ecran && ecran->refreshRate() > 1 ? ecran->refreshRate() : 60;
+        ms = 1000 / frequence;
+    }
+    // At the pace of the shared clock or slower, its frames fall on that clock's ticks, those
+    // the working cards draw on: the window draws one frame for the orb and the cards together.
+    if (ms < 0.9 * Cadence::periodeMs) {
+        m_horloge.start(std::max(1, int(std::round(ms))));
+        return;
+    }
+    const int tics = std::max(1, int(std::lround(ms / Cadence::periodeMs)));
+    m_horloge.start(Cadence::avantLeTic(ChronoPerf::maintenant(), tics));
 }
 
 void ThinkingOrb::paint(QPainter *painter)

@@ -83,6 +83,8 @@ signals:
 
 private:
     void miseAJour();
+    // The timer set for the next frame.
+    void armer();
 
     OrbState m_etat = OrbState::breathing;
     OrbSize m_taille = OrbSize::px64;

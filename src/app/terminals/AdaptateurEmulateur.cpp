@@ -114,6 +114,8 @@ void AdaptateurEmulateur::ecrire(const QString &texte)
 {
     if (texte.isEmpty())
         return;
+    // Typed from the cockpit (its composer, the voice): the echo is shown as a key's would be.
+    m_vue->noterFrappe();
     m_pty->ecrire(texte.toUtf8());
 }
 

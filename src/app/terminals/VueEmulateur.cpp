@@ -17,6 +17,7 @@
 
 #include "kit/transfer/BecqueeRetour.h"
 #include "platform/OuvreurFichiers.h"
+#include "shell/Cadence.h"
 #include "shell/ChronoPerf.h"
 
 #include <cmath>
@@ -58,7 +59,14 @@ VueEmulateur::VueEmulateur(EcranTerminal *ecran, QQuickItem *parent)
     setImplicitSize(640, 400);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     definirPolice(mono);
-    connect(ecran, &EcranTerminal::change, this, [this] { rafraichir(); });
+    connect(ecran, &EcranTerminal::change, this, [this] { surSortie(); });
+    // Output held while the view could not be seen: shown once it can.
+    const auto reexaminer = [this] {
+        if (m_sortieEnAttente && !Cadence::partagee().attend(this))
+            sortieAuTic();
+    };
+    connect(this, &QQuickItem::visibleChanged, this, reexaminer);
+    connect(this, &QQuickItem::windowChanged, this, reexaminer);
     chercheurChemin = &BecqueeRetour::cheminSousLaColonne;
     // Web addresses go to the system's default handler unless the owner says otherwise.
     ouvrirLien = [](const QString &lien) { OuvreurFichiers::ouvrir(lien); };
@@ -110,9 +118,69 @@ void VueEmulateur::toutRepeindre()
 
 void VueEmulateur::rafraichir()
 {
+    // Whatever asks for this paint, it shows the screen as it is now, output waiting included.
+    if (std::exchange(m_sortieEnAttente, false)) {
+        Cadence::partagee().annuler(this);
+        QObject::disconnect(m_guet);
+    }
     ++m_version;
     polish();
     update();
+}
+
+void VueEmulateur::surSortie()
+{
+    const std::uint64_t t = maintenant();
+    const std::uint64_t avant = std::exchange(m_derniereSortie, t);
+    if (m_sortieEnAttente)
+        return;
+    const bool echo = m_derniereFrappe != 0 && t - m_derniereFrappe < std::uint64_t(delaiEchoMs) * 1'000'000;
+    const bool apresUnePause = avant == 0 || t - avant >= std::uint64_t(Cadence::periodeMs) * 1'000'000;
+    if (enVue() && (echo || apresUnePause)) {
+        // The first output after a pause, or the echo of a key: no reason to wait.
+        rafraichir();
+        return;
+    }
+    m_sortieEnAttente = true;
+    if (!enVue()) {
+        guetter();
+        return;
+    }
+    Cadence::partagee().auProchainTic(this, [this] { sortieAuTic(); });
+}
+
+void VueEmulateur::sortieAuTic()
+{
+    if (!enVue()) {
+        guetter();
+        return;
+    }
+    rafraichir();
+}
+
+bool VueEmulateur::enVue() const
+{
+    const QQuickWindow *fenetre = window();
+    if (!fenetre || !isVisible() || width() <= 0 || height() <= 0)
+        return false;
+    return mapRectToScene(boundingRect()).intersects(QRectF(QPointF(0, 0), fenetre->size()));
+}
+
+void VueEmulateur::guetter()
+{
+    QObject::disconnect(m_guet);
+    // A hidden view hears of its showing from visibleChanged; one off the window's bounds only
+    // comes into them through a frame that moves it (the camera, the layout).
+    if (QQuickWindow *fenetre = window(); fenetre && isVisible())
+        m_guet = connect(fenetre, &QQuickWindow::afterAnimating, this, [this] {
+            if (enVue())
+                sortieAuTic();
+        });
+}
+
+void VueEmulateur::noterFrappe()
+{
+    m_derniereFrappe = maintenant();
 }
 
 void VueEmulateur::definirFond(const QColor &fond)
@@ -649,8 +717,10 @@ void VueEmulateur::collerPressePapiers()
     if (quandCollageImage && quandCollageImage())
         return;
     const QString texte = QGuiApplication::clipboard()->text();
-    if (m_ecran && !texte.isEmpty())
+    if (m_ecran && !texte.isEmpty()) {
+        noterFrappe();
         m_ecran->coller(texte);
+    }
 }
 
 void VueEmulateur::activerLien(const QString &lien)
@@ -711,6 +781,7 @@ void VueEmulateur::keyPressEvent(QKeyEvent *e)
         e->ignore();
         return;
     }
+    noterFrappe();
     if (m_ecran->clavier(e->key(), e->modifiers(), e->text())) {
         m_defilement = 0;
         m_ecran->effacerSelection();
@@ -722,8 +793,10 @@ void VueEmulateur::keyPressEvent(QKeyEvent *e)
 
 void VueEmulateur::inputMethodEvent(QInputMethodEvent *e)
 {
-    if (m_ecran && !m_saisieFermee && !e->commitString().isEmpty())
+    if (m_ecran && !m_saisieFermee && !e->commitString().isEmpty()) {
+        noterFrappe();
         m_ecran->clavier(0, Qt::NoModifier, e->commitString());
+    }
     e->accept();
 }
 
@@ -731,6 +804,7 @@ void VueEmulateur::mousePressEvent(QMouseEvent *e)
 {
     if (quandClic)
         quandClic();
+    noterFrappe();
     forceActiveFocus(Qt::MouseFocusReason);
     const auto cel = celluleA(e->position());
     if (!m_ecran || !cel) {
@@ -795,6 +869,7 @@ void VueEmulateur::wheelEvent(QWheelEvent *e)
     const int crans = e->angleDelta().y() / 40;
     if (!m_ecran || crans == 0)
         return;
+    noterFrappe();
     const auto cel = celluleA(e->position());
     if (m_ecran->sourisSuivie() && cel) {
         for (int i = 0; i < std::abs(crans); ++i)

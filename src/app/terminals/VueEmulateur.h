@@ -45,6 +45,8 @@ public:
 
     static constexpr int rangeesParBande = 6;
     static constexpr int tenueEntiereMs = 250;
+    // Output this soon after a key typed here is its echo: drawn at once.
+    static constexpr int delaiEchoMs = 150;
 
     explicit VueEmulateur(EcranTerminal *ecran, QQuickItem *parent = nullptr);
 
@@ -94,6 +96,11 @@ public:
 
     // Latency trace (WX_PERF=1): the child's output is about to reach the screen model.
     void noterSortieRecue();
+
+    // The user typed, pasted or clicked into this terminal: what the child answers is drawn at once.
+    void noterFrappe();
+    // Output reached the screen and waits for the shared clock's tick, or for the view to show.
+    bool sortieEnAttente() const { return m_sortieEnAttente; }
 
 signals:
     void grilleVoulue(int colonnes, int lignes);
@@ -149,6 +156,14 @@ private:
     std::uint64_t maintenant() const;
     // What the view shows has changed: paint again before the next frame.
     void rafraichir();
+    // The screen changed under the child's output: drawn now, at the next tick, or once shown.
+    void surSortie();
+    void sortieAuTic();
+    // Shown in its window, some of it inside the window's bounds.
+    bool enVue() const;
+    // Waits for the view to come into sight: at each frame the window draws (a camera moving),
+    // whether it now is.
+    void guetter();
     // Paints the view's rows from `premiere` to `derniere` (excluded) and what lies under them,
     // down to `bas` for the last band.
     void peindreRangees(QPainter *p, int premiere, int derniere, qreal haut, qreal bas);
@@ -188,6 +203,10 @@ private:
     // The window shows the whole view as one texture (after a change to most bands).
     bool m_dUnBloc = false;
     std::uint64_t m_toutChange = 0; // when most bands last changed (monotonic ns)
+    std::uint64_t m_derniereSortie = 0; // when output last reached the screen (ns)
+    std::uint64_t m_derniereFrappe = 0; // when a key was last typed here (ns)
+    bool m_sortieEnAttente = false;
+    QMetaObject::Connection m_guet;
     QList<BandePreparee> m_preparees;
     QImage m_prepareeEntiere;
     quint64 m_versionPreparee = 0;

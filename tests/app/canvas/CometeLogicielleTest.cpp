@@ -85,7 +85,7 @@ protected:
         ASSERT_EQ(comete->property("mode"), "anime");
         // The test turns the light itself: the cockpit's clock stops here.
         for (QObject *enfant : comete->children())
-            if (QByteArray(enfant->metaObject()->className()).startsWith("QQmlTimer"))
+            if (QByteArray(enfant->metaObject()->className()) == "Battement")
                 enfant->setProperty("running", false);
         peinte = wxtest::trouver(comete, QStringLiteral("cometeAnimee"));
         reference = wxtest::trouver(racine.get(), QStringLiteral("reference"));

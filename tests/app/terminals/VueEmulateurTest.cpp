@@ -1,3 +1,4 @@
+#include "shell/Cadence.h"
 #include "terminals/EcranTerminal.h"
 #include "terminals/VueEmulateur.h"
 
@@ -6,6 +7,8 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QTest>
+
+#include "support/Attente.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +119,11 @@ TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
     std::uint64_t t = 1'000'000'000;
     vue.horloge = [&] { return t; };
     const auto apresTenue = [&] { t += std::uint64_t(VueEmulateur::tenueEntiereMs + 1) * 1'000'000; };
+    // Each change comes after a pause, as a command's output does: it is drawn at once.
+    const auto sortie = [&](const QByteArray &octets) {
+        t += std::uint64_t(Cadence::periodeMs) * 1'000'000;
+        ecran.alimenter(octets);
+    };
     const QColor fond(0x10, 0x10, 0x18);
     vue.definirFond(fond);
     const QSizeF cell = vue.tailleCellule();
@@ -151,32 +159,32 @@ TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
     apresTenue();
     // Rows rewritten with the cursor put back where it was (ESC 7 / ESC 8), so only their
     // bands change. Row 9, in the second band:
-    ecran.alimenter("\x1b" "7\x1b[9;1H\x1b[2K\x1b[1;32mNEUF NEUF NEUF NEUF NEUF\x1b[0m\x1b" "8");
+    sortie("\x1b" "7\x1b[9;1H\x1b[2K\x1b[1;32mNEUF NEUF NEUF NEUF NEUF\x1b[0m\x1b" "8");
     comparer("one row changed, leaving the single piece");
     EXPECT_FALSE(vue.dUnBloc()) << "one band of three goes up alone";
-    ecran.alimenter("\x1b" "7\x1b[2;5H\x1b[7mXX\x1b[0m\x1b" "8");
+    sortie("\x1b" "7\x1b[2;5H\x1b[7mXX\x1b[0m\x1b" "8");
     comparer("a row of the first band changed");
     EXPECT_FALSE(vue.dUnBloc());
     // Two bands of three, the last one (the cursor's) still: most of the screen.
-    ecran.alimenter("\x1b" "7\x1b[3;1H\x1b[2KTROIS\x1b[8;1H\x1b[2KHUIT\x1b" "8");
+    sortie("\x1b" "7\x1b[3;1H\x1b[2KTROIS\x1b[8;1H\x1b[2KHUIT\x1b" "8");
     comparer("two bands of three changed");
     EXPECT_TRUE(vue.dUnBloc()) << "most bands changed: one piece";
     // A full-screen redraw, as a TUI does: every band changed.
     QByteArray plein = "\x1b[H\x1b[2J";
     for (int r = 0; r < 14; ++r)
         plein += QStringLiteral("\x1b[%1;1H\x1b[3%2mplein %1 plein plein").arg(r + 1).arg(1 + r % 6).toUtf8();
-    ecran.alimenter(plein + "\x1b[0m");
+    sortie(plein + "\x1b[0m");
     comparer("every row redrawn");
     EXPECT_TRUE(vue.dUnBloc()) << "a full redraw goes up in one piece";
     // Right after it, a redraw that reaches the view in pieces keeps it in one.
-    ecran.alimenter("\x1b" "7\x1b[5;1H\x1b[2Kcinq\x1b" "8");
+    sortie("\x1b" "7\x1b[5;1H\x1b[2Kcinq\x1b" "8");
     comparer("one row changed just after the full redraw");
     EXPECT_TRUE(vue.dUnBloc()) << "redraws still coming: one piece";
     apresTenue();
-    ecran.alimenter("\x1b[14;1H\x1b[2Kbas");
+    sortie("\x1b[14;1H\x1b[2Kbas");
     comparer("then one row of the last band");
     EXPECT_FALSE(vue.dUnBloc());
-    ecran.alimenter("\x1b" "7\x1b[2;1H\x1b[2Kdeux\x1b" "8");
+    sortie("\x1b" "7\x1b[2;1H\x1b[2Kdeux\x1b" "8");
     comparer("then a row of the first band");
     vue.defiler(3);
     comparer("scrolled back three lines");
@@ -186,7 +194,7 @@ TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
     const QSize haute(taille.width(), taille.height() + int(std::ceil(VueEmulateur::rangeesParBande * cell.height())));
     fenetre.resize(haute);
     vue.setSize(haute);
-    ecran.alimenter("\x1b[1;1HPLUS HAUT");
+    sortie("\x1b[1;1HPLUS HAUT");
     const QImage vu = fenetre.grabWindow();
     ASSERT_EQ(vu.size(), haute);
     EXPECT_EQ(vu.pixelColor(2, haute.height() - 3), fond) << "the new band is drawn: the view's background";
@@ -235,6 +243,80 @@ TEST(VueEmulateur, BetweenPixelsItLooksTheSameInOnePieceOrInBands)
     if (ecartMax > 1) {
         entiere.save(QStringLiteral("/tmp/vue-emulateur-entiere.png"));
         bandes.save(QStringLiteral("/tmp/vue-emulateur-bandes.png"));
+    }
+}
+
+// Output is drawn at once after a pause or as the echo of a key, and otherwise waits for the
+// shared clock's next tick, which draws it; a view hidden or carried off the window asks for
+// no frame while output pours in, and shows the screen as it is once it can be seen again.
+TEST(VueEmulateur, OutputWaitsForTheClockUnlessItFollowsAPauseOrAKey)
+{
+    EcranTerminal ecran(30, 8);
+    VueEmulateur vue(&ecran);
+    std::uint64_t t = 1'000'000'000;
+    vue.horloge = [&] { return t; };
+    const std::uint64_t periode = std::uint64_t(Cadence::periodeMs) * 1'000'000;
+    const QSizeF cell = vue.tailleCellule();
+    const QSize taille(int(std::ceil(30 * cell.width())), int(std::ceil(8 * cell.height())));
+    QQuickWindow fenetre;
+    fenetre.resize(taille);
+    vue.setParentItem(fenetre.contentItem());
+    vue.setSize(taille);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    int images = 0;
+    QObject::connect(&fenetre, &QQuickWindow::frameSwapped, &fenetre, [&] { ++images; });
+    const auto montre = [&](const QString &texte) {
+        fenetre.grabWindow();
+        return vue.sortieEnAttente() ? false : ecran.texteLigne(0).contains(texte);
+    };
+
+    struct Cas {
+        const char *nom;
+        std::uint64_t apres; // since the output before
+        bool frappe;         // a key typed into the view just before
+        bool aussitot;
+    };
+    for (const Cas &c : {Cas{"after a pause", periode, false, true}, Cas{"in a flood", periode / 8, false, false},
+                         Cas{"still in the flood", periode / 8, false, false},
+                         Cas{"the echo of a key", periode / 8, true, true}, Cas{"after a pause again", 3 * periode, false, true}}) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(wxtest::attendre([&] { return !vue.sortieEnAttente(); }));
+        t += c.apres;
+        if (c.frappe)
+            vue.noterFrappe();
+        const QString texte = QString::fromLatin1(c.nom).toUpper();
+        ecran.alimenter(("\x1b[1;1H\x1b[2K" + texte).toUtf8());
+        EXPECT_EQ(!vue.sortieEnAttente(), c.aussitot);
+        // Drawn at the tick, without anything else asking for a frame.
+        const int avant = images;
+        EXPECT_TRUE(wxtest::attendre([&] { return !vue.sortieEnAttente() && images > avant; }, 1000));
+        EXPECT_TRUE(montre(texte));
+    }
+
+    for (const bool cachee : {true, false}) {
+        SCOPED_TRACE(cachee ? "hidden" : "off the window");
+        ASSERT_TRUE(wxtest::attendre([&] { return !vue.sortieEnAttente(); }));
+        if (cachee)
+            vue.setVisible(false);
+        else
+            vue.setX(3 * taille.width());
+        QTest::qWait(50);
+        const int avant = images;
+        for (int i = 0; i < 20; ++i) {
+            t += periode / 4;
+            ecran.alimenter(QStringLiteral("\x1b[1;1H\x1b[2Kflot %1").arg(i).toUtf8());
+            QTest::qWait(5);
+        }
+        QTest::qWait(4 * Cadence::periodeMs);
+        EXPECT_EQ(images, avant) << "no frame for a view that cannot be seen";
+        EXPECT_TRUE(vue.sortieEnAttente());
+        if (cachee)
+            vue.setVisible(true);
+        else
+            vue.setX(0);
+        EXPECT_TRUE(wxtest::attendre([&] { return !vue.sortieEnAttente(); }, 1000)) << "shown again, it draws";
+        EXPECT_TRUE(montre(QStringLiteral("flot 19")));
     }
 }
 

@@ -3,8 +3,8 @@ import Wexmoor.Cartes
 import Wexmoor.Fenetres
 
 // While the agent behind a tile works, a light runs round its border, one lap every 2.6 s,
-// redrawn at most 30 times a second; a still border when motion is unwelcome, paused, frozen
-// or zen; nothing while the voice addresses the tile. It takes no click.
+// redrawn at each tick of the shared clock (about 30 a second); a still border when motion is
+// unwelcome, paused, frozen or zen; nothing while the voice addresses the tile. It takes no click.
 Item {
     id: comete
     property bool actif: false
@@ -129,12 +129,11 @@ Item {
             ctx.stroke()
         }
     }
-    Timer {
+    // On the clock the terminals' output is drawn on: the comets and the floods of every card
+    // reach the window in the same frames.
+    Battement {
         running: comete.mode === "anime" && comete.visible
-        repeat: true
-        interval: 33
-        triggeredOnStart: true
-        onTriggered: {
+        onTic: {
             const phase = OutilsFenetres.phaseComete()
             if (comete.logiciel) {
                 tracePeinte.phase = phase

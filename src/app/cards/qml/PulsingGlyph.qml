@@ -17,9 +17,11 @@ Text {
     opacity: 1
     rotation: 0
 
-    FrameAnimation {
+    // At each tick of the shared clock, not at every frame: a frame drawn for this mark alone
+    // would come as often as the renderer can draw.
+    Battement {
         running: !glyphe.fige && glyphe.visible
-        onTriggered: {
+        onTic: {
             const p = OutilsCartes.pouls(OutilsCartes.secondes())
             glyphe.opacity = p.opacite
             glyphe.rotation = p.angle

@@ -13,8 +13,10 @@ Text {
     font.family: "monospace"
     font.pixelSize: 11
 
-    FrameAnimation {
+    // At each tick of the shared clock, not at every frame: a frame drawn for this mark alone
+    // would come as often as the renderer can draw.
+    Battement {
         running: !glyphe.paused && !glyphe.gele && glyphe.visible
-        onTriggered: glyphe.rotation = OutilsCartes.rotation(OutilsCartes.secondes())
+        onTic: glyphe.rotation = OutilsCartes.rotation(OutilsCartes.secondes())
     }
 }

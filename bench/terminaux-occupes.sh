@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Four busy agents: the real cockpit on an X server of its own (1440 × 900), drawn by its default
+# OpenGL road on Mesa's llvmpipe, opens four agents whose tool prints 200 lines a second in tmux;
+# beside it, in the same run, four xterms on another X server attached to the same four tmux
+# sessions (read-only, without a say in the windows' size, each the size of the cockpit's card
+# for it), so both draw the same output at the same time. The CPU of each side over 60 s, from
+# /proc/<pid>/stat: the cockpit's process, and the four xterms'. Their X servers are printed
+# beside, not counted (xterm has its text drawn by its server, the cockpit draws its own frames).
+# Goal: the cockpit ≤ 3× the four xterms.
+# Usage: bench/terminaux-occupes.sh <build-dir> [seconds measured, 60]
+set -euo pipefail
+. "$(dirname "$0")/commun/cockpit.sh"
+
+nom=terminaux-occupes.sh
+pas_lance() { echo "$nom: NOT met — $*"; exit 2; }
+
+duree=${2:-60}
+ici=$(cd "$(dirname "$0")" && pwd)
+for p in Xvfb xterm xdotool tmux python3; do
+    command -v "$p" >/dev/null || pas_lance "$p manque (scripts/install-deps --tests)"
+done
+preparer_cockpit "${1:-build}"
+
+maison="$work/cockpit/home"
+mkdir -p "$maison/.local/bin" "$maison/brelvo" "$work/cockpit/tmux" "$work/cockpit/run" "$work/cockpit/etat"
+chmod 700 "$work/cockpit/run"
+cp "$ici/terminaux/bavard.py" "$maison/.local/bin/claude"
+chmod +x "$maison/.local/bin/claude"
+# No warm brain process, and a brain address nothing listens on: nothing leaves the machine.
+printf 'BRAIN_WARM=0\nHARLUNE_LLM_BASE=http://127.0.0.1:9\n' >"$maison/brelvo/.env"
+
+export HOME="$maison" TMUX_TMPDIR="$work/cockpit/tmux" XDG_RUNTIME_DIR="$work/cockpit/run"
+export XDG_DATA_HOME="$maison/.local/share" XDG_CONFIG_HOME="$maison/.config" XDG_CACHE_HOME="$maison/.cache"
+export WX_SUPPORT_DIR="$work/cockpit/etat" LANG=C.UTF-8 WX_BREVET=0 WX_LIVREUR_FAST=1
+export PATH="$maison/.local/bin:$PATH"
+unset TMUX TMUX_PANE QT_QUICK_BACKEND DBUS_SESSION_BUS_ADDRESS XDG_STATE_HOME
+
+# X servers of their own; their pids go with the cockpit's at exit.
+serveur_x() {
+    local numero
+    exec {fd}< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1440x900x24 2>/dev/null)
+    echo $! >"$work/$1/pid"
+    read -r numero <&"$fd"
+    echo ":$numero"
+}
+mkdir -p "$work/xvfb-cockpit" "$work/xvfb-xterm"
+ecran_cockpit=$(serveur_x xvfb-cockpit)
+ecran_xterm=$(serveur_x xvfb-xterm)
+
+DISPLAY=$ecran_cockpit QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 "$bin/wexmoor" >"$work/cockpit/sortie" 2>&1 &
+pid=$!
+echo "$pid" >"$work/cockpit/pid"
+until "$bin/harlunectl" etat >/dev/null 2>&1; do
+    kill -0 "$pid" 2>/dev/null || pas_lance "le cockpit s'est arrêté avant d'ouvrir sa porte ($(tail -3 "$work/cockpit/sortie"))"
+    sleep 0.2
+done
+# Past the welcome to the canvas, where the cards show.
+sleep 1
+DISPLAY=$ecran_cockpit xdotool key Escape
+for _ in 1 2 3 4; do
+    "$bin/harlunectl" ouvrir_agent --cli claude >/dev/null || pas_lance "ouvrir_agent a échoué"
+done
+
+# The four sessions printing (their log lines reach tmux), each with the cockpit's client on it.
+sessions=()
+for _ in $(seq 240); do
+    mapfile -t sessions < <(tmux ls -F '#{session_name}' 2>/dev/null || true)
+    prets=0
+    for s in "${sessions[@]}"; do
+        tmux capture-pane -p -t "$s" 2>/dev/null | grep -q '^ligne ' && prets=$((prets + 1))
+    done
+    [ "${#sessions[@]}" -eq 4 ] && [ "$prets" -eq 4 ] && break
+    sleep 0.5
+done
+[ "${#sessions[@]}" -eq 4 ] && [ "$prets" -eq 4 ] || pas_lance "les quatre agents n'impriment pas après deux minutes (${#sessions[@]} sessions, $prets actives)"
+
+# The last line number a session shows.
+derniere() { tmux capture-pane -p -t "$1" | grep -o '^ligne [0-9]*' | tail -1 | awk '{print $2 + 0}'; }
+
+xterms=()
+coins=(+0+0 +720+0 +0+450 +720+450)
+for s in "${sessions[@]}"; do
+    taille=$(tmux list-clients -t "$s" -F '#{client_width}x#{client_height}' | head -1)
+    DISPLAY=$ecran_xterm xterm -geometry "$taille${coins[${#xterms[@]}]}" -e tmux attach -f ignore-size,read-only -t "$s" >/dev/null 2>&1 &
+    xterms+=($!)
+    mkdir -p "$work/xterm-${#xterms[@]}"
+    echo $! >"$work/xterm-${#xterms[@]}/pid"
+    echo "session $s: card ${taille/x/ × } cells"
+done
+# Both sides settle: every client attached and drawing.
+sleep 5
+for x in "${xterms[@]}"; do
+    kill -0 "$x" 2>/dev/null || pas_lance "un xterm s'est arrêté"
+done
+
+xvfb_c=$(cat "$work/xvfb-cockpit/pid") xvfb_x=$(cat "$work/xvfb-xterm/pid")
+somme() { local t=0 p; for p in "$@"; do t=$((t + $(cpu_ticks "$p"))); done; echo "$t"; }
+declare -A n0
+for s in "${sessions[@]}"; do n0[$s]=$(derniere "$s"); done
+c0=$(cpu_ticks "$pid") x0=$(somme "${xterms[@]}") sc0=$(cpu_ticks "$xvfb_c") sx0=$(cpu_ticks "$xvfb_x")
+t0=$(date +%s.%N)
+sleep "$duree"
+c1=$(cpu_ticks "$pid") x1=$(somme "${xterms[@]}") sc1=$(cpu_ticks "$xvfb_c") sx1=$(cpu_ticks "$xvfb_x")
+t1=$(date +%s.%N)
+debits=()
+for s in "${sessions[@]}"; do debits+=("$(($(derniere "$s") - n0[$s]))"); done
+# The cockpit goes before its X server does: a server gone under it is a crash, not an exit.
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+
+python3 - "$(getconf CLK_TCK)" "$t0" "$t1" "$c0" "$c1" "$x0" "$x1" "$sc0" "$sc1" "$sx0" "$sx1" "${debits[@]}" <<'EOF'
+import sys
+hz, t0, t1 = float(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3])
+c0, c1, x0, x1, sc0, sc1, sx0, sx1 = map(int, sys.argv[4:12])
+lignes = [int(v) for v in sys.argv[12:]]
+s = t1 - t0
+pct = lambda a, b: 100 * (b - a) / hz / s
+cockpit, xterm = pct(c0, c1), pct(x0, x1)
+print(f"goal: four agents printing 200 lines/s each, the cockpit (OpenGL on llvmpipe) ≤ 3× four xterms' CPU")
+print(f"over {s:.1f} s: lines/s per agent " + ", ".join(f"{n / s:.0f}" for n in lignes))
+print(f"cockpit {cockpit:.1f} % of a core, four xterms {xterm:.1f} %: {cockpit / max(xterm, 1e-9):.2f}×")
+print(f"(their X servers: cockpit's {pct(sc0, sc1):.1f} %, xterms' {pct(sx0, sx1):.1f} %)")
+ok = cockpit <= 3 * xterm
+if min(lignes) < 0.9 * 200 * s:
+    print(f"terminaux-occupes.sh: NOT met — an agent printed under 180 lines/s, the run does not count")
+    sys.exit(2)
+print("terminaux-occupes.sh: " + ("met" if ok else f"NOT met — {cockpit / max(xterm, 1e-9):.2f}× the xterms"))
+sys.exit(0 if ok else 1)
+EOF

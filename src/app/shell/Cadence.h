@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+
+// One clock for what redraws on its own, unasked by the user: a terminal's flood of output, a
+// working tile's comet. Whatever asks within one period is done at the same tick, so the window
+// draws one frame for all of them rather than one for each, out of step. The ticks fall on a grid
+// of the monotonic clock. GUI thread only.
+class Cadence : public QObject {
+    Q_OBJECT
+public:
+    // About 30 frames a second: a reader follows a scrolling log or a spinner at that pace.
+    static constexpr int periodeMs = 33;
+
+    static Cadence &partagee();
+
+    // `action` runs at the next tick, once however many times `qui` asks meanwhile (its last
+    // action); never once `qui` is gone.
+    void auProchainTic(QObject *qui, std::function<void()> action);
+    // A request still waiting is dropped.
+    void annuler(QObject *qui);
+    bool attend(const QObject *qui) const { return m_attentes.contains(qui); }
+
+    // Monotonic milliseconds until the next tick of the grid (1 to periodeMs), or of the grid of
+    // every `toutesLes` ticks.
+    static int avantLeTic(std::uint64_t maintenantNs, int toutesLes = 1);
+
+private:
+    Cadence() = default;
+    void tic();
+
+    struct Attente {
+        QPointer<QObject> qui;
+        std::function<void()> action;
+    };
+    QHash<const QObject *, Attente> m_attentes;
+    QTimer m_minuterie;
+};
+
+// A tick of the shared clock for QML, while `running`: the first at once when started, then one
+// at each tick of the grid.
+class Battement : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
+public:
+    explicit Battement(QObject *parent = nullptr) : QObject(parent) {}
+    ~Battement() override { Cadence::partagee().annuler(this); }
+
+    bool running() const { return m_running; }
+    void setRunning(bool running);
+
+signals:
+    void runningChanged();
+    void tic();
+
+private:
+    void suivant();
+    bool m_running = false;
+};

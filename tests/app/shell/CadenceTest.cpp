@@ -1,0 +1,86 @@
+#include "shell/Cadence.h"
+#include "shell/ChronoPerf.h"
+
+#include "support/Attente.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t msNs = 1'000'000;
+
+TEST(Cadence, TheTimeToTheNextTickFallsOnTheGrid)
+{
+    const std::uint64_t p = std::uint64_t(Cadence::periodeMs) * msNs;
+    struct Cas {
+        std::uint64_t maintenant;
+        int toutesLes;
+        int attendu;
+    };
+    for (const Cas &c : {Cas{0, 1, Cadence::periodeMs}, Cas{1, 1, Cadence::periodeMs}, Cas{p - 1, 1, 1},
+                         Cas{10 * p + 5 * msNs, 1, Cadence::periodeMs - 5},
+                         Cas{10 * p + 5 * msNs, 3, 2 * Cadence::periodeMs - 5},
+                         Cas{12 * p, 3, 3 * Cadence::periodeMs}, Cas{7 * p, 0, Cadence::periodeMs}}) {
+        SCOPED_TRACE(testing::Message() << c.maintenant << " every " << c.toutesLes);
+        EXPECT_EQ(Cadence::avantLeTic(c.maintenant, c.toutesLes), c.attendu);
+    }
+}
+
+// Whoever asks within one period is served at the same tick, once, with its last action; one
+// that is gone or cancelled is not.
+TEST(Cadence, AskingWithinOnePeriodIsServedAtOneTick)
+{
+    Cadence &cadence = Cadence::partagee();
+    // Right after a tick, so that the asks below all fall within the next period.
+    QObject top;
+    bool topServi = false;
+    cadence.auProchainTic(&top, [&] { topServi = true; });
+    ASSERT_TRUE(wxtest::attendre([&] { return topServi; }, 1000));
+    QObject a, b, annule;
+    auto parti = std::make_unique<QObject>();
+    std::vector<std::pair<char, std::uint64_t>> servis;
+    const auto noter = [&](char qui) {
+        return [&servis, qui] { servis.emplace_back(qui, ChronoPerf::maintenant()); };
+    };
+    cadence.auProchainTic(&a, noter('x'));
+    cadence.auProchainTic(&a, noter('a'));
+    cadence.auProchainTic(parti.get(), noter('p'));
+    cadence.auProchainTic(&annule, noter('c'));
+    QTest::qWait(3);
+    cadence.auProchainTic(&b, noter('b'));
+    parti.reset();
+    cadence.annuler(&annule);
+    EXPECT_TRUE(cadence.attend(&a));
+    EXPECT_FALSE(cadence.attend(&annule));
+    ASSERT_TRUE(wxtest::attendre([&] { return servis.size() >= 2; }, 1000));
+    QTest::qWait(3 * Cadence::periodeMs);
+    ASSERT_EQ(servis.size(), 2u);
+    std::string qui{servis[0].first, servis[1].first};
+    std::sort(qui.begin(), qui.end());
+    EXPECT_EQ(qui, "ab");
+    const std::uint64_t ecart = servis[1].second - servis[0].second;
+    EXPECT_LT(ecart, msNs) << "both at the same tick";
+    EXPECT_FALSE(cadence.attend(&a));
+}
+
+TEST(Cadence, ABeatTicksAtOnceThenOnTheClockUntilStopped)
+{
+    Battement battement;
+    QSignalSpy tics(&battement, &Battement::tic);
+    battement.setRunning(true);
+    EXPECT_EQ(tics.size(), 1) << "the first at once";
+    ASSERT_TRUE(wxtest::attendre([&] { return tics.size() >= 4; }, 2000));
+    battement.setRunning(false);
+    const qsizetype arrete = tics.size();
+    QTest::qWait(3 * Cadence::periodeMs);
+    EXPECT_EQ(tics.size(), arrete);
+}
+
+} // namespace
