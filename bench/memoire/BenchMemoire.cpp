@@ -145,6 +145,8 @@ int main(int argc, char **argv)
     std::printf("%d notes, %d runs per query (ms)\n\n", nombreNotes, fois);
     std::printf("| query | rows | bm25 ranking median | p95 | sqlite3 median | p95 | ratio (median) | whole search median | p95 |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    QStringList verdicts;
+    bool atteint = true;
     for (const QString &requete : requetes) {
         QStringList termes = KnowledgeSelect::tokens(requete);
         termes.removeDuplicates();
@@ -173,7 +175,15 @@ int main(int argc, char **argv)
                     qint64(lignes), n.mediane, n.p95, s.mediane, s.p95, s.mediane > 0 ? n.mediane / s.mediane : 0.0,
                     e.mediane, e.p95);
         std::fflush(stdout);
+        const double ratio = s.mediane > 0 ? n.mediane / s.mediane : 0.0;
+        atteint = atteint && s.mediane > 0 && ratio <= 1.2;
+        verdicts << QStringLiteral("« %1 »: ranking %2 ms beside sqlite3 %3 ms, %4×; goal (≤ 1.2× sqlite3): %5")
+                        .arg(requete, QString::number(n.mediane, 'f', 2), QString::number(s.mediane, 'f', 2),
+                             QString::number(ratio, 'f', 2),
+                             s.mediane > 0 && ratio <= 1.2 ? QStringLiteral("met") : QStringLiteral("NOT met"));
     }
-    std::printf("\nGoal: bm25 ranking within 1.2× of sqlite3.\n");
-    return 0;
+    std::printf("\n");
+    for (const QString &v : verdicts)
+        std::printf("%s\n", qPrintable(v));
+    return atteint ? 0 : 1;
 }
