@@ -1,6 +1,6 @@
 // The memory search on a file of 100,000 notes: the column-filtered bm25 ranking as the
-// cockpit runs it, beside the sqlite3 program running the same statement on the same file,
-// in the same run; then the whole search.
+// cockpit makes it, beside the sqlite3 program making the same ranking (the same match, sorted
+// by bm25 in SQL) on the same file, in the same run; then the whole search.
 #include "memory/KnowledgeSelect.h"
 #include "memory/Memoire.h"
 
@@ -91,12 +91,15 @@ bool generer(const QString &chemin)
     return ok;
 }
 
-// The same statement, the same bound match text, timed by the sqlite3 program itself.
+// The same ranking, the same bound match text, timed by the sqlite3 program itself: the keys
+// the cockpit reads, in bm25 order.
 QList<double> parSqlite3(const QString &chemin, const QString &expression, int fois)
 {
     QString script = QStringLiteral(".timer on\n.output /dev/null\n.parameter set ?1 '") +
                      QString(expression).replace(u'\'', QStringLiteral("''")) + QStringLiteral("'\n");
-    const QString requete = QString::fromLatin1(Memoire::requeteFts()) + QStringLiteral(";\n");
+    const QString requete = QStringLiteral(
+        "SELECT m.source, m.source_id FROM memoire_fts JOIN memoire m ON m.id = memoire_fts.rowid "
+        "WHERE memoire_fts MATCH ?1 AND m.stale = 0 ORDER BY bm25(memoire_fts);\n");
     for (int i = 0; i < fois; ++i)
         script += requete;
     QProcess p;
