@@ -45,8 +45,9 @@ test: build
 	@cd $(BUILD) && printf '{"version":{"major":1,"minor":0},"local":[{"cockpits":[{"id":"0","slots":%d}]}]}\n' $(JOBS) > cockpits.json && \
 	  ctest --output-on-failure -j $$(( 2 * $(JOBS) )) --resource-spec-file cockpits.json
 
+# Every bench, whatever the one before gave, then the list of those whose goal is not met.
 bench: build
-	@for b in bench/*.sh; do [ -x "$$b" ] && "$$b" "$(BUILD)"; done
+	@bench/commun/tous.sh $(BUILD)
 
 campagne: build
 	@scripts/campagne $(BUILD)

@@ -3,12 +3,14 @@
 # turn, beside the 16.7 ms of a 60 Hz frame. Goal: at most 0.5 ms a frame at the median.
 # Usage: bench/avatar.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "≤ 0.5 ms a frame (median of 5), beside a 60 Hz frame's 16.7 ms"
 
 build=${1:-build}
 source "$(dirname "$0")/commun/benchmark.sh"
 lancer_benchmark "$build" avatar_bench
 
-python3 - "$rapport" <<'PY'
+banc_lancer python3 - "$rapport" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 median = next(r for r in runs if r.get("aggregate_name") == "median")
@@ -19,3 +21,4 @@ ok = t <= 500
 print("goal (≤ 0.5 ms):", "met" if ok else "NOT met")
 sys.exit(0 if ok else 1)
 PY
+banc_fin

@@ -5,13 +5,15 @@
 # same run). Goal: the harness adds at most 300 ms a scenario.
 # Usage: bench/campagne-produit.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "the harness adds ≤ 300 ms a scenario to its request turns' own durations"
 
 build=${1:-build}
 wexmoor="$build/bin/wexmoor"
-[ -x "$wexmoor" ] || { echo "wexmoor introuvable sous $build/bin" >&2; exit 2; }
+[ -x "$wexmoor" ] || banc_impossible "wexmoor introuvable sous $build/bin"
 
 home=$(mktemp -d /tmp/bench-campagne.XXXXXX)
-trap '[ -n "${WX_BENCH_GARDER:-}" ] || rm -rf "$home"' EXIT
+banc_nettoyage '[ -n "${WX_BENCH_GARDER:-}" ] || rm -rf "$home"'
 mkdir -p "$home/run" "$home/tmux" "$home/support" "$home/brelvo"
 chmod 700 "$home/run"
 plan="$home/plan.jsonl"
@@ -39,10 +41,10 @@ env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$home/run" TMUX_TMPDIR="$home/
   WX_SUPPORT_DIR="$home/support" WX_PERF=1 WX_VOIX_PRODUIT="$plan" WX_VOIX_PRODUIT_STT=injection \
   timeout 600 "$wexmoor" >"$home/sortie.txt" 2>"$home/erreurs.txt" || true
 ligne=$(grep -m1 '^produit result' "$home/sortie.txt" || true)
-[ -n "$ligne" ] || { echo "pas de ligne de résultat" >&2; tail -20 "$home/erreurs.txt" >&2; exit 1; }
+[ -n "$ligne" ] || { tail -20 "$home/erreurs.txt" >&2; banc_impossible "pas de ligne de résultat"; }
 rapport=$(ls "$home/support/campagnes-produit/"campagne-produit-local-*.md | head -1)
 
-python3 - "$rapport" "$home/erreurs.txt" "$ligne" <<'PY'
+banc_lancer python3 - "$rapport" "$home/erreurs.txt" "$ligne" <<'PY'
 import json, re, sys
 rapport, erreurs, ligne = sys.argv[1:4]
 secondes = float(re.search(r"- durée : ([0-9.]+) s", open(rapport, encoding="utf-8").read()).group(1))
@@ -63,3 +65,4 @@ print(f"pass {secondes:.1f} s for {joues} scenarios; their {len(tours)} turns {s
 print("goal (≤ 300 ms a scenario): " + ("met" if ajout <= 300 else "NOT met"))
 sys.exit(0 if ajout <= 300 else 1)
 PY
+banc_fin

@@ -5,10 +5,13 @@
 # there, else off screen.
 # Usage: bench/cartes-canvas.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "the generated cards' p95 frame ≤ 1.5× the notes'; no refresh pass over 16.7 ms on the GUI thread"
 . "$(dirname "$0")/commun/ecran.sh"
 
 build=${1:-build}
 bench="$build/bench/cartes_canvas_bench"
-[ -x "$bench" ] || { echo "cartes_canvas_bench introuvable sous $build/bench" >&2; exit 2; }
+[ -x "$bench" ] || banc_impossible "cartes_canvas_bench introuvable sous $build/bench"
 
-sur_ecran "$bench"
+banc_lancer sur_ecran "$bench"
+banc_fin

@@ -4,16 +4,16 @@
 # loop in total, and no delivery over 1 ms.
 # Usage: bench/cartes-flux.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "≤ 1.5× the QJsonDocument loop in all; no delivery over 1 ms"
 
 build=${1:-build}
 bench="$build/bench/cartes_flux_bench"
-[ -x "$bench" ] || { echo "cartes_flux_bench introuvable sous $build/bench" >&2; exit 2; }
+[ -x "$bench" ] || banc_impossible "cartes_flux_bench introuvable sous $build/bench"
 
-ligne=$("$bench" 2>/dev/null)
-echo "$ligne"
-ratio=$(sed -n 's/.*ratio \([0-9.]*\).*/\1/p' <<<"$ligne")
-pire=$(sed -n 's/.*longest delivery \([0-9.]*\) ms.*/\1/p' <<<"$ligne")
-ok=0
-python3 -c "import sys; sys.exit(0 if float('$ratio') <= 1.5 else 1)" && echo "goal (≤ 1.5× the loop): met" || { echo "goal (≤ 1.5× the loop): NOT met"; ok=1; }
-python3 -c "import sys; sys.exit(0 if float('$pire') <= 1 else 1)" && echo "goal (no delivery over 1 ms): met" || { echo "goal (no delivery over 1 ms): NOT met"; ok=1; }
-exit $ok
+banc_lancer "$bench"
+ratio=$(sed -n 's/.*ratio \([0-9.]*\).*/\1/p' <<<"$banc_texte")
+pire=$(sed -n 's/.*longest delivery \([0-9.]*\) ms.*/\1/p' <<<"$banc_texte")
+banc_but "≤ 1.5× the loop" "float('$ratio') <= 1.5" "${ratio}×"
+banc_but "no delivery over 1 ms" "float('$pire') <= 1" "longest ${pire} ms"
+banc_fin

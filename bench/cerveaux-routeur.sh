@@ -5,13 +5,18 @@
 # threads), a count that other work on a shared machine does not move.
 # Usage: bench/cerveaux-routeur.sh <build-dir> [requests]
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "≤ 1.1× the direct client each (median time; instructions per request under callgrind)"
 build=${1:-build}
 exe="$build/tests/bench_cerveaux"
-[ -x "$exe" ] || { echo "bench_cerveaux introuvable sous $build/tests" >&2; exit 2; }
+[ -x "$exe" ] || banc_impossible "bench_cerveaux introuvable sous $build/tests"
 export QT_QPA_PLATFORM=offscreen
-"$exe" "${2:-300}"
+banc_lancer "$exe" "${2:-300}"
 
-command -v valgrind >/dev/null || exit 0
+if ! command -v valgrind >/dev/null; then
+    echo "valgrind absent: instructions not counted"
+    banc_fin
+fi
 instructions() { # mesure côté n
     valgrind --tool=callgrind --callgrind-out-file=/dev/null "$exe" "$3" "$1" "$2" 2>&1 | sed -n 's/.*Collected : //p'
 }
@@ -26,6 +31,8 @@ for mesure in requete flux messages; do
         b=$(instructions "$mesure" "$cote" "$n2")
         par[$cote]=$(( (b - a) / (n2 - n1) ))
     done
-    awk -v m="$mesure" -v r="${par[routeur]}" -v d="${par[direct]}" \
-        'BEGIN { printf "| %s | %d | %d | %.3f× | ≤ 1.1× |\n", m, r, d, r / d }'
+    rapport=$(awk -v r="${par[routeur]}" -v d="${par[direct]}" 'BEGIN { printf "%.3f", r / d }')
+    echo "| $mesure | ${par[routeur]} | ${par[direct]} | ${rapport}× | ≤ 1.1× |"
+    banc_but "$mesure, instructions ≤ 1.1× the direct client" "$rapport <= 1.1" "${rapport}×"
 done
+banc_fin

@@ -5,6 +5,8 @@
 # and whether the goal of 45 minutes in all is met.
 # Usage: bench/construction.sh [build-dir, unused] — CONSTRUCTION_COEURS picks the cores ("0,1").
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "a cold make test in ≤ 45 min in all, every test passing"
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 coeurs=${CONSTRUCTION_COEURS:-0,1}
@@ -12,13 +14,17 @@ jobs=$(( $(tr ',' '\n' <<<"$coeurs" | wc -l) ))
 goal_minutes=45
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+banc_nettoyage 'rm -rf "$work"'
 git clone -q --no-hardlinks "$source_dir" "$work/tree"
 cd "$work/tree"
 
 export CCACHE_DISABLE=1
 t0=$(date +%s)
-taskset -c "$coeurs" make build JOBS="$jobs" >"$work/build.log" 2>&1 || { tail -30 "$work/build.log"; exit 1; }
+if ! taskset -c "$coeurs" make build JOBS="$jobs" >"$work/build.log" 2>&1; then
+    tail -30 "$work/build.log"
+    banc_but "the cold build succeeds" False
+    banc_fin
+fi
 t1=$(date +%s)
 set +e
 taskset -c "$coeurs" make test JOBS="$jobs" >"$work/test.log" 2>&1
@@ -54,13 +60,12 @@ all=$(( t2 - t0 ))
 echo "cold build on cores $coeurs (JOBS=$jobs, no ccache): ${build_min} min ${build_s} s"
 echo "tests: ${test_min} min ${test_s} s ($(grep -E 'tests passed|tests failed' "$work/test.log" | tail -1))"
 # A time with a failing test is no figure: the goal is a passing make test within the time.
-verdict=missed
-[ "$all" -le $(( goal_minutes * 60 )) ] && verdict=met
 if [ "$tests_rc" -ne 0 ]; then
-    verdict="missed (a test failed)"
     sed -n '/The following tests FAILED/,$p' "$work/test.log"
     # The clone goes with the run: its test log, with each failure's output, stays for reading.
     mkdir -p "$source_dir/build/artefacts" && cp "$work/test.log" "$source_dir/build/artefacts/construction-tests.log"
 fi
-echo "make test in all: $(( all / 60 )) min $(( all % 60 )) s — goal ≤ ${goal_minutes} min, every test passing: $verdict"
-[ "$tests_rc" -eq 0 ] || { grep -A3 'tests FAILED' "$work/test.log" | head -20; exit 1; }
+echo "make test in all: $(( all / 60 )) min $(( all % 60 )) s"
+banc_but "≤ ${goal_minutes} min in all" "$all <= $(( goal_minutes * 60 ))" "$(( all / 60 )) min $(( all % 60 )) s"
+banc_but "every test passing" "$tests_rc == 0"
+banc_fin

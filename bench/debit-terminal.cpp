@@ -168,5 +168,8 @@ int main(int argc, char **argv)
     std::printf("64 MiB : brut %.3f s (%.0f MiB/s), cockpit %.3f s (%.0f MiB/s), rapport %.2fx (but <= 1.5x), "
                 "blocage max du fil principal %.1f ms (but <= 16.7 ms)\n",
                 meilleurBrut, 64 / meilleurBrut, meilleurCockpit, 64 / meilleurCockpit, rapport, pireBlocage);
+    std::printf("goal (output ≤ 1.5× the bare pty reader): %.2f×, %s\n", rapport, rapport <= 1.5 ? "met" : "NOT met");
+    std::printf("goal (the GUI thread never busy over 16.7 ms): %.1f ms, %s\n", pireBlocage,
+                pireBlocage <= 16.7 ? "met" : "NOT met");
     return rapport <= 1.5 && pireBlocage <= 16.7 ? 0 : 1;
 }

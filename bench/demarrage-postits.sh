@@ -6,6 +6,8 @@
 # larger at 3,000 than at 300 (linear growth).
 # Usage: bench/demarrage-postits.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "the door up at 3,000 post-its ≤ 12× the 300's and ≤ 3 s; memory per post-it at 3,000 no more than at 300 (+10 %)"
 
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/commun/cockpit.sh"
@@ -62,7 +64,7 @@ vide=$(lancer 0)
 petit=$(lancer 300)
 grand=$(lancer 3000)
 
-python3 - "$vide" "$petit" "$grand" <<'PY'
+banc_lancer python3 - "$vide" "$petit" "$grand" <<'PY'
 import re, sys
 def lire(ligne):
     return {k: float(v) for k, v in re.findall(r"(\w+)=([0-9.]+)", ligne)}
@@ -75,7 +77,10 @@ par_note = lambda r, n: (r["rss_repos"] - vide["rss_repos"]) / n
 m300, m3000 = par_note(petit, 300), par_note(grand, 3000)
 print(f"porte 3 000 / 300 = {ratio:.2f}× ; mémoire par post-it au repos {m300 * 1024:.0f} Kio (300), "
       f"{m3000 * 1024:.0f} Kio (3 000)")
-ok = ratio <= 12 and grand["porte"] <= 3 and m3000 <= m300 * 1.1
-print("but (≤ 12×, porte ≤ 3 s à 3 000, mémoire linéaire) :", "tenu" if ok else "MANQUÉ")
-sys.exit(0 if ok else 1)
+verdict = lambda ok: "met" if ok else "NOT met"
+print(f"goal (door at 3,000 ≤ 12× the 300's): {ratio:.2f}×, {verdict(ratio <= 12)}")
+print(f"goal (door at 3,000 ≤ 3 s): {grand['porte']:.2f} s, {verdict(grand['porte'] <= 3)}")
+print(f"goal (memory per post-it at 3,000 ≤ 1.1× the 300's): {m3000 * 1024:.0f} KiB beside {m300 * 1024:.0f} KiB, "
+      f"{verdict(m3000 <= m300 * 1.1)}")
 PY
+banc_fin

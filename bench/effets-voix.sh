@@ -7,11 +7,13 @@
 # BANC_COEURS pins the bench and its X server to those cores (taskset's list); the software
 # rasteriser then runs as many threads as the cores it may use.
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "≤ 2 ms added at p95 to the frame of the same window with nothing in those layers"
 . "$(dirname "$0")/commun/ecran.sh"
 
 build=${1:-build}
 bench="$build/bench/effets_voix_bench"
-[ -x "$bench" ] || { echo "effets_voix_bench introuvable sous $build/bench" >&2; exit 2; }
+[ -x "$bench" ] || banc_impossible "effets_voix_bench introuvable sous $build/bench"
 
 epingler=()
 if [ -n "${BANC_COEURS:-}" ]; then
@@ -20,4 +22,5 @@ if [ -n "${BANC_COEURS:-}" ]; then
 fi
 export LP_NUM_THREADS="${LP_NUM_THREADS:-$("${epingler[@]}" nproc)}"
 export WX_BREVET=0
-"${epingler[@]}" bash -c '. "$1"; shift; sur_ecran "$@"' _ "$(dirname "$0")/commun/ecran.sh" "$bench"
+banc_lancer "${epingler[@]}" bash -c '. "$1"; shift; sur_ecran "$@"' _ "$(dirname "$0")/commun/ecran.sh" "$bench"
+banc_fin

@@ -6,30 +6,21 @@
 #      ≤ 64 MiB of memory.
 # Usage: bench/forge.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "(1) lancer_python ≤ 1.5× python3 and ≤ +10 ms over bare bwrap; (2) the CSV check ≤ 1.5× wc -l and ≤ 64 MiB"
 
 build=${1:-build}
 bench="$build/bench/forge_bench"
-[ -x "$bench" ] || { echo "forge_bench introuvable sous $build/bench" >&2; exit 2; }
+[ -x "$bench" ] || banc_impossible "forge_bench introuvable sous $build/bench"
 
 dossier=$(mktemp -d)
-trap 'rm -rf "$dossier"' EXIT
-statut=0
+banc_nettoyage 'rm -rf "$dossier"'
 
-# Prints whether the goal `$1` is met by the Python condition `$2`.
-but() {
-    if python3 -c "import sys; sys.exit(0 if $2 else 1)"; then
-        echo "goal ($1): met"
-    else
-        echo "goal ($1): NOT met"
-        statut=1
-    fi
-}
-
-ligne=$("$bench" python 30)
-echo "$ligne"
-ratio=$(sed -n 's/.*ratio \([0-9.]*\),.*/\1/p' <<<"$ligne")
-ecart=$(sed -n 's/.*over bwrap \(-\?[0-9.]*\) ms.*/\1/p' <<<"$ligne")
-but "≤ 1.5× python3, ≤ +10 ms over bwrap" "float('$ratio') <= 1.5 and float('$ecart') <= 10"
+banc_lancer "$bench" python 30
+ratio=$(sed -n 's/.*ratio \([0-9.]*\),.*/\1/p' <<<"$banc_texte")
+ecart=$(sed -n 's/.*over bwrap \(-\?[0-9.]*\) ms.*/\1/p' <<<"$banc_texte")
+banc_but "≤ 1.5× python3" "float('$ratio') <= 1.5" "${ratio}×"
+banc_but "≤ +10 ms over bwrap" "float('$ecart') <= 10" "${ecart} ms"
 
 python3 - "$dossier/ventes.csv" <<'PY'
 import sys
@@ -42,9 +33,9 @@ with open(sys.argv[1], 'w') as f:
         f.write(rangs)
         n += len(rangs)
 PY
-ligne=$("$bench" csv "$dossier/ventes.csv" 3)
-echo "$ligne"
-ratio=$(sed -n 's/.*ratio \([0-9.]*\);.*/\1/p' <<<"$ligne")
-pic=$(sed -n 's/.*peak memory \([0-9.]*\) MiB.*/\1/p' <<<"$ligne")
-but "≤ 1.5× wc -l, ≤ 64 MiB" "float('$ratio') <= 1.5 and float('$pic') <= 64"
-exit $statut
+banc_lancer "$bench" csv "$dossier/ventes.csv" 3
+ratio=$(sed -n 's/.*ratio \([0-9.]*\);.*/\1/p' <<<"$banc_texte")
+pic=$(sed -n 's/.*peak memory \([0-9.]*\) MiB.*/\1/p' <<<"$banc_texte")
+banc_but "the CSV check ≤ 1.5× wc -l" "float('$ratio') <= 1.5" "${ratio}×"
+banc_but "the CSV check ≤ 64 MiB" "float('$pic') <= 64" "${pic} MiB"
+banc_fin

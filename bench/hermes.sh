@@ -6,18 +6,18 @@
 # answer ≤ 1.5× the bare reader, the GUI thread never held longer than one 60 Hz frame (16.7 ms).
 # Usage: bench/hermes.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "≤ 5 ms per chunk at p95; the whole answer ≤ 1.5× the bare reader; the GUI thread never held over 16.7 ms"
 
 build=${1:-build}
 bench="$build/bench/hermes_bench"
-[ -x "$bench" ] || { echo "hermes_bench introuvable sous $build/bench" >&2; exit 2; }
+[ -x "$bench" ] || banc_impossible "hermes_bench introuvable sous $build/bench"
 
-ligne=$("$bench") || { echo "$ligne"; exit 1; }
-echo "$ligne"
-ratio=$(sed -n 's/.*ratio \([0-9.]*\);.*/\1/p' <<<"$ligne")
-morceau=$(sed -n 's/.*per chunk p95 \([0-9.]*\) ms.*/\1/p' <<<"$ligne")
-tenu=$(sed -n 's/.*held at most \([0-9.]*\) ms.*/\1/p' <<<"$ligne")
-ok=0
-python3 -c "import sys; sys.exit(0 if float('$morceau') <= 5 else 1)" && echo "goal (≤ 5 ms per chunk at p95): met" || { echo "goal (≤ 5 ms per chunk at p95): NOT met"; ok=1; }
-python3 -c "import sys; sys.exit(0 if float('$ratio') <= 1.5 else 1)" && echo "goal (≤ 1.5× the bare reader): met" || { echo "goal (≤ 1.5× the bare reader): NOT met"; ok=1; }
-python3 -c "import sys; sys.exit(0 if float('$tenu') <= 16.7 else 1)" && echo "goal (GUI thread held ≤ 16.7 ms): met" || { echo "goal (GUI thread held ≤ 16.7 ms): NOT met"; ok=1; }
-exit $ok
+banc_lancer "$bench"
+ratio=$(sed -n 's/.*ratio \([0-9.]*\);.*/\1/p' <<<"$banc_texte")
+morceau=$(sed -n 's/.*per chunk p95 \([0-9.]*\) ms.*/\1/p' <<<"$banc_texte")
+tenu=$(sed -n 's/.*held at most \([0-9.]*\) ms.*/\1/p' <<<"$banc_texte")
+banc_but "≤ 5 ms per chunk at p95" "float('$morceau') <= 5" "${morceau} ms"
+banc_but "≤ 1.5× the bare reader" "float('$ratio') <= 1.5" "${ratio}×"
+banc_but "GUI thread held ≤ 16.7 ms" "float('$tenu') <= 16.7" "${tenu} ms"
+banc_fin

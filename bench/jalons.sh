@@ -3,17 +3,14 @@
 # the same repository, in one run. Goal: the checkpoint costs at most 3× the stash.
 # Usage: bench/jalons.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "a turn checkpoint ≤ 3× git stash create on the same repository"
 
 build=${1:-build}
 bench="$build/bench/jalon_bench"
-[ -x "$bench" ] || { echo "jalon_bench introuvable sous $build/bench" >&2; exit 2; }
+[ -x "$bench" ] || banc_impossible "jalon_bench introuvable sous $build/bench"
 
-ligne=$("$bench" 20000 7)
-echo "$ligne"
-ratio=$(sed -n 's/.*ratio \([0-9.]*\).*/\1/p' <<<"$ligne")
-if python3 -c "import sys; sys.exit(0 if float('$ratio') <= 3 else 1)"; then
-    echo "goal (≤ 3×): met"
-else
-    echo "goal (≤ 3×): NOT met"
-    exit 1
-fi
+banc_lancer "$bench" 20000 7
+ratio=$(sed -n 's/.*ratio \([0-9.]*\).*/\1/p' <<<"$banc_texte")
+banc_but "≤ 3× git stash create" "float('$ratio') <= 3" "${ratio}×"
+banc_fin

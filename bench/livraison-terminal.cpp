@@ -122,5 +122,7 @@ int main(int argc, char **argv)
     std::printf("livraison confirmée, médiane sur %d : tmux send-keys + capture-pane %.1f ms, cockpit %.1f ms, "
                 "rapport %.2fx (but <= 1.5x)\n",
                 tours, b, c, c / b);
+    std::printf("goal (a paste confirmed ≤ 1.5× tmux send-keys + capture-pane): %.2f×, %s\n", c / b,
+                c / b <= 1.5 ? "met" : "NOT met");
     return c / b <= 1.5 ? 0 : 1;
 }

@@ -6,10 +6,13 @@
 # lies below the cockpit's, when Xvfb is there; else off screen.
 # Usage: bench/navigateur.sh <build-dir> [rounds]
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "the card ≤ 1.2× the bare QWebEnginePage and ≤ 1.2× the bare WebEngineView"
 . "$(dirname "$0")/commun/ecran.sh"
 
 build=${1:-build}
 bench="$build/bench/navigateur_bench"
-[ -x "$bench" ] || { echo "navigateur_bench introuvable sous $build/bench" >&2; exit 2; }
+[ -x "$bench" ] || banc_impossible "navigateur_bench introuvable sous $build/bench"
 
-ECRAN_TAILLE=1440x1800 WX_BREVET=0 sur_ecran "$bench" "${2:-9}"
+ECRAN_TAILLE=1440x1800 WX_BREVET=0 banc_lancer sur_ecran "$bench" "${2:-9}"
+banc_fin

@@ -5,7 +5,10 @@
 # (bench/voix/BenchOrdres.cpp); updates its row of bench/README.md.
 # Usage: bench/ordres-anglais.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "≥ 90 % of intents right; last chunk to final ≤ 0.3× the order's length"
 build=${1:-build}
 bench="$build/bench/ordres_bench"
-[ -x "$bench" ] || { echo "ordres_bench introuvable sous $build/bench" >&2; exit 2; }
-"$bench" "$(cd "$(dirname "$0")/.." && pwd)"
+[ -x "$bench" ] || banc_impossible "ordres_bench introuvable sous $build/bench"
+banc_lancer "$bench" "$(cd "$(dirname "$0")/.." && pwd)"
+banc_fin

@@ -4,9 +4,12 @@
 # when Xvfb is there, else off screen.
 # Usage: bench/realtime.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "the cockpit adds ≤ 20 ms at p95 each way to a bare WebSocket client"
 . "$(dirname "$0")/commun/ecran.sh"
 build=${1:-build}
 bench="$build/bench/realtime_bench"
-[ -x "$bench" ] || { echo "realtime_bench introuvable sous $build/bench" >&2; exit 2; }
+[ -x "$bench" ] || banc_impossible "realtime_bench introuvable sous $build/bench"
 
-sur_ecran "$bench"
+banc_lancer sur_ecran "$bench"
+banc_fin

@@ -4,12 +4,14 @@
 # same run. Goal: each at most 2× the loop, under 2 ms a pass.
 # Usage: bench/relais-passe.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "a relay pass and a heartbeat pass each ≤ 2× the plain loop reading the 50 status files, and under 2 ms"
 
 build=${1:-build}
 source "$(dirname "$0")/commun/benchmark.sh"
 lancer_benchmark "$build" relais_bench
 
-python3 - "$rapport" <<'PY'
+banc_lancer python3 - "$rapport" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 median = {r["run_name"].split("/")[0]: r["real_time"] for r in runs if r.get("aggregate_name") == "median"}
@@ -23,3 +25,4 @@ for nom, libelle in (("passe", "a relay pass"), ("heartbeat", "a heartbeat pass"
 print("goal (each ≤ 2×, under 2 ms):", "met" if ok else "NOT met")
 sys.exit(0 if ok else 1)
 PY
+banc_fin

@@ -9,6 +9,8 @@
 # armed to the highest point.
 # Usage: bench/relais-rafale.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "etat p99 ≤ 100 ms throughout, 0 failures; resident memory + ≤ 100 MB from before the arming to the highest point; the 33rd relay refused with its sentence"
 
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/commun/cockpit.sh"
@@ -110,7 +112,7 @@ PY
 pair=$(lancer 0)
 rafale=$(lancer "${RELAIS_PAR_TERMINAL:-30}")
 
-python3 - "$pair" "$rafale" <<'PY'
+banc_lancer python3 - "$pair" "$rafale" <<'PY'
 import json, sys
 pair, rafale = (json.loads(l) for l in sys.argv[1:])
 for r in (pair, rafale):
@@ -121,8 +123,11 @@ for r in (pair, rafale):
           f"rafale p99 {r['rafale']['p99']:.1f} ms) ; mémoire {r['base']:.0f} → armés {r['arme']:.0f} → pic "
           f"{r['pic']:.0f} Mio (+{r['pic'] - r['base']:.0f}), {r['fin']:.0f} Mio à la fin")
 print("relais posés :", rafale["poses"], "; 33e relais sur un terminal :", rafale["refus"])
-ok = rafale["echecs"] == 0 and rafale["p99"] <= 100 and rafale["pic"] - rafale["base"] <= 100 \
-     and "porte déjà 32 relais" in (rafale["refus"] or "")
-print("but (etat p99 ≤ 100 ms, mémoire + ≤ 100 Mo, refus au-delà de 32) :", "tenu" if ok else "MANQUÉ")
-sys.exit(0 if ok else 1)
+verdict = lambda ok: "met" if ok else "NOT met"
+print(f"goal (etat p99 ≤ 100 ms, 0 failures): p99 {rafale['p99']:.1f} ms, {rafale['echecs']} failures, "
+      f"{verdict(rafale['echecs'] == 0 and rafale['p99'] <= 100)}")
+print(f"goal (resident memory + ≤ 100 MB): +{rafale['pic'] - rafale['base']:.0f} MiB, "
+      f"{verdict(rafale['pic'] - rafale['base'] <= 100)}")
+print(f"goal (the 33rd relay refused): {verdict('porte déjà 32 relais' in (rafale['refus'] or ''))}")
 PY
+banc_fin

@@ -11,6 +11,8 @@
 # Goal: at rest ≤ 3 % of a core in each state.
 # Usage: bench/repos-cockpit.sh <build-dir> [seconds measured, 10]
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "at rest ≤ 3 % of a core in each state, with either renderer"
 
 build=${1:-build}
 duree=${2:-10}
@@ -18,10 +20,10 @@ bin=$(cd "$build/bin" && pwd)
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 agent="$source_dir/tests/fixtures/terminals/faux-agent.py"
 for p in wexmoor harlunectl; do
-    [ -x "$bin/$p" ] || { echo "$p introuvable sous $build/bin" >&2; exit 2; }
+    [ -x "$bin/$p" ] || banc_impossible "$p introuvable sous $build/bin"
 done
 for p in Xvfb xdotool tmux; do
-    command -v "$p" >/dev/null || { echo "$p manque (scripts/install-deps)" >&2; exit 2; }
+    command -v "$p" >/dev/null || banc_impossible "$p manque (scripts/install-deps)"
 done
 
 work=$(mktemp -d)
@@ -34,7 +36,7 @@ cleanup() {
     done
     rm -rf "$work"
 }
-trap cleanup EXIT
+banc_nettoyage cleanup
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
@@ -95,7 +97,6 @@ mesurer() {
 }
 
 echo "état         rendu      cockpit %   sans animation %"
-ok=1
 for etat in accueil tutoriel agents orbe; do
     for rendu in logiciel opengl; do
         # A cockpit and its peer at once, as one cockpit runs on a desktop: llvmpipe spreads a
@@ -105,7 +106,7 @@ for etat in accueil tutoriel agents orbe; do
         wait
         a=$(cat "$work/$etat-$rendu-anime.res") f=$(cat "$work/$etat-$rendu-fixe.res")
         printf '%-12s %-10s %9s   %16s\n' "$etat" "$rendu" "$a" "$f"
-        python3 -c "import sys; sys.exit(0 if $a <= 3 else 1)" || ok=0
+        banc_but "$etat, $rendu: ≤ 3 % of a core" "float('$a') <= 3" "$a %"
         # Each pair goes before the next one comes.
         for f in "$work/$etat-$rendu"-*/pid "$work/$etat-$rendu"-*/xvfb; do
             [ -s "$f" ] && kill "$(cat "$f")" 2>/dev/null || true
@@ -115,5 +116,4 @@ for etat in accueil tutoriel agents orbe; do
         done
     done
 done
-echo "but (≤ 3 % d'un cœur au repos dans chaque état) : $([ $ok = 1 ] && echo tenu || echo MANQUÉ)"
-[ $ok = 1 ]
+banc_fin

@@ -5,19 +5,18 @@
 # while the whole diff scrolls.
 # Usage: bench/revue-diff.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "≤ 2× git diff; the GUI thread never held over 16.7 ms during the captures nor while the diff scrolls"
 
 build=${1:-build}
 bench="$build/bench/revue_diff_bench"
-[ -x "$bench" ] || { echo "revue_diff_bench introuvable sous $build/bench" >&2; exit 2; }
+[ -x "$bench" ] || banc_impossible "revue_diff_bench introuvable sous $build/bench"
 
-ligne=$("$bench" 50000 7)
-echo "$ligne"
-ratio=$(sed -n 's/.*ratio \([0-9.]*\).*/\1/p' <<<"$ligne")
-capture=$(sed -n 's/.*worst \([0-9.]*\) ms during capture.*/\1/p' <<<"$ligne")
-defilement=$(sed -n 's/.*capture, \([0-9.]*\) ms while scrolling.*/\1/p' <<<"$ligne")
-if python3 -c "import sys; sys.exit(0 if float('$ratio') <= 2 and float('$capture') <= 16.7 and float('$defilement') <= 16.7 else 1)"; then
-    echo "goals (≤ 2×, GUI thread ≤ 16.7 ms): met"
-else
-    echo "goals (≤ 2×, GUI thread ≤ 16.7 ms): NOT met"
-    exit 1
-fi
+banc_lancer "$bench" 50000 7
+ratio=$(sed -n 's/.*ratio \([0-9.]*\).*/\1/p' <<<"$banc_texte")
+capture=$(sed -n 's/.*worst \([0-9.]*\) ms during capture.*/\1/p' <<<"$banc_texte")
+defilement=$(sed -n 's/.*capture, \([0-9.]*\) ms while scrolling.*/\1/p' <<<"$banc_texte")
+banc_but "≤ 2× git diff" "float('$ratio') <= 2" "${ratio}×"
+banc_but "GUI thread ≤ 16.7 ms during the captures" "float('$capture') <= 16.7" "${capture} ms"
+banc_but "GUI thread ≤ 16.7 ms while scrolling" "float('$defilement') <= 16.7" "${defilement} ms"
+banc_fin

@@ -4,12 +4,14 @@
 # stays within one 60 Hz frame (16.7 ms); tmux is never asked on the GUI thread.
 # Usage: bench/scene-bascule.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "a scene switch ≤ 3× one layout pass of its 12 windows, within 16.7 ms"
 
 build=${1:-build}
 source "$(dirname "$0")/commun/benchmark.sh"
 lancer_benchmark "$build" scenes_bench
 
-python3 - "$rapport" <<'PY'
+banc_lancer python3 - "$rapport" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 median = {r["run_name"].split("/")[0]: r["real_time"] for r in runs if r.get("aggregate_name") == "median"}
@@ -20,3 +22,4 @@ ok = ratio <= 3 and tbascule < 16667
 print("goal (≤ 3×, under 16.7 ms):", "met" if ok else "NOT met")
 sys.exit(0 if ok else 1)
 PY
+banc_fin

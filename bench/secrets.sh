@@ -4,12 +4,14 @@
 # same run; then the connections model's reload, how long it holds the GUI thread.
 # Usage: bench/secrets.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "the seven tokens ≤ 1× secret-tool lookup of the same items; reload() never holds the GUI thread over 16.7 ms"
 
 build=${1:-build}
 essai=$(cd "$build/bin" && pwd)/essai-secrets
-[ -x "$essai" ] || { echo "essai-secrets introuvable sous $build/bin" >&2; exit 2; }
+[ -x "$essai" ] || banc_impossible "essai-secrets introuvable sous $build/bin"
 for p in dbus-daemon gnome-keyring-daemon gdbus secret-tool python3; do
-    command -v "$p" >/dev/null || { echo "$p n'est pas installé" >&2; exit 2; }
+    command -v "$p" >/dev/null || banc_impossible "$p n'est pas installé"
 done
 
 work=$(mktemp -d)
@@ -19,7 +21,7 @@ cleanup() {
     [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
     rm -rf "$work"
 }
-trap cleanup EXIT
+banc_nettoyage cleanup
 
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/home/run"
 unset XDG_DATA_HOME XDG_CONFIG_HOME WX_TROUSSEAU_OFF
@@ -45,7 +47,7 @@ for cle in "${cles[@]}"; do
     done
 done
 
-python3 - "$essai" "${cles[@]}" <<'PY'
+banc_lancer python3 - "$essai" "${cles[@]}" <<'PY'
 import os, subprocess, sys, time
 
 essai, cles = sys.argv[1], sys.argv[2:]
@@ -93,4 +95,6 @@ print("seven tokens: cockpit %.1f ms, secret-tool %.1f ms (median of 5): %.2fx" 
 print("reload(): the call held the GUI thread %.2f ms at worst (states published after %.1f ms at worst)"
       % (pire, max(publies)))
 print("goal (<= 1x secret-tool, reload <= 16.7 ms): " + ("met" if ratio <= 1 and pire <= 16.7 else "NOT met"))
+sys.exit(0 if ratio <= 1 and pire <= 16.7 else 1)
 PY
+banc_fin

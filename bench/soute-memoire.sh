@@ -11,6 +11,8 @@
 # Goals: the CSVs, RSS + ≤ 64 MB and a sentence; the workbook, peak + ≤ 256 MB and no `etat`
 # over 50 ms while indexing. Usage: bench/soute-memoire.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "the CSVs: RSS + ≤ 64 MB and a sentence; the workbook: peak + ≤ 256 MB and no etat over 50 ms while indexing"
 
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/commun/cockpit.sh"
@@ -139,14 +141,13 @@ PY
     )
 }
 
-ok=0
 for cas in large ligne classeur; do
     fabriquer "$cas"
     taille=$(du -b "$work/$cas/fichier"/* | awk '{printf "%.1f", $1 / 1048576}')
     sortie=$(mesurer "$cas")
     mesure=$(head -n1 <<<"$sortie")
     phrases=$(tail -n +2 <<<"$sortie")
-    python3 - "$cas" "$taille" "$mesure" "$phrases" <<'PY' || ok=1
+    banc_lancer python3 - "$cas" "$taille" "$mesure" "$phrases" <<'PY'
 import re, sys
 cas, taille, mesure, phrases = sys.argv[1:]
 m = {k: float(v) for k, v in re.findall(r"(\w+)=([0-9.]+)", mesure)}
@@ -159,12 +160,12 @@ print(phrases)
 refus = "ignoré" in phrases
 if cas == "classeur":
     tenu = pic <= 256 and m["etat_max"] <= 50
-    print("but (pic + ≤ 256 Mo, etat ≤ 50 ms) :", "tenu" if tenu else "MANQUÉ")
+    print(f"goal ({cas}: peak + ≤ 256 MB, etat ≤ 50 ms):", "met" if tenu else "NOT met")
 else:
     tenu = plus <= 64 and pic <= 64 and refus
-    print("but (RSS + ≤ 64 Mo, une phrase) :", "tenu" if tenu else "MANQUÉ")
+    print(f"goal ({cas}: RSS + ≤ 64 MB, a sentence):", "met" if tenu else "NOT met")
 sys.exit(0 if tenu else 1)
 PY
     rm -rf "$work/$cas"
 done
-exit $ok
+banc_fin

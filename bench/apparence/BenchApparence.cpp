@@ -96,7 +96,7 @@ int main(int argc, char **argv)
     QQuickWindow *fenetre = ReglagesWindow::partage().fenetre();
     if (!fenetre) {
         std::fprintf(stderr, "no settings window\n");
-        return 1;
+        return 2;
     }
     QObject::connect(fenetre, &QQuickWindow::frameSwapped, [&] {
         const qint64 t = chrono.nsecsElapsed();
@@ -120,15 +120,19 @@ int main(int argc, char **argv)
     premiere = -1;
     chrono.restart();
     ReglagesWindow::partage().present(SectionReglages::apparence);
-    attendre([&] { return premiere >= 0; }, 10000);
+    // No frame at all is no figure: it would read as a quick one.
+    const bool revue = attendre([&] { return premiere >= 0; }, 10000);
     const double enCache = premiere / 1e6;
 
     const double frame = 1000.0 / 60;
-    const bool tenu = vignettes <= 1.3 * boucle + frame && enCache < 50;
+    const bool tenu = vignettes <= 1.3 * boucle + frame && revue && enCache < 50;
     std::printf("scaled-decode loop: %.1f ms\n", boucle);
     std::printf("window on Apparence: first frame %.1f ms, every thumbnail drawn %.1f ms (%.2fx the loop)\n", ouverture,
                 vignettes, vignettes / boucle);
-    std::printf("opened again with the thumbnails cached: first frame %.1f ms\n", enCache);
+    if (revue)
+        std::printf("opened again with the thumbnails cached: first frame %.1f ms\n", enCache);
+    else
+        std::printf("opened again with the thumbnails cached: no frame within 10 s\n");
     std::printf("goal (<= 1.3x the loop + one frame, cached < 50 ms): %s\n", tenu ? "met" : "NOT met");
-    return 0;
+    return tenu ? 0 : 1;
 }

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 using wxtest::ServeurOpenAIFactice;
@@ -221,6 +222,9 @@ int main(int argc, char **argv)
 
     std::printf("| mesure | routeur (min / médiane) | direct (min / médiane) | rapport (min / médiane) | objectif |\n"
                 "|---|---|---|---|---|\n");
+    // The medians are compared: the fastest round of either side is the one the machine spared.
+    std::vector<std::string> verdicts;
+    bool atteint = true;
     for (const Mesure &m : mesures) {
         wxtest::poserEnv(m.env);
         serveur.toujours(m.reponse);
@@ -239,7 +243,14 @@ int main(int argc, char **argv)
                     quantile(r, 0.5), quantile(d, 0), quantile(d, 0.5), quantile(r, 0) / quantile(d, 0),
                     quantile(r, 0.5) / quantile(d, 0.5));
         std::fflush(stdout);
+        const double rapport = quantile(r, 0.5) / quantile(d, 0.5);
+        atteint = atteint && rapport <= 1.1;
+        verdicts.push_back(std::string(m.nom) + ": median " + QByteArray::number(rapport, 'f', 2).toStdString() +
+                           "× the direct client; goal (≤ 1.1×): " + (rapport <= 1.1 ? "met" : "NOT met"));
     }
     BrainMeter::shared().attendre();
-    return 0;
+    std::printf("\n");
+    for (const std::string &v : verdicts)
+        std::printf("%s\n", v.c_str());
+    return atteint ? 0 : 1;
 }

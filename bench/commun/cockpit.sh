@@ -1,14 +1,15 @@
-# Sourced by the benches that run the real cockpit. `preparer_cockpit <build-dir>` checks the
-# programs, sets $bin and a work folder $work whose every cockpit (its pid in $work/*/pid), tmux
-# server ($work/*/tmux) and the speech daemon it spawned go at exit, whatever the outcome.
+# Sourced by the benches that run the real cockpit, after verdict.sh. `preparer_cockpit
+# <build-dir>` checks the programs, sets $bin and a work folder $work whose every cockpit (its
+# pid in $work/*/pid), tmux server ($work/*/tmux) and the speech daemon it spawned go at exit,
+# whatever the outcome.
 preparer_cockpit() {
     bin=$(cd "${1:-build}/bin" && pwd)
     local p
     for p in wexmoor harlunectl; do
-        [ -x "$bin/$p" ] || { echo "$p introuvable sous ${1:-build}/bin" >&2; exit 2; }
+        [ -x "$bin/$p" ] || banc_impossible "$p introuvable sous ${1:-build}/bin"
     done
     work=$(mktemp -d)
-    trap nettoyer_cockpit EXIT
+    banc_nettoyage nettoyer_cockpit
 }
 
 nettoyer_cockpit() {

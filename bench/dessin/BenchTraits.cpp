@@ -130,6 +130,6 @@ int main(int argc, char **argv)
     std::printf("200 traits dans la vue à zoom 1 : panoramique %.1f ms, zoom %.1f ms, net en %d images de %.1f ms au plus ; "
                 "chargés en %d images de %.1f ms au plus (une image à 60 Hz : 16,7 ms)\n",
                 mediane(panoramique), mediane(zoom), affinage, pireAffinage, chargement, pireChargement);
-    std::printf("%s\n", atteint ? "objectif atteint (≤ 1,3× la boucle, 200 traits ≤ 16,7 ms)" : "objectif NON atteint");
-    return 0;
+    std::printf("goal (≤ 1.3× the loop at each zoom, 200 strokes ≤ 16.7 ms a frame): %s\n", atteint ? "met" : "NOT met");
+    return atteint ? 0 : 1;
 }

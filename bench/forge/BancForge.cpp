@@ -63,7 +63,7 @@ QCoro::Task<int> python(int tours)
     const ForgeResultatOutil premier = co_await outils.executer(appel);
     if (premier.erreur) {
         std::fprintf(stderr, "lancer_python : %s\n", qPrintable(premier.contenu));
-        co_return 1;
+        co_return 2;
     }
     const QStringList nu = ForgeBac::argumentsPython(ForgeBac::Racine::courante(), reel, *py, fichier);
     QList<double> nous, seul, bac;
@@ -92,8 +92,10 @@ QCoro::Task<int> python(int tours)
             break;
         }
         }
-        if (!bon)
-            co_return 1;
+        if (!bon) {
+            std::fprintf(stderr, "a run failed: no figure\n");
+            co_return 2;
+        }
     }
     const double n = mediane(nous), s = mediane(seul), b = mediane(bac);
     std::printf("lancer_python %.1f ms, python3 %.1f ms, bwrap %.1f ms: ratio %.2f, over bwrap %.1f ms\n", n, s, b,
@@ -153,7 +155,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: forge_bench python <tours> | csv <fichier> <tours>\n");
         return 2;
     }
-    int code = 1;
+    int code = 2;
     QTimer::singleShot(0, [&] {
         [](int tours, int &code) -> QCoro::Task<void> {
             code = co_await python(tours);

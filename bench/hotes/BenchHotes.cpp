@@ -94,6 +94,8 @@ int main(int argc, char **argv)
         joignables += store.joignable(h.nom).value_or(false);
     std::printf("xargs -P 20: %.0f ms; sonder: %.0f ms (%d of 20 reachable); ratio %.2f; GUI thread held at most %.1f ms\n",
                 shell, sonder, joignables, sonder / shell, tenu);
+    std::printf("goal (10 of 20 reachable, as many as listen): %s\n",
+                joignables == 10 ? "met" : "NOT met");
     std::fflush(stdout);
     return joignables == 10 ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // The memory search on a file of 100,000 notes: the column-filtered bm25 ranking as the
-// cockpit runs it, beside the sqlite3 program running the same statement on the same file,
-// in the same run; then the whole search.
+// cockpit makes it, beside the sqlite3 program making the same ranking (the same match, sorted
+// by bm25 in SQL) on the same file, in the same run; then the whole search.
 #include "memory/KnowledgeSelect.h"
 #include "memory/Memoire.h"
 
@@ -91,12 +91,15 @@ bool generer(const QString &chemin)
     return ok;
 }
 
-// The same statement, the same bound match text, timed by the sqlite3 program itself.
+// The same ranking, the same bound match text, timed by the sqlite3 program itself: the keys
+// the cockpit reads, in bm25 order.
 QList<double> parSqlite3(const QString &chemin, const QString &expression, int fois)
 {
     QString script = QStringLiteral(".timer on\n.output /dev/null\n.parameter set ?1 '") +
                      QString(expression).replace(u'\'', QStringLiteral("''")) + QStringLiteral("'\n");
-    const QString requete = QString::fromLatin1(Memoire::requeteFts()) + QStringLiteral(";\n");
+    const QString requete = QStringLiteral(
+        "SELECT m.source, m.source_id FROM memoire_fts JOIN memoire m ON m.id = memoire_fts.rowid "
+        "WHERE memoire_fts MATCH ?1 AND m.stale = 0 ORDER BY bm25(memoire_fts);\n");
     for (int i = 0; i < fois; ++i)
         script += requete;
     QProcess p;
@@ -145,6 +148,8 @@ int main(int argc, char **argv)
     std::printf("%d notes, %d runs per query (ms)\n\n", nombreNotes, fois);
     std::printf("| query | rows | bm25 ranking median | p95 | sqlite3 median | p95 | ratio (median) | whole search median | p95 |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    QStringList verdicts;
+    bool atteint = true;
     for (const QString &requete : requetes) {
         QStringList termes = KnowledgeSelect::tokens(requete);
         termes.removeDuplicates();
@@ -173,7 +178,15 @@ int main(int argc, char **argv)
                     qint64(lignes), n.mediane, n.p95, s.mediane, s.p95, s.mediane > 0 ? n.mediane / s.mediane : 0.0,
                     e.mediane, e.p95);
         std::fflush(stdout);
+        const double ratio = s.mediane > 0 ? n.mediane / s.mediane : 0.0;
+        atteint = atteint && s.mediane > 0 && ratio <= 1.2;
+        verdicts << QStringLiteral("« %1 »: ranking %2 ms beside sqlite3 %3 ms, %4×; goal (≤ 1.2× sqlite3): %5")
+                        .arg(requete, QString::number(n.mediane, 'f', 2), QString::number(s.mediane, 'f', 2),
+                             QString::number(ratio, 'f', 2),
+                             s.mediane > 0 && ratio <= 1.2 ? QStringLiteral("met") : QStringLiteral("NOT met"));
     }
-    std::printf("\nGoal: bm25 ranking within 1.2× of sqlite3.\n");
-    return 0;
+    std::printf("\n");
+    for (const QString &v : verdicts)
+        std::printf("%s\n", qPrintable(v));
+    return atteint ? 0 : 1;
 }

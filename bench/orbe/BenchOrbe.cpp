@@ -109,7 +109,7 @@ int main(int argc, char **argv)
                 pireGrand = std::max(pireGrand, mo);
             tenu = tenu && r <= 1.5 && (taille != OrbSize::px64 || mo <= 2.0);
         }
-    std::printf("pire rapport %.2f×, pire image px64 %.3f ms : objectif %s\n", pireRapport, pireGrand,
-                tenu ? "tenu" : "NON tenu");
+    std::printf("pire rapport %.2f×, pire image px64 %.3f ms\n", pireRapport, pireGrand);
+    std::printf("goal (≤ 1.5× the loop in every case, ≤ 2 ms a frame at px64): %s\n", tenu ? "met" : "NOT met");
     return tenu ? 0 : 1;
 }

@@ -81,7 +81,8 @@ int main(int argc, char **argv)
     std::printf("par frappe (%d frappes) : filtre + plafond médiane %.3f ms, p95 %.3f ms ; "
                 "référence contains médiane %.3f ms, p95 %.3f ms ; rapport p95 %.2f\n",
                 int(palette.size()), p.mediane, p.p95, r.mediane, r.p95, r.p95 > 0 ? p.p95 / r.p95 : 0.0);
-    std::printf("objectif : p95 ≤ 4 ms et ≤ 3× la référence — %s\n",
-                p.p95 <= 4 && p.p95 <= 3 * r.p95 ? "tenu" : "MANQUÉ");
-    return garde < 0 ? 1 : 0;
+    const bool tenu = p.p95 <= 4 && p.p95 <= 3 * r.p95;
+    std::printf("goal (p95 ≤ 4 ms per key and ≤ 3× the contains scan): %s\n", tenu ? "met" : "NOT met");
+    // The guard keeps the filtering from being optimised away.
+    return garde < 0 || !tenu ? 1 : 0;
 }

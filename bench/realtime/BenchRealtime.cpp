@@ -145,12 +145,15 @@ public:
     PCMStreamPlayer reel;
 };
 
-void ligne(const char *quoi, const QList<double> &cockpit, const QList<double> &plancher)
+// Whether the way `quoi` adds at most 20 ms at p95.
+bool ligne(const char *quoi, const QList<double> &cockpit, const QList<double> &plancher)
 {
-    std::printf("%s: cockpit p50 %.2f ms p95 %.2f ms (n=%lld) | floor p50 %.2f ms p95 %.2f ms | added p95 %.2f ms "
-                "(goal <= 20)\n",
+    const double ajout = quantile(cockpit, 0.95) - quantile(plancher, 0.95);
+    std::printf("%s: cockpit p50 %.2f ms p95 %.2f ms (n=%lld) | floor p50 %.2f ms p95 %.2f ms | added p95 %.2f ms; "
+                "goal (≤ 20 ms added at p95): %s\n",
                 quoi, quantile(cockpit, 0.5), quantile(cockpit, 0.95), qint64(cockpit.size()),
-                quantile(plancher, 0.5), quantile(plancher, 0.95), quantile(cockpit, 0.95) - quantile(plancher, 0.95));
+                quantile(plancher, 0.5), quantile(plancher, 0.95), ajout, ajout <= 20 ? "met" : "NOT met");
+    return ajout <= 20;
 }
 
 qint64 elementsVisibles(const QQuickItem *item)
@@ -230,7 +233,7 @@ int main(int argc, char **argv)
     QQuickWindow *fenetre = delegue.window();
     if (!fenetre || !attendre([&] { return vue.installee() && fenetre->isExposed(); })) {
         std::fprintf(stderr, "the root view did not show\n");
-        return 1;
+        return 2;
     }
     fenetre->setGeometry(0, 0, 1440, 900);
     pause(1500);
@@ -241,7 +244,7 @@ int main(int argc, char **argv)
     engine.demarrerConversation();
     if (!attendre([&] { return !envoyes(fournisseur, 1).isEmpty() || fournisseur.etapesJouees() >= 3; })) {
         std::fprintf(stderr, "the session did not open\n");
-        return 1;
+        return 2;
     }
     // The root view's callbacks are the ones answering: the opening reached the history.
     if (!attendre([&] {
@@ -250,7 +253,7 @@ int main(int argc, char **argv)
             });
         })) {
         std::fprintf(stderr, "the root view's realtime callbacks are not installed\n");
-        return 1;
+        return 2;
     }
     pause(200);
     const std::vector<float> tampon(1024, 0.1f);
@@ -285,7 +288,7 @@ int main(int argc, char **argv)
     ws.open(QUrl(fournisseur.url()));
     if (!attendre([&] { return fournisseur.etapesJouees() >= 6 + n; })) {
         std::fprintf(stderr, "the bare client did not open\n");
-        return 1;
+        return 2;
     }
     pause(200);
     const QString append = QString::fromUtf8(QJsonDocument(QJsonObject{
@@ -306,9 +309,17 @@ int main(int argc, char **argv)
     const QList<double> bNu = ecarts(envoyes(fournisseur, 2), recusNus);
     ws.close();
 
-    ligne("(a) tap -> append received", aCockpit, aNu);
-    ligne("(b) delta sent -> written to the player", bCockpit, bNu);
+    // A way with frames lost has no figure: the quantiles of what came would hide it.
+    for (const auto &[quoi, liste] : {std::pair{"(a) cockpit", &aCockpit}, std::pair{"(a) bare client", &aNu},
+                                      std::pair{"(b) cockpit", &bCockpit}, std::pair{"(b) bare client", &bNu}})
+        if (liste->size() < n) {
+            std::fprintf(stderr, "%s: %lld of %d frames measured\n", quoi, qint64(liste->size()), n);
+            vue.teardown();
+            return 2;
+        }
+    const bool a = ligne("(a) tap -> append received", aCockpit, aNu);
+    const bool b = ligne("(b) delta sent -> written to the player", bCockpit, bNu);
     std::printf("load average at the end: %s\n", chargeMoyenne().c_str());
     vue.teardown();
-    return 0;
+    return a && b ? 0 : 1;
 }

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -38,23 +39,39 @@ bool git(const QString &depot, const QStringList &arguments, QByteArray *sortie 
     return ok;
 }
 
+// The CPU time of the calling thread: what the GUI thread itself spends, whatever the load.
+double cpuFilMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 double mediane(QList<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.at(v.size() / 2);
 }
 
-// Runs the event loop until `condition` holds (or a minute has gone).
+// Runs the event loop until `condition` holds (or a minute has gone), asleep between events as
+// the cockpit's own loop is, looking every millisecond: a loop spinning here would take the
+// pinned cores from the capture's worker and git, and its own time slices would read as the
+// GUI thread held.
 bool attendre(const std::function<bool()> &condition)
 {
+    if (condition())
+        return true;
     QElapsedTimer chrono;
     chrono.start();
-    while (!condition()) {
-        if (chrono.elapsed() > 60000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    QEventLoop boucle;
+    QTimer regard;
+    QObject::connect(&regard, &QTimer::timeout, &boucle, [&] {
+        if (condition() || chrono.elapsed() > 60000)
+            boucle.quit();
+    });
+    regard.start(1);
+    boucle.exec();
+    return condition();
 }
 
 } // namespace
@@ -137,7 +154,15 @@ int main(int argc, char **argv)
     QObject::connect(&fenetre, &QQuickWindow::frameSwapped, [&] { ++images; });
     revue.store().setActif(true);
 
-    QList<double> revues, diffs;
+    QList<double> revues, diffs, cpus, remises;
+    // The view makes its rows anew when the list is reset: how long that takes on the GUI thread
+    // (the view's own handlers run before these, connected later).
+    double debutRemise = 0;
+    QObject::connect(&revue.lignes(), &QAbstractItemModel::modelAboutToBeReset, [&] { debutRemise = cpuFilMs(); });
+    QObject::connect(&revue.lignes(), &QAbstractItemModel::modelReset, [&] {
+        if (revue.lignes().rowCount() > 0)
+            remises << cpuFilMs() - debutRemise;
+    });
     double pireCapture = 0;
     for (int t = 0; t <= tours; ++t) {
         // Nothing shown, then the load: the list is rebuilt each time.
@@ -145,6 +170,7 @@ int main(int argc, char **argv)
         attendre([&] { return revue.lignes().rowCount() == 0; });
         QElapsedTimer chrono;
         chrono.start();
+        const double cpu0 = cpuFilMs();
         Sonde sonde;
         revue.chargerDiffRevue(true);
         if (!attendre([&] { return !revue.store().enCours(); }))
@@ -155,6 +181,7 @@ int main(int argc, char **argv)
             return 3;
         const double ms = chrono.nsecsElapsed() / 1e6;
         sonde.arreter();
+        const double cpu = cpuFilMs() - cpu0;
         if (revue.lignes().rowCount() < changees)
             return 4;
         chrono.restart();
@@ -165,6 +192,7 @@ int main(int argc, char **argv)
         if (t == 0)
             continue; // warm-up
         revues << ms;
+        cpus << cpu;
         diffs << g;
         pireCapture = std::max(pireCapture, sonde.pire());
     }
@@ -194,7 +222,8 @@ int main(int argc, char **argv)
 
     const double r = mediane(revues), g = mediane(diffs);
     std::printf("%d lines, %d changed, median of %d: review %.1f ms, git diff %.1f ms, ratio %.2f; "
-                "GUI thread worst %.1f ms during capture, %.1f ms while scrolling\n",
-                lignes, changees, tours, r, g, r / g, pireCapture, defilement.pire());
+                "GUI thread worst %.1f ms during capture, %.1f ms while scrolling; "
+                "GUI thread CPU per capture %.1f ms, of which the rows' reset %.1f ms\n",
+                lignes, changees, tours, r, g, r / g, pireCapture, defilement.pire(), mediane(cpus), mediane(remises));
     return 0;
 }

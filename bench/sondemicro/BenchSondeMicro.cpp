@@ -247,6 +247,7 @@ int main(int argc, char **argv)
     std::printf("sonde de la page : p50 %.1f ms, p95 %.1f ms\n", p50s, p95s);
     std::printf("QAudioSource nu  : p50 %.1f ms, p95 %.1f ms\n", p50n, p95n);
     const bool atteint = manquees == 0 && p95s <= p95n + 20 && p95s <= 100;
-    std::printf("objectif (p95 ≤ nu + 20 ms et ≤ 100 ms) : %s\n", atteint ? "atteint" : "NON atteint");
+    std::printf("goal (every burst seen, p95 ≤ the bare reader's + 20 ms and ≤ 100 ms): %s\n",
+                atteint ? "met" : "NOT met");
     return atteint ? 0 : 1;
 }

@@ -155,6 +155,11 @@ int main(int argc, char **argv)
                 "longest GUI gap %.1f ms\n",
                 qint64(lignes), a, b, a / b, trouve.toUtf8().constData(), c, d, c / d, g, c / g, qint64(lignesClasseur), e, f,
                 e / f, pireGUI);
+    if (b <= 0 || d <= 0 || f <= 0 || g <= 0) {
+        std::fprintf(stderr, "a peer did not run: no figure\n");
+        return 2;
+    }
     const bool lu = lignes == lignesCSV && lignesClasseur == 50000 && !trouve.isEmpty();
-    return lu && b > 0 && d > 0 && f > 0 && g > 0 ? 0 : 1;
+    std::printf("goal (every row indexed, the order found): %s\n", lu ? "met" : "NOT met");
+    return lu ? 0 : 1;
 }

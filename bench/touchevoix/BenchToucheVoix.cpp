@@ -150,7 +150,8 @@ int main(int argc, char **argv)
         if (ecart + 20 < GestesVoixTenus::attenteSeule.count() && partisA > 0)
             atteint = false;
     }
-    std::printf("objectif (tenue seule partie sous attente + 20 ms au p95 ; accord sous l'attente : rien) : %s\n",
-                atteint ? "atteint" : "NON atteint");
+    std::printf("goal (a key held alone starts within the wait + 20 ms at p95; a chord within the wait starts "
+                "nothing): %s\n",
+                atteint ? "met" : "NOT met");
     return atteint ? 0 : 1;
 }

@@ -356,6 +356,8 @@ int main(int argc, char **argv)
                 qlonglong(wavs.size()), tels, partCockpit, partGenerique, secondesCockpit / secondesAudio,
                 secondesGenerique / secondesAudio, fin, mediane(finsGenerique), atteint ? "atteint" : "MANQUÉ", pasDOrdre,
                 ordresInventes, ordresInventesGenerique);
+    std::printf("goal (≥ 90 %% of intents right, last chunk to final ≤ 0.3× the order's length): %s\n",
+                atteint ? "met" : "NOT met");
     mettreAJourTableau(sources,
                        QStringLiteral("%1 % of intents right (generic model %2 %); last chunk to final %3× the "
                                       "order's length; %4 of %5 sentences that are no orders read as an order (generic %6): %7")

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -51,20 +52,21 @@ double mediane(QList<double> v)
     return v.at(v.size() / 2);
 }
 
-// The model road beside the Node binding; true when its goal is met or it cannot be measured.
-bool routeDuModele(const QString &sources, const QString &build, const QString &travail)
+// The model road beside the Node binding: whether its goal is met, none when it could not be
+// measured.
+std::optional<bool> routeDuModele(const QString &sources, const QString &build, const QString &travail)
 {
     const QString bibliotheque = build + "/bin/libsherpa-onnx-c-api.so";
     const QString modules = build + "/sherpa-onnx/node_modules";
     if (!QFile::exists(bibliotheque) || !QFile::exists(modules + "/sherpa-onnx-node/package.json")) {
         std::printf("route du modèle : sherpa-onnx absent (scripts/install-deps), non mesurée\n");
-        return true;
+        return std::nullopt;
     }
     const QString dossier = travail + "/modele";
     QDir().mkpath(dossier);
     if (QProcess::execute("/usr/bin/python3", {sources + "/tests/fixtures/voix/ctc-minuscule.py", dossier}) != 0) {
         std::printf("route du modèle : python3-onnx absent, non mesurée\n");
-        return true;
+        return std::nullopt;
     }
     const QString brut = travail + "/fr-brut.wav", wav = travail + "/fr.wav";
     QProcess::execute("espeak-ng", {"-v", "fr", "-s", "130", "-w", brut, "ouvre un terminal"});
@@ -93,7 +95,7 @@ bool routeDuModele(const QString &sources, const QString &build, const QString &
     route.downloadAndLoad([](double) {}, [&](std::optional<QString> e) { pret = e; });
     if (!attendre([&] { return pret.has_value(); }, 60000) || pret->has_value()) {
         std::printf("route du modèle : préparation échouée (%s)\n", pret && *pret ? qPrintable(**pret) : "délai");
-        return false;
+        return std::nullopt;
     }
     // The library call alone, on this thread, as the binding makes it: what the road adds beside
     // it is the hop to the transcription thread and back.
@@ -102,7 +104,7 @@ bool routeDuModele(const QString &sources, const QString &build, const QString &
                                                          {dossier + "/model.onnx", dossier + "/tokens.txt"}, "fr", &erreur);
     if (!direct) {
         std::printf("route du modèle : appel direct impossible (%s)\n", qPrintable(erreur));
-        return false;
+        return std::nullopt;
     }
 
     // The binding answers one round per line; its rounds alternate with ours, each round in
@@ -161,7 +163,7 @@ bool routeDuModele(const QString &sources, const QString &build, const QString &
     node.waitForFinished(10000);
     if (eux.size() != tours) {
         std::printf("route du modèle : la liaison Node n'a pas répondu (%s)\n", node.readAllStandardError().constData());
-        return false;
+        return std::nullopt;
     }
     // What the hop costs, round by round: the road less the direct call made just before or after.
     QList<double> ecarts;
@@ -169,9 +171,10 @@ bool routeDuModele(const QString &sources, const QString &build, const QString &
         ecarts << nous.at(i) - seul.at(i);
     const double a = mediane(nous), b = mediane(eux), ratio = a / b;
     std::printf("route du modèle, ordre %.2f s : %.4f s (%.3f× la durée, « %s ») ; appel direct de la bibliothèque %.4f s (écart médian %.0f µs) ; "
-                "liaison Node sherpa-onnx-node %.4f s (« %s ») ; rapport %.2f, objectif ≤ 1,2 : %s\n",
+                "liaison Node sherpa-onnx-node %.4f s (« %s ») ; rapport %.2f\n",
                 duree, a, a / duree, qPrintable(texte), mediane(seul), mediane(ecarts) * 1e6, b,
-                qPrintable(texteNode), ratio, ratio <= 1.2 ? "atteint" : "MANQUÉ");
+                qPrintable(texteNode), ratio);
+    std::printf("goal (3: the model road ≤ 1.2× the Node binding): %.2f×, %s\n", ratio, ratio <= 1.2 ? "met" : "NOT met");
     return ratio <= 1.2;
 }
 
@@ -242,9 +245,9 @@ int main(int argc, char **argv)
         entier << double(t.elapsed()) / 1000.0 / duree;
     }
     const double r = mediane(flux);
-    std::printf("ordre %.2f s (« %s »): fin après le dernier morceau %.3f× la durée ; pocketsphinx_continuous -infile %.3f× ; "
-                "objectif ≤ 0,3× : %s\n",
-                duree, qPrintable(texte), r, mediane(entier), r <= 0.3 ? "atteint" : "MANQUÉ");
+    std::printf("ordre %.2f s (« %s »): fin après le dernier morceau %.3f× la durée ; pocketsphinx_continuous -infile %.3f×\n",
+                duree, qPrintable(texte), r, mediane(entier));
+    std::printf("goal (1: last chunk to final ≤ 0.3× the order's length): %.3f×, %s\n", r, r <= 0.3 ? "met" : "NOT met");
 
     // One wake-word window.
     MotAppelPocketsphinx motAppel;
@@ -263,8 +266,15 @@ int main(int argc, char **argv)
         fenetres << double(t.elapsed()) / 1000.0;
     }
     const double w = mediane(fenetres);
-    std::printf("fenêtre du mot d'appel (1,6 s) : %.3f s ; objectif ≤ 0,1 s : %s\n", w, w <= 0.1 ? "atteint" : "MANQUÉ");
+    std::printf("fenêtre du mot d'appel (1,6 s) : %.3f s\n", w);
+    std::printf("goal (2: one wake-word window ≤ 0.1 s): %.3f s, %s\n", w, w <= 0.1 ? "met" : "NOT met");
     const QStringList args = app.arguments();
-    const bool m = args.size() < 3 || routeDuModele(args.at(1), args.at(2), dossier.path());
-    return r <= 0.3 && w <= 0.1 && m ? 0 : 1;
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: voix_bench <sources> <build>\n");
+        return 2;
+    }
+    const std::optional<bool> m = routeDuModele(args.at(1), args.at(2), dossier.path());
+    if (!m)
+        return 2;
+    return r <= 0.3 && w <= 0.1 && *m ? 0 : 1;
 }

@@ -128,6 +128,8 @@ int main(int argc, char **argv)
     std::printf("par requête (%d tours) : index + filtre p95 %.2f ms ; boucle contains sur textes pliés p95 %.2f ms ; "
                 "rapport %.2f\n",
                 tours, v, r, r > 0 ? v / r : 0.0);
-    std::printf("objectif : p95 ≤ 16.7 ms et ≤ 2× la boucle — %s\n", v <= 16.7 && v <= 2 * r ? "tenu" : "MANQUÉ");
-    return garde < 0 ? 1 : 0;
+    const bool tenu = v <= 16.7 && v <= 2 * r;
+    std::printf("goal (p95 ≤ 16.7 ms and ≤ 2× the contains loop): %s\n", tenu ? "met" : "NOT met");
+    // The guard keeps the loop from being optimised away.
+    return garde < 0 || !tenu ? 1 : 0;
 }

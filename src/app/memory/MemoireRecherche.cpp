@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -26,14 +27,15 @@ bool termeSimple(const QString &terme)
     return true;
 }
 
-// The key of the row under `st` (source, id), read straight from SQLite's bytes: a ranking
-// makes one per matching row, so an ASCII key (the usual one) costs one allocation.
-QString cleDeLigne(sqlite3_stmt *st)
+// The key of the row under `st` (source in column `i`, id after it), read straight from
+// SQLite's bytes: a ranking makes one per matching row, so an ASCII key (the usual one) costs
+// one allocation.
+QString cleDeLigne(sqlite3_stmt *st, int i)
 {
-    const auto *source = static_cast<const unsigned char *>(sqlite3_column_blob(st, 0));
-    const qsizetype nSource = sqlite3_column_bytes(st, 0);
-    const auto *id = static_cast<const unsigned char *>(sqlite3_column_blob(st, 1));
-    const qsizetype nId = sqlite3_column_bytes(st, 1);
+    const auto *source = static_cast<const unsigned char *>(sqlite3_column_blob(st, i));
+    const qsizetype nSource = sqlite3_column_bytes(st, i);
+    const auto *id = static_cast<const unsigned char *>(sqlite3_column_blob(st, i + 1));
+    const qsizetype nId = sqlite3_column_bytes(st, i + 1);
     QString cle(nSource + 1 + nId, Qt::Uninitialized);
     char16_t *p = reinterpret_cast<char16_t *>(cle.data());
     unsigned char bits = 0;
@@ -70,8 +72,11 @@ QString Memoire::expressionFts(const QString &colonne, const QStringList &termes
 
 const char *Memoire::requeteFts()
 {
-    return "SELECT m.source, m.source_id FROM memoire_fts JOIN memoire m ON m.id = memoire_fts.rowid "
-           "WHERE memoire_fts MATCH ?1 AND m.stale = 0 ORDER BY bm25(memoire_fts)";
+    // Unsorted: the ranking sorts the scores itself. SQLite's own sort copies every row into
+    // its memory and out again; in the cockpit's process that made the statement a fifth
+    // slower than the same one in a small program.
+    return "SELECT bm25(memoire_fts), m.source, m.source_id FROM memoire_fts JOIN memoire m "
+           "ON m.id = memoire_fts.rowid WHERE memoire_fts MATCH ?1 AND m.stale = 0";
 }
 
 QStringList Memoire::termesIndexes(const QStringList &termes)
@@ -111,9 +116,20 @@ std::expected<QStringList, MemoireError> Memoire::ftsRankedVerrouille(const QStr
         return cles;
     q.texte(1, expressionFts(colonne, termes));
     // A match text SQLite refuses ends the reading: an empty ranking, not an error.
-    while (q.pas() == SQLITE_ROW)
-        cles.append(cleDeLigne(q.st()));
-    return cles;
+    std::vector<std::pair<double, qsizetype>> scores;
+    while (q.pas() == SQLITE_ROW) {
+        scores.emplace_back(sqlite3_column_double(q.st(), 0), cles.size());
+        cles.append(cleDeLigne(q.st(), 1));
+    }
+    // Best first (bm25 is lower for a better match); equal scores keep the index's order, as
+    // SQLite's ORDER BY bm25 does.
+    std::stable_sort(scores.begin(), scores.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList rangees;
+    rangees.reserve(cles.size());
+    for (const auto &[score, i] : scores)
+        rangees.append(std::move(cles[i]));
+    return rangees;
 }
 
 std::expected<QStringList, MemoireError> Memoire::lexicalRanked(const QStringList &termes)

@@ -18,6 +18,8 @@
 #include <QThreadPool>
 #include <QUuid>
 
+#include <utility>
+
 // ---- LignesRevue ----
 
 LignesRevue::LignesRevue(const RevueStore &revue, std::function<PanierRevue()> panier,
@@ -26,37 +28,45 @@ LignesRevue::LignesRevue(const RevueStore &revue, std::function<PanierRevue()> p
 {
 }
 
-void LignesRevue::recharger()
+LignesRevue::Index LignesRevue::indexer(const FichierDiff &diff)
+{
+    Index index;
+    for (int h = 0; h < diff.hunks.size(); ++h) {
+        index.debutsHunks.append(int(index.rangees.size()));
+        index.rangees.append({h, -1});
+        const QList<LigneDiff> &lignes = diff.hunks.at(h).lignes;
+        index.colonnes = std::max(index.colonnes, int(diff.hunks.at(h).entete().size()) + 8);
+        for (int l = 0; l < lignes.size(); ++l) {
+            index.rangees.append({h, l});
+            const LigneDiff &ligne = lignes.at(l);
+            index.colonnes = std::max(index.colonnes, int(ligne.texte.size()));
+            index.ajouts += ligne.genre == GenreLigneDiff::ajout;
+            index.retraits += ligne.genre == GenreLigneDiff::retrait;
+        }
+    }
+    return index;
+}
+
+void LignesRevue::recharger(std::optional<Index> pret)
 {
     // A new capture of the same file keeps the rows (and the scroll position) it already has.
     if (m_diff == m_revue.diff())
         return;
+    Index index = pret ? std::move(*pret) : m_revue.diff() ? indexer(*m_revue.diff()) : Index{};
     beginResetModel();
-    m_diff = m_revue.diff();
-    m_rangees.clear();
-    m_debutsHunks.clear();
-    int colonnes = 0;
-    m_ajouts = m_retraits = 0;
-    if (m_diff) {
-        for (int h = 0; h < m_diff->hunks.size(); ++h) {
-            m_debutsHunks.append(int(m_rangees.size()));
-            m_rangees.append({h, -1});
-            const QList<LigneDiff> &lignes = m_diff->hunks.at(h).lignes;
-            colonnes = std::max(colonnes, int(m_diff->hunks.at(h).entete().size()) + 8);
-            for (int l = 0; l < lignes.size(); ++l) {
-                m_rangees.append({h, l});
-                const LigneDiff &ligne = lignes.at(l);
-                colonnes = std::max(colonnes, int(ligne.texte.size()));
-                m_ajouts += ligne.genre == GenreLigneDiff::ajout;
-                m_retraits += ligne.genre == GenreLigneDiff::retrait;
-            }
-        }
-    }
+    std::optional<FichierDiff> ancien = std::exchange(m_diff, m_revue.diff());
+    m_rangees = std::move(index.rangees);
+    m_debutsHunks = std::move(index.debutsHunks);
+    m_ajouts = index.ajouts;
+    m_retraits = index.retraits;
     endResetModel();
-    if (colonnes != m_colonnesMax) {
-        m_colonnesMax = colonnes;
+    if (index.colonnes != m_colonnesMax) {
+        m_colonnesMax = index.colonnes;
         emit colonnesMaxChanged();
     }
+    // The diff replaced is often the last hold on its lines: they are freed on a worker.
+    if (ancien)
+        QThreadPool::globalInstance()->start([ancien = std::move(ancien)]() mutable { ancien.reset(); });
 }
 
 void LignesRevue::rafraichir()
@@ -169,7 +179,7 @@ RevueDiff::RevueDiff(AppState &app, QObject *parent) : QObject(parent), m_app(ap
     m_lignes = std::make_unique<LignesRevue>(
         m_store, [this] { return panierRevue(); }, [this] { return fichierRevueRelatif(); });
     connect(&m_store, &RevueStore::diffChanged, this, [this] {
-        m_lignes->recharger();
+        m_lignes->recharger(std::exchange(m_indexPret, std::nullopt));
         emit vueChanged();
     });
     for (auto signal : {&RevueStore::hunkChanged, &RevueStore::paniersChanged})
@@ -329,15 +339,21 @@ void RevueDiff::chargerDiffRevue(bool force)
     QPointer<RevueDiff> faible(this);
     QThreadPool::globalInstance()->start([faible, racine, chemin, delai] {
         auto diff = ReleveDiff::relever(racine, chemin, delai);
+        std::optional<LignesRevue::Index> index;
+        if (diff)
+            index = LignesRevue::indexer(*diff);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [faible, chemin, diff = std::move(diff)]() mutable {
+            [faible, chemin, diff = std::move(diff), index = std::move(index)]() mutable {
                 if (!faible || faible->crochets.selection() != chemin)
                     return;
-                if (diff)
+                if (diff) {
+                    faible->m_indexPret = std::move(index);
                     faible->m_store.publierDiff(std::move(*diff), chemin, false);
-                else
+                    faible->m_indexPret.reset();
+                } else {
                     faible->m_store.publierDiff(std::nullopt, chemin, false, diff.error());
+                }
             },
             Qt::QueuedConnection);
     });

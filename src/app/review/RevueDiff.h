@@ -40,10 +40,22 @@ public:
         int ligne = -1; // -1: the hunk's header
     };
 
+    // The rows of one diff, made once per capture: on the capture's worker, so that a diff of
+    // tens of thousands of lines reaches the GUI thread ready to show.
+    struct Index {
+        QList<Rangee> rangees;
+        QList<int> debutsHunks;
+        int colonnes = 0;
+        qint64 ajouts = 0;
+        qint64 retraits = 0;
+    };
+    static Index indexer(const FichierDiff &diff);
+
     LignesRevue(const RevueStore &revue, std::function<PanierRevue()> panier,
                 std::function<QString()> fichier, QObject *parent = nullptr);
 
-    void recharger();
+    // `pret`: the rows of the store's diff made beforehand; made here when there are none.
+    void recharger(std::optional<Index> pret = std::nullopt);
     // The comments, the anchor or the current hunk changed: the rows redraw, none is rebuilt.
     void rafraichir();
     const LigneDiff *ligne(int rangee) const;
@@ -186,4 +198,6 @@ private:
     std::unique_ptr<LignesRevue> m_lignes;
     std::pair<QString, QString> m_chantier; // the Files window's agent and working folder
     std::optional<AncreRevue> m_ancreMontree;
+    // The rows of the capture being published, made on its worker.
+    std::optional<LignesRevue::Index> m_indexPret;
 };

@@ -203,6 +203,22 @@ TEST(RechercheFts, NamesRowsByTheirExactKeysAndIgnoresUnknownTerms)
     EXPECT_TRUE(m->ftsRanked("artefact", {"jamais", "vu"})->isEmpty());
 }
 
+// Notes that score alike keep the order they were indexed in, as many at once as an unstable
+// sort would shuffle; a better score still goes first.
+TEST(RechercheFts, KeepsTheIndexOrderBetweenEqualScores)
+{
+    auto m = *Memoire::ouvrir(":memory:");
+    QStringList attendus;
+    for (int i = 0; i < 40; ++i) {
+        const QString id = QStringLiteral("egal-%1.md").arg(39 - i);
+        ASSERT_EQ(m->upsert(note(id, QStringLiteral("serveur lent ce matin"))), true);
+        attendus.append(Memoire::cle("note", id));
+    }
+    ASSERT_EQ(m->upsert(note("meilleur.md", "serveur serveur")), true);
+    attendus.prepend(Memoire::cle("note", "meilleur.md"));
+    EXPECT_EQ(*m->ftsRanked("artefact", {"serveur"}), attendus);
+}
+
 // The lexical ranking counts term by token, not term by term: same scores as the plain sum.
 TEST(RechercheLexicale, MatchesThePlainSumOverTheTerms)
 {

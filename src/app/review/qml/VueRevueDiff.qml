@@ -20,6 +20,8 @@ Rectangle {
     readonly property color fondHunk: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.5)
     readonly property color fondAjout: Qt.rgba(PaletteCartes.ok.r, PaletteCartes.ok.g, PaletteCartes.ok.b, 0.10)
     readonly property color fondRetrait: Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.10)
+    // Read once for every row: a diff's first screen makes some forty of them at once.
+    readonly property string aideLigne: OutilsCartes.texte("Cliquer pour commenter cette ligne")
 
     Column {
         id: cadre
@@ -284,34 +286,34 @@ Rectangle {
                             height: texteLigne.implicitHeight + 2
                             color: bloc.r.genre === "ajout" ? vue.fondAjout
                                    : bloc.r.genre === "retrait" ? vue.fondRetrait : "transparent"
-                            Row {
-                                x: 8
+                            // Placed by hand rather than in a Row with spacers: fewer items to
+                            // make for each of the rows a new diff shows at once.
+                            Text { x: 8; y: 1; width: 34; horizontalAlignment: Text.AlignRight; text: bloc.r.ancien; textFormat: Text.PlainText; font.pixelSize: 11; color: PaletteCartes.textFaint }
+                            Text { x: 48; y: 1; width: 34; horizontalAlignment: Text.AlignRight; text: bloc.r.nouveau; textFormat: Text.PlainText; font.pixelSize: 11; color: PaletteCartes.textFaint }
+                            Text { x: 90; y: 1; width: 10; text: bloc.r.signe; textFormat: Text.PlainText; font.family: "monospace"; font.pixelSize: 13; color: bloc.teinte }
+                            Text {
+                                id: texteLigne
+                                x: 100
                                 y: 1
-                                Text { width: 34; horizontalAlignment: Text.AlignRight; text: bloc.r.ancien; textFormat: Text.PlainText; font.pixelSize: 11; color: PaletteCartes.textFaint }
-                                Item { width: 6; height: 1 }
-                                Text { width: 34; horizontalAlignment: Text.AlignRight; text: bloc.r.nouveau; textFormat: Text.PlainText; font.pixelSize: 11; color: PaletteCartes.textFaint }
-                                Item { width: 8; height: 1 }
-                                Text { width: 10; text: bloc.r.signe; textFormat: Text.PlainText; font.family: "monospace"; font.pixelSize: 13; color: bloc.teinte }
-                                Text {
-                                    id: texteLigne
-                                    text: bloc.r.texte
-                                    textFormat: Text.PlainText
-                                    font.family: "monospace"
-                                    font.pixelSize: 13
-                                    color: bloc.teinte
-                                }
-                                Text {
-                                    objectName: "marqueCommentaire"
-                                    visible: !!bloc.r && !!bloc.r.commentaires && bloc.r.commentaires.length > 0
-                                    leftPadding: 8
-                                    text: "◗"
-                                    font.pixelSize: 11
-                                    color: vue.accent
-                                }
+                                text: bloc.r.texte
+                                textFormat: Text.PlainText
+                                font.family: "monospace"
+                                font.pixelSize: 13
+                                color: bloc.teinte
+                            }
+                            Text {
+                                objectName: "marqueCommentaire"
+                                x: texteLigne.x + texteLigne.width
+                                y: 1
+                                visible: !!bloc.r && !!bloc.r.commentaires && bloc.r.commentaires.length > 0
+                                leftPadding: 8
+                                text: "◗"
+                                font.pixelSize: 11
+                                color: vue.accent
                             }
                             HoverHandler { id: survolLigne }
                             ToolTip.visible: survolLigne.hovered
-                            ToolTip.text: OutilsCartes.texte("Cliquer pour commenter cette ligne")
+                            ToolTip.text: vue.aideLigne
                             ToolTip.delay: 600
                             TapHandler { onTapped: vue.revue.ouvrirLigne(bloc.r.index) }
                         }
