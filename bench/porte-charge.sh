@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The control door under load, against the real cockpit (off screen, on throw-away state):
 #   (a) 200 clients offering 1,000 `etat` requests per second in all, open loop, 10 s;
-#   (b) 200 closed-loop clients for 5 s against the door, then against banc-repondeur, a
-#       minimal single-threaded responder of the same exchange with the same backlog;
+#   (b) 200 closed-loop clients against the door and against banc-repondeur, a minimal
+#       single-threaded responder of the same exchange with the same backlog, in rounds of
+#       2.5 s taken in turn (door, responder, responder, door);
 #   (c) 1,000 clients at once;
 #   (d) (a) again while 512 idle clients without the token are held (each one the door lets
 #       go is replaced at once).
 # (a) is also run against the responder, to tell the door's stalls from the machine's.
+# Goals: (a) 0 errors, p99 ≤ 20 ms; (b) ≥ 0.8× the responder; (c) 0 errors, p99 ≤ 300 ms;
+# (d) 0 refusals, p99 ≤ 20 ms. The last line says met or NOT met; exit 1 when not met.
 # Usage: bench/porte-charge.sh <build-dir>
 set -euo pipefail
 
@@ -46,7 +49,8 @@ for _ in $(seq 50); do [ -s "$work/repondeur" ] && break; sleep 0.05; done
 port_reference=$(head -n1 "$work/repondeur")
 
 valeur() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
-verdict() { if python3 -c "import sys; sys.exit(0 if $1 else 1)"; then echo "tenu"; else echo "MANQUÉ"; fi; }
+# A part's verdict: "tenu" when the condition $2 holds, "MANQUÉ" otherwise.
+verdict() { if python3 -c "import sys; sys.exit(0 if $2 else 1)"; then echo "tenu"; else echo "MANQUÉ"; fi; }
 
 # Warm the door up (first translations, first JSON) before measuring.
 "$bin/banc-charge" ferme "$port" "$jeton" 20 1 >/dev/null
@@ -58,12 +62,30 @@ us_par_requete() { python3 -c "import os; print(f'{($2-$1)*1e6/os.sysconf(\"SC_C
 
 a=$("$bin/banc-charge" ouvert "$port" "$jeton" 200 1000 10)
 a_reference=$("$bin/banc-charge" ouvert "$port_reference" - 200 1000 10)
-gui0=$(ticks "$cockpit_pid" "$cockpit_pid"); fil0=$(ticks "$cockpit_pid" "$fil_porte")
-porte=$("$bin/banc-charge" ferme "$port" "$jeton" 200 5)
-gui1=$(ticks "$cockpit_pid" "$cockpit_pid"); fil1=$(ticks "$cockpit_pid" "$fil_porte")
-ref0=$(ticks "$repondeur_pid" "$repondeur_pid")
-reference=$("$bin/banc-charge" ferme "$port_reference" - 200 5)
-ref1=$(ticks "$repondeur_pid" "$repondeur_pid")
+# (b) in four rounds of 2.5 s, door, responder, responder, door: a change of the machine's
+# load during the run falls on both sides alike. Each side's CPU is counted over its rounds.
+gui_t=0 fil_t=0 ref_t=0
+ronde_porte() {
+    local g0 f0 r
+    g0=$(ticks "$cockpit_pid" "$cockpit_pid"); f0=$(ticks "$cockpit_pid" "$fil_porte")
+    r=$("$bin/banc-charge" ferme "$port" "$jeton" 200 2.5)
+    gui_t=$((gui_t + $(ticks "$cockpit_pid" "$cockpit_pid") - g0)); fil_t=$((fil_t + $(ticks "$cockpit_pid" "$fil_porte") - f0))
+    rondes_porte+=("$r")
+}
+ronde_reference() {
+    local r0 r
+    r0=$(ticks "$repondeur_pid" "$repondeur_pid")
+    r=$("$bin/banc-charge" ferme "$port_reference" - 200 2.5)
+    ref_t=$((ref_t + $(ticks "$repondeur_pid" "$repondeur_pid") - r0))
+    rondes_reference+=("$r")
+}
+rondes_porte=() rondes_reference=()
+ronde_porte; ronde_reference; ronde_reference; ronde_porte
+somme() { local t=0 r; for r in "${@:2}"; do t=$(python3 -c "print($t + $(valeur "$1" "$r"))"); done; echo "$t"; }
+# The totals last: valeur reads a name's last occurrence.
+porte="rondes ${rondes_porte[0]} | ${rondes_porte[1]} — en tout requetes=$(somme requetes "${rondes_porte[@]}") rps=$(python3 -c "print(f'{$(somme rps "${rondes_porte[@]}") / 2:.0f}')")"
+reference="rondes ${rondes_reference[0]} | ${rondes_reference[1]} — en tout requetes=$(somme requetes "${rondes_reference[@]}") rps=$(python3 -c "print(f'{$(somme rps "${rondes_reference[@]}") / 2:.0f}')")"
+gui0=0 gui1=$gui_t fil0=0 fil1=$fil_t ref0=0 ref1=$ref_t
 c=$("$bin/banc-charge" rafale "$port" "$jeton" 1000)
 
 # 512 strangers that begin a request and say no more; one line once they all hold.
@@ -92,18 +114,34 @@ kill "$tenants_pid" 2>/dev/null || true
 tenants_pid=""
 
 rapport=$(python3 -c "print(f'{$(valeur rps "$porte")/$(valeur rps "$reference"):.2f}')")
+n_porte=$(valeur requetes "$porte"); n_reference=$(valeur requetes "$reference")
 echo "(a) latence sous charge, 200 clients, 1 000 etat/s, 10 s : $a"
-echo "    but : 0 erreur, p99 ≤ 20 ms — $(verdict "$(valeur erreurs "$a") == 0 and $(valeur p99 "$a") <= 20")"
+va=$(verdict a "$(valeur erreurs "$a") == 0 and $(valeur p99 "$a") <= 20")
+echo "    but : 0 erreur, p99 ≤ 20 ms — $va"
 echo "    (le répondeur sous la même charge, pour juger de la machine : $a_reference)"
-echo "(b) débit de pointe, 200 clients en boucle fermée, 5 s"
+echo "(b) débit de pointe, 200 clients en boucle fermée, 2 × 2,5 s chacun (porte, répondeur, répondeur, porte)"
 echo "    porte      : $porte"
 echo "    répondeur  : $reference"
-echo "    porte / répondeur = $rapport — but ≥ 0,8 : $(verdict "$rapport >= 0.8")"
-n_porte=$(valeur requetes "$porte"); n_reference=$(valeur requetes "$reference")
+vb=$(verdict b "$rapport >= 0.8")
+echo "    porte / répondeur = $rapport — but ≥ 0,8 : $vb"
 echo "    CPU par requête : fil de la porte $(us_par_requete "$fil0" "$fil1" "$n_porte") µs," \
      "fil graphique $(us_par_requete "$gui0" "$gui1" "$n_porte") µs (etat)," \
      "répondeur $(us_par_requete "$ref0" "$ref1" "$n_reference") µs"
 echo "(c) 1 000 clients d'un coup : $c"
-echo "    but : 0 erreur, p99 ≤ 300 ms — $(verdict "$(valeur erreurs "$c") == 0 and $(valeur p99 "$c") <= 300")"
+vc=$(verdict c "$(valeur erreurs "$c") == 0 and $(valeur p99 "$c") <= 300")
+echo "    but : 0 erreur, p99 ≤ 300 ms — $vc"
 echo "(d) comme (a), 512 clients sans jeton tenus : $d"
-echo "    but : 0 refus, p99 ≤ 20 ms — $(verdict "$(valeur erreurs "$d") == 0 and $(valeur p99 "$d") <= 20")"
+vd=$(verdict d "$(valeur erreurs "$d") == 0 and $(valeur p99 "$d") <= 20")
+echo "    but : 0 refus, p99 ≤ 20 ms — $vd"
+manques=()
+for partie in a b c d; do
+    v="v$partie"
+    [ "${!v}" = tenu ] || manques+=("($partie)")
+done
+resume="(a) p99 $(valeur p99 "$a") ms, (b) ${rapport}× le répondeur, (c) p99 $(valeur p99 "$c") ms, (d) p99 $(valeur p99 "$d") ms"
+if [ ${#manques[@]} -eq 0 ]; then
+    echo "porte-charge.sh: met — $resume"
+else
+    echo "porte-charge.sh: NOT met — ${manques[*]} manqué : $resume"
+    exit 1
+fi

@@ -296,7 +296,7 @@ int main(int argc, char **argv)
     const double p50 = centile(total.latences, 0.50);
     const double p99 = centile(total.latences, 0.99);
     const double max = total.latences.empty() ? 0 : *std::max_element(total.latences.begin(), total.latences.end());
-    std::printf("requetes=%ld erreurs=%ld rps=%.0f p50=%.2f p99=%.2f max=%.2f", total.requetes, total.erreurs, rps,
+    std::printf("requetes=%ld erreurs=%ld rps=%.0f p50=%.3f p99=%.3f max=%.3f", total.requetes, total.erreurs, rps,
                 p50, p99, max);
     if (total.erreurs > 0)
         std::printf(" (connexion %ld, délai %ld, coupure %ld, statut %ld)", total.echecs[0], total.echecs[1],

@@ -7,9 +7,25 @@ namespace StateDirectory {
 
 namespace {
 
-QString home(const QProcessEnvironment &env)
+// The variables are looked up one by one: copying the whole environment, as
+// QProcessEnvironment::systemEnvironment() does, costs far more than the few read here, and
+// the state directory is asked for on every status reading of every agent.
+struct Environnement {
+    const QProcessEnvironment *env = nullptr; // the process's own environment when null
+
+    bool contient(const QString &nom) const
+    {
+        return env ? env->contains(nom) : qEnvironmentVariableIsSet(nom.toLocal8Bit().constData());
+    }
+    QString valeur(const QString &nom) const
+    {
+        return env ? env->value(nom) : qEnvironmentVariable(nom.toLocal8Bit().constData());
+    }
+};
+
+QString home(const Environnement &env)
 {
-    const QString h = env.value(QStringLiteral("HOME"));
+    const QString h = env.valeur(QStringLiteral("HOME"));
     return h.isEmpty() ? QDir::homePath() : h;
 }
 
@@ -22,20 +38,18 @@ bool queDesBlancs(const QString &s)
     return true;
 }
 
-} // namespace
-
-QString dossierDonnees(const QProcessEnvironment &env)
+QString dossierDonnees(const Environnement &env)
 {
-    const QString xdg = env.value(QStringLiteral("XDG_DATA_HOME"));
+    const QString xdg = env.valeur(QStringLiteral("XDG_DATA_HOME"));
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
         return QDir::cleanPath(xdg);
     return home(env) + QStringLiteral("/.local/share");
 }
 
-QString url(const QProcessEnvironment &env)
+QString url(const Environnement &env)
 {
-    const QString choisi = env.value(QStringLiteral("WX_SUPPORT_DIR"));
-    if (env.contains(QStringLiteral("WX_SUPPORT_DIR")) && !queDesBlancs(choisi)) {
+    const QString choisi = env.valeur(QStringLiteral("WX_SUPPORT_DIR"));
+    if (env.contient(QStringLiteral("WX_SUPPORT_DIR")) && !queDesBlancs(choisi)) {
         if (choisi == u'~')
             return home(env);
         if (choisi.startsWith(QStringLiteral("~/")))
@@ -52,6 +66,12 @@ QString url(const QProcessEnvironment &env)
     return etat;
 }
 
-QString url() { return url(QProcessEnvironment::systemEnvironment()); }
+} // namespace
+
+QString dossierDonnees(const QProcessEnvironment &env) { return dossierDonnees(Environnement{&env}); }
+
+QString url(const QProcessEnvironment &env) { return url(Environnement{&env}); }
+
+QString url() { return url(Environnement{}); }
 
 } // namespace StateDirectory

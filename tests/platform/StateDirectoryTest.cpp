@@ -40,6 +40,39 @@ TEST(StateDirectory, followsWxSupportDirElseTheDataFolder)
     EXPECT_EQ(StateDirectory::url(sansXdg), h + QStringLiteral("/.local/share/Wexmoor"));
 }
 
+// The process's own environment is read at every call, variable by variable: each case gives
+// what the same variables given explicitly give, and a change is followed at once.
+TEST(StateDirectory, followsTheProcessEnvironmentAsItChanges)
+{
+    QTemporaryDir home;
+    const QString h = home.path();
+    const QByteArray avant[] = {qgetenv("HOME"), qgetenv("XDG_DATA_HOME"), qgetenv("WX_SUPPORT_DIR")};
+    const bool avaitSupport = qEnvironmentVariableIsSet("WX_SUPPORT_DIR");
+    const bool avaitXdg = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    const std::vector<std::optional<QString>> cas{std::nullopt, QString(), QStringLiteral(" \t "),
+                                                  QStringLiteral("~"), QStringLiteral("~/etat-dev"),
+                                                  QStringLiteral("/srv/etat")};
+    for (const auto &valeur : cas) {
+        const QProcessEnvironment env = environnement(h, valeur);
+        qputenv("HOME", h.toLocal8Bit());
+        qputenv("XDG_DATA_HOME", env.value(QStringLiteral("XDG_DATA_HOME")).toLocal8Bit());
+        if (valeur)
+            qputenv("WX_SUPPORT_DIR", valeur->toLocal8Bit());
+        else
+            qunsetenv("WX_SUPPORT_DIR");
+        EXPECT_EQ(StateDirectory::url(), StateDirectory::url(env)) << valeur.value_or(QStringLiteral("<unset>")).toStdString();
+    }
+    qputenv("HOME", avant[0]);
+    if (avaitXdg)
+        qputenv("XDG_DATA_HOME", avant[1]);
+    else
+        qunsetenv("XDG_DATA_HOME");
+    if (avaitSupport)
+        qputenv("WX_SUPPORT_DIR", avant[2]);
+    else
+        qunsetenv("WX_SUPPORT_DIR");
+}
+
 TEST(StateDirectory, movesTheFormerFolderOnceAndNeverOverAnExistingOne)
 {
     QTemporaryDir home;

@@ -93,6 +93,12 @@ public:
                                                const QDateTime &date) = 0;
 };
 
+// The board at one instant: the world the door tells and its terminal sessions.
+struct PlateauPorte {
+    MondeVoix monde;
+    QList<SessionPorte> sessions;
+};
+
 // What the door's dispatcher needs of the application; the application state implements
 // it. Every member has a default standing for "not wired yet": a verb that needs a
 // missing subsystem answers `ReponsePorte::pasCable()`. All calls come on the GUI thread.
@@ -107,6 +113,12 @@ public:
     // Carries out an intent with no voice addressing and gives the sentence to speak
     // (empty when the pilot says nothing). Nothing while the voice pilot is not wired.
     virtual std::optional<QString> piloter(const IntentionHarlune &) { return std::nullopt; }
+    // The pilot's report of the board (the intention `etat`), told of the world the caller
+    // has just taken rather than taking it again.
+    virtual std::optional<QString> piloterEtat(const MondeVoix & /*monde*/)
+    {
+        return piloter({IntentionHarlune::Etat{}});
+    }
     // Why `ouvrir_agent` cannot open that tool (empty: the default one) on `hote` (empty: where
     // the current scene runs), as the sentence to say: it is not installed here. Nothing when
     // it can, or when that is not known before trying.
@@ -121,6 +133,15 @@ public:
     virtual std::optional<MondeVoix> mondeVoix() { return std::nullopt; }
     // The open terminal sessions with their window state at `maintenant`.
     virtual QList<SessionPorte> sessions(const QDateTime &) { return {}; }
+    // `mondeVoix()` and `sessions()` now, together; nothing while the world is not wired. An
+    // application may work each session's state out once for both.
+    virtual std::optional<PlateauPorte> plateau()
+    {
+        auto monde = mondeVoix();
+        if (!monde)
+            return std::nullopt;
+        return PlateauPorte{.monde = std::move(*monde), .sessions = sessions(maintenant())};
+    }
     // The store's own name resolution: the id of the session a spoken or typed name
     // designates.
     virtual std::optional<QString> terminalNomme(const QString &) { return std::nullopt; }

@@ -51,6 +51,10 @@ constexpr quint64 bitEcoute = quint64(1) << 63;
 constexpr int acceptesParTour = 64;
 constexpr int lecturesVidangeParTour = 4;
 constexpr qsizetype tailleMorceau = 65'536;
+// A busy door hands its requests over, and the GUI thread its replies back, this many at a
+// time rather than a whole turn's worth at once: each side starts on the first ones while the
+// other is still at the rest. Fewer would cost a lock and a wake-up for little.
+constexpr int parPassage = 16;
 
 QByteArray corpsErreur(const QString &erreur)
 {
@@ -282,8 +286,11 @@ private:
         std::array<epoll_event, 256> evenements{};
         while (!m_arret) {
             const int n = ::epoll_wait(m_epoll, evenements.data(), int(evenements.size()), delaiAvantEcheance());
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < n; ++i) {
                 traiter(evenements[size_t(i)]);
+                if ((i + 1) % parPassage == 0)
+                    livrer();
+            }
             const Horloge::time_point maintenant = Horloge::now();
             expirer(maintenant);
             if (m_reprise <= maintenant)
@@ -721,8 +728,11 @@ private:
     {
         Connexion &c = m_connexions.at(id);
         while (c.envoye < c.sortie.size()) {
-            const ssize_t n =
-                ::send(c.fd, c.sortie.constData() + c.envoye, size_t(c.sortie.size() - c.envoye), MSG_NOSIGNAL);
+            // The reply is always followed by our end of the connection (close or shutdown),
+            // which pushes what MSG_MORE holds back: the reply's last bytes and the FIN then
+            // leave in one segment, one packet less to send and take in at every request.
+            const ssize_t n = ::send(c.fd, c.sortie.constData() + c.envoye, size_t(c.sortie.size() - c.envoye),
+                                     MSG_NOSIGNAL | MSG_MORE);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -1016,6 +1026,10 @@ void repondre(quint64 connexion, QByteArrayView statut, const QByteArray &corps)
     Reponse reponse{connexion, PorteCommande::reponseHTTP(statut, corps)};
     if (t_reponses) {
         t_reponses->push_back(std::move(reponse));
+        if (t_reponses->size() >= size_t(parPassage)) {
+            poserReponses(std::move(*t_reponses));
+            t_reponses->clear();
+        }
         return;
     }
     std::vector<Reponse> seule;

@@ -4,6 +4,7 @@
 #include "app/door/PipeCalcul.h"
 #include "kit/texte/Pliage.h"
 #include "kit/voice/ComptesRendusHarlune.h"
+#include "shell/ChronoPerf.h"
 #include "shell/Traduction.h"
 
 #include <QUuid>
@@ -76,6 +77,9 @@ void DispatcheurPorte::executer(const CommandeControle &commande, Repondre repon
 {
     if (const auto refus = cheminIllisible(commande))
         return repondre(ReponsePorte::echec(*refus));
+    // The GUI thread's part of an `etat`, its reply written out included: what every agent adds to it.
+    const std::uint64_t t0 =
+        std::holds_alternative<C::Etat>(commande.cas) && ChronoPerf::actif() ? ChronoPerf::maintenant() : 0;
     ApplicationPorte &app = m_app;
     // The awaited verbs answer through the callback; every other one answers at once.
     std::optional<ReponsePorte> reponse = std::visit(
@@ -172,6 +176,8 @@ void DispatcheurPorte::executer(const CommandeControle &commande, Repondre repon
         commande.cas);
     if (reponse)
         repondre(std::move(*reponse));
+    if (t0)
+        ChronoPerf::ecrire(QStringLiteral("porte.etat"), double(ChronoPerf::maintenant() - t0) / 1e6);
 }
 
 ReponsePorte DispatcheurPorte::pilote(const IntentionHarlune &intention)
@@ -181,15 +187,16 @@ ReponsePorte DispatcheurPorte::pilote(const IntentionHarlune &intention)
 
 ReponsePorte DispatcheurPorte::etat()
 {
-    const auto monde = m_app.mondeVoix();
-    if (!monde)
+    // The world and the sessions taken once: the pilot's sentence and the data tell the same board.
+    const auto plateau = m_app.plateau();
+    if (!plateau)
         return ReponsePorte::pasCable();
     // The pilot's report of the board is this very sentence; it is worded here while the
     // pilot is not wired.
-    const QString parle = m_app.piloter({I::Etat{}}).value_or(ComptesRendusHarlune::etat(*monde));
-    return ReponsePorte::succes(parle,
-                                EtatPorte::donnees(*monde, m_app.sessions(m_app.maintenant()),
-                                                   m_app.dossierDeSceneCourante(), m_app.themeNomme()));
+    const auto pilote = m_app.piloterEtat(plateau->monde);
+    const QString parle = pilote ? *pilote : ComptesRendusHarlune::etat(plateau->monde);
+    return ReponsePorte::succes(parle, EtatPorte::donnees(plateau->monde, plateau->sessions,
+                                                          m_app.dossierDeSceneCourante(), m_app.themeNomme()));
 }
 
 ReponsePorte DispatcheurPorte::commande(const QString &texte)

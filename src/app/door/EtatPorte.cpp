@@ -23,50 +23,67 @@ QString mot(SessionPorte::Activite activite)
 PorteJSON donnees(const MondeVoix &monde, const QList<SessionPorte> &sessions, const QString &dossier,
                   const QString &theme)
 {
+    // From the last to the first, each insertion replacing: the first in store order stays.
     QHash<QString, const SessionPorte *> parNom;
-    for (const SessionPorte &s : sessions) {
-        if (!parNom.contains(s.nom))
-            parNom.insert(s.nom, &s);
-    }
+    parNom.reserve(sessions.size());
+    for (auto it = sessions.crbegin(); it != sessions.crend(); ++it)
+        parNom.insert(it->nom, &*it);
+    // The members are moved in, never copied: a whole board is built at every `etat`.
+    using Objet = PorteJSON::Objet;
+    const auto texte = [](const QString &t) { return PorteJSON::texte(t); };
     // Activity and anchoring of a name; idle and empty texts for a name with no terminal.
-    auto decrire = [&](const QString &nom, PorteJSON::Objet objet) {
+    auto decrire = [&](const QString &nom, Objet objet) {
         const SessionPorte *s = parNom.value(nom, nullptr);
-        objet.emplace(QStringLiteral("activite"),
-                      PorteJSON::texte(mot(s ? s->activite : SessionPorte::Activite::idle)));
-        objet.emplace(QStringLiteral("tmux"), PorteJSON::texte(s ? s->tmux : QString()));
-        objet.emplace(QStringLiteral("hote"), PorteJSON::texte(s ? s->hote : QString()));
-        objet.emplace(QStringLiteral("fin"), PorteJSON::texte(s ? s->fin : QString()));
+        objet.emplace(QStringLiteral("activite"), texte(mot(s ? s->activite : SessionPorte::Activite::idle)));
+        objet.emplace(QStringLiteral("tmux"), texte(s ? s->tmux : QString()));
+        objet.emplace(QStringLiteral("hote"), texte(s ? s->hote : QString()));
+        objet.emplace(QStringLiteral("fin"), texte(s ? s->fin : QString()));
         PorteJSON::Tableau attentes;
-        for (const SessionPorte::Attente &a : s ? s->enAttente : QList<SessionPorte::Attente>{})
-            attentes.push_back(PorteJSON::objet({{QStringLiteral("texte"), PorteJSON::texte(a.texte)},
-                                                 {QStringLiteral("raison"), PorteJSON::texte(a.raison)}}));
+        if (s) {
+            attentes.reserve(size_t(s->enAttente.size()));
+            for (const SessionPorte::Attente &a : s->enAttente) {
+                Objet attente;
+                attente.emplace(QStringLiteral("texte"), texte(a.texte));
+                attente.emplace(QStringLiteral("raison"), texte(a.raison));
+                attentes.push_back(PorteJSON::objet(std::move(attente)));
+            }
+        }
         objet.emplace(QStringLiteral("en_attente"), PorteJSON::tableau(std::move(attentes)));
         return PorteJSON::objet(std::move(objet));
     };
-    auto textes = [](const QStringList &liste) {
+    auto textes = [&](const QStringList &liste) {
         PorteJSON::Tableau t;
+        t.reserve(size_t(liste.size()));
         for (const QString &x : liste)
-            t.push_back(PorteJSON::texte(x));
+            t.push_back(texte(x));
         return PorteJSON::tableau(std::move(t));
     };
 
     PorteJSON::Tableau agents;
-    for (const auto &a : monde.agentsEnScene)
-        agents.push_back(decrire(a.nom, {{QStringLiteral("nom"), PorteJSON::texte(a.nom)},
-                                         {QStringLiteral("etat"), PorteJSON::texte(a.etat)}}));
+    agents.reserve(size_t(monde.agentsEnScene.size()));
+    for (const auto &a : monde.agentsEnScene) {
+        Objet objet;
+        objet.emplace(QStringLiteral("nom"), texte(a.nom));
+        objet.emplace(QStringLiteral("etat"), texte(a.etat));
+        agents.push_back(decrire(a.nom, std::move(objet)));
+    }
     PorteJSON::Tableau ailleurs;
-    for (const auto &a : monde.agentsAilleurs)
-        ailleurs.push_back(decrire(a.nom, {{QStringLiteral("nom"), PorteJSON::texte(a.nom)},
-                                           {QStringLiteral("scene"), PorteJSON::texte(a.scene)}}));
-    return PorteJSON::objet({
-        {QStringLiteral("scene"), PorteJSON::texte(monde.sceneActive)},
-        {QStringLiteral("dossier"), PorteJSON::texte(dossier)},
-        {QStringLiteral("agents"), PorteJSON::tableau(std::move(agents))},
-        {QStringLiteral("ailleurs"), PorteJSON::tableau(std::move(ailleurs))},
-        {QStringLiteral("autres_scenes"), textes(monde.autresScenes)},
-        {QStringLiteral("crew"), textes(monde.crew)},
-        {QStringLiteral("theme"), PorteJSON::texte(theme)},
-    });
+    ailleurs.reserve(size_t(monde.agentsAilleurs.size()));
+    for (const auto &a : monde.agentsAilleurs) {
+        Objet objet;
+        objet.emplace(QStringLiteral("nom"), texte(a.nom));
+        objet.emplace(QStringLiteral("scene"), texte(a.scene));
+        ailleurs.push_back(decrire(a.nom, std::move(objet)));
+    }
+    Objet resultat;
+    resultat.emplace(QStringLiteral("scene"), texte(monde.sceneActive));
+    resultat.emplace(QStringLiteral("dossier"), texte(dossier));
+    resultat.emplace(QStringLiteral("agents"), PorteJSON::tableau(std::move(agents)));
+    resultat.emplace(QStringLiteral("ailleurs"), PorteJSON::tableau(std::move(ailleurs)));
+    resultat.emplace(QStringLiteral("autres_scenes"), textes(monde.autresScenes));
+    resultat.emplace(QStringLiteral("crew"), textes(monde.crew));
+    resultat.emplace(QStringLiteral("theme"), texte(theme));
+    return PorteJSON::objet(std::move(resultat));
 }
 
 } // namespace EtatPorte

@@ -138,13 +138,41 @@ std::optional<PlanPorte> PorteApplication::planNomme(const QString &texte)
     return std::nullopt;
 }
 
+namespace {
+
+QList<FenetreEtat> etatsTerminaux(const TerminauxStore &store, const QDateTime &maintenant)
+{
+    QList<FenetreEtat> etats;
+    etats.reserve(store.sessions().size());
+    for (const SessionTerminal &s : store.sessions())
+        etats.append(store.etatTerminal(s.sessionId, maintenant));
+    return etats;
+}
+
+} // namespace
+
 QList<SessionPorte> PorteApplication::sessions(const QDateTime &maintenant)
+{
+    return sessions(maintenant, etatsTerminaux(m_etat.terminaux(), maintenant));
+}
+
+std::optional<PlateauPorte> PorteApplication::plateau()
+{
+    // Each session's status read once for the world and the sessions alike, at one instant.
+    const QDateTime maintenant = this->maintenant();
+    const QList<FenetreEtat> etats = etatsTerminaux(m_etat.terminaux(), maintenant);
+    return PlateauPorte{.monde = MondeCockpit::mondeVoix(m_etat, false, etats), .sessions = sessions(maintenant, etats)};
+}
+
+QList<SessionPorte> PorteApplication::sessions(const QDateTime &maintenant, const QList<FenetreEtat> &etats)
 {
     const TerminauxStore &store = m_etat.terminaux();
     QList<SessionPorte> liste;
-    for (const SessionTerminal &s : store.sessions()) {
+    liste.reserve(store.sessions().size());
+    for (qsizetype i = 0; i < store.sessions().size(); ++i) {
+        const SessionTerminal &s = store.sessions()[i];
         SessionPorte::Activite activite = SessionPorte::Activite::idle;
-        switch (store.etatTerminal(s.sessionId, maintenant)) {
+        switch (i < etats.size() ? etats[i] : FenetreEtat::idle) {
         case FenetreEtat::travaille:
             activite = SessionPorte::Activite::travaille;
             break;

@@ -7,6 +7,7 @@
 #include "app/door/InjecteurPorte.h"
 #include "app/door/JugeMotifs.h"
 #include "shell/Crochet.h"
+#include "windows/FenetreEtat.h"
 
 #include <QHash>
 #include <QObject>
@@ -46,6 +47,7 @@ public:
     QString themeNomme() override;
     std::optional<PlanPorte> planNomme(const QString &texte) override;
     QList<SessionPorte> sessions(const QDateTime &maintenant) override;
+    std::optional<PlateauPorte> plateau() override;
     std::optional<QString> terminalNomme(const QString &nom) override;
     std::optional<MondeVoix> mondeVoix() override;
     QString dossierDeSceneCourante() override;
@@ -88,6 +90,7 @@ public:
 
     // ---- Windows, labels, notes, capture (PorteFenetres.cpp).
     std::optional<QString> piloter(const IntentionHarlune &intention) override;
+    std::optional<QString> piloterEtat(const MondeVoix &monde) override;
     std::optional<QString> outilIntrouvable(const QString &cli, const QString &hote) override;
     std::optional<FenetrePorte> fenetreNommee(const QString &nom, const QString &raison) override;
     bool fenetreMasquee(const QString &id) override;
@@ -131,6 +134,9 @@ public:
     Crochet<void()> plateauVide{"PorteApplication::plateauVide"};
 
 private:
+    // The sessions with the window state already worked out for each, in the store's order.
+    QList<SessionPorte> sessions(const QDateTime &maintenant, const QList<FenetreEtat> &etats);
+
     ObservationAttente observer(const QString &session, ConditionAttente condition, const QDateTime &maintenant,
                                 QHash<QString, QString> &tampons);
     void commencerAttente(const CommandeControle::Attendre &v, ConditionAttente condition, const MotifCompile &motif,

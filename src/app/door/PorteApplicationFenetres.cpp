@@ -219,6 +219,13 @@ std::optional<QString> PorteApplication::piloter(const IntentionHarlune &intenti
     return PiloteVoixHarlune(m_etat, *this, voix(), false).executer(intention);
 }
 
+std::optional<QString> PorteApplication::piloterEtat(const MondeVoix &monde)
+{
+    PiloteVoixHarlune pilote(m_etat, *this, voix(), false);
+    pilote.monde = &monde;
+    return pilote.executer({IntentionHarlune::Etat{}});
+}
+
 QString PorteApplication::ouvrirTerminalALaVoix(const std::optional<AgentCLI> &demande, bool parle)
 {
     auto dire = [&](const QString &phrase) {

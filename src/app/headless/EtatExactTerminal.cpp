@@ -7,7 +7,8 @@ FenetreEtat etatExactTerminal(AppState &etat, const QString &session, const Etat
                               FenetreEtat repli)
 {
     // Read even for an ended terminal, so that the shared cache stays fresh.
-    const auto statut = etat.statutsExacts().statut(etat.dossierEtat(), session, etat.horloge().maintenant());
+    const auto statut =
+        etat.statutsExacts().statut([&etat] { return etat.dossierEtat(); }, session, etat.horloge().maintenant());
     if (CycleTerminal::estFini(vie))
         return FenetreEtat::idle;
     if (!statut)

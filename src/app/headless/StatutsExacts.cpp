@@ -5,11 +5,17 @@
 std::optional<StatutExact> StatutsExacts::statut(const QString &base, const QString &session,
                                                  const QDateTime &now)
 {
+    return statut([&base] { return base; }, session, now);
+}
+
+std::optional<StatutExact> StatutsExacts::statut(const std::function<QString()> &base, const QString &session,
+                                                 const QDateTime &now)
+{
     const auto it = m_cache.constFind(session);
     // A clock that went back counts as fresh.
     if (it != m_cache.constEnd() && it->lu.msecsTo(now) < reutilisationMs)
         return it->statut;
-    const auto lecture = HooksStatut::statutSurDisque(base, session);
+    const auto lecture = HooksStatut::statutSurDisque(base(), session);
     if (!lecture) {
         if (it != m_cache.constEnd())
             return it->statut;

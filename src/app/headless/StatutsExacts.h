@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The one reader of the hook status files that every watcher of a session shares (the
@@ -27,6 +28,10 @@ public:
     // The session's status at `now`: a fresh cached one, else the file's, else the last
     // one cached whatever its age, else nothing.
     std::optional<StatutExact> statut(const QString &base, const QString &session, const QDateTime &now);
+    // The same, the state directory asked of `base` only when the disk is read: working it out
+    // costs more than a fresh cached answer.
+    std::optional<StatutExact> statut(const std::function<QString()> &base, const QString &session,
+                                      const QDateTime &now);
 
     // The next reading of the session goes to disk (and none is left to fall back on).
     void oublier(const QString &session);

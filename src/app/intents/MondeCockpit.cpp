@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <array>
+#include <functional>
 #include <optional>
 
 namespace MondeCockpit {
@@ -67,12 +69,11 @@ QByteArray contenu(const QString &chemin)
     return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
 }
 
-} // namespace
 
-MondeVoix mondeVoix(const AppState &etat, bool hotes)
+// `etatDe` gives the window state of the store's session at an index, asked only of those in view.
+MondeVoix construire(const AppState &etat, bool hotes, const std::function<FenetreEtat(qsizetype)> &etatDe)
 {
     const SourcesMonde &sources = etat.sourcesMonde();
-    const QDateTime maintenant = etat.horloge().maintenant();
 
     const QSet<QString> masquees = sources.masquees ? sources.masquees() : QSet<QString>{};
     const QList<SessionTerminal> &sessions = etat.terminaux().sessions();
@@ -84,12 +85,21 @@ MondeVoix mondeVoix(const AppState &etat, bool hotes)
     MondeVoix monde;
     monde.sceneActive = active.libelle();
 
-    for (const SessionTerminal &s : sessions) {
+    // Each word looked up once a call: each lookup reads the language setting.
+    std::array<std::optional<QString>, 3> mots;
+    const auto mot = [&](FenetreEtat e) -> const QString & {
+        std::optional<QString> &m = mots[size_t(e)];
+        if (!m)
+            m = motEtat(e);
+        return *m;
+    };
+    for (qsizetype i = 0; i < sessions.size(); ++i) {
+        const SessionTerminal &s = sessions[i];
         // An ended tool is said to have ended, never to be at rest.
         if (!masquees.contains(s.sessionId))
             monde.agentsEnScene.append({s.nom, CycleTerminal::estFini(s.vie)
                                                    ? CycleTerminal::libelle(s.vie)
-                                                   : motEtat(etat.terminaux().etatTerminal(s.sessionId, maintenant))});
+                                                   : mot(etatDe(i))});
     }
     for (const SourcesMonde::CarteChat &c : cartes) {
         if (!masquees.contains(c.id))
@@ -131,6 +141,21 @@ MondeVoix mondeVoix(const AppState &etat, bool hotes)
     if (hotes)
         monde.hotes = sources.hotes ? sources.hotes() : nomsHotes(QDir::homePath());
     return monde;
+}
+
+} // namespace
+
+MondeVoix mondeVoix(const AppState &etat, bool hotes)
+{
+    const QDateTime maintenant = etat.horloge().maintenant();
+    const QList<SessionTerminal> &sessions = etat.terminaux().sessions();
+    return construire(etat, hotes,
+                      [&](qsizetype i) { return etat.terminaux().etatTerminal(sessions[i].sessionId, maintenant); });
+}
+
+MondeVoix mondeVoix(const AppState &etat, bool hotes, const QList<FenetreEtat> &etats)
+{
+    return construire(etat, hotes, [&](qsizetype i) { return i < etats.size() ? etats[i] : FenetreEtat::idle; });
 }
 
 QStringList libellesScenes(const AppState &etat)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "kit/voice/MondeVoix.h"
+#include "windows/FenetreEtat.h"
+
+#include <QList>
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +18,9 @@ namespace MondeCockpit {
 // with the scene they belong to, the crew listed in the aviary and the known hosts. The hosts
 // cost two file reads: a caller that never says them passes `hotes` false and gets none.
 MondeVoix mondeVoix(const AppState &etat, bool hotes = true);
+// The same with each terminal session's window state already worked out by the caller, in the
+// store's order: one reading of each session's status serves both.
+MondeVoix mondeVoix(const AppState &etat, bool hotes, const QList<FenetreEtat> &etats);
 
 // The label of every scene, in order, the active one included.
 QStringList libellesScenes(const AppState &etat);

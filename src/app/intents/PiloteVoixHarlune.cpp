@@ -48,9 +48,11 @@ PiloteVoixHarlune::PiloteVoixHarlune(AppState &app, PorteApplication &porte, Voi
 
 std::optional<QString> PiloteVoixHarlune::executer(const IntentionHarlune &intention)
 {
+    // Only an opening looks for the session it made.
     QSet<QString> avantSessions;
-    for (const SessionTerminal &s : app.terminaux().sessions())
-        avantSessions.insert(s.sessionId);
+    if (std::holds_alternative<I::OuvrirAgent>(intention.cas))
+        for (const SessionTerminal &s : app.terminaux().sessions())
+            avantSessions.insert(s.sessionId);
     const auto avantVedette = app.fenetres().vedetteId();
     const auto avantAgrandie = app.fenetres().agrandieId();
 
@@ -168,7 +170,9 @@ std::optional<QString> PiloteVoixHarlune::appliquer(const IntentionHarlune &inte
             [&](const I::Repli &) -> std::optional<QString> { return std::nullopt; },
             [&](const I::Verdict &) -> std::optional<QString> { return std::nullopt; },
             [&](const I::Inconnue &c) -> std::optional<QString> { return ComptesRendusHarlune::inconnue(c.nom); },
-            [&](const I::Etat &) -> std::optional<QString> { return ComptesRendusHarlune::etat(app.mondeVoix()); },
+            [&](const I::Etat &) -> std::optional<QString> {
+                return ComptesRendusHarlune::etat(monde ? *monde : app.mondeVoix());
+            },
         },
         intention.cas);
 }

@@ -10,6 +10,7 @@ class AppState;
 class CarteChatHermes;
 class PorteApplication;
 class VoixADE;
+struct MondeVoix;
 struct SessionTerminal;
 
 // Carries one of the kit's voice intentions out on the cockpit and returns the sentence to
@@ -23,6 +24,9 @@ public:
     // None for the intentions that are not the pilot's (the orchestrator's fallback, a
     // verdict), and for those whose subsystem is not in the cockpit yet.
     std::optional<QString> executer(const IntentionHarlune &intention);
+
+    // The world `etat` reports, when the caller has just taken it; taken afresh otherwise.
+    const MondeVoix *monde = nullptr;
 
 private:
     std::optional<QString> appliquer(const IntentionHarlune &intention);

@@ -79,7 +79,11 @@ AppLanguage effective()
     const AppLanguage choix = forcee ? *forcee : current();
     if (choix != AppLanguage::Auto)
         return choix;
-    return effectivePour(std::nullopt, AppLanguage::Auto, QLocale::system().uiLanguages());
+    // The system's languages come from the process's environment, the same for its whole
+    // life: asked once, not at every text translated (each asking lists them anew).
+    static const AppLanguage systeme =
+        effectivePour(std::nullopt, AppLanguage::Auto, QLocale::system().uiLanguages());
+    return systeme;
 }
 
 QString shortLanguageCode() { return toRaw(effective()); }

@@ -13,6 +13,8 @@
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
 
+#include <algorithm>
+
 namespace {
 
 bool estCollage(const NatureLivraison &nature)
@@ -418,6 +420,10 @@ bool PosteTerminaux::ecranPasPose(const JobLivraison &job, const SessionTerminal
 QList<TexteEnAttente> PosteTerminaux::textesEnAttente(const QString &sessionId, const QDateTime &maintenant)
 {
     QList<TexteEnAttente> textes;
+    // Most sessions hold nothing back: their record is not even copied.
+    const auto &livraisons = m_app.terminaux().livraisons;
+    if (std::none_of(livraisons.begin(), livraisons.end(), [&](const JobLivraison &j) { return j.session == sessionId; }))
+        return textes;
     const auto session = m_app.terminaux().session(sessionId);
     if (!session)
         return textes;

@@ -284,9 +284,11 @@ std::optional<FenetreEtat> TerminauxStore::lectureEcran(const QString &id) const
 
 FenetreEtat TerminauxStore::etatTerminal(const QString &id, const QDateTime &maintenant) const
 {
-    const auto s = session(id);
-    if (!s)
+    // Read in place: every watcher asks this of every session, often.
+    const auto i = index(id);
+    if (!i)
         return FenetreEtat::idle;
+    const SessionTerminal *s = &m_sessions[*i];
     const FenetreEtat activite =
         !s->derniereActivite || s->derniereActivite->msecsTo(maintenant) < activiteRecenteMs
             ? FenetreEtat::travaille
@@ -313,5 +315,9 @@ FenetreEtat TerminauxStore::etatTerminal(const QString &id, const QDateTime &mai
             break;
         }
     }
-    return m_services ? m_services->etatExactTerminal(id, s->vie, verdict) : verdict;
+    if (!m_services)
+        return verdict;
+    // A copy: the status reading tells of a change, and a listener may change the store meanwhile.
+    const EtatTerminal vie = s->vie;
+    return m_services->etatExactTerminal(id, vie, verdict);
 }

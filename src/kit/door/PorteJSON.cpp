@@ -86,6 +86,42 @@ QByteArray PorteJSON::versJSON() const
     return sortie;
 }
 
+namespace {
+
+// A text between quotes: an ASCII text that needs no escape, the common case (keys, states,
+// names), goes straight in; any other through its UTF-8 bytes.
+void ecrireTexte(QByteArray &sortie, QStringView texte)
+{
+    const char16_t *u = texte.utf16();
+    const qsizetype n = texte.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (u[i] < 0x20 || u[i] >= 0x80 || u[i] == u'"' || u[i] == u'\\') {
+            EcrivainJSON::ecrireTexte(sortie, texte.toUtf8());
+            return;
+        }
+    }
+    const qsizetype debut = sortie.size();
+    sortie.resize(debut + n + 2);
+    char *d = sortie.data() + debut;
+    *d++ = '"';
+    for (qsizetype i = 0; i < n; ++i)
+        *d++ = char(u[i]);
+    *d = '"';
+}
+
+// The map's order (UTF-16 units) is the order of the UTF-8 bytes unless a key holds a unit
+// from U+D800 up, where surrogates sort before U+E000–U+FFFF in one and after in the other.
+bool ordreDesOctets(const PorteJSON::Objet &membres)
+{
+    for (const auto &[cle, membre] : membres)
+        for (const QChar c : cle)
+            if (c.unicode() >= 0xD800)
+                return false;
+    return true;
+}
+
+} // namespace
+
 // What EcrivainJSON writes of versCbor(), without building the CBOR value first: members in
 // the order of their UTF-8 bytes, a real that has no JSON form written null.
 void PorteJSON::ecrireJSON(QByteArray &sortie) const
@@ -99,7 +135,7 @@ void PorteJSON::ecrireJSON(QByteArray &sortie) const
             if (!EcrivainJSON::ecrireReel(sortie, x))
                 sortie.append("null");
         }
-        void operator()(const QString &t) const { EcrivainJSON::ecrireTexte(sortie, t.toUtf8()); }
+        void operator()(const QString &t) const { ecrireTexte(sortie, t); }
         void operator()(const Tableau &elements) const
         {
             sortie.append('[');
@@ -114,6 +150,20 @@ void PorteJSON::ecrireJSON(QByteArray &sortie) const
         }
         void operator()(const Objet &membres) const
         {
+            if (ordreDesOctets(membres)) {
+                sortie.append('{');
+                bool premier = true;
+                for (const auto &[cle, membre] : membres) {
+                    if (!premier)
+                        sortie.append(',');
+                    premier = false;
+                    ecrireTexte(sortie, cle);
+                    sortie.append(':');
+                    membre.ecrireJSON(sortie);
+                }
+                sortie.append('}');
+                return;
+            }
             struct Membre {
                 QByteArray cle;
                 const PorteJSON *valeur;

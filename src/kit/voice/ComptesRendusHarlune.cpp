@@ -16,16 +16,19 @@ std::function<QString(const QString &)> &traduction()
 QString dire(const QString &format, std::initializer_list<QString> valeurs = {})
 {
     const QString f = traduction() ? traduction()(format) : format;
+    if (valeurs.size() == 0)
+        return f;
     QString resultat;
     auto v = valeurs.begin();
-    for (qsizetype i = 0; i < f.size(); ++i) {
-        if (f[i] == u'%' && i + 1 < f.size() && f[i + 1] == u'@' && v != valeurs.end()) {
+    qsizetype debut = 0; // of the run of the format not yet copied
+    for (qsizetype i = 0; i + 1 < f.size() && v != valeurs.end(); ++i) {
+        if (f[i] == u'%' && f[i + 1] == u'@') {
+            resultat += QStringView(f).sliced(debut, i - debut);
             resultat += *v++;
-            ++i;
-        } else {
-            resultat += f[i];
+            debut = ++i + 1;
         }
     }
+    resultat += QStringView(f).sliced(debut);
     return resultat;
 }
 

@@ -4,6 +4,8 @@
 #include "../state/EtatDeTest.h"
 #include "ClientPorte.h"
 
+#include "intents/MondeCockpit.h"
+#include "intents/SourcesMonde.h"
 #include "scenes/SceneWorkspace.h"
 #include "support/TerminauxDeTest.h"
 #include "support/TestSupport.h"
@@ -82,6 +84,29 @@ TEST_F(PorteEtatTest, AnswersTheBoardOfTheCockpit)
     EXPECT_EQ(ctl.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(ctl.readAllStandardOutput()), parle + "\n");
     application.arreterPorte();
+}
+
+// The board `etat` reads works each session's state out once for the world and the sessions
+// alike: whichever sessions are hidden, it is what the two separate readings give, each
+// session with its own state.
+TEST_F(PorteEtatTest, TheBoardAtOneInstantIsTheWorldAndTheSessions)
+{
+    AppState &etat = construire();
+    etat.terminaux().setSessions(wxtest::terminauxDeTest());
+    QSet<QString> masquees;
+    etat.sourcesMonde().masquees = [&] { return masquees; };
+    PorteApplication application(etat);
+    const QList<QSet<QString>> cas{{}, {"term.1"}, {"term.2"}, {"term.1", "term.3"}, {"term.1", "term.2", "term.3"}};
+    for (const QSet<QString> &c : cas) {
+        masquees = c;
+        const auto plateau = application.plateau();
+        ASSERT_TRUE(plateau);
+        EXPECT_EQ(plateau->monde, MondeCockpit::mondeVoix(etat, false)) << QStringList(c.values()).join(u',').toStdString();
+        EXPECT_EQ(plateau->sessions, application.sessions(application.maintenant()));
+    }
+    masquees = {"term.1"};
+    EXPECT_EQ(application.plateau()->monde.agentsEnScene,
+              (QList<MondeVoix::AgentEnScene>{{"Véga", "attend une réponse"}, {"Lyre", "terminé"}}));
 }
 
 } // namespace

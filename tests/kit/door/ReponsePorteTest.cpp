@@ -67,11 +67,16 @@ TEST(PorteJSON, WritesTheBytesOfTheKitsWriter)
         J::reel(-INFINITY),
         J::texte(QStringLiteral("guillemet \" barre \\ / tab\t fin\n nul\x01 é")),
         J::texte(QString()),
+        J::texte(QStringLiteral("plain ascii / slash \x7f end")),
+        J::tableau({J::texte("travaille"), J::texte("Scène"), J::texte("")}),
         J::tableau({}),
         J::objet({}),
         // UTF-16 order puts the emoji's surrogates before U+E000; byte order puts it after.
         J::objet({{horsBmp, J::entier(1)}, {bmpHaut, J::entier(2)}, {"b", J::tableau({J::reel(2.5), J::nul()})},
                   {"a", J::objet({{"z", J::texte("x")}, {"", J::booleen(true)}})}, {"A", J::entier(0)}}),
+        // Keys below U+D800, accented or not, keep one order either way.
+        J::objet({{QStringLiteral("é"), J::entier(1)}, {"z", J::entier(2)}, {"en_attente", J::tableau({})},
+                  {"e\"q", J::texte("y")}, {"ailleurs", J::objet({{"nom", J::texte("Merlin")}})}}),
     };
     for (const PorteJSON &v : valeurs) {
         const QByteArray attendu = EcrivainJSON::ecrire(v.versCbor()).value();
