@@ -1,11 +1,10 @@
 #include "kit/json/LecteurJSON.h"
 
+#include "kit/socle/Json.h"
+
 #include <QCborArray>
 #include <QCborMap>
 #include <QStringDecoder>
-
-#include <charconv>
-#include <cmath>
 
 namespace LecteurJSON {
 
@@ -257,65 +256,17 @@ private:
         return echec("texte JSON non fermé");
     }
 
-    bool chiffres()
-    {
-        const qsizetype debut = m_pos;
-        while (!fini() && courant() >= '0' && courant() <= '9')
-            ++m_pos;
-        return m_pos > debut;
-    }
-
     bool nombre(QCborValue &valeur)
     {
-        const qsizetype debut = m_pos;
-        bool entier = true;
-        if (courant() == '-')
-            ++m_pos;
-        if (fini())
-            return echec("nombre JSON invalide");
-        if (courant() == '0') {
-            ++m_pos;
-        } else if (!chiffres()) {
-            return echec("nombre JSON invalide");
-        }
-        if (!fini() && courant() == '.') {
-            entier = false;
-            ++m_pos;
-            if (!chiffres())
-                return echec("nombre JSON invalide");
-        }
-        if (!fini() && (courant() == 'e' || courant() == 'E')) {
-            entier = false;
-            ++m_pos;
-            if (!fini() && (courant() == '+' || courant() == '-'))
-                ++m_pos;
-            if (!chiffres())
-                return echec("nombre JSON invalide");
-        }
-        const char *premier = m_texte.data() + debut;
-        const char *dernier = m_texte.data() + m_pos;
-        if (entier) {
-            qint64 n = 0;
-            const auto [fin, erreur] = std::from_chars(premier, dernier, n);
-            if (erreur == std::errc() && fin == dernier) {
-                valeur = QCborValue(n);
-                return true;
-            }
-        }
-        double reel = 0;
-        const auto [fin, erreur] = std::from_chars(premier, dernier, reel);
-        if (erreur == std::errc::result_out_of_range) {
-            // Too small underflows to zero; too large has no value we could write back.
-            const QByteArrayView ecrit(premier, dernier);
-            if (ecrit.contains("e-") || ecrit.contains("E-")) {
-                valeur = QCborValue(ecrit.startsWith('-') ? -0.0 : 0.0);
-                return true;
-            }
-            return echec("nombre JSON hors limites");
-        }
-        if (erreur != std::errc() || fin != dernier || !std::isfinite(reel))
-            return echec("nombre JSON hors limites");
-        valeur = QCborValue(reel);
+        auto pos = std::size_t(m_pos);
+        const auto lu = SocleJSON::lireNombre(std::string_view(m_texte.data(), std::size_t(m_texte.size())), pos);
+        if (!lu)
+            return echec(lu.error());
+        m_pos = qsizetype(pos);
+        if (const auto *entier = std::get_if<std::int64_t>(&*lu))
+            valeur = QCborValue(qint64(*entier));
+        else
+            valeur = QCborValue(std::get<double>(*lu));
         return true;
     }
 

@@ -289,65 +289,12 @@ private:
         return echec("texte JSON non fermé");
     }
 
-    bool chiffres()
-    {
-        const size_t debut = m_pos;
-        while (!fini() && courant() >= '0' && courant() <= '9')
-            ++m_pos;
-        return m_pos > debut;
-    }
-
     bool nombre(Valeur &valeur)
     {
-        const size_t debut = m_pos;
-        bool entier = true;
-        if (courant() == '-')
-            ++m_pos;
-        if (fini())
-            return echec("nombre JSON invalide");
-        if (courant() == '0') {
-            ++m_pos;
-        } else if (!chiffres()) {
-            return echec("nombre JSON invalide");
-        }
-        if (!fini() && courant() == '.') {
-            entier = false;
-            ++m_pos;
-            if (!chiffres())
-                return echec("nombre JSON invalide");
-        }
-        if (!fini() && (courant() == 'e' || courant() == 'E')) {
-            entier = false;
-            ++m_pos;
-            if (!fini() && (courant() == '+' || courant() == '-'))
-                ++m_pos;
-            if (!chiffres())
-                return echec("nombre JSON invalide");
-        }
-        const char *premier = m_texte.data() + debut;
-        const char *dernier = m_texte.data() + m_pos;
-        if (entier) {
-            std::int64_t n = 0;
-            const auto [fin, erreur] = std::from_chars(premier, dernier, n);
-            if (erreur == std::errc() && fin == dernier) {
-                valeur = n;
-                return true;
-            }
-        }
-        double reel = 0;
-        const auto [fin, erreur] = std::from_chars(premier, dernier, reel);
-        if (erreur == std::errc::result_out_of_range) {
-            // Too small underflows to zero; too large has no value we could write back.
-            const std::string_view ecrit(premier, size_t(dernier - premier));
-            if (ecrit.find("e-") != std::string_view::npos || ecrit.find("E-") != std::string_view::npos) {
-                valeur = ecrit.starts_with('-') ? -0.0 : 0.0;
-                return true;
-            }
-            return echec("nombre JSON hors limites");
-        }
-        if (erreur != std::errc() || fin != dernier || !std::isfinite(reel))
-            return echec("nombre JSON hors limites");
-        valeur = reel;
+        const auto lu = lireNombre(m_texte, m_pos);
+        if (!lu)
+            return echec(lu.error());
+        std::visit([&valeur](auto n) { valeur = n; }, *lu);
         return true;
     }
 
@@ -357,6 +304,62 @@ private:
 };
 
 } // namespace
+
+std::expected<std::variant<std::int64_t, double>, const char *> lireNombre(std::string_view texte,
+                                                                           std::size_t &pos)
+{
+    const auto fini = [&] { return pos >= texte.size(); };
+    const auto chiffres = [&] {
+        const std::size_t debut = pos;
+        while (!fini() && texte[pos] >= '0' && texte[pos] <= '9')
+            ++pos;
+        return pos > debut;
+    };
+    const std::size_t debut = pos;
+    bool entier = true;
+    if (!fini() && texte[pos] == '-')
+        ++pos;
+    if (fini())
+        return std::unexpected("nombre JSON invalide");
+    if (texte[pos] == '0')
+        ++pos;
+    else if (!chiffres())
+        return std::unexpected("nombre JSON invalide");
+    if (!fini() && texte[pos] == '.') {
+        entier = false;
+        ++pos;
+        if (!chiffres())
+            return std::unexpected("nombre JSON invalide");
+    }
+    if (!fini() && (texte[pos] == 'e' || texte[pos] == 'E')) {
+        entier = false;
+        ++pos;
+        if (!fini() && (texte[pos] == '+' || texte[pos] == '-'))
+            ++pos;
+        if (!chiffres())
+            return std::unexpected("nombre JSON invalide");
+    }
+    const char *premier = texte.data() + debut;
+    const char *dernier = texte.data() + pos;
+    if (entier) {
+        std::int64_t n = 0;
+        const auto [fin, erreur] = std::from_chars(premier, dernier, n);
+        if (erreur == std::errc() && fin == dernier)
+            return n;
+    }
+    double reel = 0;
+    const auto [fin, erreur] = std::from_chars(premier, dernier, reel);
+    if (erreur == std::errc::result_out_of_range) {
+        // Too small underflows to zero; too large has no value we could write back.
+        const std::string_view ecrit(premier, std::size_t(dernier - premier));
+        if (ecrit.find("e-") != std::string_view::npos || ecrit.find("E-") != std::string_view::npos)
+            return ecrit.starts_with('-') ? -0.0 : 0.0;
+        return std::unexpected("nombre JSON hors limites");
+    }
+    if (erreur != std::errc() || fin != dernier || !std::isfinite(reel))
+        return std::unexpected("nombre JSON hors limites");
+    return reel;
+}
 
 const Valeur *Valeur::membre(std::string_view nom) const
 {

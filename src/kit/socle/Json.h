@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <map>
@@ -42,6 +43,12 @@ struct Valeur {
 // Exactly one JSON text, with optional white space around; strict (invalid UTF-8, a raw
 // control character, a lone surrogate, trailing bytes fail) and bounded in depth.
 std::expected<Valeur, std::string> lire(std::string_view texte);
+
+// The JSON number that starts at `pos` in `texte`, `pos` moved past it: an integer that fits
+// in 64 bits stays one, every other number is a real (one too small for a double is zero);
+// on failure, the reason (`pos` then unspecified). Both readers, with Qt or without, use it.
+std::expected<std::variant<std::int64_t, double>, const char *> lireNombre(std::string_view texte,
+                                                                           std::size_t &pos);
 
 // Compact: no space, members sorted, a whole real written "3.0", "/" left plain; a NaN or
 // infinite real written null.
