@@ -78,6 +78,20 @@ protected:
         return n;
     }
 
+    // The diploma raised with its feathers and grade (the trace's line), stored as done, shown
+    // and at rest, then photographed.
+    void diplomeMontre(qint64 depuis, const QString &motif, const QString &quoi, const QString &nomPhoto)
+    {
+        ASSERT_TRUE(attendreTrace(depuis, motif, quoi)) << traceDepuis(depuis).toStdString();
+        EXPECT_TRUE(attendreQue([&] { return reglages().value(QStringLiteral("wx.brevetFait")).toBool(); },
+                                QStringLiteral("« wx.brevetFait » stored as true")));
+        // The grade, bright once the diploma has faded in.
+        ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), QRect(620, 425, 200, 50), 200) > 150; },
+                                QStringLiteral("the diploma shown")));
+        ASSERT_TRUE(attendreImmobile(QRect(500, 200, 440, 500), QStringLiteral("the diploma at rest")));
+        photo(nomPhoto);
+    }
+
     // The panel at the top right: 298 points wide, 14 from the window's right edge.
     static constexpr int gauchePanneau = 1440 - 14 - 298;
     static QRect panneau() { return QRect(gauchePanneau, 0, 298, 520); }
@@ -152,16 +166,8 @@ TEST_F(Brevet, SkippingAndQuittingRaiseTheDiploma)
     depuis = marque();
     etape(QStringLiteral("« quitter » ends the tour on the diploma"));
     cliquer(droite - 18, yPied);
-    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("diplome plumes=3 .* grade=Apprenti"),
-                              QStringLiteral("the diploma raised with three feathers")))
-        << traceDepuis(depuis).toStdString();
-    EXPECT_TRUE(attendreQue([&] { return reglages().value(QStringLiteral("wx.brevetFait")).toBool(); },
-                            QStringLiteral("« wx.brevetFait » stored as true")));
-    // The grade, bright once the diploma has faded in.
-    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), QRect(620, 425, 200, 50), 200) > 150; },
-                            QStringLiteral("the diploma shown")));
-    ASSERT_TRUE(attendreImmobile(QRect(500, 200, 440, 500), QStringLiteral("the diploma at rest")));
-    photo(QStringLiteral("Brevet-diplome"));
+    diplomeMontre(depuis, QStringLiteral("diplome plumes=3 .* grade=Apprenti"),
+                  QStringLiteral("the diploma raised with three feathers"), QStringLiteral("Brevet-diplome"));
 }
 
 TEST_F(Brevet, TakingTheControlsClosesItAndALaterLaunchOpensNothing)
@@ -336,15 +342,10 @@ TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
     ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste veilleArmee"), QStringLiteral("the night-watch mission done")))
         << traceDepuis(depuis).toStdString();
     // Missions 1, 6 to 8 and 10 to 14 done; 2 to 5 and 9 skipped.
-    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("diplome plumes=9 .* grade=Harlune"),
-                              QStringLiteral("the diploma raised with nine feathers")))
-        << traceDepuis(depuis).toStdString();
-    EXPECT_TRUE(attendreQue([&] { return reglages().value(QStringLiteral("wx.brevetFait")).toBool(); },
-                            QStringLiteral("« wx.brevetFait » stored as true")));
-    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), QRect(620, 425, 200, 50), 200) > 150; },
-                            QStringLiteral("the diploma shown")));
-    ASSERT_TRUE(attendreImmobile(QRect(500, 200, 440, 500), QStringLiteral("the diploma at rest")));
-    photo(QStringLiteral("Brevet-diplome-complet"));
+    diplomeMontre(depuis, QStringLiteral("diplome plumes=9 .* grade=Harlune"),
+                  QStringLiteral("the diploma raised with nine feathers"), QStringLiteral("Brevet-diplome-complet"));
+    if (HasFatalFailure())
+        return;
     commander(QStringLiteral("reste eveille"));
 }
 
