@@ -771,6 +771,15 @@ QRect Parcours::ouvrirReglagesSur(int rang, QString &id)
     return vue ? f : QRect();
 }
 
+bool Parcours::deplierGroupeVoix(const QRect &cadre)
+{
+    const QRect barre(cadre.x(), cadre.y() + 40, 211, cadre.height() - 40);
+    const QImage avant = photo(QStringLiteral("attente"));
+    cliquer(cadre.x() + 20, cadre.y() + 62);
+    return attendreDessin(avant, barre, QStringLiteral("the voice group's anchors drawn")) &&
+           attendreImmobile(cadre, QStringLiteral("the voice anchors listed"));
+}
+
 QString Parcours::dossierArtefacts()
 {
     const QString dossier = buildDir() + QStringLiteral("/artefacts/journeys");

@@ -188,6 +188,9 @@ protected:
     // once the row wears the selection. Empty (and a message) when the window or the selection
     // never came.
     QRect ouvrirReglagesSur(int rang, QString &id);
+    // The voice group of the settings' sidebar (the window at `cadre`) unfolded, awaited until its
+    // anchors are drawn and at rest: the folded rows below it could pass for them otherwise.
+    bool deplierGroupeVoix(const QRect &cadre);
 
     // The screen now, kept under build/artefacts/journeys/<nom>.png; the photos named
     // "attente", taken only to be looked at, in the cockpit's own folder.

@@ -149,8 +149,7 @@ TEST_F(ReglagesVoix, TheLocalPageShowsSevenSections)
     photo(QStringLiteral("ReglagesVoix-local"));
 
     etape(QStringLiteral("the voice group of the sidebar opened"));
-    cliquer(s_cadre.x() + 20, s_cadre.y() + 62);
-    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the voice anchors listed")));
+    ASSERT_TRUE(deplierGroupeVoix(s_cadre));
     photo(QStringLiteral("ReglagesVoix-ancres"));
 }
 

@@ -179,12 +179,10 @@ TEST_F(ToucheAltGr, PutBackToItsDefaultTheCommandIsOnMenuAndTalks)
     ASSERT_FALSE(id.isEmpty());
     const QRect cadre = cadreFenetre(id);
     ASSERT_TRUE(attendreImmobile(cadre, QStringLiteral("the voice page drawn")));
-    cliquer(cadre.x() + 20, cadre.y() + 62);
     // The anchors unfold under the group: « Touches » is clicked once its row is drawn in place.
+    ASSERT_TRUE(deplierGroupeVoix(cadre));
     const QRect rangeeTouches(cadre.x() + 30, cadre.y() + 95 + 30 * 6 - 10, 120, 20);
-    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), rangeeTouches) > 20; },
-                            QStringLiteral("the « Touches » anchor listed")));
-    ASSERT_TRUE(attendreImmobile(cadre, QStringLiteral("the voice anchors listed")));
+    ASSERT_GT(clairs(photo(QStringLiteral("attente")), rangeeTouches), 20) << "the « Touches » anchor listed";
     const QRect hautDePage(cadre.x() + 211, cadre.y(), 600, 120);
     const QImage avantAncre = photo(QStringLiteral("attente"));
     cliquer(rangeeTouches.center().x(), rangeeTouches.center().y());
