@@ -47,6 +47,7 @@
 #include "aviary/ModeleDocuments.h"
 #include "hermes/ModeleCartesChat.h"
 #include "platform/MouvementReduit.h"
+#include "review/GouttiereDiff.h"
 #include "shell/ModeleRetour.h"
 #include "shell/Traduction.h"
 #include "terminals/VueTerminal.h"
@@ -277,6 +278,7 @@ void enregistrer()
     qmlRegisterType<CometesEnVol>("Wexmoor.Console", 1, 0, "CometesEnVol");
     qmlRegisterType<AnneauOmbre>("Wexmoor.Cartes", 1, 0, "AnneauOmbre");
     qmlRegisterType<MarqueCLI>("Wexmoor.Cartes", 1, 0, "MarqueCLI");
+    qmlRegisterType<GouttiereDiff>("Wexmoor.Revue", 1, 0, "GouttiereDiff");
     qmlRegisterSingletonType<OutilsCanvasQml>("Wexmoor.Canvas", 1, 0, "OutilsCanvas",
                                               [](QQmlEngine *, QJSEngine *) { return new OutilsCanvasQml; });
     qmlRegisterSingletonInstance("Wexmoor.Canvas", 1, 0, "CacheFonds", &CacheFonds::partage());

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
+import Wexmoor.Revue
 import "qrc:/wexmoor/cards"
 
 // The diff review of the Files window's selected file: header, basket panel, then the hunks
@@ -20,6 +21,7 @@ Rectangle {
     readonly property color fondHunk: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.5)
     readonly property color fondAjout: Qt.rgba(PaletteCartes.ok.r, PaletteCartes.ok.g, PaletteCartes.ok.b, 0.10)
     readonly property color fondRetrait: Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.10)
+    readonly property color teinteNumeros: PaletteCartes.textFaint
     // Read once for every row: a diff's first screen makes some forty of them at once.
     readonly property string aideLigne: OutilsCartes.texte("Cliquer pour commenter cette ligne")
 
@@ -229,7 +231,10 @@ Rectangle {
                     }
                 }
 
-                delegate: Loader {
+                // A line row is made of its own few items, with nothing loaded: a new diff makes
+                // some forty at once. Only a header, or a line carrying comments or the input,
+                // loads more, below the line.
+                delegate: Item {
                     id: rangee
                     required property int index
                     required property string genre
@@ -241,82 +246,101 @@ Rectangle {
                     required property bool courant
                     required property var commentaires
                     required property bool ancree
+                    readonly property bool estEntete: genre === "entete"
+                    readonly property color teinte: genre === "ajout" ? PaletteCartes.ok
+                                                    : genre === "retrait" ? PaletteCartes.danger : PaletteCartes.textDim
                     width: hunks.contentWidth
-                    sourceComponent: genre === "entete" ? enteteHunk : ligneDiff
+                    height: (estEntete ? 0 : ligne.height) + (annexe.item ? annexe.item.height : 0)
+
+                    Rectangle {
+                        id: ligne
+                        objectName: rangee.estEntete ? "" : "ligneDiff." + (rangee.nouveau !== "" ? rangee.nouveau : "a" + rangee.ancien)
+                        visible: !rangee.estEntete
+                        width: parent.width
+                        height: texteLigne.implicitHeight + 2
+                        color: rangee.genre === "ajout" ? vue.fondAjout
+                               : rangee.genre === "retrait" ? vue.fondRetrait : "transparent"
+                        GouttiereDiff {
+                            id: gouttiere
+                            height: parent.height
+                            ancien: rangee.ancien
+                            nouveau: rangee.nouveau
+                            signe: rangee.signe
+                            teinteNumeros: vue.teinteNumeros
+                            teinteSigne: rangee.teinte
+                        }
+                        Text {
+                            id: texteLigne
+                            x: gouttiere.width
+                            y: 1
+                            text: rangee.estEntete ? "" : rangee.texte
+                            textFormat: Text.PlainText
+                            font.family: "monospace"
+                            font.pixelSize: 13
+                            color: rangee.teinte
+                        }
+                        Text {
+                            objectName: "marqueCommentaire"
+                            x: texteLigne.x + texteLigne.width
+                            y: 1
+                            visible: !!rangee.commentaires && rangee.commentaires.length > 0
+                            leftPadding: 8
+                            text: "◗"
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11
+                            color: vue.accent
+                        }
+                        HoverHandler { id: survolLigne }
+                        ToolTip.visible: survolLigne.hovered
+                        ToolTip.text: vue.aideLigne
+                        ToolTip.delay: 600
+                        TapHandler { onTapped: vue.revue.ouvrirLigne(rangee.index) }
+                    }
+                    Loader {
+                        id: annexe
+                        y: rangee.estEntete ? 0 : ligne.height
+                        width: parent.width
+                        sourceComponent: rangee.estEntete ? enteteHunk
+                                         : rangee.ancree || (!!rangee.commentaires && rangee.commentaires.length > 0) ? suiteLigne : null
+                    }
                 }
 
                 Component {
                     id: enteteHunk
                     Rectangle {
+                        id: entete
+                        readonly property Item r: parent ? parent.parent : null
                         objectName: "enteteHunk"
                         width: parent ? parent.width : 0
                         height: texteEntete.implicitHeight + 8
-                        color: parent && parent.courant ? PaletteCartes.cardFillHi : vue.fondHunk
+                        color: r && r.courant ? PaletteCartes.cardFillHi : vue.fondHunk
                         Text {
                             id: texteEntete
                             x: 11
                             anchors.verticalCenter: parent.verticalCenter
-                            text: parent.parent ? parent.parent.texte : ""
+                            text: entete.r ? entete.r.texte : ""
                             font.family: "monospace"
                             font.pixelSize: 12
-                            color: parent.parent && parent.parent.courant ? vue.accent : PaletteCartes.textFaint
+                            color: entete.r && entete.r.courant ? vue.accent : PaletteCartes.textFaint
                         }
                         Text {
                             objectName: "positionHunk"
                             x: Math.min(parent.width, hunks.width + hunks.contentX) - width - 11
                             anchors.verticalCenter: parent.verticalCenter
-                            text: parent.parent ? parent.parent.position : ""
+                            text: entete.r ? entete.r.position : ""
                             font.pixelSize: 11
                             color: PaletteCartes.textFaint
                         }
                     }
                 }
 
+                // What a line carries below it: its comments, then the input when it is the anchor.
                 Component {
-                    id: ligneDiff
+                    id: suiteLigne
                     Column {
                         id: bloc
-                        readonly property Item r: parent
-                        readonly property color teinte: r.genre === "ajout" ? PaletteCartes.ok
-                                                       : r.genre === "retrait" ? PaletteCartes.danger : PaletteCartes.textDim
-                        width: r ? r.width : 0
-                        Rectangle {
-                            objectName: "ligneDiff." + (bloc.r.nouveau !== "" ? bloc.r.nouveau : "a" + bloc.r.ancien)
-                            width: parent.width
-                            height: texteLigne.implicitHeight + 2
-                            color: bloc.r.genre === "ajout" ? vue.fondAjout
-                                   : bloc.r.genre === "retrait" ? vue.fondRetrait : "transparent"
-                            // Placed by hand rather than in a Row with spacers: fewer items to
-                            // make for each of the rows a new diff shows at once.
-                            Text { x: 8; y: 1; width: 34; horizontalAlignment: Text.AlignRight; text: bloc.r.ancien; textFormat: Text.PlainText; font.pixelSize: 11; color: PaletteCartes.textFaint }
-                            Text { x: 48; y: 1; width: 34; horizontalAlignment: Text.AlignRight; text: bloc.r.nouveau; textFormat: Text.PlainText; font.pixelSize: 11; color: PaletteCartes.textFaint }
-                            Text { x: 90; y: 1; width: 10; text: bloc.r.signe; textFormat: Text.PlainText; font.family: "monospace"; font.pixelSize: 13; color: bloc.teinte }
-                            Text {
-                                id: texteLigne
-                                x: 100
-                                y: 1
-                                text: bloc.r.texte
-                                textFormat: Text.PlainText
-                                font.family: "monospace"
-                                font.pixelSize: 13
-                                color: bloc.teinte
-                            }
-                            Text {
-                                objectName: "marqueCommentaire"
-                                x: texteLigne.x + texteLigne.width
-                                y: 1
-                                visible: !!bloc.r && !!bloc.r.commentaires && bloc.r.commentaires.length > 0
-                                leftPadding: 8
-                                text: "◗"
-                                font.pixelSize: 11
-                                color: vue.accent
-                            }
-                            HoverHandler { id: survolLigne }
-                            ToolTip.visible: survolLigne.hovered
-                            ToolTip.text: vue.aideLigne
-                            ToolTip.delay: 600
-                            TapHandler { onTapped: vue.revue.ouvrirLigne(bloc.r.index) }
-                        }
+                        readonly property Item r: parent ? parent.parent : null
+                        width: parent ? parent.width : 0
                         Repeater {
                             model: bloc.r ? bloc.r.commentaires : []
                             delegate: Item {

@@ -1,0 +1,97 @@
+#include "review/GouttiereDiff.h"
+
+#include <QPainter>
+
+namespace {
+
+// The fonts the line's own text uses beside it: numbers in the default face, the sign in the
+// line's monospace.
+const QFont &policeNumeros()
+{
+    static const QFont police = [] {
+        QFont f;
+        f.setPixelSize(11);
+        return f;
+    }();
+    return police;
+}
+
+const QFont &policeSigne()
+{
+    static const QFont police = [] {
+        QFont f(QStringLiteral("monospace"));
+        f.setPixelSize(13);
+        return f;
+    }();
+    return police;
+}
+
+} // namespace
+
+GouttiereDiff::GouttiereDiff(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    setImplicitWidth(largeur);
+}
+
+void GouttiereDiff::paint(QPainter *p)
+{
+    const double h = height() - haut;
+    p->setPen(m_teinteNumeros);
+    p->setFont(policeNumeros());
+    if (!m_ancien.isEmpty())
+        p->drawText(QRectF(xAncien, haut, largeurNumero, h), Qt::AlignRight | Qt::AlignTop, m_ancien);
+    if (!m_nouveau.isEmpty())
+        p->drawText(QRectF(xNouveau, haut, largeurNumero, h), Qt::AlignRight | Qt::AlignTop, m_nouveau);
+    if (!m_signe.isEmpty()) {
+        p->setPen(m_teinteSigne);
+        p->setFont(policeSigne());
+        p->drawText(QRectF(xSigne, haut, largeur - xSigne, h), Qt::AlignLeft | Qt::AlignTop, m_signe);
+    }
+}
+
+void GouttiereDiff::setAncien(const QString &texte)
+{
+    if (texte == m_ancien)
+        return;
+    m_ancien = texte;
+    changer();
+}
+
+void GouttiereDiff::setNouveau(const QString &texte)
+{
+    if (texte == m_nouveau)
+        return;
+    m_nouveau = texte;
+    changer();
+}
+
+void GouttiereDiff::setSigne(const QString &texte)
+{
+    if (texte == m_signe)
+        return;
+    m_signe = texte;
+    changer();
+}
+
+void GouttiereDiff::setTeinteNumeros(const QColor &couleur)
+{
+    if (couleur == m_teinteNumeros)
+        return;
+    m_teinteNumeros = couleur;
+    changer();
+}
+
+void GouttiereDiff::setTeinteSigne(const QColor &couleur)
+{
+    if (couleur == m_teinteSigne)
+        return;
+    m_teinteSigne = couleur;
+    changer();
+}
+
+void GouttiereDiff::changer()
+{
+    emit change();
+    update();
+}
