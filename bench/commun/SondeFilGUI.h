@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 // How long the GUI thread keeps waiting an event posted to it, the way it keeps waiting a
@@ -15,18 +16,23 @@
 class Sonde {
 public:
     Sonde()
-        : m_fil([this] {
-              while (!m_fin.load()) {
-                  if (!m_enVol.exchange(true)) {
+        : m_fil([etat = m_etat] {
+              while (!etat->fin.load()) {
+                  if (!etat->enVol.exchange(true)) {
                       const auto poste = std::chrono::steady_clock::now();
+                      etat->poste.store(poste.time_since_epoch().count());
                       QMetaObject::invokeMethod(
                           QCoreApplication::instance(),
-                          [this, poste] {
+                          [etat, poste] {
+                              // A probe still queued when the span ended goes on waiting on what
+                              // comes after it (the peer's own run): the span counted its wait so far.
+                              if (etat->fin.load())
+                                  return;
                               const double ms = std::chrono::duration<double, std::milli>(
                                                     std::chrono::steady_clock::now() - poste)
                                                     .count();
-                              m_pire.store(std::max(m_pire.load(), ms));
-                              m_enVol.store(false);
+                              etat->pire.store(std::max(etat->pire.load(), ms));
+                              etat->enVol.store(false);
                           },
                           Qt::QueuedConnection);
                   }
@@ -36,17 +42,31 @@ public:
     {
     }
     ~Sonde() { arreter(); }
+    // Ends the span. Called on the GUI thread, so that no probe is running meanwhile.
     void arreter()
     {
-        m_fin.store(true);
+        if (m_etat->fin.exchange(true))
+            return;
         if (m_fil.joinable())
             m_fil.join();
+        if (m_etat->enVol.load()) {
+            const auto poste = std::chrono::steady_clock::time_point(
+                std::chrono::steady_clock::duration(m_etat->poste.load()));
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - poste).count();
+            m_etat->pire.store(std::max(m_etat->pire.load(), ms));
+        }
     }
-    double pire() const { return m_pire.load(); }
+    double pire() const { return m_etat->pire.load(); }
 
 private:
-    std::atomic<bool> m_fin = false;
-    std::atomic<bool> m_enVol = false;
-    std::atomic<double> m_pire = 0;
+    // Shared with the probes, which may run after the span (and this object) are gone.
+    struct Etat {
+        std::atomic<bool> fin = false;
+        std::atomic<bool> enVol = false;
+        std::atomic<double> pire = 0;
+        std::atomic<std::chrono::steady_clock::rep> poste = 0;
+    };
+    std::shared_ptr<Etat> m_etat = std::make_shared<Etat>();
     std::thread m_fil;
 };

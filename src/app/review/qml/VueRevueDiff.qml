@@ -199,6 +199,12 @@ Rectangle {
                 model: vue.revue.lignes
                 reuseItems: true
                 flickableDirection: Flickable.AutoFlickIfNeeded
+                // A new diff's rows are made in the reset's own event, not in the frame that then
+                // draws them: the two would hold the GUI thread together.
+                Connections {
+                    target: vue.revue.lignes
+                    function onModelReset() { hunks.forceLayout() }
+                }
                 // As wide as the widest line: short rows stretch to it and the list scrolls sideways.
                 contentWidth: Math.max(width, 92 + 10 + vue.revue.lignes.colonnesMax * largeurCar.advanceWidth + 40)
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
