@@ -42,13 +42,14 @@ champ() { python3 -c "import json,sys; print(json.load(open(sys.argv[1]))[sys.ar
 port=$(champ port)
 jeton=$(champ token)
 
-# One door request; prints the reply's JSON.
+# One door request; prints the reply's JSON. The body goes as UTF-8 (http.client would send a
+# text as Latin-1, which the door cannot read: a name such as « Crécerelle » would be lost).
 porte() {
     python3 - "$port" "$jeton" "$1" <<'PY'
 import http.client, sys
 c = http.client.HTTPConnection("127.0.0.1", int(sys.argv[1]), timeout=30)
-c.request("POST", "/action", sys.argv[3], {"Authorization": "Bearer " + sys.argv[2],
-                                           "Content-Type": "application/json"})
+c.request("POST", "/action", sys.argv[3].encode(), {"Authorization": "Bearer " + sys.argv[2],
+                                                    "Content-Type": "application/json"})
 print(c.getresponse().read().decode())
 PY
 }
@@ -91,7 +92,10 @@ n=$(nombre_agents)
 [ "$n" -ge "$agents" ] || { echo "seulement $n terminaux ouverts sur $agents" >&2; exit 2; }
 # Each terminal reports, as an agent's hook would, so each has its status file.
 porte '{"action":"etat"}' | python3 -c "import json,sys; [print(a['nom']) for a in json.load(sys.stdin)['data']['agents']]" |
-    while read -r nom; do porte "{\"action\":\"fini\",\"agent\":\"$nom\"}" >/dev/null; done
+    while read -r nom; do
+        porte "{\"action\":\"fini\",\"agent\":\"$nom\"}" | python3 -c "import json,sys; sys.exit(not json.load(sys.stdin)['ok'])" ||
+            { echo "« fini » refusé pour $nom" >&2; exit 2; }
+    done
 # The terminals' start settles (tmux, the shells' first screens) before measuring.
 sleep 3
 

@@ -28,27 +28,40 @@ PorteJSON donnees(const MondeVoix &monde, const QList<SessionPorte> &sessions, c
     parNom.reserve(sessions.size());
     for (auto it = sessions.crbegin(); it != sessions.crend(); ++it)
         parNom.insert(it->nom, &*it);
-    // The members are moved in, never copied: a whole board is built at every `etat`.
+    // The members are moved in, never copied: a whole board is built at every `etat`. They
+    // are put in the map's own order, each after the last, so that none is searched for.
     using Objet = PorteJSON::Objet;
     const auto texte = [](const QString &t) { return PorteJSON::texte(t); };
-    // Activity and anchoring of a name; idle and empty texts for a name with no terminal.
-    auto decrire = [&](const QString &nom, Objet objet) {
+    const auto poser = [](Objet &objet, const QString &cle, PorteJSON valeur) {
+        objet.emplace_hint(objet.end(), cle, std::move(valeur));
+    };
+    const QString cleNom = QStringLiteral("nom");
+    // Activity and anchoring of a name, and its `cle` ("etat" or "scene") holding `valeur`;
+    // idle and empty texts for a name with no terminal.
+    auto decrire = [&](const QString &nom, const QString &cle, const QString &valeur) {
         const SessionPorte *s = parNom.value(nom, nullptr);
-        objet.emplace(QStringLiteral("activite"), texte(mot(s ? s->activite : SessionPorte::Activite::idle)));
-        objet.emplace(QStringLiteral("tmux"), texte(s ? s->tmux : QString()));
-        objet.emplace(QStringLiteral("hote"), texte(s ? s->hote : QString()));
-        objet.emplace(QStringLiteral("fin"), texte(s ? s->fin : QString()));
         PorteJSON::Tableau attentes;
         if (s) {
             attentes.reserve(size_t(s->enAttente.size()));
             for (const SessionPorte::Attente &a : s->enAttente) {
                 Objet attente;
-                attente.emplace(QStringLiteral("texte"), texte(a.texte));
-                attente.emplace(QStringLiteral("raison"), texte(a.raison));
+                poser(attente, QStringLiteral("raison"), texte(a.raison));
+                poser(attente, QStringLiteral("texte"), texte(a.texte));
                 attentes.push_back(PorteJSON::objet(std::move(attente)));
             }
         }
-        objet.emplace(QStringLiteral("en_attente"), PorteJSON::tableau(std::move(attentes)));
+        Objet objet;
+        poser(objet, QStringLiteral("activite"), texte(mot(s ? s->activite : SessionPorte::Activite::idle)));
+        poser(objet, QStringLiteral("en_attente"), PorteJSON::tableau(std::move(attentes)));
+        // "etat" comes before "fin", "scene" after "nom"; a hint that misses only costs a search.
+        if (cle < cleNom)
+            poser(objet, cle, texte(valeur));
+        poser(objet, QStringLiteral("fin"), texte(s ? s->fin : QString()));
+        poser(objet, QStringLiteral("hote"), texte(s ? s->hote : QString()));
+        poser(objet, cleNom, texte(nom));
+        if (!(cle < cleNom))
+            poser(objet, cle, texte(valeur));
+        poser(objet, QStringLiteral("tmux"), texte(s ? s->tmux : QString()));
         return PorteJSON::objet(std::move(objet));
     };
     auto textes = [&](const QStringList &liste) {
@@ -61,28 +74,22 @@ PorteJSON donnees(const MondeVoix &monde, const QList<SessionPorte> &sessions, c
 
     PorteJSON::Tableau agents;
     agents.reserve(size_t(monde.agentsEnScene.size()));
-    for (const auto &a : monde.agentsEnScene) {
-        Objet objet;
-        objet.emplace(QStringLiteral("nom"), texte(a.nom));
-        objet.emplace(QStringLiteral("etat"), texte(a.etat));
-        agents.push_back(decrire(a.nom, std::move(objet)));
-    }
+    const QString cleEtat = QStringLiteral("etat");
+    for (const auto &a : monde.agentsEnScene)
+        agents.push_back(decrire(a.nom, cleEtat, a.etat));
     PorteJSON::Tableau ailleurs;
     ailleurs.reserve(size_t(monde.agentsAilleurs.size()));
-    for (const auto &a : monde.agentsAilleurs) {
-        Objet objet;
-        objet.emplace(QStringLiteral("nom"), texte(a.nom));
-        objet.emplace(QStringLiteral("scene"), texte(a.scene));
-        ailleurs.push_back(decrire(a.nom, std::move(objet)));
-    }
+    const QString cleScene = QStringLiteral("scene");
+    for (const auto &a : monde.agentsAilleurs)
+        ailleurs.push_back(decrire(a.nom, cleScene, a.scene));
     Objet resultat;
-    resultat.emplace(QStringLiteral("scene"), texte(monde.sceneActive));
-    resultat.emplace(QStringLiteral("dossier"), texte(dossier));
-    resultat.emplace(QStringLiteral("agents"), PorteJSON::tableau(std::move(agents)));
-    resultat.emplace(QStringLiteral("ailleurs"), PorteJSON::tableau(std::move(ailleurs)));
-    resultat.emplace(QStringLiteral("autres_scenes"), textes(monde.autresScenes));
-    resultat.emplace(QStringLiteral("crew"), textes(monde.crew));
-    resultat.emplace(QStringLiteral("theme"), texte(theme));
+    poser(resultat, QStringLiteral("agents"), PorteJSON::tableau(std::move(agents)));
+    poser(resultat, QStringLiteral("ailleurs"), PorteJSON::tableau(std::move(ailleurs)));
+    poser(resultat, QStringLiteral("autres_scenes"), textes(monde.autresScenes));
+    poser(resultat, QStringLiteral("crew"), textes(monde.crew));
+    poser(resultat, QStringLiteral("dossier"), texte(dossier));
+    poser(resultat, cleScene, texte(monde.sceneActive));
+    poser(resultat, QStringLiteral("theme"), texte(theme));
     return PorteJSON::objet(std::move(resultat));
 }
 

@@ -138,29 +138,16 @@ std::optional<PlanPorte> PorteApplication::planNomme(const QString &texte)
     return std::nullopt;
 }
 
-namespace {
-
-QList<FenetreEtat> etatsTerminaux(const TerminauxStore &store, const QDateTime &maintenant)
-{
-    QList<FenetreEtat> etats;
-    etats.reserve(store.sessions().size());
-    for (const SessionTerminal &s : store.sessions())
-        etats.append(store.etatTerminal(s.sessionId, maintenant));
-    return etats;
-}
-
-} // namespace
-
 QList<SessionPorte> PorteApplication::sessions(const QDateTime &maintenant)
 {
-    return sessions(maintenant, etatsTerminaux(m_etat.terminaux(), maintenant));
+    return sessions(maintenant, m_etat.terminaux().etatsTerminaux(maintenant));
 }
 
 std::optional<PlateauPorte> PorteApplication::plateau()
 {
     // Each session's status read once for the world and the sessions alike, at one instant.
     const QDateTime maintenant = this->maintenant();
-    const QList<FenetreEtat> etats = etatsTerminaux(m_etat.terminaux(), maintenant);
+    const QList<FenetreEtat> etats = m_etat.terminaux().etatsTerminaux(maintenant);
     return PlateauPorte{.monde = MondeCockpit::mondeVoix(m_etat, false, etats), .sessions = sessions(maintenant, etats)};
 }
 

@@ -12,15 +12,24 @@ std::optional<StatutExact> StatutsExacts::statut(const std::function<QString()> 
                                                  const QDateTime &now)
 {
     const auto it = m_cache.constFind(session);
-    // A clock that went back counts as fresh.
-    if (it != m_cache.constEnd() && it->lu.msecsTo(now) < reutilisationMs)
-        return it->statut;
-    const auto lecture = HooksStatut::statutSurDisque(base(), session);
-    if (!lecture) {
+    const auto repli = [&]() -> std::optional<StatutExact> {
         if (it != m_cache.constEnd())
             return it->statut;
         return std::nullopt;
+    };
+    // A clock that went back counts as fresh.
+    const auto frais = [&](const QDateTime &lu) { return lu.msecsTo(now) < reutilisationMs; };
+    if (it != m_cache.constEnd() && frais(it->lu))
+        return it->statut;
+    // A file that said nothing is not read again any sooner than one that gave a status.
+    if (const auto vide = m_vides.constFind(session); vide != m_vides.constEnd() && frais(*vide))
+        return repli();
+    const auto lecture = HooksStatut::statutSurDisque(base(), session);
+    if (!lecture) {
+        m_vides.insert(session, now);
+        return repli();
     }
+    m_vides.remove(session);
     const bool autre = it == m_cache.constEnd() || it->statut != lecture->statut;
     m_cache.insert(session, {.statut = lecture->statut, .lu = now});
     if (autre)
@@ -31,4 +40,5 @@ std::optional<StatutExact> StatutsExacts::statut(const std::function<QString()> 
 void StatutsExacts::oublier(const QString &session)
 {
     m_cache.remove(session);
+    m_vides.remove(session);
 }

@@ -43,4 +43,7 @@ signals:
 
 private:
     QHash<QString, Entree> m_cache;
+    // When a reading last found no status in the file (none yet, or no file), reused as a
+    // status is: a session whose hooks have not spoken yet costs no read at every ask.
+    QHash<QString, QDateTime> m_vides;
 };

@@ -93,6 +93,7 @@ MondeVoix construire(const AppState &etat, bool hotes, const std::function<Fenet
             m = motEtat(e);
         return *m;
     };
+    monde.agentsEnScene.reserve(sessions.size() + cartes.size());
     for (qsizetype i = 0; i < sessions.size(); ++i) {
         const SessionTerminal &s = sessions[i];
         // An ended tool is said to have ended, never to be at rest.

@@ -284,11 +284,25 @@ std::optional<FenetreEtat> TerminauxStore::lectureEcran(const QString &id) const
 
 FenetreEtat TerminauxStore::etatTerminal(const QString &id, const QDateTime &maintenant) const
 {
-    // Read in place: every watcher asks this of every session, often.
     const auto i = index(id);
-    if (!i)
-        return FenetreEtat::idle;
-    const SessionTerminal *s = &m_sessions[*i];
+    return i ? etatTerminalA(*i, maintenant) : FenetreEtat::idle;
+}
+
+QList<FenetreEtat> TerminauxStore::etatsTerminaux(const QDateTime &maintenant) const
+{
+    QList<FenetreEtat> etats;
+    etats.reserve(m_sessions.size());
+    // The size asked again at each turn: a status reading tells listeners, who may close one.
+    for (qsizetype i = 0; i < m_sessions.size(); ++i)
+        etats.append(etatTerminalA(i, maintenant));
+    return etats;
+}
+
+FenetreEtat TerminauxStore::etatTerminalA(qsizetype i, const QDateTime &maintenant) const
+{
+    // Read in place: every watcher asks this of every session, often.
+    const SessionTerminal *s = &m_sessions[i];
+    const QString id = s->sessionId; // held: a listener of the status reading may change the store
     const FenetreEtat activite =
         !s->derniereActivite || s->derniereActivite->msecsTo(maintenant) < activiteRecenteMs
             ? FenetreEtat::travaille

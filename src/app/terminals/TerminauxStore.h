@@ -81,6 +81,9 @@ public:
     void poserVersoDesTerminaux(bool verso);
     void majVieTerminal(const QString &id, const EtatTerminal &etat);
     FenetreEtat etatTerminal(const QString &id, const QDateTime &maintenant) const;
+    // The same of every session, in store order: asking each by its id would search the list
+    // once a session.
+    QList<FenetreEtat> etatsTerminaux(const QDateTime &maintenant) const;
     // What the cockpit read on a live terminal's screen (a question, work under way, a prompt
     // at rest, a terminal found again quiet), the agent's hooks aside; none while the screen
     // says nothing it knows.
@@ -101,6 +104,7 @@ signals:
     void carteAnimee(const QStringList &ids, AnimationCarte animation);
 
 private:
+    FenetreEtat etatTerminalA(qsizetype i, const QDateTime &maintenant) const;
     QList<SessionTerminal> m_sessions;
     QHash<QString, std::shared_ptr<SurfaceTerminal>> m_surfaces;
     int m_compteur = 0;

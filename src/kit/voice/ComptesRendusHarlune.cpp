@@ -86,10 +86,20 @@ QString etat(const MondeVoix &monde)
     if (monde.agentsEnScene.isEmpty()) {
         parties << dire(QStringLiteral("aucun agent ouvert ici"));
     } else {
-        QStringList entrees;
+        // Written in one text: this report lists every agent at each `etat` of the door.
+        QString entrees;
+        qsizetype taille = 0;
         for (const auto &a : monde.agentsEnScene)
-            entrees << a.nom + u' ' + a.etat;
-        parties << virgules(entrees);
+            taille += a.nom.size() + a.etat.size() + 3;
+        entrees.reserve(taille);
+        for (const auto &a : monde.agentsEnScene) {
+            if (!entrees.isEmpty())
+                entrees += QStringLiteral(", ");
+            entrees += a.nom;
+            entrees += u' ';
+            entrees += a.etat;
+        }
+        parties << entrees;
     }
     if (!monde.agentsAilleurs.isEmpty()) {
         QStringList entrees;

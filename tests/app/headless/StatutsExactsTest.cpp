@@ -1,8 +1,10 @@
-#include "headless/HooksStatut.h"
 #include "headless/StatutsExacts.h"
+#include "headless/HooksStatut.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(dossier.isValid()); }
 
     void poser(StatutExact s) { ASSERT_TRUE(HooksStatut::poserStatut(s, dossier.path(), "term.1", t0)); }
-    std::optional<StatutExact> lire(qint64 ms) { return statuts.statut(dossier.path(), "term.1", t0.addMSecs(ms)); }
+    std::optional<StatutExact> lire(qint64 ms)
+    {
+        return statuts.statut(dossier.path(), "term.1", t0.addMSecs(ms));
+    }
 
     QTemporaryDir dossier;
     StatutsExacts statuts;
@@ -41,11 +46,11 @@ TEST_F(StatutsExactsTest, KeepsTheLastStatusWhenTheFileSaysNothing)
     EXPECT_TRUE(statuts.cache().isEmpty());
 
     poser(StatutExact::besoinDeVous);
-    EXPECT_EQ(lire(0), StatutExact::besoinDeVous);
+    EXPECT_EQ(lire(400), StatutExact::besoinDeVous);
     ASSERT_TRUE(QFile::remove(HooksStatut::chemin(dossier.path(), "term.1", HooksStatut::suffixeStatut)));
     EXPECT_EQ(lire(60'000), StatutExact::besoinDeVous);
     // The entry is not refreshed by a failed read.
-    EXPECT_EQ(statuts.cache().value("term.1").lu, t0);
+    EXPECT_EQ(statuts.cache().value("term.1").lu, t0.addMSecs(400));
 
     // Once forgotten, the next read goes to disk and finds nothing.
     statuts.oublier("term.1");
@@ -60,18 +65,69 @@ TEST_F(StatutsExactsTest, TellsOfAnotherStatus)
     EXPECT_EQ(lire(0), std::nullopt);
     EXPECT_TRUE(dits.isEmpty()) << "no status yet";
     poser(StatutExact::travaille);
-    EXPECT_EQ(lire(0), StatutExact::travaille);
+    EXPECT_EQ(lire(400), StatutExact::travaille);
     EXPECT_EQ(dits, QStringList{"term.1"});
-    EXPECT_EQ(lire(500), StatutExact::travaille);
+    EXPECT_EQ(lire(900), StatutExact::travaille);
     EXPECT_EQ(dits.size(), 1) << "the same status read again";
     poser(StatutExact::fini);
-    EXPECT_EQ(lire(600), StatutExact::travaille);
+    EXPECT_EQ(lire(1000), StatutExact::travaille);
     EXPECT_EQ(dits.size(), 1) << "a reading reused";
-    EXPECT_EQ(lire(1000), StatutExact::fini);
+    EXPECT_EQ(lire(1400), StatutExact::fini);
     EXPECT_EQ(dits.size(), 2);
     ASSERT_TRUE(QFile::remove(HooksStatut::chemin(dossier.path(), "term.1", HooksStatut::suffixeStatut)));
-    EXPECT_EQ(lire(2000), StatutExact::fini);
+    EXPECT_EQ(lire(2400), StatutExact::fini);
     EXPECT_EQ(dits.size(), 2) << "the file said nothing";
+}
+
+// A reading that found no status is shared as one that found one: a session whose hooks
+// have not spoken yet (a shell, an agent just started) is not read at every ask, and what its
+// hooks then write shows once the reading is 0.4 s old, or at once after forgetting.
+TEST_F(StatutsExactsTest, ReusesAReadingThatFoundNothing)
+{
+    const QString fichier = HooksStatut::chemin(dossier.path(), "term.1", HooksStatut::suffixeStatut);
+    struct Cas {
+        const char *nom;
+        std::optional<StatutExact> avant; // read at -1000, before the file said nothing
+        bool fichierVide;                 // the reading at 0 finds an empty file, else none
+        bool oublie;                      // forgotten after the new line is written
+        qint64 ensuite;                   // when the next reading comes
+        std::optional<StatutExact> attendu;
+    };
+    const Cas cas[] = {
+        {"no file, new line within the reuse", std::nullopt, false, false, 399, std::nullopt},
+        {"no file, new line after the reuse", std::nullopt, false, false, 400, StatutExact::travaille},
+        {"empty file, new line within the reuse", std::nullopt, true, false, 100, std::nullopt},
+        {"empty file, new line after the reuse", std::nullopt, true, false, 400, StatutExact::travaille},
+        {"empty file, forgotten", std::nullopt, true, true, 1, StatutExact::travaille},
+        {"clock gone back", std::nullopt, true, false, -5000, std::nullopt},
+        {"older status kept within the reuse", StatutExact::besoinDeVous, false, false, 399,
+         StatutExact::besoinDeVous},
+        {"older status, new line after the reuse", StatutExact::besoinDeVous, true, false, 400,
+         StatutExact::travaille},
+        {"older status, forgotten", StatutExact::besoinDeVous, false, true, 1, StatutExact::travaille},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        StatutsExacts s;
+        QFile::remove(fichier);
+        const auto lireA = [&](qint64 ms) { return s.statut(dossier.path(), "term.1", t0.addMSecs(ms)); };
+        if (c.avant) {
+            poser(*c.avant);
+            ASSERT_EQ(lireA(-1000), c.avant);
+        }
+        QFile::remove(fichier);
+        if (c.fichierVide) {
+            QFile vide(fichier);
+            ASSERT_TRUE(vide.open(QIODevice::WriteOnly));
+        }
+        EXPECT_EQ(lireA(0), c.avant);
+        poser(StatutExact::travaille);
+        if (c.oublie)
+            s.oublier("term.1");
+        EXPECT_EQ(lireA(c.ensuite), c.attendu);
+        // Past the reuse, the file always tells.
+        EXPECT_EQ(lireA(std::max<qint64>(c.ensuite, 0) + 400), StatutExact::travaille);
+    }
 }
 
 TEST_F(StatutsExactsTest, ForgettingMakesTheNextReadTakeTheFile)

@@ -267,6 +267,31 @@ TEST_F(Magasin, WindowStateFromTheScreenActivityAndHooks)
     EXPECT_EQ(store.etatTerminal("term.9", t0), FenetreEtat::idle);
 }
 
+// Every session's state at once, as the door's board takes them: each its own, in store order.
+TEST_F(Magasin, AllWindowStatesAreEachSessionsOwnInStoreOrder)
+{
+    store.modifier("term.1", [&](SessionTerminal &s) {
+        s.vie = EtatsTerminal::Vivant{};
+        s.derniereActivite = t0.addSecs(-10);
+        s.etatEcran = EtatEcran::feuVert;
+    });
+    store.modifier("term.2", [&](SessionTerminal &s) {
+        s.vie = EtatsTerminal::Termine{0};
+        s.attendReponse = true;
+    });
+    store.modifier("term.3", [&](SessionTerminal &s) {
+        s.vie = EtatsTerminal::Vivant{};
+        s.afficheTravail = true;
+    });
+    const QList<FenetreEtat> attendus{FenetreEtat::besoinDeVous, FenetreEtat::idle, FenetreEtat::travaille};
+    EXPECT_EQ(store.etatsTerminaux(t0), attendus);
+    QList<FenetreEtat> unParUn;
+    for (const SessionTerminal &s : store.sessions())
+        unParUn.append(store.etatTerminal(s.sessionId, t0));
+    EXPECT_EQ(unParUn, attendus);
+    EXPECT_TRUE(TerminauxStore().etatsTerminaux(t0).isEmpty());
+}
+
 TEST_F(Magasin, PlainShellOpensHereInTheScenesFolderEvenForARemoteScene)
 {
     store.setDernierDossier("/srv/dernier");
