@@ -18,7 +18,7 @@ std::optional<StatutExact> StatutsExacts::statut(const std::function<QString()> 
         return std::nullopt;
     };
     // A clock that went back counts as fresh.
-    const auto frais = [&](const QDateTime &lu) { return lu.msecsTo(now) < reutilisationMs; };
+    const auto frais = [&](const QDateTime &lu) { return lu.isValid() && lu.msecsTo(now) < reutilisationMs; };
     if (it != m_cache.constEnd() && frais(it->lu))
         return it->statut;
     // A file that said nothing is not read again any sooner than one that gave a status.
@@ -35,6 +35,13 @@ std::optional<StatutExact> StatutsExacts::statut(const std::function<QString()> 
     if (autre)
         emit change(session);
     return lecture->statut;
+}
+
+void StatutsExacts::fichierChange(const QString &session)
+{
+    m_vides.remove(session);
+    if (const auto it = m_cache.find(session); it != m_cache.end())
+        it->lu = QDateTime();
 }
 
 void StatutsExacts::oublier(const QString &session)

@@ -35,6 +35,9 @@ public:
 
     // The next reading of the session goes to disk (and none is left to fall back on).
     void oublier(const QString &session);
+    // Its status file has just changed: the next reading goes to disk, what was held is kept
+    // to fall back on.
+    void fichierChange(const QString &session);
 
     const QHash<QString, Entree> &cache() const { return m_cache; }
 

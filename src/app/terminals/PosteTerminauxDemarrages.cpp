@@ -80,8 +80,11 @@ void PosteTerminaux::suivreDemarrages()
     if (!m_guetteStatuts) {
         m_guetteStatuts = new QFileSystemWatcher(this);
         connect(m_guetteStatuts, &QFileSystemWatcher::fileChanged, this, [this](const QString &chemin) {
-            if (const QString id = m_statutsGuettes.value(chemin); !id.isEmpty())
+            if (const QString id = m_statutsGuettes.value(chemin); !id.isEmpty()) {
+                // Its hook has just written: what the reader held from before is not the answer.
+                m_app.statutsExacts().fichierChange(id);
                 guetterPret(id);
+            }
         });
     }
     for (auto it = m_statutsGuettes.cbegin(); it != m_statutsGuettes.cend(); ++it)

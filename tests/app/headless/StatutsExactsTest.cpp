@@ -89,22 +89,25 @@ TEST_F(StatutsExactsTest, ReusesAReadingThatFoundNothing)
         const char *nom;
         std::optional<StatutExact> avant; // read at -1000, before the file said nothing
         bool fichierVide;                 // the reading at 0 finds an empty file, else none
-        bool oublie;                      // forgotten after the new line is written
+        enum { rien, oublie, change } apres; // after the new line: nothing, forgotten, told the file changed
         qint64 ensuite;                   // when the next reading comes
         std::optional<StatutExact> attendu;
     };
     const Cas cas[] = {
-        {"no file, new line within the reuse", std::nullopt, false, false, 399, std::nullopt},
-        {"no file, new line after the reuse", std::nullopt, false, false, 400, StatutExact::travaille},
-        {"empty file, new line within the reuse", std::nullopt, true, false, 100, std::nullopt},
-        {"empty file, new line after the reuse", std::nullopt, true, false, 400, StatutExact::travaille},
-        {"empty file, forgotten", std::nullopt, true, true, 1, StatutExact::travaille},
-        {"clock gone back", std::nullopt, true, false, -5000, std::nullopt},
-        {"older status kept within the reuse", StatutExact::besoinDeVous, false, false, 399,
+        {"no file, new line within the reuse", std::nullopt, false, Cas::rien, 399, std::nullopt},
+        {"no file, new line after the reuse", std::nullopt, false, Cas::rien, 400, StatutExact::travaille},
+        {"empty file, new line within the reuse", std::nullopt, true, Cas::rien, 100, std::nullopt},
+        {"empty file, new line after the reuse", std::nullopt, true, Cas::rien, 400, StatutExact::travaille},
+        {"empty file, forgotten", std::nullopt, true, Cas::oublie, 1, StatutExact::travaille},
+        {"no file, then told it changed", std::nullopt, false, Cas::change, 1, StatutExact::travaille},
+        {"clock gone back", std::nullopt, true, Cas::rien, -5000, std::nullopt},
+        {"older status kept within the reuse", StatutExact::besoinDeVous, false, Cas::rien, 399,
          StatutExact::besoinDeVous},
-        {"older status, new line after the reuse", StatutExact::besoinDeVous, true, false, 400,
+        {"older status, new line after the reuse", StatutExact::besoinDeVous, true, Cas::rien, 400,
          StatutExact::travaille},
-        {"older status, forgotten", StatutExact::besoinDeVous, false, true, 1, StatutExact::travaille},
+        {"older status, forgotten", StatutExact::besoinDeVous, false, Cas::oublie, 1, StatutExact::travaille},
+        {"older status, then told the file changed", StatutExact::besoinDeVous, true, Cas::change, 1,
+         StatutExact::travaille},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -122,12 +125,31 @@ TEST_F(StatutsExactsTest, ReusesAReadingThatFoundNothing)
         }
         EXPECT_EQ(lireA(0), c.avant);
         poser(StatutExact::travaille);
-        if (c.oublie)
+        if (c.apres == Cas::oublie)
             s.oublier("term.1");
+        else if (c.apres == Cas::change)
+            s.fichierChange("term.1");
         EXPECT_EQ(lireA(c.ensuite), c.attendu);
         // Past the reuse, the file always tells.
         EXPECT_EQ(lireA(std::max<qint64>(c.ensuite, 0) + 400), StatutExact::travaille);
     }
+}
+
+// Told that the file changed while it now says nothing, the reader still has the status it
+// held to fall back on, and a new reading to give once the reuse is over.
+TEST_F(StatutsExactsTest, AChangedFileThatSaysNothingKeepsTheHeldStatus)
+{
+    poser(StatutExact::besoinDeVous);
+    EXPECT_EQ(lire(0), StatutExact::besoinDeVous);
+    QFile vide(HooksStatut::chemin(dossier.path(), "term.1", HooksStatut::suffixeStatut));
+    ASSERT_TRUE(vide.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    vide.close();
+    statuts.fichierChange("term.1");
+    EXPECT_EQ(lire(10), StatutExact::besoinDeVous);
+    poser(StatutExact::fini);
+    EXPECT_EQ(lire(20), StatutExact::besoinDeVous) << "the empty reading is reused as any other";
+    statuts.fichierChange("term.1");
+    EXPECT_EQ(lire(30), StatutExact::fini);
 }
 
 TEST_F(StatutsExactsTest, ForgettingMakesTheNextReadTakeTheFile)

@@ -8,6 +8,7 @@
 #include "files/FichiersTouches.h"
 #include "headless/Comptes.h"
 #include "headless/HooksStatut.h"
+#include "headless/StatutsExacts.h"
 #include "hosts/HotesStore.h"
 #include "kit/door/PorteControle.h"
 #include "kit/shim/OuvertureRoutee.h"
@@ -343,6 +344,12 @@ TEST_F(TerminauxAgents, AStartFreesItsSlotTheMomentItsToolSaysItIsReady)
         ids.push_back(ouvrirClaude());
     passer(400);
     ASSERT_EQ(poste().gouverneur().enFile(), QStringList{ids[3]});
+    // Still loading on screen: only the hook can say it is up.
+    for (const auto &surface : surfaces)
+        surface->ecran = QStringLiteral("Chargement…");
+    // The door asked its status a moment before, when its hooks had not spoken yet: that
+    // empty reading is not the answer once the hook writes.
+    ASSERT_FALSE(etat->statutsExacts().statut(etat->dossierEtat(), ids[1], horloge->maintenant()));
     // claude runs its SessionStart hook: a line appended to its status file.
     ASSERT_TRUE(HooksStatut::poserStatut(StatutExact::demarre, etat->dossierEtat(), ids[1], horloge->maintenant()));
     ASSERT_TRUE(wxtest::attendre([&] { return poste().gouverneur().enFile().isEmpty(); }));
