@@ -93,6 +93,9 @@ TEST_F(PremierVolRelance, ARestartOpensAFreshTourWhoseFirstFeatherStartsItsClock
                               QStringLiteral("a fresh tour on mission 1")))
         << trace(0).toStdString();
     EXPECT_EQ(dureeOuverture(0), 0) << trace(0).toStdString();
+    // The menu bar's names, light on the dark bar, once the new window has drawn.
+    EXPECT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), QRect(0, 0, 400, 24)) > 50; },
+                            QStringLiteral("the new window drawn")));
     photo(QStringLiteral("PremierVolRelance-neuf"));
 
     etape(QStringLiteral("« ouvre un agent claude » earns the fresh tour's first feather, and its clock runs"));
