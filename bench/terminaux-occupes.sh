@@ -9,15 +9,14 @@
 # Goal: the cockpit ≤ 3× the four xterms.
 # Usage: bench/terminaux-occupes.sh <build-dir> [seconds measured, 60]
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
 . "$(dirname "$0")/commun/cockpit.sh"
-
-nom=terminaux-occupes.sh
-pas_lance() { echo "$nom: NOT met — $*"; exit 2; }
+banc_objectif "four agents printing 200 lines/s each, the cockpit (OpenGL on llvmpipe) ≤ 3× four xterms' CPU"
 
 duree=${2:-60}
 ici=$(cd "$(dirname "$0")" && pwd)
 for p in Xvfb xterm xdotool tmux python3; do
-    command -v "$p" >/dev/null || pas_lance "$p manque (scripts/install-deps --tests)"
+    command -v "$p" >/dev/null || banc_impossible "$p manque (scripts/install-deps --tests)"
 done
 preparer_cockpit "${1:-build}"
 
@@ -51,14 +50,14 @@ DISPLAY=$ecran_cockpit QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 "$bin/wexmoor
 pid=$!
 echo "$pid" >"$work/cockpit/pid"
 until "$bin/harlunectl" etat >/dev/null 2>&1; do
-    kill -0 "$pid" 2>/dev/null || pas_lance "le cockpit s'est arrêté avant d'ouvrir sa porte ($(tail -3 "$work/cockpit/sortie"))"
+    kill -0 "$pid" 2>/dev/null || banc_impossible "le cockpit s'est arrêté avant d'ouvrir sa porte ($(tail -3 "$work/cockpit/sortie"))"
     sleep 0.2
 done
 # Past the welcome to the canvas, where the cards show.
 sleep 1
 DISPLAY=$ecran_cockpit xdotool key Escape
 for _ in 1 2 3 4; do
-    "$bin/harlunectl" ouvrir_agent --cli claude >/dev/null || pas_lance "ouvrir_agent a échoué"
+    "$bin/harlunectl" ouvrir_agent --cli claude >/dev/null || banc_impossible "ouvrir_agent a échoué"
 done
 
 # The four sessions printing (their log lines reach tmux), each with the cockpit's client on it.
@@ -72,7 +71,7 @@ for _ in $(seq 240); do
     [ "${#sessions[@]}" -eq 4 ] && [ "$prets" -eq 4 ] && break
     sleep 0.5
 done
-[ "${#sessions[@]}" -eq 4 ] && [ "$prets" -eq 4 ] || pas_lance "les quatre agents n'impriment pas après deux minutes (${#sessions[@]} sessions, $prets actives)"
+[ "${#sessions[@]}" -eq 4 ] && [ "$prets" -eq 4 ] || banc_impossible "les quatre agents n'impriment pas après deux minutes (${#sessions[@]} sessions, $prets actives)"
 
 # The last line number a session shows.
 derniere() { tmux capture-pane -p -t "$1" | grep -o '^ligne [0-9]*' | tail -1 | awk '{print $2 + 0}'; }
@@ -90,7 +89,7 @@ done
 # Both sides settle: every client attached and drawing.
 sleep 5
 for x in "${xterms[@]}"; do
-    kill -0 "$x" 2>/dev/null || pas_lance "un xterm s'est arrêté"
+    kill -0 "$x" 2>/dev/null || banc_impossible "un xterm s'est arrêté"
 done
 
 xvfb_c=$(cat "$work/xvfb-cockpit/pid") xvfb_x=$(cat "$work/xvfb-xterm/pid")
@@ -108,7 +107,7 @@ for s in "${sessions[@]}"; do debits+=("$(($(derniere "$s") - n0[$s]))"); done
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 
-python3 - "$(getconf CLK_TCK)" "$t0" "$t1" "$c0" "$c1" "$x0" "$x1" "$sc0" "$sc1" "$sx0" "$sx1" "${debits[@]}" <<'EOF'
+banc_lancer python3 - "$(getconf CLK_TCK)" "$t0" "$t1" "$c0" "$c1" "$x0" "$x1" "$sc0" "$sc1" "$sx0" "$sx1" "${debits[@]}" <<'EOF'
 import sys
 hz, t0, t1 = float(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3])
 c0, c1, x0, x1, sc0, sc1, sx0, sx1 = map(int, sys.argv[4:12])
@@ -116,14 +115,14 @@ lignes = [int(v) for v in sys.argv[12:]]
 s = t1 - t0
 pct = lambda a, b: 100 * (b - a) / hz / s
 cockpit, xterm = pct(c0, c1), pct(x0, x1)
-print(f"goal: four agents printing 200 lines/s each, the cockpit (OpenGL on llvmpipe) ≤ 3× four xterms' CPU")
 print(f"over {s:.1f} s: lines/s per agent " + ", ".join(f"{n / s:.0f}" for n in lignes))
 print(f"cockpit {cockpit:.1f} % of a core, four xterms {xterm:.1f} %: {cockpit / max(xterm, 1e-9):.2f}×")
 print(f"(their X servers: cockpit's {pct(sc0, sc1):.1f} %, xterms' {pct(sx0, sx1):.1f} %)")
 ok = cockpit <= 3 * xterm
 if min(lignes) < 0.9 * 200 * s:
-    print(f"terminaux-occupes.sh: NOT met — an agent printed under 180 lines/s, the run does not count")
+    print("an agent printed under 180 lines/s, the run does not count", file=sys.stderr)
     sys.exit(2)
-print("terminaux-occupes.sh: " + ("met" if ok else f"NOT met — {cockpit / max(xterm, 1e-9):.2f}× the xterms"))
+print(f"goal (the cockpit ≤ 3× the xterms): {cockpit / max(xterm, 1e-9):.2f}×, " + ("met" if ok else "NOT met"))
 sys.exit(0 if ok else 1)
 EOF
+banc_fin
