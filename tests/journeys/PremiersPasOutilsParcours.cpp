@@ -120,9 +120,13 @@ TEST_F(PremiersPasOutils, CodexAndGeminiStopOnTheirFirstScreensAndTheCockpitSees
     for (const QString &nom : {s_codex, s_gemini})
         ASSERT_TRUE(attendreQue([&] { return activiteDe(nom) == QStringLiteral("besoin"); },
                                 QStringLiteral("the cockpit seeing %1's screen as a question").arg(nom)));
-    const QImage ecran = photo(QStringLiteral("PremiersPasOutils-premiers-ecrans"));
-    EXPECT_TRUE(piluleVisible(ecran, piluleCodex)) << "codex's card without its « besoin de vous » pill";
-    EXPECT_TRUE(piluleVisible(ecran, piluleGemini)) << "gemini's card without its « besoin de vous » pill";
+    // The door reads the pane as it is; the card's pill follows at the terminals' next tick.
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            const QImage ecran = photo(QStringLiteral("PremiersPasOutils-premiers-ecrans"));
+            return piluleVisible(ecran, piluleCodex) && piluleVisible(ecran, piluleGemini);
+        },
+        QStringLiteral("codex's and gemini's cards showing their « besoin de vous » pills")));
     for (const QString &nom : {s_codex, s_gemini})
         EXPECT_TRUE(finsDe(nom).isEmpty()) << finsDe(nom).join(u'\n').toStdString();
 }
