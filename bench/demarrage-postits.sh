@@ -42,15 +42,7 @@ PY
         done
         t1=$(maintenant)
         rss=$(rss_mio "$pid")
-        # Settled: one second without CPU time beyond a tenth of it.
-        local avant apres
-        avant=$(cpu_ticks "$pid")
-        while :; do
-            sleep 1
-            apres=$(cpu_ticks "$pid")
-            [ $((apres - avant)) -le $(($(getconf CLK_TCK) / 10)) ] && break
-            avant=$apres
-        done
+        attendre_repos "$pid" 600
         echo "porte=$(python3 -c "print(f'{$t1 - $t0:.2f}')") rss=$rss" \
              "repos=$(python3 -c "print(f'{$(maintenant) - $t0 - 1:.1f}')") rss_repos=$(rss_mio "$pid")"
         kill "$pid"

@@ -8,36 +8,30 @@
 # Goal: with 32 agents, `etat` ≤ 1.5× with none, and the GUI thread ≤ 1 ms per call.
 # Usage: bench/etat-agents.sh <build-dir> [seconds per measure, 5]
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "with 32 agents, etat ≤ 1.5× with none, and the GUI thread ≤ 1 ms per call"
 
-build=${1:-build}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/commun/cockpit.sh"
+preparer_cockpit "${1:-build}"
 duree=${2:-5}
 agents=32
-bin=$(cd "$build/bin" && pwd)
-for p in wexmoor banc-charge; do
-    [ -x "$bin/$p" ] || { echo "$p introuvable sous $build/bin" >&2; exit 2; }
-done
-command -v tmux >/dev/null || { echo "tmux manque (scripts/install-deps)" >&2; exit 2; }
+[ -x "$bin/banc-charge" ] || banc_impossible "banc-charge introuvable sous ${1:-build}/bin"
+command -v tmux >/dev/null || banc_impossible "tmux manque (scripts/install-deps)"
 
-work=$(mktemp -d)
-cockpit_pid=""
-cleanup() {
-    [ -n "$cockpit_pid" ] && kill "$cockpit_pid" 2>/dev/null && wait "$cockpit_pid" 2>/dev/null || true
-    TMUX_TMPDIR="$work/tmux" tmux kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/home" "$work/tmux" "$work/run" "$work/projet"
-chmod 700 "$work/run"
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-export XDG_RUNTIME_DIR="$work/run" WX_SUPPORT_DIR="$work/etat" TMUX_TMPDIR="$work/tmux" LANG=C.UTF-8
+c="$work/cockpit"
+mkdir -p "$c/home" "$c/tmux" "$c/run" "$c/projet"
+chmod 700 "$c/run"
+export HOME="$c/home" XDG_DATA_HOME="$c/data" XDG_CONFIG_HOME="$c/config" XDG_CACHE_HOME="$c/cache"
+export XDG_RUNTIME_DIR="$c/run" WX_SUPPORT_DIR="$c/etat" TMUX_TMPDIR="$c/tmux" LANG=C.UTF-8
 export QT_QPA_PLATFORM=offscreen WX_BREVET=0 WX_PERF=1
 unset DBUS_SESSION_BUS_ADDRESS
-(cd "$work/projet" && exec "$bin/wexmoor" >/dev/null 2>"$work/trace") &
+(cd "$c/projet" && exec "$bin/wexmoor" >/dev/null 2>"$c/trace") &
 cockpit_pid=$!
+echo "$cockpit_pid" >"$c/pid"
 endpoint="$XDG_DATA_HOME/Harlune/porte-commande.json"
 for _ in $(seq 300); do [ -s "$endpoint" ] && break; sleep 0.1; done
-[ -s "$endpoint" ] || { echo "la porte du cockpit ne s'est pas ouverte" >&2; exit 2; }
+[ -s "$endpoint" ] || banc_impossible "la porte du cockpit ne s'est pas ouverte"
 champ() { python3 -c "import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])" "$endpoint" "$1"; }
 port=$(champ port)
 jeton=$(champ token)
@@ -58,7 +52,7 @@ nombre_agents() { porte '{"action":"etat"}' | python3 -c "import json,sys; print
 valeur() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
 # The median of the GUI thread's "porte.etat" times traced since line $1 of the trace.
 gui_ms() {
-    tail -n +"$(($1 + 1))" "$work/trace" | python3 -c '
+    tail -n +"$(($1 + 1))" "$c/trace" | python3 -c '
 import json, statistics, sys
 ms = []
 for ligne in sys.stdin:
@@ -76,12 +70,15 @@ print(f"{statistics.median(ms):.3f}" if ms else "nan")'
 mesurer() {
     local depuis r
     "$bin/banc-charge" ferme "$port" "$jeton" 1 1 >/dev/null # warm-up
-    depuis=$(wc -l <"$work/trace")
+    depuis=$(wc -l <"$c/trace")
     r=$("$bin/banc-charge" ferme "$port" "$jeton" 1 "$duree")
-    [ "$(valeur erreurs "$r")" = 0 ] || { echo "etat a échoué : $r" >&2; exit 2; }
+    [ "$(valeur erreurs "$r")" = 0 ] || banc_impossible "etat a échoué : $r"
     echo "$(valeur p50 "$r") $(gui_ms "$depuis") $(valeur requetes "$r")"
 }
 
+# Each measure starts once the cockpit is at rest: its start-up's work (the speech client's
+# voice list, about a second of CPU) would otherwise share the pinned cores with the calls.
+attendre_repos "$cockpit_pid"
 read -r vide_ms vide_gui vide_n < <(mesurer)
 
 for i in $(seq "$agents"); do
@@ -89,15 +86,15 @@ for i in $(seq "$agents"); do
 done
 for _ in $(seq 100); do [ "$(nombre_agents)" -ge "$agents" ] && break; sleep 0.2; done
 n=$(nombre_agents)
-[ "$n" -ge "$agents" ] || { echo "seulement $n terminaux ouverts sur $agents" >&2; exit 2; }
+[ "$n" -ge "$agents" ] || banc_impossible "seulement $n terminaux ouverts sur $agents"
 # Each terminal reports, as an agent's hook would, so each has its status file.
 porte '{"action":"etat"}' | python3 -c "import json,sys; [print(a['nom']) for a in json.load(sys.stdin)['data']['agents']]" |
     while read -r nom; do
         porte "{\"action\":\"fini\",\"agent\":\"$nom\"}" | python3 -c "import json,sys; sys.exit(not json.load(sys.stdin)['ok'])" ||
-            { echo "« fini » refusé pour $nom" >&2; exit 2; }
+            { echo "« fini » refusé pour $nom" >&2; exit 3; }
     done
 # The terminals' start settles (tmux, the shells' first screens) before measuring.
-sleep 3
+attendre_repos "$cockpit_pid"
 
 read -r plein_ms plein_gui plein_n < <(mesurer)
 
@@ -105,10 +102,6 @@ rapport=$(python3 -c "print(f'{$plein_ms / $vide_ms:.2f}')")
 echo "etat, un client en boucle fermée, ${duree} s par mesure (médianes)"
 echo "    sans agent   : ${vide_ms} ms l'aller-retour, fil graphique ${vide_gui} ms par appel ($vide_n appels)"
 echo "    $agents agents    : ${plein_ms} ms l'aller-retour, fil graphique ${plein_gui} ms par appel ($plein_n appels)"
-echo "    $agents agents / sans agent = ${rapport}×"
-if python3 -c "import sys; sys.exit(0 if $rapport <= 1.5 and $plein_gui <= 1.0 else 1)"; then
-    echo "etat-agents.sh: met — $agents agents ${rapport}× sans agent (but ≤ 1,5×), fil graphique ${plein_gui} ms par appel (but ≤ 1 ms)"
-else
-    echo "etat-agents.sh: NOT met — $agents agents ${rapport}× sans agent (but ≤ 1,5×), fil graphique ${plein_gui} ms par appel (but ≤ 1 ms)"
-    exit 1
-fi
+banc_but "$agents agents ≤ 1.5× none" "$rapport <= 1.5" "${rapport}×"
+banc_but "GUI thread ≤ 1 ms per call" "$plein_gui <= 1.0" "${plein_gui} ms"
+banc_fin

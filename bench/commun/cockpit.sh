@@ -31,4 +31,18 @@ nettoyer_cockpit() {
 }
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Waits until process $1 has settled: one second without CPU time beyond a tenth of it (its
+# start-up's work done: cards built, the speech client's voice list read). Gives up after
+# ${2:-60} s, saying so on stderr.
+attendre_repos() {
+    local avant apres fin=$((SECONDS + ${2:-60}))
+    avant=$(cpu_ticks "$1")
+    while [ "$SECONDS" -lt "$fin" ]; do
+        sleep 1
+        apres=$(cpu_ticks "$1")
+        [ $((apres - avant)) -le $(($(getconf CLK_TCK) / 10)) ] && return 0
+        avant=$apres
+    done
+    echo "le processus $1 ne s'est pas calmé en ${2:-60} s" >&2
+}
 rss_mio() { awk '/^VmRSS/{printf "%.0f", $2 / 1024}' "/proc/$1/status"; }

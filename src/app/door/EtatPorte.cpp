@@ -28,69 +28,83 @@ PorteJSON donnees(const MondeVoix &monde, const QList<SessionPorte> &sessions, c
     parNom.reserve(sessions.size());
     for (auto it = sessions.crbegin(); it != sessions.crend(); ++it)
         parNom.insert(it->nom, &*it);
-    // The members are moved in, never copied: a whole board is built at every `etat`. They
-    // are put in the map's own order, each after the last, so that none is searched for.
-    using Objet = PorteJSON::Objet;
-    const auto texte = [](const QString &t) { return PorteJSON::texte(t); };
-    const auto poser = [](Objet &objet, const QString &cle, PorteJSON valeur) {
-        objet.emplace_hint(objet.end(), cle, std::move(valeur));
-    };
-    const QString cleNom = QStringLiteral("nom");
+    // Written straight to JSON, each object's members in the order of their bytes as every
+    // reply of the door writes them: a whole board is written at every `etat`, and a tree of
+    // values built and freed for it cost more than the rest of the call.
+    QByteArray o;
+    o.reserve(256 + 160 * (monde.agentsEnScene.size() + monde.agentsAilleurs.size()));
+    const auto texte = [&o](QStringView t) { PorteJSON::ecrireTexte(o, t); };
     // Activity and anchoring of a name, and its `cle` ("etat" or "scene") holding `valeur`;
     // idle and empty texts for a name with no terminal.
-    auto decrire = [&](const QString &nom, const QString &cle, const QString &valeur) {
+    const auto decrire = [&](const QString &nom, bool enScene, const QString &valeur) {
         const SessionPorte *s = parNom.value(nom, nullptr);
-        PorteJSON::Tableau attentes;
+        o.append("{\"activite\":");
+        texte(mot(s ? s->activite : SessionPorte::Activite::idle));
+        o.append(",\"en_attente\":[");
         if (s) {
-            attentes.reserve(size_t(s->enAttente.size()));
+            bool premier = true;
             for (const SessionPorte::Attente &a : s->enAttente) {
-                Objet attente;
-                poser(attente, QStringLiteral("raison"), texte(a.raison));
-                poser(attente, QStringLiteral("texte"), texte(a.texte));
-                attentes.push_back(PorteJSON::objet(std::move(attente)));
+                o.append(premier ? "{\"raison\":" : ",{\"raison\":");
+                premier = false;
+                texte(a.raison);
+                o.append(",\"texte\":");
+                texte(a.texte);
+                o.append('}');
             }
         }
-        Objet objet;
-        poser(objet, QStringLiteral("activite"), texte(mot(s ? s->activite : SessionPorte::Activite::idle)));
-        poser(objet, QStringLiteral("en_attente"), PorteJSON::tableau(std::move(attentes)));
-        // "etat" comes before "fin", "scene" after "nom"; a hint that misses only costs a search.
-        if (cle < cleNom)
-            poser(objet, cle, texte(valeur));
-        poser(objet, QStringLiteral("fin"), texte(s ? s->fin : QString()));
-        poser(objet, QStringLiteral("hote"), texte(s ? s->hote : QString()));
-        poser(objet, cleNom, texte(nom));
-        if (!(cle < cleNom))
-            poser(objet, cle, texte(valeur));
-        poser(objet, QStringLiteral("tmux"), texte(s ? s->tmux : QString()));
-        return PorteJSON::objet(std::move(objet));
+        o.append(']');
+        if (enScene) {
+            o.append(",\"etat\":");
+            texte(valeur);
+        }
+        o.append(",\"fin\":");
+        texte(s ? QStringView(s->fin) : QStringView());
+        o.append(",\"hote\":");
+        texte(s ? QStringView(s->hote) : QStringView());
+        o.append(",\"nom\":");
+        texte(nom);
+        if (!enScene) {
+            o.append(",\"scene\":");
+            texte(valeur);
+        }
+        o.append(",\"tmux\":");
+        texte(s ? QStringView(s->tmux) : QStringView());
+        o.append('}');
     };
-    auto textes = [&](const QStringList &liste) {
-        PorteJSON::Tableau t;
-        t.reserve(size_t(liste.size()));
-        for (const QString &x : liste)
-            t.push_back(texte(x));
-        return PorteJSON::tableau(std::move(t));
+    const auto textes = [&](const QStringList &liste) {
+        o.append('[');
+        for (qsizetype i = 0; i < liste.size(); ++i) {
+            if (i)
+                o.append(',');
+            texte(liste[i]);
+        }
+        o.append(']');
     };
 
-    PorteJSON::Tableau agents;
-    agents.reserve(size_t(monde.agentsEnScene.size()));
-    const QString cleEtat = QStringLiteral("etat");
-    for (const auto &a : monde.agentsEnScene)
-        agents.push_back(decrire(a.nom, cleEtat, a.etat));
-    PorteJSON::Tableau ailleurs;
-    ailleurs.reserve(size_t(monde.agentsAilleurs.size()));
-    const QString cleScene = QStringLiteral("scene");
-    for (const auto &a : monde.agentsAilleurs)
-        ailleurs.push_back(decrire(a.nom, cleScene, a.scene));
-    Objet resultat;
-    poser(resultat, QStringLiteral("agents"), PorteJSON::tableau(std::move(agents)));
-    poser(resultat, QStringLiteral("ailleurs"), PorteJSON::tableau(std::move(ailleurs)));
-    poser(resultat, QStringLiteral("autres_scenes"), textes(monde.autresScenes));
-    poser(resultat, QStringLiteral("crew"), textes(monde.crew));
-    poser(resultat, QStringLiteral("dossier"), texte(dossier));
-    poser(resultat, cleScene, texte(monde.sceneActive));
-    poser(resultat, QStringLiteral("theme"), texte(theme));
-    return PorteJSON::objet(std::move(resultat));
+    o.append("{\"agents\":[");
+    for (qsizetype i = 0; i < monde.agentsEnScene.size(); ++i) {
+        if (i)
+            o.append(',');
+        decrire(monde.agentsEnScene[i].nom, true, monde.agentsEnScene[i].etat);
+    }
+    o.append("],\"ailleurs\":[");
+    for (qsizetype i = 0; i < monde.agentsAilleurs.size(); ++i) {
+        if (i)
+            o.append(',');
+        decrire(monde.agentsAilleurs[i].nom, false, monde.agentsAilleurs[i].scene);
+    }
+    o.append("],\"autres_scenes\":");
+    textes(monde.autresScenes);
+    o.append(",\"crew\":");
+    textes(monde.crew);
+    o.append(",\"dossier\":");
+    texte(dossier);
+    o.append(",\"scene\":");
+    texte(monde.sceneActive);
+    o.append(",\"theme\":");
+    texte(theme);
+    o.append('}');
+    return PorteJSON::ecrit(std::move(o));
 }
 
 } // namespace EtatPorte

@@ -8,11 +8,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 QString PorteJSON::messageIllisible()
 {
     return QStringLiteral("PorteJSON illisible");
+}
+
+bool PorteJSON::operator==(const PorteJSON &autre) const
+{
+    const auto *a = std::get_if<Ecrit>(&valeur);
+    const auto *b = std::get_if<Ecrit>(&autre.valeur);
+    if (!a && !b)
+        return valeur == autre.valeur;
+    if (a && b && a->json == b->json)
+        return true;
+    const auto lu = [](const PorteJSON &v, const Ecrit *e) -> std::optional<PorteJSON> {
+        if (!e)
+            return v;
+        auto arbre = depuisJSON(e->json);
+        return arbre ? std::optional<PorteJSON>(std::move(*arbre)) : std::nullopt;
+    };
+    const auto x = lu(*this, a);
+    const auto y = lu(autre, b);
+    return x && y && *x == *y;
 }
 
 QCborValue PorteJSON::versCbor() const
@@ -37,6 +57,11 @@ QCborValue PorteJSON::versCbor() const
             return objet;
         }
         QCborValue operator()(std::nullptr_t) const { return QCborValue(nullptr); }
+        QCborValue operator()(const Ecrit &e) const
+        {
+            auto lu = LecteurJSON::lire(e.json);
+            return lu ? *lu : QCborValue(nullptr);
+        }
     };
     return std::visit(Visiteur{}, valeur);
 }
@@ -86,11 +111,9 @@ QByteArray PorteJSON::versJSON() const
     return sortie;
 }
 
-namespace {
-
 // A text between quotes: an ASCII text that needs no escape, the common case (keys, states,
 // names), goes straight in; any other through its UTF-8 bytes.
-void ecrireTexte(QByteArray &sortie, QStringView texte)
+void PorteJSON::ecrireTexte(QByteArray &sortie, QStringView texte)
 {
     const char16_t *u = texte.utf16();
     const qsizetype n = texte.size();
@@ -108,6 +131,8 @@ void ecrireTexte(QByteArray &sortie, QStringView texte)
         *d++ = char(u[i]);
     *d = '"';
 }
+
+namespace {
 
 // The map's order (UTF-16 units) is the order of the UTF-8 bytes unless a key holds a unit
 // from U+D800 up, where surrogates sort before U+E000–U+FFFF in one and after in the other.
@@ -187,6 +212,7 @@ void PorteJSON::ecrireJSON(QByteArray &sortie) const
             sortie.append('}');
         }
         void operator()(std::nullptr_t) const { sortie.append("null"); }
+        void operator()(const Ecrit &e) const { sortie.append(e.json); }
     };
     std::visit(Visiteur{sortie}, valeur);
 }

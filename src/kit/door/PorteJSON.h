@@ -16,8 +16,14 @@
 struct PorteJSON {
     using Tableau = std::vector<PorteJSON>;
     using Objet = std::map<QString, PorteJSON>; // member order plays no part
-    // In order: bool, entier, reel, texte, tableau, objet, nul.
-    using Valeur = std::variant<bool, qint64, double, QString, Tableau, Objet, std::nullptr_t>;
+    // A value already written as compact JSON, its objects' members in the order of their
+    // bytes: a large reply written straight, with no tree to build and free at every call.
+    struct Ecrit {
+        QByteArray json;
+        bool operator==(const Ecrit &) const = default;
+    };
+    // In order: bool, entier, reel, texte, tableau, objet, nul, ecrit.
+    using Valeur = std::variant<bool, qint64, double, QString, Tableau, Objet, std::nullptr_t, Ecrit>;
 
     Valeur valeur{std::in_place_index<6>, nullptr};
 
@@ -28,8 +34,14 @@ struct PorteJSON {
     static PorteJSON tableau(Tableau elements) { return {Valeur(std::in_place_index<4>, std::move(elements))}; }
     static PorteJSON objet(Objet membres) { return {Valeur(std::in_place_index<5>, std::move(membres))}; }
     static PorteJSON nul() { return {}; }
+    // `json` must be what ecrireJSON() writes of some value.
+    static PorteJSON ecrit(QByteArray json)
+    {
+        return {Valeur(std::in_place_index<7>, Ecrit{std::move(json)})};
+    }
 
-    bool operator==(const PorteJSON &) const = default;
+    // A written value equals the value its JSON reads back as.
+    bool operator==(const PorteJSON &autre) const;
 
     // The one failure of decoding, which also makes an enclosing reply unreadable.
     static QString messageIllisible();
@@ -44,5 +56,7 @@ struct PorteJSON {
     // The same bytes appended to `sortie`, written straight from the value: every reply of
     // the door goes through here.
     void ecrireJSON(QByteArray &sortie) const;
+    // A text as ecrireJSON() writes it, quotes and escapes included.
+    static void ecrireTexte(QByteArray &sortie, QStringView texte);
     static std::expected<PorteJSON, QString> depuisJSON(QByteArrayView texte);
 };

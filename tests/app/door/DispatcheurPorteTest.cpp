@@ -272,9 +272,13 @@ TEST(DispatcheurPorte, ReportsTheBoardWithEachAgentsTerminal)
         {"crew", PorteJSON::tableau({texte("Chef")})},
         {"theme", texte("nuit")},
     });
-    EXPECT_EQ(executer(dispatcheur, "etat"),
+    const ReponsePorte reponse = executer(dispatcheur, "etat");
+    EXPECT_EQ(reponse,
               ReponsePorte::succes(
                   "Scène Prod — Merlin travaille, Milan au repos — ailleurs : Harfang sur API.", attendu));
+    // The board is written straight to bytes: the very bytes any reply writes of that value.
+    ASSERT_TRUE(reponse.data.has_value());
+    EXPECT_EQ(reponse.data->versJSON(), attendu.versJSON());
 
     app.reponsePilote = QStringLiteral("Tout roule.");
     EXPECT_EQ(executer(dispatcheur, "etat").spoken_text, "Tout roule.");

@@ -87,6 +87,29 @@ TEST(PorteJSON, WritesTheBytesOfTheKitsWriter)
     }
 }
 
+// A reply written straight to JSON stands for the value its bytes read back as: it is written
+// as it stands, converts to that value's CBOR, and compares equal to it alone.
+TEST(PorteJSON, AWrittenValueIsTheValueItsBytesReadAs)
+{
+    const PorteJSON arbre = J::objet(
+        {{"agents", J::tableau({J::objet({{"nom", J::texte("Crécerelle")}})})}, {"n", J::entier(2)}});
+    const QByteArray octets = arbre.versJSON();
+    const PorteJSON ecrit = J::ecrit(octets);
+    EXPECT_EQ(ecrit, arbre);
+    EXPECT_EQ(arbre, ecrit);
+    EXPECT_EQ(J::tableau({ecrit}), J::tableau({arbre}));
+    EXPECT_NE(ecrit, J::objet({{"agents", J::tableau({})}, {"n", J::entier(2)}}));
+    // 2 and 2.0 stay apart here too.
+    EXPECT_NE(J::ecrit(R"({"n":2.0})"), J::objet({{"n", J::entier(2)}}));
+    EXPECT_EQ(ecrit.versJSON(), octets);
+    EXPECT_EQ(ecrit.versCbor(), arbre.versCbor());
+    EXPECT_EQ(ReponsePorte::succes(QStringLiteral("dit"), ecrit).versJSON(),
+              ReponsePorte::succes(QStringLiteral("dit"), arbre).versJSON());
+    // Bytes that are not JSON equal no value, only themselves.
+    EXPECT_NE(J::ecrit("{\"a\":"), J::nul());
+    EXPECT_EQ(J::ecrit("{\"a\":"), J::ecrit("{\"a\":"));
+}
+
 TEST(ReponsePorte, ReadyMadeRepliesEncodeOnlyTheirMembers)
 {
     EXPECT_EQ(ReponsePorte::echec(QStringLiteral("agent inconnu")).versJSON(),
