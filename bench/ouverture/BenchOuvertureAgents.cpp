@@ -30,6 +30,7 @@
 #include <cstdio>
 
 #include <sched.h>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +99,35 @@ void fermer(CockpitReel &k)
             return true;
         },
         10000);
+}
+
+// Waits until process `pid` has settled: a second without CPU time beyond a tenth of it. The
+// cockpit's start-up (its recogniser's models, the speech client's voice list: seconds of CPU
+// on threads of their own) would otherwise share the pinned cores with the openings, which a
+// user does in a cockpit already up.
+bool auRepos(qint64 pid, int ms)
+{
+    const auto ticks = [pid]() -> long long {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray l = f.readAll();
+        // After the command's closing parenthesis: state is field 3, utime and stime 14 and 15.
+        const QList<QByteArray> champs = l.mid(l.lastIndexOf(')') + 2).split(' ');
+        return champs.size() > 12 ? champs.at(11).toLongLong() + champs.at(12).toLongLong() : -1;
+    };
+    const long long seuil = sysconf(_SC_CLK_TCK) / 10;
+    QElapsedTimer t;
+    t.start();
+    long long avant = ticks();
+    while (avant >= 0 && t.elapsed() < ms) {
+        QTest::qWait(1000);
+        const long long apres = ticks();
+        if (apres >= 0 && apres - avant <= seuil)
+            return true;
+        avant = apres;
+    }
+    return false;
 }
 
 QString outilNo(int i)
@@ -209,6 +239,11 @@ protected:
         k.demarrer();
         if (!wxtest::attendre([&] { return k.appel({QStringLiteral("etat")}).code == 0; }, 30000)) {
             *erreur = QStringLiteral("the cockpit's door never answered");
+            fermer(k);
+            return {};
+        }
+        if (!auRepos(k.cockpit.processId(), 60000)) {
+            *erreur = QStringLiteral("the cockpit never came to rest after its start");
             fermer(k);
             return {};
         }

@@ -44,8 +44,9 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QQuickWindow>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 struct VueRacine::AttenteLecteur : QAccessible::ActivationObserver {
     explicit AttenteLecteur(HudStore &hud) : hud(&hud) { QAccessible::installActivationObserver(this); }
@@ -326,6 +327,9 @@ void VueRacine::installerAnnonces()
     // Into the open conversation, said by the model; otherwise by the announcements' own
     // speaker, which the engine's reply settings do not silence; the night watch does.
     QPointer<VoiceEngine> voix(this->voix());
+    // The announcements' voice is made once the window is up, not at the first line.
+    if (!m_app.headless && !m_app.demoSeed && ReglageAnnoncesTaches::actif())
+        QTimer::singleShot(0, this, [] { TTSRepli::partage().preparer(); });
     b.surAnnonce = [app, voix](const QList<EvenementAnnonce> &evenements) {
         if (!app)
             return;

@@ -65,6 +65,12 @@ void TTSRepli::dire(const QString &brut)
     direParGrok(texte);
 }
 
+void TTSRepli::preparer()
+{
+    if (!synthetiseur_ && deps_.synthese && !deps_.sousTests() && !deps_.fournisseur())
+        synthetiseur_ = deps_.synthese();
+}
+
 LecteurPCM *TTSRepli::preparerLecteur(int frequence)
 {
     if (lecteur_)

@@ -45,6 +45,9 @@ public:
     ~TTSRepli() override;
 
     void dire(const QString &texte);
+    // Makes the system voice now when it is the one that will speak, so that the first line is
+    // not held while the speech client reads its voices (more than a second of CPU).
+    void preparer();
     void direParGrok(const QString &texte);
     // Stops the current player and makes, starts and keeps a new one; nothing on failure.
     LecteurPCM *preparerLecteur(int frequence);

@@ -63,7 +63,10 @@ protected:
     {
         if (!instance) {
             TTSRepli::Dependances d;
-            d.synthese = [this] { return std::make_unique<Voix>(&dites, &arretsVoix); };
+            d.synthese = [this] {
+                ++voixFaites;
+                return std::make_unique<Voix>(&dites, &arretsVoix);
+            };
             d.lecteurPour = [this](int) { return std::make_unique<Lecteur>(lecteurs); };
             d.fournisseur = [this]() -> std::optional<FournisseurTTSRepli> {
                 if (!avecCle)
@@ -83,6 +86,7 @@ protected:
     bool avecCle = true;
     QStringList dites;
     int arretsVoix = 0;
+    int voixFaites = 0;
     std::shared_ptr<Lecteur::Etat> lecteurs = std::make_shared<Lecteur::Etat>();
     std::unique_ptr<TTSRepli> instance;
 };
@@ -109,6 +113,21 @@ TEST_F(TTSRepliTest, StreamsTheLineWithTheServiceRequestAndItsKey)
                                      {"voice_id", "eve"},
                                      {"output_format", QJsonObject{{"codec", "pcm"}, {"sample_rate", 24000}}}}));
     EXPECT_TRUE(dites.isEmpty());
+}
+
+// Made ahead only when the system voice is the one that speaks; the lines then use it.
+TEST_F(TTSRepliTest, TheSystemVoiceMadeAheadIsTheOneThatSpeaks)
+{
+    repli().preparer();
+    EXPECT_EQ(voixFaites, 0) << "the HTTP voice speaks: no system voice made ahead";
+    avecCle = false;
+    repli().preparer();
+    repli().preparer();
+    EXPECT_EQ(voixFaites, 1);
+    EXPECT_TRUE(dites.isEmpty());
+    repli().dire("Ada a fini.");
+    EXPECT_EQ(voixFaites, 1);
+    EXPECT_EQ(dites, QStringList{"Ada a fini."});
 }
 
 TEST_F(TTSRepliTest, ABlankLineIsNotSpokenAndInterruptsNothing)
