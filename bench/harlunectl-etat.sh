@@ -6,29 +6,26 @@
 # Goal: harlunectl etat ≤ 2× the C client (mean over the calls).
 # Usage: bench/harlunectl-etat.sh <build-dir>   (pin it with taskset to keep it fair)
 set -euo pipefail
-
-nom=harlunectl-etat.sh
+. "$(dirname "$0")/commun/verdict.sh"
 objectif=2.0
+banc_objectif "one \`harlunectl etat\` ≤ ${objectif}× the least C client making the same POST"
+
 build=${1:-build}
-bin=$(cd "$build/bin" 2>/dev/null && pwd) || { echo "$nom: NOT met — pas de dossier $build/bin" >&2; exit 2; }
+bin=$(cd "$build/bin" 2>/dev/null && pwd) || banc_impossible "pas de dossier $build/bin"
 for p in harlunectl banc-repondeur banc-client-porte; do
-    [ -x "$bin/$p" ] || { echo "$nom: NOT met — $p introuvable sous $build/bin" >&2; exit 2; }
+    [ -x "$bin/$p" ] || banc_impossible "$p introuvable sous $build/bin"
 done
-command -v hyperfine >/dev/null || { echo "$nom: NOT met — hyperfine manque" >&2; exit 2; }
+command -v hyperfine >/dev/null || banc_impossible "hyperfine manque"
 
 work=$(mktemp -d)
 repondeur_pid=""
-cleanup() {
-    [ -n "$repondeur_pid" ] && kill "$repondeur_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+banc_nettoyage '[ -n "$repondeur_pid" ] && kill "$repondeur_pid" 2>/dev/null; rm -rf "$work"'
 
 "$bin/banc-repondeur" >"$work/port" &
 repondeur_pid=$!
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
 port=$(head -n1 "$work/port")
-[ -n "$port" ] || { echo "$nom: NOT met — le répondeur n'a pas ouvert de port" >&2; exit 2; }
+[ -n "$port" ] || banc_impossible "le répondeur n'a pas ouvert de port"
 jeton=bench-token
 
 # harlunectl finds the stand-in through its endpoint file, as it finds the cockpit.
@@ -38,8 +35,8 @@ printf '{"host":"127.0.0.1","pid":%d,"port":%d,"token":"%s"}' "$repondeur_pid" "
     >"$XDG_DATA_HOME/Harlune/porte-commande.json"
 
 # Both sides must have an answer before anything is timed.
-"$bin/harlunectl" etat >/dev/null || { echo "$nom: NOT met — harlunectl etat a échoué" >&2; exit 2; }
-"$bin/banc-client-porte" "$port" "$jeton" >/dev/null || { echo "$nom: NOT met — le client C a échoué" >&2; exit 2; }
+"$bin/harlunectl" etat >/dev/null || banc_impossible "harlunectl etat a échoué"
+"$bin/banc-client-porte" "$port" "$jeton" >/dev/null || banc_impossible "le client C a échoué"
 
 commandes=(--command-name "harlunectl etat" "$bin/harlunectl etat"
            --command-name "client C" "$bin/banc-client-porte $port $jeton"
@@ -49,22 +46,21 @@ if command -v curl >/dev/null; then
                 "curl -s -o /dev/null -X POST -H 'Authorization: Bearer $jeton' -H 'Content-Type: application/json' --data '{\"action\":\"etat\"}' http://127.0.0.1:$port/action")
 fi
 hyperfine --warmup 50 --runs 500 -N --style basic --export-json "$work/mesures.json" "${commandes[@]}" >"$work/hyperfine.txt" 2>&1 ||
-    { cat "$work/hyperfine.txt" >&2; echo "$nom: NOT met — hyperfine a échoué" >&2; exit 2; }
+    { cat "$work/hyperfine.txt" >&2; banc_impossible "hyperfine a échoué"; }
 
-echo "$nom — goal: one \`harlunectl etat\` ≤ ${objectif}× the least C client making the same POST"
-python3 - "$work/mesures.json" "$objectif" "$nom" <<'PY'
+# The table, then the ratio of the means alone on the last line, for the check.
+sortie=$(python3 - "$work/mesures.json" <<'PY'
 import json, sys
 mesures = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-objectif, nom = float(sys.argv[2]), sys.argv[3]
 for commande, r in mesures.items():
     print(f"  {commande:<18} mean {r['mean'] * 1e3:6.2f} ms  median {r['median'] * 1e3:6.2f} ms  "
           f"min {r['min'] * 1e3:6.2f} ms")
 ctl, c = mesures["harlunectl etat"]["mean"], mesures["client C"]["mean"]
-rapport = ctl / c
-print(f"  harlunectl etat / client C: {rapport:.2f}× (median {mesures['harlunectl etat']['median'] / mesures['client C']['median']:.2f}×)")
-if rapport <= objectif:
-    print(f"{nom}: met")
-    sys.exit(0)
-print(f"{nom}: NOT met — {rapport:.2f}× the C client, goal {objectif}×")
-sys.exit(1)
+print(f"  harlunectl etat / client C: {ctl / c:.2f}× (median {mesures['harlunectl etat']['median'] / mesures['client C']['median']:.2f}×)")
+print(f"{ctl / c:.2f}")
 PY
+)
+rapport=${sortie##*$'\n'}
+printf '%s\n' "${sortie%$'\n'*}"
+banc_but "harlunectl etat ≤ ${objectif}× the C client, means" "$rapport <= $objectif" "${rapport}×"
+banc_fin

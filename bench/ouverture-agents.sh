@@ -11,46 +11,49 @@
 # Goal: every agent live within 1.3× the loop's time, in each case.
 # Usage: bench/ouverture-agents.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "every agent live within 1.3× the loop's time, in each case"
 
 build=${1:-build}
 bench="$build/bench/ouverture_agents_bench"
-[ -x "$bench" ] || { echo "ouverture_agents_bench introuvable sous $build/bench" >&2; exit 2; }
+[ -x "$bench" ] || banc_impossible "ouverture_agents_bench introuvable sous $build/bench"
 [ -x "$build/agents-reels/node_modules/.bin/claude" ] ||
-    { echo "les outils réels manquent sous $build/agents-reels (scripts/install-deps --tests)" >&2; exit 2; }
+    banc_impossible "les outils réels manquent sous $build/agents-reels (scripts/install-deps --tests)"
 export BANC_COEURS=${BANC_COEURS:-0-1}
 
+# Each case's standard error, shown when it could not run.
+erreurs=$(mktemp)
+banc_nettoyage 'rm -f "$erreurs"'
 lignes=()
 for cas in ${OUVERTURE_CAS:-4:claude 16:claude 32:claude 15:claude,codex,gemini}; do
-    if ! ligne=$("$bench" "${cas%%:*}" "${cas#*:}" --gtest_brief=1 2>"$build/bench/ouverture-agents.err" | tail -n 1); then
-        echo "ouverture-agents.sh: le banc n'a pas pu tourner (${cas}) :" >&2
-        tail -n 30 "$build/bench/ouverture-agents.err" >&2
-        exit 2
+    if ! ligne=$("$bench" "${cas%%:*}" "${cas#*:}" --gtest_brief=1 2>"$erreurs" | tail -n 1); then
+        tail -n 30 "$erreurs" >&2
+        banc_impossible "le banc n'a pas pu tourner (${cas})"
     fi
     lignes+=("$ligne")
 done
 
-python3 - "${lignes[@]}" <<'PY'
+# A case whose agents did not all come alive has no figure: status 2, its reason on stderr.
+banc_lancer python3 - "${lignes[@]}" <<'PY'
 import json, sys
 but = 1.3
-manques = []
+resultats = []
 for l in sys.argv[1:]:
     r = json.loads(l)
     if "erreur" in r:
-        print("ouverture-agents.sh:", r["erreur"]); sys.exit(2)
+        print(r["erreur"], file=sys.stderr); sys.exit(2)
     c, b = r["cockpit"], r["boucle"]
     if not (c["tous"] and b["tous"]):
-        print(f"{r['agents']} agents : pas tous vivants (cockpit {c['tous']}, boucle {b['tous']})"); sys.exit(2)
+        print(f"{r['agents']} agents : pas tous vivants (cockpit {c['tous']}, boucle {b['tous']})", file=sys.stderr); sys.exit(2)
     ratio = c["total"] / b["total"]
     appels = c["appels"]
     outils = "+".join(r["outils"])
     print(f"{r['agents']:>3} agents ({outils}) : cockpit {c['total']:.2f} s, boucle {b['total']:.2f} s, "
           f"{ratio:.2f}× ; les ouvertures par la porte {c['ouvertes']:.2f} s "
           f"({min(appels) * 1000:.0f}–{max(appels) * 1000:.0f} ms l'une)")
-    if ratio > but:
-        manques.append(f"{r['agents']} agents {ratio:.2f}×")
-print(f"but : chaque agent vivant en ≤ {but}× le temps de la boucle")
-if manques:
-    print("ouverture-agents.sh: NOT met — " + ", ".join(manques))
-    sys.exit(1)
-print("ouverture-agents.sh: met")
+    resultats.append((f"{r['agents']} agents ({outils})", ratio))
+for cas, ratio in resultats:
+    print(f"goal ({cas} live in ≤ {but}× the loop's time): {ratio:.2f}×, {'met' if ratio <= but else 'NOT met'}")
+sys.exit(0 if all(ratio <= but for _, ratio in resultats) else 1)
 PY
+banc_fin

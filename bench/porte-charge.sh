@@ -9,49 +9,48 @@
 #       go is replaced at once).
 # (a) is also run against the responder, to tell the door's stalls from the machine's.
 # Goals: (a) 0 errors, p99 ≤ 20 ms; (b) ≥ 0.8× the responder; (c) 0 errors, p99 ≤ 300 ms;
-# (d) 0 refusals, p99 ≤ 20 ms. The last line says met or NOT met; exit 1 when not met.
+# (d) 0 refusals, p99 ≤ 20 ms.
 # Usage: bench/porte-charge.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+. "$(dirname "$0")/commun/cockpit.sh"
+banc_objectif "(a) 0 errors, p99 ≤ 20 ms; (b) ≥ 0.8× the responder; (c) 0 errors, p99 ≤ 300 ms; (d) 0 refusals, p99 ≤ 20 ms"
 
 build=${1:-build}
-bin=$(cd "$build/bin" && pwd)
-for p in wexmoor banc-charge banc-repondeur; do
-    [ -x "$bin/$p" ] || { echo "$p introuvable sous $build/bin" >&2; exit 2; }
+preparer_cockpit "$build"
+for p in banc-charge banc-repondeur; do
+    [ -x "$bin/$p" ] || banc_impossible "$p introuvable sous $build/bin"
 done
 
-work=$(mktemp -d)
-cockpit_pid=""
-repondeur_pid=""
-tenants_pid=""
-cleanup() {
-    [ -n "$cockpit_pid" ] && kill "$cockpit_pid" 2>/dev/null && wait "$cockpit_pid" 2>/dev/null || true
-    [ -n "$repondeur_pid" ] && kill "$repondeur_pid" 2>/dev/null || true
-    [ -n "$tenants_pid" ] && kill "$tenants_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-export HOME="$work/home" WX_SUPPORT_DIR="$work/etat" QT_QPA_PLATFORM=offscreen WX_BREVET=0
-mkdir -p "$HOME"
+cockpit="$work/cockpit"
+mkdir -p "$cockpit/home" "$cockpit/run" "$work/repondeur" "$work/tenants"
+chmod 700 "$cockpit/run"
+export XDG_DATA_HOME="$cockpit/data" XDG_CONFIG_HOME="$cockpit/config" XDG_CACHE_HOME="$cockpit/cache"
+export XDG_RUNTIME_DIR="$cockpit/run" HOME="$cockpit/home" WX_SUPPORT_DIR="$cockpit/etat"
+export QT_QPA_PLATFORM=offscreen WX_BREVET=0
+unset DBUS_SESSION_BUS_ADDRESS
 "$bin/wexmoor" >/dev/null 2>&1 &
 cockpit_pid=$!
+echo "$cockpit_pid" >"$cockpit/pid"
 endpoint="$XDG_DATA_HOME/Harlune/porte-commande.json"
 for _ in $(seq 200); do [ -s "$endpoint" ] && break; sleep 0.1; done
-[ -s "$endpoint" ] || { echo "la porte du cockpit ne s'est pas ouverte" >&2; exit 2; }
+[ -s "$endpoint" ] || banc_impossible "la porte du cockpit ne s'est pas ouverte"
 champ() { python3 -c "import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])" "$endpoint" "$1"; }
 port=$(champ port)
 jeton=$(champ token)
 
-"$bin/banc-repondeur" >"$work/repondeur" &
+"$bin/banc-repondeur" >"$work/repondeur/port" &
 repondeur_pid=$!
-for _ in $(seq 50); do [ -s "$work/repondeur" ] && break; sleep 0.05; done
-port_reference=$(head -n1 "$work/repondeur")
+echo "$repondeur_pid" >"$work/repondeur/pid"
+for _ in $(seq 50); do [ -s "$work/repondeur/port" ] && break; sleep 0.05; done
+port_reference=$(head -n1 "$work/repondeur/port")
+[ -n "$port_reference" ] || banc_impossible "le répondeur n'a pas ouvert de port"
 
 valeur() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
-# A part's verdict: "tenu" when the condition $2 holds, "MANQUÉ" otherwise.
-verdict() { if python3 -c "import sys; sys.exit(0 if $2 else 1)"; then echo "tenu"; else echo "MANQUÉ"; fi; }
 
+# The cockpit at rest before anything is measured: its start-up's work (the speech client's
+# voice list, about a second of CPU) would otherwise share the cores with the first part.
+attendre_repos "$cockpit_pid"
 # Warm the door up (first translations, first JSON) before measuring.
 "$bin/banc-charge" ferme "$port" "$jeton" 20 1 >/dev/null
 
@@ -89,7 +88,7 @@ gui0=0 gui1=$gui_t fil0=0 fil1=$fil_t ref0=0 ref1=$ref_t
 c=$("$bin/banc-charge" rafale "$port" "$jeton" 1000)
 
 # 512 strangers that begin a request and say no more; one line once they all hold.
-python3 - "$port" 512 >"$work/tenants" <<'PY' &
+python3 - "$port" 512 >"$work/tenants/prets" <<'PY' &
 import resource, select, socket, sys, time
 port, n = int(sys.argv[1]), int(sys.argv[2])
 resource.setrlimit(resource.RLIMIT_NOFILE, (resource.getrlimit(resource.RLIMIT_NOFILE)[1],) * 2)
@@ -107,41 +106,28 @@ while True:
         tenants.append(tenant())
 PY
 tenants_pid=$!
-for _ in $(seq 200); do [ -s "$work/tenants" ] && break; sleep 0.05; done
-[ -s "$work/tenants" ] || { echo "les 512 clients sans jeton ne tiennent pas" >&2; exit 2; }
+echo "$tenants_pid" >"$work/tenants/pid"
+for _ in $(seq 200); do [ -s "$work/tenants/prets" ] && break; sleep 0.05; done
+[ -s "$work/tenants/prets" ] || banc_impossible "les 512 clients sans jeton ne tiennent pas"
 d=$("$bin/banc-charge" ouvert "$port" "$jeton" 200 1000 10)
+# Gone now, and its pid with it: the cleanup must not find a number another process took since.
 kill "$tenants_pid" 2>/dev/null || true
-tenants_pid=""
+rm -f "$work/tenants/pid"
 
 rapport=$(python3 -c "print(f'{$(valeur rps "$porte")/$(valeur rps "$reference"):.2f}')")
 n_porte=$(valeur requetes "$porte"); n_reference=$(valeur requetes "$reference")
 echo "(a) latence sous charge, 200 clients, 1 000 etat/s, 10 s : $a"
-va=$(verdict a "$(valeur erreurs "$a") == 0 and $(valeur p99 "$a") <= 20")
-echo "    but : 0 erreur, p99 ≤ 20 ms — $va"
+banc_but "(a) 0 errors, p99 ≤ 20 ms" "$(valeur erreurs "$a") == 0 and $(valeur p99 "$a") <= 20" "$(valeur erreurs "$a") errors, p99 $(valeur p99 "$a") ms"
 echo "    (le répondeur sous la même charge, pour juger de la machine : $a_reference)"
 echo "(b) débit de pointe, 200 clients en boucle fermée, 2 × 2,5 s chacun (porte, répondeur, répondeur, porte)"
 echo "    porte      : $porte"
 echo "    répondeur  : $reference"
-vb=$(verdict b "$rapport >= 0.8")
-echo "    porte / répondeur = $rapport — but ≥ 0,8 : $vb"
+banc_but "(b) ≥ 0.8× the responder" "$rapport >= 0.8" "door / responder ${rapport}×"
 echo "    CPU par requête : fil de la porte $(us_par_requete "$fil0" "$fil1" "$n_porte") µs," \
      "fil graphique $(us_par_requete "$gui0" "$gui1" "$n_porte") µs (etat)," \
      "répondeur $(us_par_requete "$ref0" "$ref1" "$n_reference") µs"
 echo "(c) 1 000 clients d'un coup : $c"
-vc=$(verdict c "$(valeur erreurs "$c") == 0 and $(valeur p99 "$c") <= 300")
-echo "    but : 0 erreur, p99 ≤ 300 ms — $vc"
+banc_but "(c) 0 errors, p99 ≤ 300 ms" "$(valeur erreurs "$c") == 0 and $(valeur p99 "$c") <= 300" "$(valeur erreurs "$c") errors, p99 $(valeur p99 "$c") ms"
 echo "(d) comme (a), 512 clients sans jeton tenus : $d"
-vd=$(verdict d "$(valeur erreurs "$d") == 0 and $(valeur p99 "$d") <= 20")
-echo "    but : 0 refus, p99 ≤ 20 ms — $vd"
-manques=()
-for partie in a b c d; do
-    v="v$partie"
-    [ "${!v}" = tenu ] || manques+=("($partie)")
-done
-resume="(a) p99 $(valeur p99 "$a") ms, (b) ${rapport}× le répondeur, (c) p99 $(valeur p99 "$c") ms, (d) p99 $(valeur p99 "$d") ms"
-if [ ${#manques[@]} -eq 0 ]; then
-    echo "porte-charge.sh: met — $resume"
-else
-    echo "porte-charge.sh: NOT met — ${manques[*]} manqué : $resume"
-    exit 1
-fi
+banc_but "(d) 0 refusals, p99 ≤ 20 ms" "$(valeur erreurs "$d") == 0 and $(valeur p99 "$d") <= 20" "$(valeur erreurs "$d") refusals, p99 $(valeur p99 "$d") ms"
+banc_fin

@@ -54,7 +54,8 @@ mesurer() {
     local brevet=0
     case $etat in tutoriel | agents) brevet=1 ;; esac
     (
-        exec 3< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1440x900x24 2>/dev/null)
+        # exec: $! the server's own pid, not a subshell's (the verdict's traps keep one).
+        exec 3< <(exec Xvfb -displayfd 1 -nolisten tcp -screen 0 1440x900x24 2>/dev/null)
         echo $! >"$dossier/xvfb"
         read -r numero <&3
         export DISPLAY=":$numero" QT_QPA_PLATFORM=xcb GSETTINGS_BACKEND=keyfile

@@ -6,31 +6,32 @@
 # only agent tool is the producer, and a tmux server of its own.
 # Usage: bench/terminaux-images.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+. "$(dirname "$0")/commun/cockpit.sh"
+banc_objectif "16 live terminals ≤ 1.3× one's median frame time, p95 ≤ 16 ms with 16"
 . "$(dirname "$0")/commun/ecran.sh"
 
-build=$(cd "${1:-build}" && pwd)
+build=$(cd "${1:-build}" 2>/dev/null && pwd) || banc_impossible "pas de dossier ${1:-build}"
 ici=$(cd "$(dirname "$0")" && pwd)
 bench="$build/bench/terminaux_images_bench"
-[ -x "$bench" ] || { echo "terminaux-images.sh: NOT met — terminaux_images_bench introuvable sous $build/bench" >&2; exit 2; }
+[ -x "$bench" ] || banc_impossible "terminaux_images_bench introuvable sous ${1:-build}/bench"
 
-maison=$(mktemp -d "${TMPDIR:-/tmp}/wx-banc-maison-XXXXXX")
-prises=$(mktemp -d "${TMPDIR:-/tmp}/wx-banc-tmux-XXXXXX")
-nettoyer() {
-    TMUX_TMPDIR="$prises" tmux kill-server 2>/dev/null || true
-    # The cockpit's speech daemon, started under this home, goes with it.
-    pkill -f -- "--socket-path $maison/" 2>/dev/null || true
-    rm -rf "$maison" "$prises"
-}
-trap nettoyer EXIT
-
-mkdir -p "$maison/.local/bin" "$maison/brelvo"
+# The root view runs in the bench's own process; its tmux server, and the speech daemon and
+# session bus it has started, go at exit as a cockpit's do.
+work=$(mktemp -d)
+banc_nettoyage nettoyer_cockpit
+maison="$work/cockpit/home"
+mkdir -p "$maison/.local/bin" "$maison/brelvo" "$work/cockpit/tmux" "$work/cockpit/run"
+chmod 700 "$work/cockpit/run"
 cp "$ici/terminaux/producteur.py" "$maison/.local/bin/claude"
 chmod +x "$maison/.local/bin/claude"
 # No warm brain process, and a brain address nothing listens on: nothing leaves the machine.
 printf 'BRAIN_WARM=0\nHARLUNE_LLM_BASE=http://127.0.0.1:9\n' > "$maison/brelvo/.env"
 
 # Drawn by the OpenGL road on Mesa's llvmpipe, as on a machine without a GPU.
-export HOME="$maison" TMUX_TMPDIR="$prises" WX_LIVREUR_FAST=1 LIBGL_ALWAYS_SOFTWARE=1
+export HOME="$maison" TMUX_TMPDIR="$work/cockpit/tmux" XDG_RUNTIME_DIR="$work/cockpit/run"
+export WX_LIVREUR_FAST=1 LIBGL_ALWAYS_SOFTWARE=1
 unset QT_QUICK_BACKEND TMUX TMUX_PANE XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_STATE_HOME
 
-sur_ecran "$bench"
+banc_lancer sur_ecran "$bench"
+banc_fin

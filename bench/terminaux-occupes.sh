@@ -34,10 +34,11 @@ export WX_SUPPORT_DIR="$work/cockpit/etat" LANG=C.UTF-8 WX_BREVET=0 WX_LIVREUR_F
 export PATH="$maison/.local/bin:$PATH"
 unset TMUX TMUX_PANE QT_QUICK_BACKEND DBUS_SESSION_BUS_ADDRESS XDG_STATE_HOME
 
-# X servers of their own; their pids go with the cockpit's at exit.
+# X servers of their own; their pids go with the cockpit's at exit. exec: $! is the server's
+# own pid, not a subshell's (the verdict's traps keep bash from replacing it by the server).
 serveur_x() {
     local numero
-    exec {fd}< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1440x900x24 2>/dev/null)
+    exec {fd}< <(exec Xvfb -displayfd 1 -nolisten tcp -screen 0 1440x900x24 2>/dev/null)
     echo $! >"$work/$1/pid"
     read -r numero <&"$fd"
     echo ":$numero"

@@ -1,7 +1,8 @@
 # Sourced by the benches that run the real cockpit, after verdict.sh. `preparer_cockpit
 # <build-dir>` checks the programs, sets $bin and a work folder $work whose every cockpit (its
-# pid in $work/*/pid), tmux server ($work/*/tmux) and the speech daemon it spawned go at exit,
-# whatever the outcome.
+# pid in $work/*/pid), tmux server ($work/*/tmux), the speech daemon it spawned and the session
+# bus its X server's autolaunch started for its home ($work/*/home) go at exit, whatever the
+# outcome.
 preparer_cockpit() {
     bin=$(cd "${1:-build}/bin" && pwd)
     local p
@@ -13,7 +14,7 @@ preparer_cockpit() {
 }
 
 nettoyer_cockpit() {
-    local f d c
+    local f d c p
     for f in "$work"/*/pid; do
         [ -s "$f" ] && kill "$(cat "$f")" 2>/dev/null || true
     done
@@ -26,6 +27,15 @@ nettoyer_cockpit() {
             c=${c#/proc/}
             kill "${c%/cmdline}" 2>/dev/null || true
         fi
+    done
+    # With no bus given, a program asking for one on an X server has one started for it (D-Bus's
+    # autolaunch), which outlives it and says where it is in the home: each one still serving a
+    # home of ours goes.
+    for f in "$work"/*/home/.dbus/session-bus/*; do
+        [ -f "$f" ] || continue
+        p=$(sed -n 's/^DBUS_SESSION_BUS_PID=//p' "$f")
+        [ -n "$p" ] && tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qxF "HOME=${f%/.dbus/*}" &&
+            kill "$p" 2>/dev/null || true
     done
     rm -rf "$work"
 }

@@ -8,7 +8,9 @@ sur_ecran() {
         return
     fi
     local numero serveur statut=0
-    exec 3< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 "${ECRAN_TAILLE:-1440x900}x24" 2>/dev/null)
+    # exec: with a trap set (the verdict's), bash would start the server from a subshell of its
+    # own, whose pid is the one $! gives and kill ends, leaving the server behind.
+    exec 3< <(exec Xvfb -displayfd 1 -nolisten tcp -screen 0 "${ECRAN_TAILLE:-1440x900}x24" 2>/dev/null)
     serveur=$!
     read -r numero <&3
     DISPLAY=":$numero" QT_QPA_PLATFORM=xcb "$@" || statut=$?

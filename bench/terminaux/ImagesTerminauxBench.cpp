@@ -94,25 +94,20 @@ int main(int argc, char **argv)
     for (const QString &id : ouverts)
         app.posteTerminaux().fermerTerminal(id, false);
     banc::attendre(500);
+    // No figure to compare: the script reads a status of 2 as a run that could not measure.
     if (!un || !seize) {
-        std::printf("terminaux-images.sh: NOT met — the terminals did not all start\n");
+        std::fprintf(stderr, "the terminals did not all start\n");
         return 2;
     }
 
-    std::printf("goal: 16 live terminals ≤ 1.3× one's median frame time, p95 ≤ 16 ms with 16\n");
     banc::ligne("1 live terminal", *un);
     banc::ligne("16 live terminals", *seize);
-    if (banc::sansImage({*un, *seize})) {
-        std::printf("terminaux-images.sh: NOT met — no frame was drawn\n");
+    if (banc::sansImage({*un, *seize}))
         return 2;
-    }
     const double rapport = seize->mediane / std::max(un->mediane, 1e-9);
-    const bool atteint = rapport <= 1.3 && seize->p95 <= 16;
     std::printf("16 / 1 median: %.2f×, p95 with 16: %.2f ms\n", rapport, seize->p95);
-    if (atteint)
-        std::printf("terminaux-images.sh: met\n");
-    else
-        std::printf("terminaux-images.sh: NOT met — %s%s%s\n", rapport > 1.3 ? "16 / 1 over 1.3×" : "",
-                    rapport > 1.3 && seize->p95 > 16 ? ", " : "", seize->p95 > 16 ? "p95 with 16 over 16 ms" : "");
-    return atteint ? 0 : 1;
+    std::printf("goal (16 / 1 median ≤ 1.3×): %.2f×, %s\n", rapport, rapport <= 1.3 ? "met" : "NOT met");
+    std::printf("goal (p95 ≤ 16 ms with 16): %.2f ms, %s\n", seize->p95,
+                seize->p95 <= 16 ? "met" : "NOT met");
+    return rapport <= 1.3 && seize->p95 <= 16 ? 0 : 1;
 }
