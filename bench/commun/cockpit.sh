@@ -4,7 +4,7 @@
 # bus its X server's autolaunch started for its home ($work/*/home) go at exit, whatever the
 # outcome.
 preparer_cockpit() {
-    bin=$(cd "${1:-build}/bin" && pwd)
+    bin=$(cd "${1:-build}/bin" 2>/dev/null && pwd) || banc_impossible "pas de dossier ${1:-build}/bin : construisez d'abord (make build)"
     local p
     for p in wexmoor harlunectl; do
         [ -x "$bin/$p" ] || banc_impossible "$p introuvable sous ${1:-build}/bin"
