@@ -400,10 +400,12 @@ TEST_F(Documents, AnObjectiveGoesToAtlasByItsNumber)
     commander(QStringLiteral("envoie a Atlas objectif 2 et coche-la"));
     // Delivered once the sentence shows twice: the terminal's echo of what was typed, then the
     // cat's own copy once the final Return reached it (the next step compares the pane).
-    EXPECT_TRUE(attendreQue([&] {
-        const QString ecran = ecranDe(QStringLiteral("Atlas"));
-        return ecran.contains(QStringLiteral("lait d'avoine")) && ecran.count(fichier()) >= 2;
-    }, QStringLiteral("the objective and the tick-off sentence in Atlas's pane, read by it")))
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            const QString ecran = ecranDe(QStringLiteral("Atlas"));
+            return ecran.contains(QStringLiteral("lait d'avoine")) && ecran.count(fichier()) >= 2;
+        },
+        QStringLiteral("the objective and the tick-off sentence in Atlas's pane, read by it")))
         << ecranDe(QStringLiteral("Atlas")).toStdString();
     EXPECT_FALSE(ecranDe(QStringLiteral("Atlas")).contains(QStringLiteral("pain")));
     photo(QStringLiteral("Documents-objectif-Atlas"));
