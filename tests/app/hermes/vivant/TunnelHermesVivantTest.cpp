@@ -173,7 +173,13 @@ TEST_F(TunnelVivant, PortsTakenOnTheLoopbackAfterTheCheckLeadToOtherCandidates)
     QList<int> pris;
     for (const int rang : {2, 3}) {
         SCOPED_TRACE(rang);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(relais.path() + QString("/retenue-%1").arg(rang)); }, 20000));
+        // When the next tunnel never comes, how the mount stands says why.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(relais.path() + QString("/retenue-%1").arg(rang)); }, 20000))
+            << "mount state " << int(t.etat()) << ", "
+            << (t.raison() ? TexteCarteChat::motifGateway(*t.raison(), QStringLiteral("banc")).toStdString()
+                           : std::string("no failure"))
+            << ", connections through the relay: "
+            << wxtest::lireFichier(relais.path() + QStringLiteral("/connexions")).count('\n');
         const QList<qint64> ssh = sshSur(t.cheminControle());
         ASSERT_EQ(ssh.size(), 1);
         const QList<QByteArray> argv = wxtest::lireFichier(QString("/proc/%1/cmdline").arg(ssh.first())).split('\0');
