@@ -174,7 +174,8 @@ TEST_F(TunnelVivant, PortsTakenOnTheLoopbackAfterTheCheckLeadToOtherCandidates)
     for (const int rang : {2, 3}) {
         SCOPED_TRACE(rang);
         // When the next tunnel never comes, how the mount stands says why.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(relais.path() + QString("/retenue-%1").arg(rang)); }, 20000))
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return QFile::exists(relais.path() + QString("/retenue-%1").arg(rang)); }, 20000))
             << "mount state " << int(t.etat()) << ", "
             << (t.raison() ? TexteCarteChat::motifGateway(*t.raison(), QStringLiteral("banc")).toStdString()
                            : std::string("no failure"))
