@@ -9,6 +9,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -165,6 +168,26 @@ TEST_F(TunnelVivant, PortsTakenOnTheLoopbackAfterTheCheckLeadToOtherCandidates)
                           .arg(wxtest::fixture("ssh/relais.py"), relais.path())
                           .arg(serveur.port());
     TunnelHermesVivant &t = store.pour(retenu);
+    // When the mount ended, on the relay's clock, and what each connection through it did then.
+    const auto secondes = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    double finMontage = 0;
+    QObject garde; // the tunnel outlives this test: the connection goes with it
+    QObject::connect(&t, &TunnelHermesVivant::montageTermine, &garde, [&] { finMontage = secondes(); });
+    const auto chronologie = [&] {
+        std::string l = "now " + std::to_string(secondes()) + ", mount ended " + std::to_string(finMontage);
+        for (const int n : {2, 3})
+            for (const char *quoi : {"reliee", "finie"})
+                l += QString(", %1-%2 %3")
+                         .arg(quoi)
+                         .arg(n)
+                         .arg(QString::fromUtf8(
+                                  wxtest::lireFichier(relais.path() + QString("/%1-%2").arg(quoi).arg(n)))
+                                  .trimmed())
+                         .toStdString();
+        return l;
+    };
     auto montage = t.monter();
 
     // Another program takes each port on 127.0.0.1 alone: the gateway's key must not go to it.
@@ -180,7 +203,8 @@ TEST_F(TunnelVivant, PortsTakenOnTheLoopbackAfterTheCheckLeadToOtherCandidates)
             << (t.raison() ? TexteCarteChat::motifGateway(*t.raison(), QStringLiteral("banc")).toStdString()
                            : std::string("no failure"))
             << ", connections through the relay: "
-            << wxtest::lireFichier(relais.path() + QStringLiteral("/connexions")).count('\n');
+            << wxtest::lireFichier(relais.path() + QStringLiteral("/connexions")).count('\n') << "; "
+            << chronologie();
         const QList<qint64> ssh = sshSur(t.cheminControle());
         ASSERT_EQ(ssh.size(), 1);
         const QList<QByteArray> argv = wxtest::lireFichier(QString("/proc/%1/cmdline").arg(ssh.first())).split('\0');
