@@ -29,12 +29,7 @@ unset DBUS_SESSION_BUS_ADDRESS
 (cd "$c/projet" && exec "$bin/wexmoor" >/dev/null 2>"$c/trace") &
 cockpit_pid=$!
 echo "$cockpit_pid" >"$c/pid"
-endpoint="$XDG_DATA_HOME/Harlune/porte-commande.json"
-for _ in $(seq 300); do [ -s "$endpoint" ] && break; sleep 0.1; done
-[ -s "$endpoint" ] || banc_impossible "la porte du cockpit ne s'est pas ouverte"
-champ() { python3 -c "import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])" "$endpoint" "$1"; }
-port=$(champ port)
-jeton=$(champ token)
+porte_du_cockpit 30
 
 # One door request; prints the reply's JSON. The body goes as UTF-8 (http.client would send a
 # text as Latin-1, which the door cannot read: a name such as « Crécerelle » would be lost).

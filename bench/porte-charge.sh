@@ -32,12 +32,7 @@ unset DBUS_SESSION_BUS_ADDRESS
 "$bin/wexmoor" >/dev/null 2>&1 &
 cockpit_pid=$!
 echo "$cockpit_pid" >"$cockpit/pid"
-endpoint="$XDG_DATA_HOME/Harlune/porte-commande.json"
-for _ in $(seq 200); do [ -s "$endpoint" ] && break; sleep 0.1; done
-[ -s "$endpoint" ] || banc_impossible "la porte du cockpit ne s'est pas ouverte"
-champ() { python3 -c "import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])" "$endpoint" "$1"; }
-port=$(champ port)
-jeton=$(champ token)
+porte_du_cockpit 20
 
 "$bin/banc-repondeur" >"$work/repondeur/port" &
 repondeur_pid=$!

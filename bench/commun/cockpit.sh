@@ -40,6 +40,16 @@ nettoyer_cockpit() {
     rm -rf "$work"
 }
 
+# Waits for the door of the cockpit whose data folder is $XDG_DATA_HOME, ${1:-30} s at most, and
+# sets $port and $jeton from its endpoint file.
+porte_du_cockpit() {
+    local endpoint="$XDG_DATA_HOME/Harlune/porte-commande.json" i
+    for i in $(seq "$((${1:-30} * 10))"); do [ -s "$endpoint" ] && break; sleep 0.1; done
+    [ -s "$endpoint" ] || banc_impossible "la porte du cockpit ne s'est pas ouverte"
+    port=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['port'])" "$endpoint")
+    jeton=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['token'])" "$endpoint")
+}
+
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # Waits until process $1 has settled: one second without CPU time beyond a tenth of it (its
 # start-up's work done: cards built, the speech client's voice list read). Gives up after

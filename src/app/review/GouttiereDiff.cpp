@@ -50,44 +50,47 @@ void GouttiereDiff::paint(QPainter *p)
     }
 }
 
+namespace {
+
+// Whether `valeur` replaced what `champ` held.
+template <typename T> bool poser(T &champ, const T &valeur)
+{
+    if (champ == valeur)
+        return false;
+    champ = valeur;
+    return true;
+}
+
+} // namespace
+
 void GouttiereDiff::setAncien(const QString &texte)
 {
-    if (texte == m_ancien)
-        return;
-    m_ancien = texte;
-    changer();
+    if (poser(m_ancien, texte))
+        changer();
 }
 
 void GouttiereDiff::setNouveau(const QString &texte)
 {
-    if (texte == m_nouveau)
-        return;
-    m_nouveau = texte;
-    changer();
+    if (poser(m_nouveau, texte))
+        changer();
 }
 
 void GouttiereDiff::setSigne(const QString &texte)
 {
-    if (texte == m_signe)
-        return;
-    m_signe = texte;
-    changer();
+    if (poser(m_signe, texte))
+        changer();
 }
 
 void GouttiereDiff::setTeinteNumeros(const QColor &couleur)
 {
-    if (couleur == m_teinteNumeros)
-        return;
-    m_teinteNumeros = couleur;
-    changer();
+    if (poser(m_teinteNumeros, couleur))
+        changer();
 }
 
 void GouttiereDiff::setTeinteSigne(const QColor &couleur)
 {
-    if (couleur == m_teinteSigne)
-        return;
-    m_teinteSigne = couleur;
-    changer();
+    if (poser(m_teinteSigne, couleur))
+        changer();
 }
 
 void GouttiereDiff::changer()
