@@ -3,10 +3,12 @@
 # stand-in of their model APIs, bench/ouverture/BenchOuvertureAgents.cpp): 4, 16 and 32 claude
 # agents, then 15 agents of the three tools in turn, each opened through the real cockpit's
 # door (off screen) one after the other, until the door's state says every one is at rest,
-# waiting for input. Beside it, in the same run, a plain loop starting the same tools in tmux,
-# three at once, each start over once its tool says it is ready (claude's SessionStart hook,
-# the others' prompt in the pane). The cockpit and the loop run on BANC_COEURS (default 0-1);
-# the agents' tmux servers keep every core.
+# waiting for input. Beside it, in the same run, a plain loop starting the same tools in tmux
+# with the cockpit's start rule: three at once, each start over once its tool says it is ready
+# (claude's SessionStart hook, the others' prompt in the pane), each tool started 0.35 s after
+# its slot, the moment the cockpit gives a card to show before its tool; and the same loop
+# without that moment, printed for comparison. The cockpit and the loops run on BANC_COEURS
+# (default 0-1); the agents' tmux servers keep every core.
 # OUVERTURE_CAS lists other cases ("<agents>:<tools,…>", space-separated).
 # Goal: every agent live within 1.3× the loop's time, in each case.
 # Usage: bench/ouverture-agents.sh <build-dir>
@@ -42,14 +44,15 @@ for l in sys.argv[1:]:
     r = json.loads(l)
     if "erreur" in r:
         print(r["erreur"], file=sys.stderr); sys.exit(2)
-    c, b = r["cockpit"], r["boucle"]
-    if not (c["tous"] and b["tous"]):
+    c, b, nue = r["cockpit"], r["boucle"], r["boucleNue"]
+    if not (c["tous"] and b["tous"] and nue["tous"]):
         print(f"{r['agents']} agents : pas tous vivants (cockpit {c['tous']}, boucle {b['tous']})", file=sys.stderr); sys.exit(2)
     ratio = c["total"] / b["total"]
     appels = c["appels"]
     outils = "+".join(r["outils"])
     print(f"{r['agents']:>3} agents ({outils}) : cockpit {c['total']:.2f} s, boucle {b['total']:.2f} s, "
-          f"{ratio:.2f}× ; les ouvertures par la porte {c['ouvertes']:.2f} s "
+          f"{ratio:.2f}× (boucle nue {nue['total']:.2f} s, {c['total'] / nue['total']:.2f}×) ; "
+          f"les ouvertures par la porte {c['ouvertes']:.2f} s "
           f"({min(appels) * 1000:.0f}–{max(appels) * 1000:.0f} ms l'une)")
     resultats.append((f"{r['agents']} agents ({outils})", ratio))
 for cas, ratio in resultats:

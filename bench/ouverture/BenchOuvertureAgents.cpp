@@ -1,8 +1,10 @@
 // Many agents opened at once with the real tools (claude, codex, gemini against the local
-// stand-in of their model APIs). Two sides, one after the other in the same run:
-//  - the loop: the same tools started by a plain loop in a tmux server of its own, at most three
-//    starting at once, a start over once its tool says it is ready (claude: its SessionStart
-//    hook; codex and gemini: their prompt in the pane);
+// stand-in of their model APIs). The sides, one after the other in the same run:
+//  - the loop: the same tools started by a plain loop in a tmux server of its own with the
+//    cockpit's start rule: at most three starting at once, a start over once its tool says it is
+//    ready (claude: its SessionStart hook; codex and gemini: their prompt in the pane), each
+//    tool started 0.35 s after its slot is given, the moment the cockpit leaves for its card;
+//  - the bare loop, the same without that moment, for comparison;
 //  - the cockpit: the real cockpit off screen, the agents opened through its door
 //    (`harlunectl ouvrir_agent`) one after the other, each one live once the door's state says
 //    it is at rest, waiting for input.
@@ -17,16 +19,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include <sched.h>
@@ -159,8 +163,9 @@ protected:
         modeles.jouer({wxtest::TourModele::parle({}, QStringLiteral("Réponse par défaut."))});
     }
 
-    // The plain loop: a tmux session per agent, three starting at most.
-    QList<double> boucle()
+    // The plain loop: a tmux session per agent, three starting at most, each tmux session made
+    // `attente` after its slot was given.
+    QList<double> boucle(std::chrono::milliseconds attente)
     {
         CockpitReel k;
         k.preparer();
@@ -172,10 +177,14 @@ protected:
         epingler();
         QList<double> prets(g_agents, -1);
         QList<int> enCours;
+        QHash<int, qint64> departs; // when each start given a slot is due
+        QSet<int> lances;
         int suivant = 0;
         QElapsedTimer t;
         t.start();
         const auto pret = [&](int i) {
+            if (!lances.contains(i))
+                return false;
             const QString outil = outilNo(i);
             if (outil == u"claude")
                 return !wxtest::lireFichier(k.racine.filePath(QStringLiteral("pret-%1").arg(i))).isEmpty();
@@ -183,6 +192,32 @@ protected:
                 .tmux({QStringLiteral("capture-pane"), QStringLiteral("-p"), QStringLiteral("-t"),
                        QStringLiteral("a%1").arg(i)})
                 .contains(invite(outil));
+        };
+        const auto lancer = [&](int i) {
+            const QString outil = outilNo(i);
+            QStringList commande{bin + outil};
+            if (outil == u"claude") {
+                // The hook that tells the loop claude has started, as the cockpit's does.
+                const QString reglages = k.racine.filePath(QStringLiteral("reglages-%1.json").arg(i));
+                const QString signal = k.racine.filePath(QStringLiteral("pret-%1").arg(i));
+                const QJsonObject crochet{
+                    {QStringLiteral("type"), QStringLiteral("command")},
+                    {QStringLiteral("command"), QStringLiteral("echo demarre >> ") + signal}};
+                wxtest::ecrireFichier(
+                    reglages,
+                    QJsonDocument(
+                        QJsonObject{{QStringLiteral("hooks"),
+                                     QJsonObject{{QStringLiteral("SessionStart"),
+                                                  QJsonArray{QJsonObject{
+                                                      {QStringLiteral("hooks"), QJsonArray{crochet}}}}}}}})
+                        .toJson());
+                commande << QStringLiteral("--settings") << reglages;
+            }
+            k.tmux(QStringList{QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"),
+                               QStringLiteral("a%1").arg(i), QStringLiteral("-x"), QStringLiteral("160"),
+                               QStringLiteral("-y"), QStringLiteral("45"), QStringLiteral("-c"), k.maison} +
+                   commande);
+            lances.insert(i);
         };
         while (std::count(prets.begin(), prets.end(), -1) > 0 && t.elapsed() < 600000) {
             enCours.removeIf([&](int i) {
@@ -192,34 +227,20 @@ protected:
                 return true;
             });
             while (enCours.size() < 3 && suivant < g_agents) {
-                const int i = suivant++;
-                const QString outil = outilNo(i);
-                QStringList commande{bin + outil};
-                if (outil == u"claude") {
-                    // The hook that tells the loop claude has started, as the cockpit's does.
-                    const QString reglages = k.racine.filePath(QStringLiteral("reglages-%1.json").arg(i));
-                    const QString signal = k.racine.filePath(QStringLiteral("pret-%1").arg(i));
-                    const QJsonObject crochet{
-                        {QStringLiteral("type"), QStringLiteral("command")},
-                        {QStringLiteral("command"), QStringLiteral("echo demarre >> ") + signal}};
-                    wxtest::ecrireFichier(
-                        reglages,
-                        QJsonDocument(
-                            QJsonObject{{QStringLiteral("hooks"),
-                                         QJsonObject{{QStringLiteral("SessionStart"),
-                                                      QJsonArray{QJsonObject{{QStringLiteral("hooks"),
-                                                                              QJsonArray{crochet}}}}}}}})
-                            .toJson());
-                    commande << QStringLiteral("--settings") << reglages;
-                }
-                k.tmux(QStringList{QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"),
-                                   QStringLiteral("a%1").arg(i), QStringLiteral("-x"), QStringLiteral("160"),
-                                   QStringLiteral("-y"), QStringLiteral("45"), QStringLiteral("-c"),
-                                   k.maison} +
-                       commande);
-                enCours.append(i);
+                departs.insert(suivant, t.elapsed() + attente.count());
+                enCours.append(suivant++);
             }
-            QTest::qWait(50);
+            qint64 sommeil = 50;
+            for (int i : enCours) {
+                if (lances.contains(i))
+                    continue;
+                const qint64 reste = departs.value(i) - t.elapsed();
+                if (reste <= 0)
+                    lancer(i);
+                else
+                    sommeil = std::min(sommeil, reste);
+            }
+            QTest::qWait(int(sommeil));
         }
         sched_setaffinity(0, sizeof avant, &avant);
         fermer(k);
@@ -289,7 +310,10 @@ protected:
 
 TEST_F(OuvertureAgents, Banc)
 {
-    const QList<double> pair = boucle();
+    // The cockpit's own start rule: a start waits a moment after its slot, so that its card
+    // shows first.
+    const QList<double> pair = boucle(std::chrono::milliseconds(350));
+    const QList<double> nue = boucle(std::chrono::milliseconds(0));
     QString erreur;
     double ouvertes = 0;
     const QList<double> cockpitPrets = cockpit(&erreur, &ouvertes);
@@ -304,6 +328,9 @@ TEST_F(OuvertureAgents, Banc)
         {QStringLiteral("boucle"), QJsonObject{{QStringLiteral("total"), dernier(pair)},
                                                {QStringLiteral("tous"), tous(pair)},
                                                {QStringLiteral("prets"), secondes(pair)}}},
+        {QStringLiteral("boucleNue"), QJsonObject{{QStringLiteral("total"), dernier(nue)},
+                                                  {QStringLiteral("tous"), tous(nue)},
+                                                  {QStringLiteral("prets"), secondes(nue)}}},
         {QStringLiteral("cockpit"), QJsonObject{{QStringLiteral("total"), dernier(cockpitPrets)},
                                                 {QStringLiteral("tous"), tous(cockpitPrets)},
                                                 {QStringLiteral("ouvertes"), qRound(ouvertes) / 1000.0},

@@ -1,16 +1,17 @@
 #include "browser/moteur/Navigateur.h"
 #include "door/BudgetPorte.h"
-#include "platform/DispositionClavier.h"
-#include "voice/ToucheGeste.h"
 #include "kit/agents/CacheDisponibiliteCLI.h"
 #include "kit/agents/RechercheOutil.h"
 #include "kit/temps/Horloge.h"
+#include "kit/theme/PoliceTerminal.h"
+#include "platform/DispositionClavier.h"
 #include "platform/FilsLaisses.h"
 #include "platform/StateDirectory.h"
 #include "shell/AppLanguage.h"
 #include "shell/CompositionCockpit.h"
 #include "shell/ContexteLancement.h"
 #include "shell/Demarrage.h"
+#include "voice/ToucheGeste.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -58,6 +59,8 @@ int lancer(int argc, char **argv)
     // already names the cockpit ("Harlune — 2" while two things wait).
     QGuiApplication::setApplicationVersion(QString::fromLatin1(wx::versionCoeur()));
     QGuiApplication::setDesktopFileName(QStringLiteral("wexmoor"));
+    // The terminal faces are unpacked meanwhile, not when the first terminal opens.
+    PoliceTerminal::preparer();
     // Connected first, so the window goes the moment the quit begins; whatever still has to
     // end (terminals, voices, the warm child) does so behind it.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] {

@@ -67,6 +67,12 @@ void CockpitReel::preparer()
                                    .toUtf8());
     env.insert(QStringLiteral("FONTCONFIG_FILE"), polices);
     env.insert(QStringLiteral("HOME"), maison);
+    // The terminal faces, unpacked by the first cockpit of the run into its cache folder and
+    // found there by the others, as a user's cockpit finds what its first start made.
+    const QString deplies = buildDir() + QStringLiteral("/tests/polices-depliees");
+    const QString cache = maison + QStringLiteral("/.cache/Wexmoor/Wexmoor");
+    ASSERT_TRUE(QDir().mkpath(deplies) && QDir().mkpath(cache));
+    ASSERT_TRUE(QFile::link(deplies, cache + QStringLiteral("/polices")));
     // The speech daemon's socket lies there: found and ended with the test.
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), execution);
     // A French user: the cockpit answers in the system's language.

@@ -90,13 +90,16 @@ void configurerClaude(const QString &maison, const QString &base, Accueil accuei
         // claude reads these before anything else, wherever it is started from; the cockpit
         // takes CLAUDE_CODE_* out of its terminals' environment, so they live here.
         {QStringLiteral("env"),
-         QJsonObject{{QStringLiteral("ANTHROPIC_BASE_URL"), base},
-                     {QStringLiteral("ANTHROPIC_API_KEY"), cleClaude},
-                     {QStringLiteral("CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC"), QStringLiteral("1")},
-                     {QStringLiteral("DISABLE_AUTOUPDATER"), QStringLiteral("1")},
-                     {QStringLiteral("DISABLE_TELEMETRY"), QStringLiteral("1")},
-                     {QStringLiteral("DISABLE_ERROR_REPORTING"), QStringLiteral("1")},
-                     {QStringLiteral("CLAUDE_CODE_IDE_SKIP_AUTO_INSTALL"), QStringLiteral("1")}}},
+         QJsonObject{
+             {QStringLiteral("ANTHROPIC_BASE_URL"), base},
+             {QStringLiteral("ANTHROPIC_API_KEY"), cleClaude},
+             {QStringLiteral("CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC"), QStringLiteral("1")},
+             {QStringLiteral("DISABLE_AUTOUPDATER"), QStringLiteral("1")},
+             {QStringLiteral("DISABLE_TELEMETRY"), QStringLiteral("1")},
+             {QStringLiteral("DISABLE_ERROR_REPORTING"), QStringLiteral("1")},
+             {QStringLiteral("CLAUDE_CODE_IDE_SKIP_AUTO_INSTALL"), QStringLiteral("1")},
+             // Otherwise claude clones its plugin marketplace from GitHub at every start.
+             {QStringLiteral("CLAUDE_CODE_DISABLE_OFFICIAL_MARKETPLACE_AUTOINSTALL"), QStringLiteral("1")}}},
     };
     if (accueil == Accueil::pret) {
         // Asking before each tool runs, as a user who turned the automatic mode down.

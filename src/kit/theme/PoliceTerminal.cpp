@@ -1,11 +1,15 @@
 #include "kit/theme/PoliceTerminal.h"
 
+#include "kit/theme/DepliagePolice.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
-#include <QMutex>
 #include <QLoggingCategory>
+#include <QMutex>
+#include <QStandardPaths>
 
+#include <future>
 #include <mutex>
 
 Q_LOGGING_CATEGORY(lcPolices, "wx.theme.polices", QtWarningMsg)
@@ -41,18 +45,53 @@ QString familleSysteme()
     return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
 }
 
+struct Livre {
+    QString source;
+    std::optional<QString> deplie;
+};
+
+// Each shipped file, with its plain unpacking in the cache folder when one could be made.
+QList<Livre> preparerFichiers(const QString &cache)
+{
+    QList<Livre> livres;
+    for (const QString &fichier : fichiersLivres()) {
+        if (!QFile::exists(fichier))
+            continue;
+        livres.append({.source = fichier,
+                       .deplie = fichier.endsWith(QStringLiteral(".woff2"))
+                                     ? DepliagePolice::fichierDeplie(fichier, cache)
+                                     : std::nullopt});
+    }
+    return livres;
+}
+
+std::once_flag preparation;
+std::shared_future<QList<Livre>> preparee;
+
+QString dossierCache()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return base.isEmpty() ? QString() : base + QStringLiteral("/polices");
+}
+
 } // namespace
+
+void preparer()
+{
+    std::call_once(preparation, [] {
+        // Asked here, on the caller's thread, where the application's names are known.
+        preparee = std::async(std::launch::async, preparerFichiers, dossierCache()).share();
+    });
+}
 
 void enregistrer()
 {
     static std::once_flag fait;
     std::call_once(fait, [] {
-        for (const QString &fichier : fichiersLivres()) {
-            if (!QFile::exists(fichier))
-                continue;
-            if (QFontDatabase::addApplicationFont(fichier) < 0)
-                qCWarning(lcPolices) << "police illisible" << fichier;
-        }
+        preparer();
+        for (const Livre &l : preparee.get())
+            if (DepliagePolice::enregistrer(l.source, l.deplie) < 0)
+                qCWarning(lcPolices) << "police illisible" << l.source;
     });
 }
 

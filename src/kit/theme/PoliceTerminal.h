@@ -12,7 +12,13 @@
 // therefore always gets a fixed-pitch face, and the user's own install wins when present.
 namespace PoliceTerminal {
 
-// Registers the font files that ship with the kit; once per process, later calls do nothing.
+// Unpacks the shipped faces into the cache folder on a thread of its own, unless an earlier
+// start already did; called at start-up, so that the first terminal does not wait for it.
+// Once per process, after the application's names are set.
+void preparer();
+
+// Registers the font files that ship with the kit (their unpacked copies when there are);
+// once per process, later calls do nothing. Waits for the preparation if it is under way.
 // Needs a QGuiApplication.
 void enregistrer();
 

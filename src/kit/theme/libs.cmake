@@ -14,3 +14,8 @@ qt_add_resources(harlunekit-theme "polices"
     "${CMAKE_CURRENT_LIST_DIR}/polices/MapleMono-BoldItalic.woff2"
     "${CMAKE_CURRENT_LIST_DIR}/polices/Iosevka-OFL.txt"
     "${CMAKE_CURRENT_LIST_DIR}/polices/MapleMono-OFL.txt")
+
+# The shipped faces are unpacked once with FreeType, which Qt draws them with anyway.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET GLOBAL freetype2)
+target_link_libraries(harlunekit-theme PRIVATE PkgConfig::FREETYPE)
