@@ -87,23 +87,34 @@ TEST_F(ClientGateway, EachStreamGivesItsEventsInOrderAndItsEnding)
         QJsonObject reponse;
         std::vector<std::string> evenements;
         std::string fin;
+        // Qt tells a chunked body cut before its last chunk either by the connection's error or,
+        // when its reader finds the socket closed first, as a body that ended: an error either way.
+        std::string ouFin{};
     };
     const Cas cas[] = {
         {"refused session, announced in the header",
-         reponseSSE({"data: {\"choices\":[{\"delta\":{\"content\":\"jamais\"}}]}"}, 404, {{"X-Hermes-Session-Id", "s-neuf"}}),
-         {"session s-neuf"}, "http 404"},
+         reponseSSE({"data: {\"choices\":[{\"delta\":{\"content\":\"jamais\"}}]}"}, 404,
+                    {{"X-Hermes-Session-Id", "s-neuf"}}),
+         {"session s-neuf"},
+         "http 404"},
         {"session beside text, then a session event alone, nothing after the end",
          reponseSSE({": commentaire", "event: x",
                      "data: {\"session_id\":\"s1\",\"choices\":[{\"delta\":{\"content\":\"Bon\"}}]}",
                      "data: pas du json", "data: {\"type\":\"session\",\"session_id\":\"s1\"}",
                      "data: {\"error\":{\"message\":\"quota\"}}", "data: [DONE]",
                      "data: {\"choices\":[{\"delta\":{\"content\":\"après\"}}]}"}),
-         {"session s1", "texte Bon", "session s1", "erreur quota"}, "fin"},
+         {"session s1", "texte Bon", "session s1", "erreur quota"},
+         "fin"},
         {"only comments, then the body ends", reponseSSE({": ping", "", ": ping"}), {}, "tronque"},
         {"end marker alone", reponseSSE({"data: [DONE]"}), {}, "fin"},
-        {"connection cut after text", reponseSSE({"data: {\"type\":\"text\",\"text\":\"mi\"}"}, 200, {}, true),
-         {"texte mi"}, "transport"},
-        {"a line that never ends", reponseSSE({"data: {\"type\":\"text\",\"text\":\"a\"}", longue}), {"texte a"},
+        {"connection cut after text",
+         reponseSSE({"data: {\"type\":\"text\",\"text\":\"mi\"}"}, 200, {}, true),
+         {"texte mi"},
+         "transport",
+         "tronque"},
+        {"a line that never ends",
+         reponseSSE({"data: {\"type\":\"text\",\"text\":\"a\"}", longue}),
+         {"texte a"},
          "transport"},
     };
     for (const Cas &c : cas) {
@@ -111,7 +122,9 @@ TEST_F(ClientGateway, EachStreamGivesItsEventsInOrderAndItsEnding)
         const auto rangAvant = passerelle.requetes().size();
         const Tour t = tourner();
         EXPECT_EQ(t.evenements, c.evenements) << c.quoi;
-        EXPECT_EQ(t.fin, c.fin) << c.quoi << " " << t.detail.toStdString();
+        if (c.ouFin.empty() || t.fin != c.ouFin) {
+            EXPECT_EQ(t.fin, c.fin) << c.quoi << " " << t.detail.toStdString();
+        }
         EXPECT_FALSE(t.detail.contains("cle-k-42")) << c.quoi;
         ASSERT_EQ(passerelle.requetes().size(), rangAvant + 1) << c.quoi;
     }
