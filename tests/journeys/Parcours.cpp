@@ -82,6 +82,10 @@ void Parcours::TearDown()
         std::fprintf(stderr,
                      "\n=== journey %s failed at the step: %s\n=== what the user saw: %s/%s-echec.png\n",
                      qPrintable(nom), qPrintable(etape_), qPrintable(dossierArtefacts()), qPrintable(nom));
+        // What the cockpit said meanwhile: a failure seen once is read from there.
+        const QByteArray erreurs = wxtest::lireFichier(s_cockpit->erreurs());
+        std::fprintf(stderr, "=== the cockpit's standard error (end) ===\n%s\n",
+                     erreurs.right(4000).constData());
     } else if (pret()) {
         photo(nom);
     }

@@ -121,6 +121,10 @@ void TTSRepli::direParGrok(const QString &texte)
 
 void TTSRepli::direSysteme(const QString &texte)
 {
+    // A voice that could not reach its engine is made again for the next line, rather than
+    // leaving the announcements mute for the rest of the session.
+    if (synthetiseur_ && synthetiseur_->enEchec())
+        synthetiseur_.reset();
     if (!synthetiseur_ && deps_.synthese)
         synthetiseur_ = deps_.synthese();
     if (!synthetiseur_ || !synthetiseur_->disponible())

@@ -65,6 +65,9 @@ public:
     virtual ~SyntheseVoix() = default;
     // False when the system has no working speech engine; nothing is said then.
     virtual bool disponible() const { return true; }
+    // Not available because reaching the engine failed (its daemon slow to start, or gone
+    // since): a new voice may reach it.
+    virtual bool enEchec() const { return false; }
     virtual bool parle() const = 0;
     // Speaks one line in the locale; `fin` runs when it ends on its own (not when stopped).
     virtual void dire(const QString &texte, const QString &locale, double volume, std::function<void()> fin) = 0;

@@ -68,6 +68,7 @@ public:
     ~VoixSysteme() override;
 
     bool disponible() const override;
+    bool enEchec() const override { return !absent_ && enErreur_; }
     // The speech object exists and reported its first state (its connection is settled).
     bool pret() const { return pret_; }
     bool parle() const override { return fin_.enCours(); }

@@ -16,7 +16,10 @@ struct Voix final : SyntheseVoix {
     QStringList *dites;
     bool parle_ = false;
     int *arrets;
+    bool echec = false; // its engine could not be reached
     Voix(QStringList *d, int *a) : dites(d), arrets(a) {}
+    bool disponible() const override { return !echec; }
+    bool enEchec() const override { return echec; }
     bool parle() const override { return parle_; }
     void dire(const QString &t, const QString &, double, std::function<void()>) override
     {
@@ -65,7 +68,10 @@ protected:
             TTSRepli::Dependances d;
             d.synthese = [this] {
                 ++voixFaites;
-                return std::make_unique<Voix>(&dites, &arretsVoix);
+                auto v = std::make_unique<Voix>(&dites, &arretsVoix);
+                v->echec = voixFaites <= voixEnEchec;
+                derniere = v.get();
+                return v;
             };
             d.lecteurPour = [this](int) { return std::make_unique<Lecteur>(lecteurs); };
             d.fournisseur = [this]() -> std::optional<FournisseurTTSRepli> {
@@ -87,6 +93,8 @@ protected:
     QStringList dites;
     int arretsVoix = 0;
     int voixFaites = 0;
+    int voixEnEchec = 0; // the first voices made find no engine to reach
+    Voix *derniere = nullptr;
     std::shared_ptr<Lecteur::Etat> lecteurs = std::make_shared<Lecteur::Etat>();
     std::unique_ptr<TTSRepli> instance;
 };
@@ -128,6 +136,25 @@ TEST_F(TTSRepliTest, TheSystemVoiceMadeAheadIsTheOneThatSpeaks)
     repli().dire("Ada a fini.");
     EXPECT_EQ(voixFaites, 1);
     EXPECT_EQ(dites, QStringList{"Ada a fini."});
+}
+
+// Its speech daemon unreachable when the voice was made (a slow start), or gone since: the next
+// line makes a new voice, and that one speaks.
+TEST_F(TTSRepliTest, AVoiceThatCouldNotReachItsEngineIsMadeAgainForTheNextLine)
+{
+    avecCle = false;
+    voixEnEchec = 1;
+    repli().preparer();
+    repli().dire("Ada a fini.");
+    EXPECT_EQ(voixFaites, 2);
+    EXPECT_EQ(dites, QStringList{"Ada a fini."});
+
+    derniere->echec = true;
+    repli().dire("Merlin a fini.");
+    EXPECT_EQ(voixFaites, 3);
+    EXPECT_EQ(dites, (QStringList{"Ada a fini.", "Merlin a fini."}));
+    repli().dire("Gerfaut a fini.");
+    EXPECT_EQ(voixFaites, 3) << "a voice that works is kept";
 }
 
 TEST_F(TTSRepliTest, ABlankLineIsNotSpokenAndInterruptsNothing)
