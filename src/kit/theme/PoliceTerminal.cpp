@@ -11,6 +11,7 @@
 
 #include <future>
 #include <mutex>
+#include <system_error>
 
 Q_LOGGING_CATEGORY(lcPolices, "wx.theme.polices", QtWarningMsg)
 
@@ -80,7 +81,13 @@ void preparer()
 {
     std::call_once(preparation, [] {
         // Asked here, on the caller's thread, where the application's names are known.
-        preparee = std::async(std::launch::async, preparerFichiers, dossierCache()).share();
+        const QString cache = dossierCache();
+        try {
+            preparee = std::async(std::launch::async, preparerFichiers, cache).share();
+        } catch (const std::system_error &) {
+            // No thread to be had: the registration does the work itself.
+            preparee = std::async(std::launch::deferred, preparerFichiers, cache).share();
+        }
     });
 }
 
