@@ -52,6 +52,10 @@ TEST_F(HotesDuConfigSSH, TheSshPageShowsEachHostWhereSshTakesIt)
     ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the settings window drawn")));
     cliquer(f.x() + 100, f.y() + 62 + 36);
     const QRect page(f.x() + 211, f.y() + 66, f.width() - 235, f.height() - 80);
+    // The pointer moves on, below the page's text: the row's tooltip, left over the page's
+    // first lines, made tesseract misread the hosts' lines under it.
+    c().touches({QStringLiteral("mousemove"), QString::number(page.center().x()),
+                 QString::number(page.bottom() - 20)});
 
     etape(QStringLiteral("both hosts listed, as ssh -G resolves them"));
     QString texte;
