@@ -1,5 +1,7 @@
 #include "kit/theme/DepliagePolice.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,12 +19,6 @@ namespace {
 
 const QString iosevka = QStringLiteral(":/kit/theme/polices/Iosevka-Regular.woff2");
 const QString maple = QStringLiteral(":/kit/theme/polices/MapleMono-BoldItalic.woff2");
-
-QByteArray lire(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // What FreeType draws of a face: its names and glyph count, and the pixels of a sample of its
 // glyphs at a terminal's size.
@@ -67,7 +63,7 @@ Dessin dessiner(const QByteArray &octets)
 TEST(DepliagePolice, AnUnpackedFaceDrawsAsItsShippedFile)
 {
     for (const QString &source : {iosevka, maple}) {
-        const QByteArray compresse = lire(source);
+        const QByteArray compresse = wxtest::lireFichier(source);
         ASSERT_FALSE(compresse.isEmpty()) << qPrintable(source);
         const auto plat = DepliagePolice::deplier(compresse);
         ASSERT_TRUE(plat) << qPrintable(source);
@@ -80,7 +76,7 @@ TEST(DepliagePolice, AnUnpackedFaceDrawsAsItsShippedFile)
 
 TEST(DepliagePolice, WhatIsNoFontIsNotUnpacked)
 {
-    const QByteArray compresse = lire(maple);
+    const QByteArray compresse = wxtest::lireFichier(maple);
     for (const QByteArray &octets : {QByteArray(), QByteArray("wOF2 rien d'autre"),
                                      compresse.left(compresse.size() / 2), QByteArray(4096, '\0')})
         EXPECT_FALSE(DepliagePolice::deplier(octets)) << octets.left(16).toHex().toStdString();
@@ -93,7 +89,8 @@ TEST(DepliagePolice, TheUnpackingIsMadeOnceAndEachShippedFileHasItsOwn)
     const auto premier = DepliagePolice::fichierDeplie(maple, dossier);
     ASSERT_TRUE(premier);
     EXPECT_EQ(QFileInfo(*premier).absolutePath(), dossier);
-    EXPECT_EQ(lire(*premier), DepliagePolice::deplier(lire(maple)).value_or(QByteArray()));
+    EXPECT_EQ(wxtest::lireFichier(*premier),
+              DepliagePolice::deplier(wxtest::lireFichier(maple)).value_or(QByteArray()));
     struct stat avant {};
     ASSERT_EQ(::stat(QFile::encodeName(*premier).constData(), &avant), 0);
 
@@ -113,7 +110,7 @@ TEST(DepliagePolice, TheUnpackingIsMadeOnceAndEachShippedFileHasItsOwn)
     EXPECT_EQ(QDir(dossier).entryList(QDir::Files).size(), 2) << "no temporary file is left beside them";
 
     // Nowhere to write, or nothing to read: no unpacking.
-    ASSERT_TRUE(QFile(racine.filePath(QStringLiteral("fichier"))).open(QIODevice::WriteOnly));
+    wxtest::ecrireFichier(racine.filePath(QStringLiteral("fichier")), "");
     EXPECT_FALSE(DepliagePolice::fichierDeplie(maple, racine.filePath(QStringLiteral("fichier/polices"))));
     EXPECT_FALSE(DepliagePolice::fichierDeplie(racine.filePath(QStringLiteral("absente.woff2")), dossier));
     EXPECT_FALSE(DepliagePolice::fichierDeplie(maple, QString()));
@@ -123,11 +120,7 @@ TEST(DepliagePolice, ADamagedUnpackingGivesWayToTheShippedFile)
 {
     QTemporaryDir racine;
     const QString abime = racine.filePath(QStringLiteral("MapleMono-BoldItalic-0000.ttf"));
-    {
-        QFile f(abime);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(8192, 'x'));
-    }
+    wxtest::ecrireFichier(abime, QByteArray(8192, 'x'));
     const int id = DepliagePolice::enregistrer(maple, abime);
     ASSERT_GE(id, 0);
     EXPECT_EQ(QFontDatabase::applicationFontFamilies(id), QStringList{QStringLiteral("Maple Mono")});
