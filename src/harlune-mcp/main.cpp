@@ -90,7 +90,8 @@ QJsonObject texteErreur(const QString &message)
 }
 
 // A door call, on a worker thread.
-QJsonObject appelPorte(const QString &nom, const QJsonObject &arguments, const EchangePorte::Annulation &annulation)
+QJsonObject appelPorte(const QString &nom, const QJsonObject &arguments,
+                       const EchangePorte::Annulation &annulation)
 {
     const std::optional<Porte> porte = porteDeLEnvironnement();
     const QList<EndpointPorte> portes = porte ? QList<EndpointPorte>() : PorteControle::portesVivantes();
@@ -102,8 +103,9 @@ QJsonObject appelPorte(const QString &nom, const QJsonObject &arguments, const E
     // The same bounds as harlunectl: `attendre` may hold its answer for up to 300 s.
     const bool attendre = corps.value(QStringLiteral("action")).toString() == u"attendre";
     const auto delai = attendre ? EchangePorte::delaiAttendre : EchangePorte::delaiOrdinaire;
-    const EchangePorte::Coffre coffre = porte ? EchangePorte::poster(porte->url, porte->jeton, octets, delai, &annulation)
-                                              : EchangePorte::posterAuxPortes(portes, octets, delai, &annulation);
+    const EchangePorte::Coffre coffre =
+        porte ? EchangePorte::poster(porte->url, porte->jeton, octets, delai, &annulation)
+              : EchangePorte::posterAuxPortes(portes, octets, delai, &annulation);
     if (coffre.tropGrande)
         return texteErreur(dire(EchangePorte::messageTropGrande()));
     if (coffre.reponse) {
@@ -149,7 +151,10 @@ public:
         traiter(message, texte);
     }
 
-    void ligneTropLongue() { illisible(QStringLiteral("Ligne trop longue (plus de 4 Mio) : elle est ignorée.")); }
+    void ligneTropLongue()
+    {
+        illisible(QStringLiteral("Ligne trop longue (plus de 4 Mio) : elle est ignorée."));
+    }
 
     void finEntree()
     {
@@ -218,8 +223,7 @@ private:
         if (PorteMCP::estLocal(nom)) {
             const GuideAgent::Contexte contexte = GuideAgent::Contexte::depuisEnvironnement(
                 QProcessEnvironment::systemEnvironment(), QString(), programme);
-            const QString guide = AideAnglaise::cockpitEnAnglais() ? GuideAgent::markdownAnglais(contexte)
-                                                                   : GuideAgent::markdown(contexte);
+            const QString guide = GuideAgent::markdown(contexte);
             repondre(message, PorteMCP::resultat(id, PorteMCP::contenuAppel(guide, true)));
             return;
         }
@@ -230,7 +234,8 @@ private:
         const QJsonObject arguments = params.value(QStringLiteral("arguments")).toObject();
         m_travailleurs.start([this, appel, nom, arguments] {
             const QJsonObject resultat = appelPorte(nom, arguments, appel->annulation);
-            QMetaObject::invokeMethod(this, [this, appel, resultat] { terminer(appel, resultat); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, appel, resultat] { terminer(appel, resultat); }, Qt::QueuedConnection);
         });
     }
 
@@ -250,8 +255,7 @@ private:
         const auto requete = params ? MembreBrut::valeur(*params, "requestId") : std::nullopt;
         if (!requete)
             return;
-        const QJsonValue id =
-            QJsonDocument::fromJson("[" + requete->toByteArray() + "]").array().at(0);
+        const QJsonValue id = QJsonDocument::fromJson("[" + requete->toByteArray() + "]").array().at(0);
         for (auto it = m_enCours.begin(); it != m_enCours.end(); ++it) {
             const auto &appel = it.value();
             if (it.key() == *requete || appel->id == id) {

@@ -114,12 +114,6 @@ std::string_view resumeAnglais(std::string_view description)
     return premiere;
 }
 
-std::string tirets(std::string nom)
-{
-    std::replace(nom.begin(), nom.end(), '_', '-');
-    return nom;
-}
-
 std::string joindre(const std::vector<std::string> &morceaux, std::string_view separateur)
 {
     std::string sortie;
@@ -129,40 +123,6 @@ std::string joindre(const std::vector<std::string> &morceaux, std::string_view s
         sortie += morceaux[i];
     }
     return sortie;
-}
-
-// A dashed name the verb does not know is refused, rather than silently dropped: a mistyped
-// "--delai" would otherwise leave `attendre` waiting its full minute. False once the usage
-// error is written.
-bool optionsConnues(std::string_view verbe, const ArgsCLI &args)
-{
-    const SocleVerbes::Verbe *outil = SocleVerbes::ligne(SocleVerbes::canonique(verbe));
-    if (!outil)
-        return true; // a word that is no verb is refused before this
-    Noms admis = drapeauxGlobaux;
-    std::vector<std::string> montres;
-    for (const SocleVerbes::Parametre &p : outil->parametres) {
-        admis.insert(p.nom);
-        admis.insert(tirets(p.nom));
-        montres.push_back("--" + tirets(p.nom));
-    }
-    if (std::string_view(outil->nom) == "dicter")
-        montres.push_back("--sans-envoyer");
-    montres.push_back("--json");
-    Noms inconnues;
-    for (const auto &[nom, valeur] : args.options)
-        if (!admis.contains(nom))
-            inconnues.insert("--" + nom);
-    for (const std::string &nom : args.drapeaux)
-        if (!admis.contains(nom))
-            inconnues.insert("--" + nom);
-    if (inconnues.empty())
-        return true;
-    erreur(SocleTexte::remplir(
-        dire(inconnues.size() == 1 ? "Option inconnue pour %1 : %2.\nOptions de %1 : %3."
-                                   : "Options inconnues pour %1 : %2.\nOptions de %1 : %3."),
-        {outil->nom, joindre({inconnues.begin(), inconnues.end()}, ", "), joindre(montres, ", ")}));
-    return false;
 }
 
 void imprimerAide()
@@ -524,15 +484,9 @@ int main(int argc, char **argv)
 
     if (estGuide(verbe) || verbe == "ouvrir")
         deleguer(argv);
+    // A word that names no verb, and an option the verb does not take, go to the door as they
+    // are: the door says what it refuses, and scripts passing one extra option keep working.
     const bool mcpConfig = SocleVerbes::normaliser(verbe) == "mcp_config";
-    // A word that names no verb is a usage error, told here without asking the door.
-    if (!mcpConfig && !SocleVerbes::ligne(SocleVerbes::canonique(verbe))) {
-        erreur(SocleTexte::remplir(dire("Verbe inconnu : « %1 ». harlunectl --help liste les verbes."),
-                                   {SocleTexte::rogner(verbe)}));
-        return 2;
-    }
-    if (!optionsConnues(verbe, args))
-        return 2;
 
     const std::vector<SoclePorte::Endpoint> portes = SoclePorte::portesVivantes();
     if (portes.empty()) {

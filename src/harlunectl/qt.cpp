@@ -164,8 +164,8 @@ int main(int argc, char **argv)
             if (const auto endpoint = PorteControle::lireEndpointVivant())
                 contexte.urlControle = EchangePorte::adresse(*endpoint);
         }
-        imprimer(AideAnglaise::cockpitEnAnglais() ? GuideAgent::markdownAnglais(contexte)
-                                                  : GuideAgent::markdown(contexte));
+        // Agents act on the guide's words, so it stays one French text whatever the cockpit speaks.
+        imprimer(GuideAgent::markdown(contexte));
         return 0;
     }
     if (verbe == u"ouvrir")

@@ -5,7 +5,6 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
@@ -44,7 +43,8 @@ protected:
             p.waitForFinished();
             return {};
         }
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
 
     // Whatever in the home's data, state and settings folders others may read or enter. The
@@ -56,17 +56,21 @@ protected:
         for (const char *d : {"/.local/share", "/.local/state", "/.config"})
             if (QDir(c().maison + QLatin1StringView(d)).exists())
                 arguments << c().maison + QLatin1StringView(d);
-        arguments << QStringList{QStringLiteral("-mindepth"), QStringLiteral("1"), QStringLiteral("-path"),
-                                 QStringLiteral("*/Harlune/shims"), QStringLiteral("-prune"), QStringLiteral("-o"),
-                                 QStringLiteral("("), QStringLiteral("-type"), QStringLiteral("f"),
-                                 QStringLiteral("-o"), QStringLiteral("-type"), QStringLiteral("d"),
-                                 QStringLiteral(")"), QStringLiteral("-perm"), QStringLiteral("/077"),
-                                 QStringLiteral("-printf"), QStringLiteral("%m %p\\n")};
+        arguments << QStringList{QStringLiteral("-mindepth"), QStringLiteral("1"),
+                                 QStringLiteral("-path"),     QStringLiteral("*/Harlune/shims"),
+                                 QStringLiteral("-prune"),    QStringLiteral("-o"),
+                                 QStringLiteral("("),         QStringLiteral("-type"),
+                                 QStringLiteral("f"),         QStringLiteral("-o"),
+                                 QStringLiteral("-type"),     QStringLiteral("d"),
+                                 QStringLiteral(")"),         QStringLiteral("-perm"),
+                                 QStringLiteral("/077"),      QStringLiteral("-printf"),
+                                 QStringLiteral("%m %p\\n")};
         QProcess find;
         find.start(QStringLiteral("find"), arguments);
         EXPECT_TRUE(find.waitForFinished(20000));
         QStringList trouves;
-        for (const QString &l : QString::fromUtf8(find.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        for (const QString &l :
+             QString::fromUtf8(find.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
             trouves << l.section(u' ', 0, 0) + u' ' + l.section(u' ', 1).mid(c().maison.size());
         return trouves;
     }
@@ -96,14 +100,17 @@ TEST_F(OutilsEtFichiers, AToolOnlyOnPathIsListedInThePaletteAndOpens)
     photo(QStringLiteral("OutilsEtFichiers-palette-claude"));
     etape(QStringLiteral("its row chosen: Tab, Return"));
     touches(QStringLiteral("Tab Return"));
-    s_claude = premierAgentPret(QStringLiteral("a claude agent opened from the palette, its prompt in its pane"));
+    s_claude =
+        premierAgentPret(QStringLiteral("a claude agent opened from the palette, its prompt in its pane"));
     ASSERT_FALSE(s_claude.isEmpty());
-    EXPECT_TRUE(tmuxDe(s_claude).startsWith(QStringLiteral("harlune-claude"))) << tmuxDe(s_claude).toStdString();
+    EXPECT_TRUE(tmuxDe(s_claude).startsWith(QStringLiteral("harlune-claude")))
+        << tmuxDe(s_claude).toStdString();
 
     etape(QStringLiteral("the program that runs is the one on PATH"));
     QFile journal(c().journal + u'/' + sessionDe(s_claude) + QStringLiteral(".jsonl"));
     ASSERT_TRUE(journal.open(QIODevice::ReadOnly)) << journal.fileName().toStdString();
-    const QString argv0 = QJsonDocument::fromJson(journal.readLine()).object().value(QStringLiteral("argv"))[0].toString();
+    const QString argv0 =
+        QJsonDocument::fromJson(journal.readLine()).object().value(QStringLiteral("argv"))[0].toString();
     EXPECT_EQ(argv0, s_dossierNpm + QStringLiteral("/claude"));
 }
 
@@ -113,26 +120,30 @@ TEST_F(OutilsEtFichiers, TheCommandLineClientSaysWhatItDoesAndRefusesWhatItCanno
     const Sortie aide = ctl({QStringLiteral("help")});
     EXPECT_EQ(aide.code, 0);
     const QStringList lignes = aide.out.split(u'\n');
-    EXPECT_TRUE(lignes.contains(QStringLiteral("  ouvrir_web <cible>").leftJustified(34) +
-                                QStringLiteral("Ouvre une page WEB dans la carte navigateur : une adresse (« va sur "
-                                               "exemple.fr ») ou une recherche.")))
+    EXPECT_TRUE(
+        lignes.contains(QStringLiteral("  ouvrir_web <cible>").leftJustified(34) +
+                        QStringLiteral("Ouvre une page WEB dans la carte navigateur : une adresse (« va sur "
+                                       "exemple.fr ») ou une recherche.")))
         << aide.out.toStdString();
     EXPECT_FALSE(aide.out.contains(QStringLiteral("« va sur exemple.\n")));
     EXPECT_TRUE(aide.out.contains(QStringLiteral("\n  souffler <texte> --agent <agent> Envoie un message")));
     EXPECT_FALSE(aide.out.contains(QStringLiteral("souffler <agent>")));
 
-    etape(QStringLiteral("harlunectl attendre <agent> --delai 5: refused at once"));
-    QElapsedTimer montre;
-    montre.start();
-    const Sortie attente = ctl({QStringLiteral("attendre"), s_claude, QStringLiteral("--delai"), QStringLiteral("5")});
-    EXPECT_EQ(attente.code, 2) << attente.err.toStdString();
-    EXPECT_LT(montre.elapsed(), 10000);
-    EXPECT_EQ(attente.err, QStringLiteral("Option inconnue pour attendre : --delai.\n"
-                                          "Options de attendre : --agent, --jusqu-a, --motif, --timeout-s, --json.\n"));
+    etape(QStringLiteral("harlunectl focus <agent> --foo bar: the extra option does not stop the script"));
+    const Sortie focus =
+        ctl({QStringLiteral("focus"), s_claude, QStringLiteral("--foo"), QStringLiteral("bar")});
+    EXPECT_EQ(focus.code, 0) << focus.out.toStdString() << focus.err.toStdString();
+    EXPECT_TRUE(focus.err.isEmpty()) << focus.err.toStdString();
+
+    etape(QStringLiteral("harlunectl voler: the door says it knows no such verb"));
+    const Sortie voler = ctl({QStringLiteral("voler"), s_claude});
+    EXPECT_EQ(voler.code, 1) << voler.out.toStdString() << voler.err.toStdString();
+    EXPECT_TRUE(voler.out.startsWith(QStringLiteral("Verbe inconnu"))) << voler.out.toStdString();
 
     etape(QStringLiteral("harlunectl ouvrir_agent --cli codex, with no codex anywhere"));
     const int avant = int(agents().size());
-    const Sortie codex = ctl({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("codex")});
+    const Sortie codex =
+        ctl({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("codex")});
     EXPECT_EQ(codex.code, 1) << codex.out.toStdString();
     EXPECT_EQ(codex.out, QStringLiteral("Codex n'est pas installé sur cette machine.\n"));
     EXPECT_EQ(int(agents().size()), avant);
@@ -142,14 +153,17 @@ TEST_F(OutilsEtFichiers, NothingOfTheSessionIsReadableByOtherUsers)
 {
     ASSERT_FALSE(s_claude.isEmpty());
     etape(QStringLiteral("a second agent, through the door"));
-    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")}).code, 0);
+    ASSERT_EQ(
+        c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")}).code,
+        0);
     etape(QStringLiteral("« ") + s_claude + QStringLiteral(", bonjour » typed in the console"));
     commander(s_claude + QStringLiteral(", bonjour"));
     attendreQue([&] { return ecranDe(s_claude).contains(QStringLiteral("Reçu : bonjour")); },
                 s_claude + QStringLiteral("'s answer in its pane"));
     etape(QStringLiteral("a note kept in memory and read back through the door"));
     EXPECT_EQ(ctl({QStringLiteral("retiens"), QStringLiteral("le port dev est 5173")}).code, 0);
-    EXPECT_TRUE(ctl({QStringLiteral("rappelle"), QStringLiteral("port")}).out.contains(QStringLiteral("5173")));
+    EXPECT_TRUE(
+        ctl({QStringLiteral("rappelle"), QStringLiteral("port")}).out.contains(QStringLiteral("5173")));
 
     etape(QStringLiteral("the home's data, state and settings folders, with the cockpit running"));
     EXPECT_EQ(ouvertsAuxAutres(), QStringList{});
@@ -160,7 +174,8 @@ TEST_F(OutilsEtFichiers, NothingOfTheSessionIsReadableByOtherUsers)
     EXPECT_EQ(ouvertsAuxAutres(), QStringList{});
     c().demarrer();
     c().fenetre();
-    ASSERT_TRUE(ctl({QStringLiteral("rappelle"), QStringLiteral("port")}).out.contains(QStringLiteral("5173")));
+    ASSERT_TRUE(
+        ctl({QStringLiteral("rappelle"), QStringLiteral("port")}).out.contains(QStringLiteral("5173")));
     EXPECT_EQ(ouvertsAuxAutres(), QStringList{});
 }
 

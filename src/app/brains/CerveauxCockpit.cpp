@@ -75,10 +75,13 @@ void brancher(AppState &etat)
             return;
         const QString nom = QuotaDecision::capitaliser(id);
         if (const auto *p = std::get_if<Backend::EnPause>(&e))
-            faible->addHistory(QStringLiteral("•"), Lf(QStringLiteral("Cerveau %@ en pause (%@) jusqu'à %@."), nom, p->indice.raison,
-                                                     BrainSanteCalcul::heureCourte(p->indice.reprise)));
+            faible->addHistory(QStringLiteral("•"),
+                               Lf(QStringLiteral("Cerveau %@ en pause (%@) jusqu'à %@."), nom,
+                                  p->indice.raison, BrainSanteCalcul::heureCourte(p->indice.reprise)));
         else
-            faible->addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Cerveau %@ : la fenêtre a reset — il reprend du service."), nom));
+            faible->addHistory(
+                QStringLiteral("✓"),
+                Lf(QStringLiteral("Cerveau %@ : la fenêtre a reset — il reprend du service."), nom));
         faible->refreshBrainStatuses();
     });
     BrainMeter::shared().setOnRecord([faible](const BrainTotals &totaux) {
@@ -119,7 +122,9 @@ void refreshBrainStatuses(AppState &etat)
         QStringList taches;
         for (BrainTask t : parBrain.value(l.id))
             taches.append(libelleTache(t));
-        l.detail = !taches.isEmpty() ? taches.join(QStringLiteral(", ")) : l.available ? L(QStringLiteral("dispo")) : L(QStringLiteral("absent"));
+        l.detail = !taches.isEmpty() ? taches.join(QStringLiteral(", "))
+                   : l.available     ? L(QStringLiteral("dispo"))
+                                     : L(QStringLiteral("absent"));
         const auto quota = quotas.contains(l.id) ? std::optional(quotas.value(l.id)) : std::nullopt;
         const auto it = etats.constFind(l.id);
         const auto *pause = it == etats.cend() ? nullptr : std::get_if<Backend::EnPause>(&*it);
@@ -127,7 +132,8 @@ void refreshBrainStatuses(AppState &etat)
             l.sante = Sante::EnPause{pause->indice.reprise, pause->indice.raison};
         else if (!l.available)
             l.sante = Sante::Absent{};
-        else if (const auto tendue = quota ? quota->fenetreLaPlusTendue() : std::nullopt; tendue && tendue->pourcentUtilise >= 80)
+        else if (const auto tendue = quota ? quota->fenetreLaPlusTendue() : std::nullopt;
+                 tendue && tendue->pourcentUtilise >= 80)
             l.sante = Sante::Proche{tendue->pourcentUtilise};
         else
             l.sante = Sante::Dispo{};
@@ -141,18 +147,15 @@ void setBrainChoice(AppState &etat, const QString &choix)
 {
     UserDefaults::ouvrir()->setValue(QStringLiteral("brainChoice"), choix);
     etat.refreshIntegrations();
-    etat.showToast(Lf(QStringLiteral("Cerveau : %@"),
-                      choix == QLatin1String("auto") ? L(QStringLiteral("Auto")) : QuotaDecision::capitaliser(choix)));
+    etat.showToast(Lf(QStringLiteral("Cerveau : %@"), choix == QLatin1String("auto")
+                                                          ? L(QStringLiteral("Auto"))
+                                                          : QuotaDecision::capitaliser(choix)));
 }
 
 void refreshIntegrations(AppState &etat)
 {
-    // The configured services and the MCP servers join this refresh with their subsystems.
     refreshBrainStatuses(etat);
     noterUsage(etat);
-    // Edits of mcp.json and of the keys take effect: servers added or stopped start again.
-    if (!etat.demoSeed && !etat.headless)
-        etat.mcpCockpit().reloadMCP();
 }
 
 } // namespace CerveauxCockpit

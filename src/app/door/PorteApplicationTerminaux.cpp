@@ -86,16 +86,17 @@ ReponsePorte PorteApplication::soufflerPorte(const QString &agent, const QString
     const ResultatEnvoi r =
         m_etat.posteTerminaux().livrerAuTerminal(session->sessionId, texte, parCollage, false, maintenant());
     if (const auto *refus = std::get_if<ResultatsEnvoi::Refuse>(&r))
-        return ReponsePorte::echec(Lf(QStringLiteral("Rien n'est parti chez %@ — %@."), session->nom, refus->raison));
+        return ReponsePorte::echec(
+            Lf(QStringLiteral("Rien n'est parti chez %@ — %@."), session->nom, refus->raison));
     const bool livre = std::holds_alternative<ResultatsEnvoi::Livre>(r);
-    // Queued: why it waits, and that it waits on the agent's card.
-    const QString parle = livre ? Lf(QStringLiteral("Soufflé à %@."), session->nom)
-                                : m_etat.posteTerminaux().phraseEnAttente(std::get<ResultatsEnvoi::EnFile>(r).id,
-                                                                          maintenant());
+    const QString parle =
+        livre ? Lf(QStringLiteral("Soufflé à %@."), session->nom)
+              : Lf(QStringLiteral("%@ n'est pas encore prêt — je lui donne dès qu'il l'est."), session->nom);
     return ReponsePorte::succes(
-        parle, PorteJSON::objet({{QStringLiteral("agent"), PorteJSON::texte(session->nom)},
-                                 {QStringLiteral("etat"), PorteJSON::texte(livre ? QStringLiteral("livre")
-                                                                                 : QStringLiteral("en_file"))}}));
+        parle,
+        PorteJSON::objet({{QStringLiteral("agent"), PorteJSON::texte(session->nom)},
+                          {QStringLiteral("etat"),
+                           PorteJSON::texte(livre ? QStringLiteral("livre") : QStringLiteral("en_file"))}}));
 }
 
 ReponsePorte PorteApplication::diffuserPorte(const QString &texteDemande, bool sceneSeulement)
@@ -108,9 +109,9 @@ ReponsePorte PorteApplication::diffuserPorte(const QString &texteDemande, bool s
         entrees.append({s.sessionId, s.nom, CycleTerminal::estVivant(s.vie)});
     const auto concernes = DiffusionCalcul::concernes(entrees, m_etat.fenetres().masquees(), sceneSeulement);
     if (concernes.isEmpty())
-        return ReponsePorte::echec(sceneSeulement
-                                       ? L(QStringLiteral("Aucun agent ouvert sur la scène visible à qui diffuser."))
-                                       : L(QStringLiteral("Aucun agent ouvert à qui diffuser.")));
+        return ReponsePorte::echec(
+            sceneSeulement ? L(QStringLiteral("Aucun agent ouvert sur la scène visible à qui diffuser."))
+                           : L(QStringLiteral("Aucun agent ouvert à qui diffuser.")));
 
     QStringList livres, enFile, manques;
     for (const auto &e : concernes)
@@ -119,7 +120,8 @@ ReponsePorte PorteApplication::diffuserPorte(const QString &texteDemande, bool s
     for (const auto &e : concernes) {
         if (!e.vivant)
             continue;
-        const ResultatEnvoi r = m_etat.posteTerminaux().livrerAuTerminal(e.id, texte, parCollage, false, maintenant());
+        const ResultatEnvoi r =
+            m_etat.posteTerminaux().livrerAuTerminal(e.id, texte, parCollage, false, maintenant());
         if (std::holds_alternative<ResultatsEnvoi::Livre>(r))
             livres.append(e.nom);
         else if (std::holds_alternative<ResultatsEnvoi::EnFile>(r))
@@ -131,10 +133,11 @@ ReponsePorte PorteApplication::diffuserPorte(const QString &texteDemande, bool s
     if (livres.isEmpty() && enFile.isEmpty())
         return ReponsePorte::echec(Lf(QStringLiteral("Rien n'est parti : %@."), manques.join(virgule)));
 
-    m_etat.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Porte — diffusé à %lld agent(s)"), qint64(livres.size())));
-    QString parle = livres.isEmpty()
-                        ? Lf(QStringLiteral("Diffusé à %lld agent(s)."), qint64(livres.size()))
-                        : Lf(QStringLiteral("Diffusé à %lld agent(s) : %@."), qint64(livres.size()), livres.join(virgule));
+    m_etat.addHistory(QStringLiteral("✓"),
+                      Lf(QStringLiteral("Porte — diffusé à %lld agent(s)"), qint64(livres.size())));
+    QString parle = livres.isEmpty() ? Lf(QStringLiteral("Diffusé à %lld agent(s)."), qint64(livres.size()))
+                                     : Lf(QStringLiteral("Diffusé à %lld agent(s) : %@."),
+                                          qint64(livres.size()), livres.join(virgule));
     if (!enFile.isEmpty())
         parle += u' ' + Lf(QStringLiteral("En attente de démarrage : %@."), enFile.join(virgule));
     if (!manques.isEmpty())
@@ -159,11 +162,11 @@ ReponsePorte PorteApplication::lireTerminalPorte(const QString &agent, bool depu
     const QString texte = TamponVoix::aLire(surface->tampon(), 40, 4000);
     const QString parle =
         texte.isEmpty() ? Lf(QStringLiteral("L'écran de %@ est vide."), session->nom) : texte;
-    return ReponsePorte::succes(parle,
-                                PorteJSON::objet({{QStringLiteral("agent"), PorteJSON::texte(session->nom)},
-                                                  {QStringLiteral("texte"), PorteJSON::texte(texte)},
-                                                  {QStringLiteral("depuis_prompt_demande"), PorteJSON::booleen(depuisPrompt)},
-                                                  {QStringLiteral("depuis_prompt_supporte"), PorteJSON::booleen(false)}}));
+    return ReponsePorte::succes(
+        parle, PorteJSON::objet({{QStringLiteral("agent"), PorteJSON::texte(session->nom)},
+                                 {QStringLiteral("texte"), PorteJSON::texte(texte)},
+                                 {QStringLiteral("depuis_prompt_demande"), PorteJSON::booleen(depuisPrompt)},
+                                 {QStringLiteral("depuis_prompt_supporte"), PorteJSON::booleen(false)}}));
 }
 
 // ---------------------------------------------------------------- shell and scripts
@@ -178,12 +181,14 @@ ReponsePorte PorteApplication::shellPorte(const QString &commandeDemandee, const
         const auto session = m_etat.terminaux().terminalNomme(cible);
         if (!session)
             return ReponsePorte::echec(Lf(QStringLiteral("Aucun terminal ne répond au nom « %@ »."), cible));
-        const ResultatEnvoi r =
-            m_etat.posteTerminaux().livrerAuTerminal(session->sessionId, commande, parCollage, false, maintenant());
+        const ResultatEnvoi r = m_etat.posteTerminaux().livrerAuTerminal(session->sessionId, commande,
+                                                                         parCollage, false, maintenant());
         if (std::holds_alternative<ResultatsEnvoi::Refuse>(r))
-            return ReponsePorte::echec(Lf(QStringLiteral("La commande n'est pas partie chez %@."), session->nom));
-        return ReponsePorte::succes(Lf(QStringLiteral("Lancé chez %@."), session->nom),
-                                    PorteJSON::objet({{QStringLiteral("node"), PorteJSON::texte(session->nom)}}));
+            return ReponsePorte::echec(
+                Lf(QStringLiteral("La commande n'est pas partie chez %@."), session->nom));
+        return ReponsePorte::succes(
+            Lf(QStringLiteral("Lancé chez %@."), session->nom),
+            PorteJSON::objet({{QStringLiteral("node"), PorteJSON::texte(session->nom)}}));
     }
 
     const QString dossier =
@@ -199,16 +204,18 @@ ReponsePorte PorteApplication::shellPorte(const QString &commandeDemandee, const
     if (!session)
         return ReponsePorte::echec(L(QStringLiteral("Le terminal dédié n'a pas pu s'ouvrir.")));
     m_etat.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Porte — shell : %@"), commande.left(70)));
-    return ReponsePorte::succes(Lf(QStringLiteral("Commande lancée dans un terminal dédié (%@)."), session->nom),
-                                PorteJSON::objet({{QStringLiteral("node"), PorteJSON::texte(session->nom)},
-                                                  {QStringLiteral("commande"), PorteJSON::texte(commande)}}));
+    return ReponsePorte::succes(
+        Lf(QStringLiteral("Commande lancée dans un terminal dédié (%@)."), session->nom),
+        PorteJSON::objet({{QStringLiteral("node"), PorteJSON::texte(session->nom)},
+                          {QStringLiteral("commande"), PorteJSON::texte(commande)}}));
 }
 
 ReponsePorte PorteApplication::scriptPorte(const QString &genreDemande, const QString &dossierDemande)
 {
     const QString genre = ScriptCalcul::genreNet(genreDemande);
     if (genre.isEmpty())
-        return ReponsePorte::echec(Lf(QStringLiteral("Genre inconnu « %@ » : c'est test ou install."), genreDemande));
+        return ReponsePorte::echec(
+            Lf(QStringLiteral("Genre inconnu « %@ » : c'est test ou install."), genreDemande));
     QString dossier = dossierDemande.trimmed();
     if (!dossier.isEmpty()) {
         if (dossier == u"~" || dossier.startsWith(QStringLiteral("~/")))
@@ -219,14 +226,17 @@ ReponsePorte PorteApplication::scriptPorte(const QString &genreDemande, const QS
     }
     if (!QFileInfo(dossier).isDir())
         return ReponsePorte::echec(Lf(QStringLiteral("Le dossier %@ n'existe pas."), dossier));
-    const QStringList noms = QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList noms =
+        QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     const QString commande = ScriptCalcul::commande(genre, QSet<QString>(noms.begin(), noms.end()));
     if (commande.isEmpty())
-        return ReponsePorte::echec(
-            Lf(QStringLiteral("Je ne sais pas faire « %@ » dans %@ : aucun manifeste connu (Package.swift, package.json, "
-                              "Makefile)."),
-               genre, QFileInfo(dossier).fileName()));
-    return shellPorte(QStringLiteral("cd ") + CommandeSSH::guillemeter(dossier) + QStringLiteral(" && ") + commande,
+        return ReponsePorte::echec(Lf(
+            QStringLiteral(
+                "Je ne sais pas faire « %@ » dans %@ : aucun manifeste connu (Package.swift, package.json, "
+                "Makefile)."),
+            genre, QFileInfo(dossier).fileName()));
+    return shellPorte(QStringLiteral("cd ") + CommandeSSH::guillemeter(dossier) + QStringLiteral(" && ") +
+                          commande,
                       QString());
 }
 
@@ -280,7 +290,8 @@ std::optional<SessionTerminal> PorteApplication::sessionARelancer(const QString 
     return store.terminalNomme(agent);
 }
 
-void PorteApplication::jouerTmux(const QString &binaire, const QStringList &arguments, std::function<void(bool)> fini)
+void PorteApplication::jouerTmux(const QString &binaire, const QStringList &arguments,
+                                 std::function<void(bool)> fini)
 {
     QThreadPool::globalInstance()->start([binaire, arguments, fini = std::move(fini)]() mutable {
         QProcess p;
@@ -294,8 +305,8 @@ void PorteApplication::jouerTmux(const QString &binaire, const QStringList &argu
             ok = false;
         }
         ok = ok && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [ok, fini = std::move(fini)] { fini(ok); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [ok, fini = std::move(fini)] { fini(ok); }, Qt::QueuedConnection);
     });
 }
 
@@ -303,22 +314,23 @@ void PorteApplication::relancerAgentPorte(const QString &agent, Repondre repondr
 {
     const QString nom = agent.trimmed();
     if (nom.isEmpty())
-        return repondre(ReponsePorte::echec(L(QStringLiteral(
-            "Quel agent relancer ? Nommez-le (--agent) — on ne relance pas au hasard la fenêtre au regard."))));
+        return repondre(
+            ReponsePorte::echec(L(QStringLiteral("Quel agent relancer ? Nommez-le (--agent) — on ne relance "
+                                                 "pas au hasard la fenêtre au regard."))));
     const auto session = sessionARelancer(nom);
     if (!session)
         return repondre(agentIntrouvable(nom));
     if (session->hote)
         return repondre(ReponsePorte::echec(
-            Lf(QStringLiteral("%@ tourne sur %@ : la relance d'un agent distant n'est pas câblée."), session->nom,
-               session->hote->nom)));
+            Lf(QStringLiteral("%@ tourne sur %@ : la relance d'un agent distant n'est pas câblée."),
+               session->nom, session->hote->nom)));
     // Nothing is killed unless the tool can be started again here.
     if (!session->cli.binaire())
-        return repondre(
-            ReponsePorte::echec(Lf(QStringLiteral("%@ n'est pas installé sur cette machine."), session->cli.titre)));
+        return repondre(ReponsePorte::echec(
+            Lf(QStringLiteral("%@ n'est pas installé sur cette machine."), session->cli.titre)));
 
-    const auto tmux = session->tmux ? SessionsLocales::cheminTmux(EnvTerminal::environnementProcessus())
-                                    : std::nullopt;
+    const auto tmux =
+        session->tmux ? SessionsLocales::cheminTmux(EnvTerminal::environnementProcessus()) : std::nullopt;
     QPointer<AppState> etat(&m_etat);
     auto suite = [this, etat, ancien = *session, repondre](bool tmuxTue) {
         if (!etat)
@@ -326,15 +338,17 @@ void PorteApplication::relancerAgentPorte(const QString &agent, Repondre repondr
         PosteTerminaux &poste = m_etat.posteTerminaux();
         poste.fermerTerminal(ancien.sessionId, false);
         // The catalogue's entry: the session's own carries the flags armed at its opening.
-        const auto id = poste.ouvrirTerminal(AgentCLI::parId(ancien.cli.id).value_or(ancien.cli),
-                                             {.dossier = ancien.cwd, .forcerLocal = false,
-                                              .reason = QStringLiteral("porte-relancer")});
+        const auto id = poste.ouvrirTerminal(
+            AgentCLI::parId(ancien.cli.id).value_or(ancien.cli),
+            {.dossier = ancien.cwd, .forcerLocal = false, .reason = QStringLiteral("porte-relancer")});
         const auto nouvelle = id ? m_etat.terminaux().session(*id) : std::nullopt;
         if (!nouvelle)
             return repondre(ReponsePorte::echec(
-                Lf(QStringLiteral("%@ a été fermé, mais le terminal n'a pas pu être rouvert (%@ est-il installé ?)."),
+                Lf(QStringLiteral(
+                       "%@ a été fermé, mais le terminal n'a pas pu être rouvert (%@ est-il installé ?)."),
                    ancien.nom, ancien.cli.titre)));
-        m_etat.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Porte — %@ relancé (%@)"), ancien.nom, nouvelle->nom));
+        m_etat.addHistory(QStringLiteral("•"),
+                          Lf(QStringLiteral("Porte — %@ relancé (%@)"), ancien.nom, nouvelle->nom));
         repondre(ReponsePorte::succes(
             Lf(QStringLiteral("%@ relancé — c'est %@ maintenant."), ancien.nom, nouvelle->nom),
             PorteJSON::objet({{QStringLiteral("agent"), PorteJSON::texte(nouvelle->nom)},
@@ -347,7 +361,8 @@ void PorteApplication::relancerAgentPorte(const QString &agent, Repondre repondr
     if (!tmux)
         return suite(false);
     // "=" names this session exactly; a bare name would also match a longer one by prefix.
-    jouerTmux(*tmux, {QStringLiteral("kill-session"), QStringLiteral("-t"), QStringLiteral("=") + *session->tmux},
+    jouerTmux(*tmux,
+              {QStringLiteral("kill-session"), QStringLiteral("-t"), QStringLiteral("=") + *session->tmux},
               std::move(suite));
 }
 
@@ -418,8 +433,9 @@ void PorteApplication::attendrePorte(const CommandeControle::Attendre &v, const 
         return repondre(agentIntrouvable(nom));
     const auto condition = ConditionsAttente::decoder(v.jusquA, v.motif);
     if (!condition)
-        return repondre(ReponsePorte::echec(Lf(QStringLiteral("Condition d'attente inconnue : « %@ ». Connues : %@."),
-                                               v.jusquA, ConditionsAttente::rawValues().join(QStringLiteral(", ")))));
+        return repondre(
+            ReponsePorte::echec(Lf(QStringLiteral("Condition d'attente inconnue : « %@ ». Connues : %@."),
+                                   v.jusquA, ConditionsAttente::rawValues().join(QStringLiteral(", ")))));
     if (*condition != ConditionAttente::motif)
         return commencerAttente(v, *condition, nullptr, maintenant, std::move(repondre));
     // Compiling a pattern may cost as much as looking for it: that too leaves the GUI thread.
@@ -431,7 +447,8 @@ void PorteApplication::attendrePorte(const CommandeControle::Attendre &v, const 
 }
 
 void PorteApplication::commencerAttente(const CommandeControle::Attendre &v, ConditionAttente condition,
-                                        const MotifCompile &motif, const QDateTime &maintenant, Repondre repondre)
+                                        const MotifCompile &motif, const QDateTime &maintenant,
+                                        Repondre repondre)
 {
     // Looked up again: the terminal may have closed while the pattern was compiled.
     const QString nom = v.agent.trimmed();
@@ -445,21 +462,24 @@ void PorteApplication::commencerAttente(const CommandeControle::Attendre &v, Con
     QHash<QString, QString> tampons;
     ObservationAttente o = observer(id, condition, maintenant, tampons);
     o.statutAuDebut = statutAuDebut;
-    RegistreAttentes::Attente attente{
-        .id = QStringLiteral("attente.") + QUuid::createUuid().toString(QUuid::WithoutBraces),
-        .session = id,
-        .condition = condition,
-        .motif = motif,
-        .debutA = maintenant,
-        .timeout = limite,
-        .statutAuDebut = statutAuDebut,
-        .reprendre = [repondre, nom = session->nom](const ResultatAttente &r) { repondre(reponseAttente(r, nom)); }};
+    RegistreAttentes::Attente attente{.id = QStringLiteral("attente.") +
+                                            QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                      .session = id,
+                                      .condition = condition,
+                                      .motif = motif,
+                                      .debutA = maintenant,
+                                      .timeout = limite,
+                                      .statutAuDebut = statutAuDebut,
+                                      .reprendre = [repondre, nom = session->nom](const ResultatAttente &r) {
+                                          repondre(reponseAttente(r, nom));
+                                      }};
     // Parked first: a wait decided by this very look leaves the registry at once.
     m_attentes.ajouter(attente);
     juger(attente, std::move(o), maintenant);
 }
 
-void PorteApplication::juger(const RegistreAttentes::Attente &a, ObservationAttente o, const QDateTime &maintenant)
+void PorteApplication::juger(const RegistreAttentes::Attente &a, ObservationAttente o,
+                             const QDateTime &maintenant)
 {
     const AttenteTuning &tuning = AttenteTuning::courant();
     // The pattern is not looked for here: life, status and time are judged at once.

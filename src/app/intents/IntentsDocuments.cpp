@@ -38,10 +38,17 @@ Resultat adeDocumentNomme(const QString &texte, const QString &brut)
             return std::nullopt;
         return IntentADE::CreerDocument{nom};
     }
-    // « crée un document Courses »: a creation verb and the name right after the word.
-    if (commenceParUn(texte, {u"cree", u"creer", u"crees", u"nouveau", u"nouvelle", u"create", u"make", u"new"})) {
+    // « crée un document Courses »: a creation verb and the name right after the word. What
+    // follows a linking word (« pour la réunion de lundi ») says what the document is for, not
+    // its name.
+    if (commenceParUn(texte,
+                      {u"cree", u"creer", u"crees", u"nouveau", u"nouvelle", u"create", u"make", u"new"})) {
         const QString nom = corpsApresMots(brut, {"document", "markdown", "doc"});
-        if (!nom.isEmpty())
+        static const QSet<QString> liaisons{"pour", "sur",  "de",   "du", "des", "d",      "a",   "au",
+                                            "aux",  "avec", "dans", "en", "par", "contre", "for", "about",
+                                            "on",   "with", "in",   "to", "of",  "from"};
+        const QStringList premiers = mots(plier(nom));
+        if (!nom.isEmpty() && !(premiers.size() > 1 && liaisons.contains(premiers.first())))
             return IntentADE::CreerDocument{nom};
     }
     return std::nullopt;

@@ -57,7 +57,13 @@ struct VueRacine::AttenteLecteur : QAccessible::ActivationObserver {
             return;
         lu = true;
         // Not from inside the bridge's own activation.
-        QMetaObject::invokeMethod(hud, [h = hud] { if (h) h->relireAnnonce(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            hud,
+            [h = hud] {
+                if (h)
+                    h->relireAnnonce();
+            },
+            Qt::QueuedConnection);
     }
     QPointer<HudStore> hud;
     bool lu = false;
@@ -77,25 +83,55 @@ VueRacine::~VueRacine()
         m_app.posteTerminaux().crochets.passeAnnonces = [](const QDateTime &) {};
 }
 
-VoiceEngine *VueRacine::voix() const { return dynamic_cast<VoiceEngine *>(&m_app.parole()); }
+VoiceEngine *VueRacine::voix() const
+{
+    return dynamic_cast<VoiceEngine *>(&m_app.parole());
+}
 
-QObject *VueRacine::voixObjet() const { return voix(); }
+QObject *VueRacine::voixObjet() const
+{
+    return voix();
+}
 
-QObject *VueRacine::appObjet() const { return &m_app; }
+QObject *VueRacine::appObjet() const
+{
+    return &m_app;
+}
 
-QObject *VueRacine::survivantsObjet() const { return &m_app.posteTerminaux().survivants(); }
+QObject *VueRacine::survivantsObjet() const
+{
+    return &m_app.posteTerminaux().survivants();
+}
 
-QObject *VueRacine::surfaceObjet() const { return &SurfaceStore::de(m_app); }
+QObject *VueRacine::surfaceObjet() const
+{
+    return &SurfaceStore::de(m_app);
+}
 
-QObject *VueRacine::guideObjet() const { return &GuideStore::de(m_app); }
+QObject *VueRacine::guideObjet() const
+{
+    return &GuideStore::de(m_app);
+}
 
-QObject *VueRacine::brevetObjet() const { return &BrevetStore::de(m_app); }
+QObject *VueRacine::brevetObjet() const
+{
+    return &BrevetStore::de(m_app);
+}
 
-void VueRacine::poserDansLaBarre(const QString &texte) { PremierVol::poserDansLaBarre(m_app, texte); }
+void VueRacine::poserDansLaBarre(const QString &texte)
+{
+    PremierVol::poserDansLaBarre(m_app, texte);
+}
 
-void VueRacine::fermerAccueil() { m_app.fermerAccueil(); }
+void VueRacine::fermerAccueil()
+{
+    m_app.fermerAccueil();
+}
 
-bool VueRacine::annulerCourant() { return m_app.cancelCurrent(); }
+bool VueRacine::annulerCourant()
+{
+    return m_app.cancelCurrent();
+}
 
 void VueRacine::annulerToast()
 {
@@ -109,9 +145,15 @@ void VueRacine::annulerToast()
 
 // One bus for the whole cockpit: the voice edge, the strokes and the confirmations the
 // commands leave are the state's, which the console bar shows.
-FXVocalBus *VueRacine::fxVocal() const { return &m_app.fxVocal(); }
+FXVocalBus *VueRacine::fxVocal() const
+{
+    return &m_app.fxVocal();
+}
 
-QObject *VueRacine::fxVocalObjet() const { return fxVocal(); }
+QObject *VueRacine::fxVocalObjet() const
+{
+    return fxVocal();
+}
 
 void VueRacine::setup(QQuickWindow *fenetre)
 {
@@ -156,7 +198,8 @@ void VueRacine::setup(QQuickWindow *fenetre)
                 if (voix)
                     voix->cancel();
             });
-        v->prechaufferMicro();
+        if (!m_app.demoSeed)
+            v->prechaufferMicro();
         v->onBargeIn = [app](Interruption::Source source) {
             if (app)
                 app->interrompreTour(source);
@@ -179,11 +222,13 @@ void VueRacine::setup(QQuickWindow *fenetre)
             Dictee::acheminerDictee(
                 *app, segment,
                 {.confiance = [] { return FrappeDictee::confiance(); },
-                 .applicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+                 .applicationActive =
+                     [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
                  .saisieAuFocus = [f] { return MoniteursRacine::isTextInputFocused(f); },
-                 .taper = [app](const QString &t, std::function<void(FrappeDictee::ResultatFrappe)> ensuite) {
-                     FrappeDictee::taperEnFond(t, app, std::move(ensuite));
-                 }});
+                 .taper =
+                     [app](const QString &t, std::function<void(FrappeDictee::ResultatFrappe)> ensuite) {
+                         FrappeDictee::taperEnFond(t, app, std::move(ensuite));
+                     }});
         };
         v->onDictationEnded = [] { TourDictee::partage().reinitialiser(); };
         installerRealtime(*v);
@@ -239,8 +284,8 @@ void VueRacine::installerRealtime(VoiceEngine &v)
     };
     v.onConversationEtat = [app](bool ouverte) {
         if (app)
-            app->addHistory(QStringLiteral("•"),
-                            ouverte ? L(QStringLiteral("Conversation ouverte.")) : L(QStringLiteral("Conversation raccrochée.")));
+            app->addHistory(QStringLiteral("•"), ouverte ? L(QStringLiteral("Conversation ouverte."))
+                                                         : L(QStringLiteral("Conversation raccrochée.")));
     };
     // Escape hangs the conversation up, then closes a short session.
     m_app.cascadeEchap().installer(
@@ -255,10 +300,11 @@ void VueRacine::installerRealtime(VoiceEngine &v)
             if (voix)
                 voix->stopRealtime();
         });
-    BusWx::observer(QString(NomsWx::wxToggleFocus), this, [etat = QPointer<AppState>(&m_app)](const QVariant &) {
-        if (etat)
-            TuilesUtilitaires::setFocus(*etat, !etat->tuiles().focusVisible());
-    });
+    BusWx::observer(QString(NomsWx::wxToggleFocus), this,
+                    [etat = QPointer<AppState>(&m_app)](const QVariant &) {
+                        if (etat)
+                            TuilesUtilitaires::setFocus(*etat, !etat->tuiles().focusVisible());
+                    });
     BusWx::observer(QString(NomsWx::wxToggleRealtime), this, [voix](const QVariant &) {
         if (voix)
             voix->setRealtimeMode(!voix->realtimeMode());
@@ -288,8 +334,9 @@ bool VueRacine::annoncerAuHarlune(AppState &app, VoiceEngine &voix, const QStrin
     return true;
 }
 
-void VueRacine::annoncerLotRealtime(AppState &app, VoiceEngine *voix, const QList<EvenementAnnonce> &lot,
-                                    const std::function<void(const QList<EvenementAnnonce> &)> &surAnnonceSansRealtime)
+void VueRacine::annoncerLotRealtime(
+    AppState &app, VoiceEngine *voix, const QList<EvenementAnnonce> &lot,
+    const std::function<void(const QList<EvenementAnnonce> &)> &surAnnonceSansRealtime)
 {
     if (lot.isEmpty())
         return;
@@ -313,7 +360,8 @@ void VueRacine::installerAnnonces()
     b.actif = [] { return ReglageAnnoncesTaches::actif(); };
     b.veilleuse = [app] { return app && app->veilleuse(); };
     b.occupe = [bus] {
-        return bus && (bus->etatBord() == FXVocalBus::EtatBord::ecoute || bus->etatBord() == FXVocalBus::EtatBord::parole);
+        return bus && (bus->etatBord() == FXVocalBus::EtatBord::ecoute ||
+                       bus->etatBord() == FXVocalBus::EtatBord::parole);
     };
     b.agents = [app](const QDateTime &t) {
         return app ? ObservateurAnnonces::agentsDe(*app, t) : QList<AgentObserve>{};
@@ -347,12 +395,35 @@ void VueRacine::installerAnnonces()
     m_annonces = std::make_unique<ObservateurAnnonces>(std::move(b));
     m_annonces->suivi().rapide = LivreurTuning::fastTest();
     ObservateurAnnonces *observateur = m_annonces.get();
-    m_app.posteTerminaux().crochets.passeAnnonces = [observateur](const QDateTime &t) { observateur->passe(t); };
+    m_app.posteTerminaux().crochets.passeAnnonces = [observateur](const QDateTime &t) {
+        observateur->passe(t);
+    };
     // Ridaru's ear, for as long as the window shows, and the preferred host's threads for the palette.
     PosteChatHermes &chats = PosteChatHermes::de(m_app);
     chats.demarrerAbonnementNtfy();
     if (!m_app.headless)
         chats.fils().rafraichir(chats.hoteHermesPresenti(), false);
+}
+
+void VueRacine::detacherVoix(VoiceEngine &v)
+{
+    v.onFinalTranscript = {};
+    v.onBargeIn = {};
+    v.onRealtimeCommand = {};
+    v.onRealtimeConfirm = {};
+    v.onRealtimeIntent = {};
+    v.onRealtimeError = {};
+    v.onRealtimeSummary = {};
+    v.onVoixBudget = {};
+    v.onMicCourtesy = {};
+    v.onSegmentFinal = {};
+    v.onDictationEnded = {};
+    v.terminerConversation(L(QStringLiteral("fenêtre fermée")));
+    v.stopHandsFree();
+    v.cancel();
+    v.mondePourRealtime = {};
+    v.feuVertEnAttente = {};
+    v.onConversationEtat = {};
 }
 
 void VueRacine::teardown()
@@ -368,23 +439,7 @@ void VueRacine::teardown()
         m_annonces.reset();
     }
     if (VoiceEngine *v = voix()) {
-        v->onFinalTranscript = {};
-        v->onBargeIn = {};
-        v->onMicCourtesy = {};
-        v->onSegmentFinal = {};
-        v->onDictationEnded = {};
-        v->terminerConversation(L(QStringLiteral("fenêtre fermée")));
-        v->stopHandsFree();
-        v->cancel();
-        v->onRealtimeCommand = {};
-        v->onRealtimeConfirm = {};
-        v->onRealtimeIntent = {};
-        v->mondePourRealtime = {};
-        v->onRealtimeError = {};
-        v->onRealtimeSummary = {};
-        v->onVoixBudget = {};
-        v->feuVertEnAttente = {};
-        v->onConversationEtat = {};
+        detacherVoix(*v);
         SourcesMenuParDefaut::conversationOuverte = {};
         m_app.posteTerminaux().crochets.annoncerAuHarlune = [](const QString &) { return false; };
         m_app.cascadeEchap().installer(CascadeEchap::Etape::ecoute, {}, {});

@@ -71,10 +71,15 @@ public:
 
     // A note for the open conversation, unless the cockpit keeps quiet; true when it took it.
     static bool annoncerAuHarlune(AppState &app, VoiceEngine &voix, const QString &note);
+    // The voice engine let go of at teardown. Its speech and realtime callbacks are cleared
+    // before the conversation ends, so the hang-up is written in the history but no closing
+    // summary reaches it.
+    static void detacherVoix(VoiceEngine &voix);
     // Released task news: one note into the long conversation when it is open, else the
     // observer's other speaker.
-    static void annoncerLotRealtime(AppState &app, VoiceEngine *voix, const QList<EvenementAnnonce> &lot,
-                                    const std::function<void(const QList<EvenementAnnonce> &)> &surAnnonceSansRealtime);
+    static void
+    annoncerLotRealtime(AppState &app, VoiceEngine *voix, const QList<EvenementAnnonce> &lot,
+                        const std::function<void(const QList<EvenementAnnonce> &)> &surAnnonceSansRealtime);
 
 private:
     void installerAnnonces();

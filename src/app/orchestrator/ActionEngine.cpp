@@ -3,15 +3,15 @@
 #include "integrations/Integrations.h"
 #include "integrations/SuiviLinear.h"
 #include "intents/CapacitesCatalogue.h"
+#include "intents/Intents.h"
 #include "intents/Resolve.h"
+#include "kit/texte/Pliage.h"
 #include "memory/KnowledgeSelect.h"
+#include "memory/MemoireCrew.h"
+#include "missions/ApprobationsEtat.h"
 #include "orchestrator/Orchestrator.h"
 #include "orchestrator/WebPilot.h"
 #include "platform/OuvreurFichiers.h"
-#include "intents/Intents.h"
-#include "kit/texte/Pliage.h"
-#include "memory/MemoireCrew.h"
-#include "missions/ApprobationsEtat.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -58,9 +58,9 @@ std::optional<QString> ActionEngine::stateType(const QString &texte)
 
 bool ActionEngine::isLinearStateIntent(const QString &texte)
 {
-    const bool verbe = contientUn(texte, {"passe", "passant", "bascule", "marque", "déplace", "deplace", "change", "move",
-                                          "mark", "switch", " set ", "put "})
-                       || texte.startsWith(u"set ");
+    const bool verbe = contientUn(texte, {"passe", "passant", "bascule", "marque", "déplace", "deplace",
+                                          "change", "move", "mark", "switch", " set ", "put "}) ||
+                       texte.startsWith(u"set ");
     return verbe && stateType(texte).has_value();
 }
 
@@ -86,7 +86,16 @@ bool ActionEngine::looksLikeIssueRef(const QString &texte)
 
 bool ActionEngine::demandeCommentaire(const QString &lower)
 {
-    return contientUn(lower, {"commente", "ajoute un commentaire", "comment on"});
+    if (contientUn(lower, {"commente", "ajoute un commentaire", "add a comment", "add comment",
+                           "leave a comment", "post a comment", "write a comment"}))
+        return true;
+    // « comment KTR-56: … » and "comment on KTR-56" ask to comment; « comment ça marche ? » and
+    // « comment on fait ? » ask how. The word asks to comment when an issue reference or a colon
+    // comes right after it.
+    static const QRegularExpression commenter(
+        QStringLiteral(R"((?:^|[\s,.;!?])comment(?:\s+on)?\s*(?::|#?\d+\b|[a-z]+-\d+\b))"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return commenter.match(lower).hasMatch();
 }
 
 AgentStatus ActionEngine::statusAfter(const AppState &app)
@@ -124,7 +133,6 @@ QCoro::Task<void> ActionEngine::run(QString query, RouteDecision decision)
     app.setStatus(V, AgentStatus::Done);
 }
 
-
 namespace {
 
 using namespace Integrations;
@@ -153,8 +161,8 @@ QCoro::Task<bool> ActionEngine::agirSurLesServices(QString query, RouteDecision 
         if (configures.contains(*service)) {
             if (*service != IntegrationService::github && modeApprobation(app) == ModeApprobation::differe) {
                 QPointer<AppState> etat(&app);
-                retenir(Lf(QStringLiteral("%@ — %@"), nomAffiche(*service), query.left(60)), toRaw(*service), query,
-                        [etat, service = *service, query, decision]() -> QCoro::Task<void> {
+                retenir(Lf(QStringLiteral("%@ — %@"), nomAffiche(*service), query.left(60)), toRaw(*service),
+                        query, [etat, service = *service, query, decision]() -> QCoro::Task<void> {
                             if (!etat)
                                 co_return;
                             ActionEngine moteur(*etat);
@@ -176,8 +184,8 @@ QCoro::Task<bool> ActionEngine::agirSurLesServices(QString query, RouteDecision 
     if (stateType(lower) && chiffre && configures.contains(IntegrationService::linear)) {
         if (modeApprobation(app) == ModeApprobation::differe) {
             QPointer<AppState> etat(&app);
-            retenir(Lf(QStringLiteral("Linear — %@"), query.left(60)), QStringLiteral("linear.update_state"), query,
-                    [etat, query, decision]() -> QCoro::Task<void> {
+            retenir(Lf(QStringLiteral("Linear — %@"), query.left(60)), QStringLiteral("linear.update_state"),
+                    query, [etat, query, decision]() -> QCoro::Task<void> {
                         if (!etat)
                             co_return;
                         ActionEngine moteur(*etat);
@@ -204,8 +212,10 @@ void ActionEngine::retenir(const QString &titre, const QString &outil, const QSt
                            std::function<QCoro::Task<void>()> geste)
 {
     if (app.veilleuse())
-        app.log(V, QStringLiteral("•"), Lf(QStringLiteral("Geste retenu (veilleuse) : %@ — à confirmer au réveil"), outil));
-    differerGeste(app, V, ApprobationCategorie::McpEcriture, titre, std::nullopt, query, outil, std::move(geste));
+        app.log(V, QStringLiteral("•"),
+                Lf(QStringLiteral("Geste retenu (veilleuse) : %@ — à confirmer au réveil"), outil));
+    differerGeste(app, V, ApprobationCategorie::McpEcriture, titre, std::nullopt, query, outil,
+                  std::move(geste));
     app.setStatus(V, AgentStatus::Idle);
 }
 
@@ -238,8 +248,8 @@ bool ActionEngine::openTarget(const QString &cible, const QSet<Integrations::Int
     app.log(V, QStringLiteral("✓"), QStringLiteral("Ouverture ") + mot + QStringLiteral(" : ") + adresse);
     if (const auto service = integrationServiceFromRaw(cible); service && !configures.contains(*service))
         app.log(V, QStringLiteral("•"),
-                QStringLiteral("Astuce : colle ta clé dans ~/brelvo/.env pour des actions ") + nomAffiche(*service)
-                    + QStringLiteral(" réelles"));
+                QStringLiteral("Astuce : colle ta clé dans ~/brelvo/.env pour des actions ") +
+                    nomAffiche(*service) + QStringLiteral(" réelles"));
     app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Deep link %@"), mot));
     return true;
 }
@@ -281,9 +291,11 @@ QCoro::Task<void> ActionEngine::runIntegration(Integrations::IntegrationService 
                 co_return;
         } else if (looksLikeIssueRef(titre)) {
             app.log(V, QStringLiteral("✕"),
-                    QStringLiteral("« ") + titre
-                        + QStringLiteral(" » ressemble à un numéro d'issue, pas à un titre — rien n'a été créé. Que faire avec cette issue ?"));
-            app.say(Lf(QStringLiteral("%@ ressemble à un numéro d'issue. Que voulez-vous en faire ?"), titre));
+                    QStringLiteral("« ") + titre +
+                        QStringLiteral(" » ressemble à un numéro d'issue, pas à un titre — rien n'a été "
+                                       "créé. Que faire avec cette issue ?"));
+            app.say(
+                Lf(QStringLiteral("%@ ressemble à un numéro d'issue. Que voulez-vous en faire ?"), titre));
             co_return;
         } else {
             const auto cree = co_await linearCreateIssue(titre, description, std::nullopt);
@@ -292,8 +304,10 @@ QCoro::Task<void> ActionEngine::runIntegration(Integrations::IntegrationService 
             if (cree) {
                 suivi().lastLinearIssue = *cree;
                 app.log(V, QStringLiteral("✓"),
-                        QStringLiteral("Issue ") + cree->identifier + QStringLiteral(" créée (équipe ") + cree->team + u')');
-                app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Linear %@ — %@"), cree->identifier, titre));
+                        QStringLiteral("Issue ") + cree->identifier + QStringLiteral(" créée (équipe ") +
+                            cree->team + u')');
+                app.addHistory(QStringLiteral("✓"),
+                               Lf(QStringLiteral("Linear %@ — %@"), cree->identifier, titre));
                 co_await suivi().refreshLinearIssues();
                 if (!garde)
                     co_return;
@@ -309,11 +323,13 @@ QCoro::Task<void> ActionEngine::runIntegration(Integrations::IntegrationService 
         if (page) {
             app.log(V, QStringLiteral("✓"), QStringLiteral("Page Notion créée"));
             // A page takes forty lines: the user hears how many stayed out.
-            app.addHistory(QStringLiteral("✓"),
-                           page->lignesLaissees > 0
-                               ? Lf(QStringLiteral("Notion — %@ (%lld ligne(s) au-delà de la quarantième laissée(s) de côté)"),
-                                    titre, qint64(page->lignesLaissees))
-                               : Lf(QStringLiteral("Notion — %@"), titre));
+            app.addHistory(
+                QStringLiteral("✓"),
+                page->lignesLaissees > 0
+                    ? Lf(QStringLiteral(
+                             "Notion — %@ (%lld ligne(s) au-delà de la quarantième laissée(s) de côté)"),
+                         titre, qint64(page->lignesLaissees))
+                    : Lf(QStringLiteral("Notion — %@"), titre));
             ouvrirPage(page->url);
         } else {
             resultat = std::unexpected(page.error().description());
@@ -330,13 +346,15 @@ QCoro::Task<void> ActionEngine::runIntegration(Integrations::IntegrationService 
         const QSet<IntegrationService> configures = co_await configuredServicesAsync();
         if (!garde)
             co_return;
-        openTarget(service == IntegrationService::notion ? QStringLiteral("notion") : QStringLiteral("linear"), configures);
+        openTarget(service == IntegrationService::notion ? QStringLiteral("notion")
+                                                         : QStringLiteral("linear"),
+                   configures);
         app.log(V, QStringLiteral("✕"), nom + QStringLiteral(" : ") + resultat.error());
     }
 }
 
-std::optional<Integrations::LinearIssueSummary> ActionEngine::issueByTitle(const QString &query,
-                                                                           const QList<LinearIssueSummary> &issues)
+std::optional<Integrations::LinearIssueSummary>
+ActionEngine::issueByTitle(const QString &query, const QList<LinearIssueSummary> &issues)
 {
     const QStringList jetons = KnowledgeSelect::tokens(query);
     if (jetons.isEmpty())
@@ -402,7 +420,8 @@ QCoro::Task<std::optional<ActionEngine::IssueResolue>> ActionEngine::resolveLine
             QStringList ids;
             for (const auto &c : candidates)
                 ids << c.identifier;
-            app.log(V, QStringLiteral("•"), QStringLiteral("Plusieurs issues possibles : ") + ids.join(QStringLiteral(", ")));
+            app.log(V, QStringLiteral("•"),
+                    QStringLiteral("Plusieurs issues possibles : ") + ids.join(QStringLiteral(", ")));
         }
         co_return std::nullopt;
     }
@@ -413,7 +432,8 @@ QCoro::Task<std::optional<ActionEngine::IssueResolue>> ActionEngine::resolveLine
     co_return std::nullopt;
 }
 
-QCoro::Task<std::expected<void, QString>> ActionEngine::changeIssueState(QString query, RouteDecision decision)
+QCoro::Task<std::expected<void, QString>> ActionEngine::changeIssueState(QString query,
+                                                                         RouteDecision decision)
 {
     const auto issue = co_await resolveLinearIssue(query);
     if (!garde)
@@ -453,30 +473,34 @@ QCoro::Task<std::expected<void, QString>> ActionEngine::changeIssueState(QString
         for (const auto &e : *etats)
             noms << e.name;
         app.log(V, QStringLiteral("✕"),
-                QStringLiteral("État « ") + texteEtat.left(30) + QStringLiteral(" » inconnu (états : ")
-                    + noms.join(QStringLiteral(", ")) + u')');
+                QStringLiteral("État « ") + texteEtat.left(30) + QStringLiteral(" » inconnu (états : ") +
+                    noms.join(QStringLiteral(", ")) + u')');
         co_return std::expected<void, QString>{};
     }
-    app.log(V, QStringLiteral("⟳"), issue->identifier + QStringLiteral(" → ") + choisi->name + QStringLiteral("…"));
+    app.log(V, QStringLiteral("⟳"),
+            issue->identifier + QStringLiteral(" → ") + choisi->name + QStringLiteral("…"));
     const auto maj = co_await linearUpdateState(issue->id, choisi->id);
     if (!garde)
         co_return std::expected<void, QString>{};
     if (!maj)
         co_return std::unexpected(maj.error().description());
-    app.log(V, QStringLiteral("✓"), issue->identifier + QStringLiteral(" passée en « ") + choisi->name + QStringLiteral(" »"));
-    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Linear %@ → %@"), issue->identifier, choisi->name));
+    app.log(V, QStringLiteral("✓"),
+            issue->identifier + QStringLiteral(" passée en « ") + choisi->name + QStringLiteral(" »"));
+    app.addHistory(QStringLiteral("✓"),
+                   Lf(QStringLiteral("Linear %@ → %@"), issue->identifier, choisi->name));
     co_return std::expected<void, QString>{};
 }
 
 void ActionEngine::demanderQuelleIssue(const QString &query, const RouteDecision &decision)
 {
     AppState *etat = &app;
-    demanderQuelleIssue(query, [etat, query, decision](QString reponse) -> QCoro::Task<std::expected<void, QString>> {
-        ActionEngine moteur(*etat);
-        const QString texte = reponse + QString::fromUtf8(" — ") + query;
-        auto r = co_await moteur.changeIssueState(texte, decision);
-        co_return r;
-    });
+    demanderQuelleIssue(
+        query, [etat, query, decision](QString reponse) -> QCoro::Task<std::expected<void, QString>> {
+            ActionEngine moteur(*etat);
+            const QString texte = reponse + QString::fromUtf8(" — ") + query;
+            auto r = co_await moteur.changeIssueState(texte, decision);
+            co_return r;
+        });
 }
 
 void ActionEngine::demanderQuelleIssue(const QString &query, Reprise reprise)
@@ -513,9 +537,9 @@ void ActionEngine::demanderQuelleIssue(const QString &query, Reprise reprise)
         app.orchestrator().setPendingForm(form);
     app.say(question);
     app.showToast(question);
-    app.addHistory(QStringLiteral("✻"), question
-                                            + (form ? L(QStringLiteral(" — réponds au micro, dans la barre ou sur la carte."))
-                                                    : L(QStringLiteral(" — réponds au micro ou dans la barre."))));
+    app.addHistory(QStringLiteral("✻"),
+                   question + (form ? L(QStringLiteral(" — réponds au micro, dans la barre ou sur la carte."))
+                                    : L(QStringLiteral(" — réponds au micro ou dans la barre."))));
 }
 
 int ActionEngine::bestIssueGuess(const QString &query, const QList<LinearIssueSummary> &issues)
@@ -528,14 +552,15 @@ int ActionEngine::bestIssueGuess(const QString &query, const QList<LinearIssueSu
     return 0;
 }
 
-std::optional<ClarifyForm> ActionEngine::issuePickerForm(const QString &query, const QList<LinearIssueSummary> &issues)
+std::optional<ClarifyForm> ActionEngine::issuePickerForm(const QString &query,
+                                                         const QList<LinearIssueSummary> &issues)
 {
     if (issues.isEmpty())
         return std::nullopt;
     ClarifyForm::Field::Picker picker;
     for (const LinearIssueSummary &i : issues)
-        picker.options.append({i.identifier, i.identifier + QStringLiteral(" — ") + i.title + QStringLiteral(" [")
-                                                 + i.stateName + u']'});
+        picker.options.append({i.identifier, i.identifier + QStringLiteral(" — ") + i.title +
+                                                 QStringLiteral(" [") + i.stateName + u']'});
     picker.selected = bestIssueGuess(query, issues);
     return ClarifyForm{QStringLiteral("Quelle issue ?"),
                        {ClarifyForm::Field{QStringLiteral("issue"), QStringLiteral("Issue"), picker, true}},
@@ -573,20 +598,22 @@ QCoro::Task<std::expected<void, QString>> ActionEngine::assignLastIssue(QString 
                     issue = IssueResolue{i.internalId, i.identifier};
             }
         for (const LinearIssueSummary &i : issues)
-            if (memeNumero.size() > 1 && memeNumero.contains(i.identifier)
-                && query.contains(i.identifier, Qt::CaseInsensitive)) {
+            if (memeNumero.size() > 1 && memeNumero.contains(i.identifier) &&
+                query.contains(i.identifier, Qt::CaseInsensitive)) {
                 issue = IssueResolue{i.internalId, i.identifier};
                 memeNumero = {i.identifier};
             }
         // Two teams' issues carry that number: assigning the first could touch the wrong one.
         if (memeNumero.size() > 1) {
-            app.log(V, QStringLiteral("•"), QStringLiteral("Plusieurs issues possibles : ") + memeNumero.join(QStringLiteral(", ")));
+            app.log(V, QStringLiteral("•"),
+                    QStringLiteral("Plusieurs issues possibles : ") + memeNumero.join(QStringLiteral(", ")));
             AppState *etat = &app;
-            demanderQuelleIssue(query, [etat, assignee](QString reponse) -> QCoro::Task<std::expected<void, QString>> {
-                ActionEngine moteur(*etat);
-                auto r = co_await moteur.assignLastIssue(assignee, reponse);
-                co_return r;
-            });
+            demanderQuelleIssue(
+                query, [etat, assignee](QString reponse) -> QCoro::Task<std::expected<void, QString>> {
+                    ActionEngine moteur(*etat);
+                    auto r = co_await moteur.assignLastIssue(assignee, reponse);
+                    co_return r;
+                });
             co_return std::expected<void, QString>{};
         }
     }
@@ -597,10 +624,12 @@ QCoro::Task<std::expected<void, QString>> ActionEngine::assignLastIssue(QString 
         issue = IssueResolue{suivi().lastLinearIssue->id, suivi().lastLinearIssue->identifier};
     if (!issue) {
         app.log(V, QStringLiteral("✕"),
-                QStringLiteral("Quelle issue ? Donne son numéro (ex. « attribue KTR-56 à … ») ou crée-en une d'abord"));
+                QStringLiteral(
+                    "Quelle issue ? Donne son numéro (ex. « attribue KTR-56 à … ») ou crée-en une d'abord"));
         co_return std::expected<void, QString>{};
     }
-    app.log(V, QStringLiteral("✻"), QStringLiteral("Cogitating… qui est « ") + assignee.left(60) + QStringLiteral(" » ?"));
+    app.log(V, QStringLiteral("✻"),
+            QStringLiteral("Cogitating… qui est « ") + assignee.left(60) + QStringLiteral(" » ?"));
     const auto membres = co_await linearListUsers();
     if (!garde)
         co_return std::expected<void, QString>{};
@@ -611,7 +640,9 @@ QCoro::Task<std::expected<void, QString>> ActionEngine::assignLastIssue(QString 
         QStringList noms;
         for (const auto &m : membres->mid(0, 6))
             noms << m.displayName;
-        app.log(V, QStringLiteral("✕"), QStringLiteral("Destinataire introuvable (membres : ") + noms.join(QStringLiteral(", ")) + u')');
+        app.log(V, QStringLiteral("✕"),
+                QStringLiteral("Destinataire introuvable (membres : ") + noms.join(QStringLiteral(", ")) +
+                    u')');
         co_return std::expected<void, QString>{};
     }
     const auto r = co_await linearAssignIssue(issue->id, membre->id);
@@ -619,8 +650,10 @@ QCoro::Task<std::expected<void, QString>> ActionEngine::assignLastIssue(QString 
         co_return std::expected<void, QString>{};
     if (!r)
         co_return std::unexpected(r.error().description());
-    app.log(V, QStringLiteral("✓"), issue->identifier + QStringLiteral(" attribuée à ") + membre->displayName);
-    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Linear %@ → %@"), issue->identifier, membre->displayName));
+    app.log(V, QStringLiteral("✓"),
+            issue->identifier + QStringLiteral(" attribuée à ") + membre->displayName);
+    app.addHistory(QStringLiteral("✓"),
+                   Lf(QStringLiteral("Linear %@ → %@"), issue->identifier, membre->displayName));
     co_return std::expected<void, QString>{};
 }
 
@@ -638,8 +671,8 @@ QString ActionEngine::commentBody(const QString &query, const RouteDecision &dec
     static const QStringList vides{"ajoute", "un", "sur", "add", "on", "a"};
     while (!mots.isEmpty()) {
         const QString m = mots.first().toLower();
-        if (m.startsWith(u"comment") || vides.contains(m) || Resolve::standaloneNumber(m)
-            || reference.match(mots.first()).hasMatch())
+        if (m.startsWith(u"comment") || vides.contains(m) || Resolve::standaloneNumber(m) ||
+            reference.match(mots.first()).hasMatch())
             mots.removeFirst();
         else
             break;
@@ -653,7 +686,8 @@ QCoro::Task<std::expected<void, QString>> ActionEngine::commentOnIssue(QString q
     if (!garde)
         co_return std::expected<void, QString>{};
     if (!issue) {
-        app.log(V, QStringLiteral("✕"), QStringLiteral("Quelle issue commenter ? Donne son numéro (ex. « commente KTR-56 : … »)"));
+        app.log(V, QStringLiteral("✕"),
+                QStringLiteral("Quelle issue commenter ? Donne son numéro (ex. « commente KTR-56 : … »)"));
         co_return std::expected<void, QString>{};
     }
     const QString corps = commentBody(query, decision);
@@ -661,13 +695,15 @@ QCoro::Task<std::expected<void, QString>> ActionEngine::commentOnIssue(QString q
         app.log(V, QStringLiteral("✕"), QStringLiteral("Commentaire vide — dicte le texte après « : »"));
         co_return std::expected<void, QString>{};
     }
-    app.log(V, QStringLiteral("⟳"), QStringLiteral("Commentaire sur ") + issue->identifier + QStringLiteral("…"));
+    app.log(V, QStringLiteral("⟳"),
+            QStringLiteral("Commentaire sur ") + issue->identifier + QStringLiteral("…"));
     const auto r = co_await linearAddComment(issue->id, corps);
     if (!garde)
         co_return std::expected<void, QString>{};
     if (!r)
         co_return std::unexpected(r.error().description());
     app.log(V, QStringLiteral("✓"), QStringLiteral("Commentaire ajouté sur ") + issue->identifier);
-    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Linear %@ — commentaire : %@"), issue->identifier, corps.left(60)));
+    app.addHistory(QStringLiteral("✓"),
+                   Lf(QStringLiteral("Linear %@ — commentaire : %@"), issue->identifier, corps.left(60)));
     co_return std::expected<void, QString>{};
 }

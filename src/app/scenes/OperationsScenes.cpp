@@ -14,8 +14,8 @@
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/Horloge.h"
-#include "terminals/PosteTerminaux.h"
 #include "terminals/FocusTerminal.h"
+#include "terminals/PosteTerminaux.h"
 #include "terminals/SessionsLocales.h"
 #include "terminals/SondeTmux.h"
 #include "terminals/StoreSurvivants.h"
@@ -27,8 +27,8 @@
 #include "windows/StageFenetres.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QUuid>
 
@@ -211,9 +211,8 @@ QMap<QString, QString> filsDesSessionsLocales(const AppState &app)
     for (const SessionTerminal &s : app.terminaux().sessions()) {
         if (s.hote || s.cli.id != AgentCLI::claude().id || !s.tmux)
             continue;
-        if (const auto transcript = CibleJournal::transcript(app.dossierEtat(), s.sessionId))
-            if (const auto fil = CibleJournal::fil(*transcript))
-                fils.insert(*s.tmux, *fil);
+        if (const auto fil = CibleJournal::filCourant(app.dossierEtat(), s.sessionId, 65536))
+            fils.insert(*s.tmux, *fil);
     }
     return fils;
 }
@@ -221,7 +220,8 @@ QMap<QString, QString> filsDesSessionsLocales(const AppState &app)
 std::optional<QString> filDeReprise(const AppState &app, const SceneWorkspace &scene, const QString &tmux,
                                     const AgentCLI &cli)
 {
-    if (cli.id != AgentCLI::claude().id || scene.id != app.geo().sceneActive() || !scene.filsLocaux.contains(tmux))
+    if (cli.id != AgentCLI::claude().id || scene.id != app.geo().sceneActive() ||
+        !scene.filsLocaux.contains(tmux))
         return std::nullopt;
     const QString fil = scene.filsLocaux.value(tmux);
     const QString cwd = app.geo().dossierDeSceneCourante().value_or(app.terminaux().dernierDossier());
@@ -487,12 +487,14 @@ void rebrancherSceneLocale(AppState &app, const QString &id, const QMap<QString,
         poste.survivants().retirer(nom);
     }
     if (repris > 0)
-        app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Fil repris : %lld conversation(s)"), qlonglong(repris)));
+        app.addHistory(QStringLiteral("•"),
+                       Lf(QStringLiteral("Fil repris : %lld conversation(s)"), qlonglong(repris)));
     if (!avecTmux) {
         // Nothing was re-attached: the names stay with the scene for when tmux is back.
-        const QString texte = Lf(QStringLiteral("tmux introuvable : %lld session(s) de la scène repartent sans tmux — "
-                                                "installez tmux pour les retrouver."),
-                                 qlonglong(noms.size()));
+        const QString texte =
+            Lf(QStringLiteral("tmux introuvable : %lld session(s) de la scène repartent sans tmux — "
+                              "installez tmux pour les retrouver."),
+               qlonglong(noms.size()));
         app.addHistory(QStringLiteral("✕"), texte);
         app.showToast(texte);
         return;
@@ -508,8 +510,8 @@ bool aRamener(const AppState &app, const QString &cli)
     if (!i || geo.scenes()[*i].hote || porteur(app).rebranchees.contains(geo.sceneActive()))
         return false;
     const QStringList &ouverts = app.hotes().tmuxOuverts;
-    const QStringList noms =
-        RebranchementLocal::aRebrancher(geo.scenes()[*i].tmuxLocaux, QSet<QString>(ouverts.begin(), ouverts.end()));
+    const QStringList noms = RebranchementLocal::aRebrancher(geo.scenes()[*i].tmuxLocaux,
+                                                             QSet<QString>(ouverts.begin(), ouverts.end()));
     return std::any_of(noms.begin(), noms.end(), [&](const QString &nom) {
         const auto decode = NomTmux::decoder(nom);
         return decode && decode->cli == cli;
@@ -650,7 +652,8 @@ void nouvelleSceneDossierParPanneau(AppState &app)
     crochets(app).demanderDossier(
         L(QStringLiteral("Dossier du projet")),
         L(QStringLiteral("La scène prendra le nom de ce dossier ; les terminaux y démarreront.")),
-        L(QStringLiteral("Ouvrir la scène")), app.terminaux().dernierDossier(), [faible](const QString &choisi) {
+        L(QStringLiteral("Ouvrir la scène")), app.terminaux().dernierDossier(),
+        [faible](const QString &choisi) {
             if (faible && !choisi.isEmpty())
                 allerAuDossier(*faible, choisi);
         });

@@ -51,7 +51,7 @@ public:
     QUrl siteVideo;
     int delaiRechercheMs = 60000;
 
-    // The browser's page loading; nothing until the browser is in the cockpit.
+    // Loads a page in the browser card (wired to the browser store where the cockpit is composed).
     Crochet<void(const QUrl &)> loadURL{"TuilesStore::loadURL"};
 
 signals:

@@ -18,7 +18,7 @@ void AgentFeedStore::setStatus(AgentKind kind, AgentStatus status)
     if (m_agents[int(kind)].status == status)
         return;
     m_agents[int(kind)].status = status;
-    rangeeChangee(kind);
+    rangeeChangee(kind, {StatusRole, StatusLabelRole, ErrorRemedyRole});
 }
 
 void AgentFeedStore::appendLog(AgentKind kind, const LogLine &ligne, qsizetype garder)
@@ -27,16 +27,19 @@ void AgentFeedStore::appendLog(AgentKind kind, const LogLine &ligne, qsizetype g
     logs << ligne;
     if (logs.size() > garder)
         logs.remove(0, logs.size() - std::max<qsizetype>(garder, 0));
-    rangeeChangee(kind);
+    rangeeChangee(kind, {LogsRole, ErrorRemedyRole});
 }
 
-void AgentFeedStore::rangeeChangee(AgentKind kind)
+void AgentFeedStore::rangeeChangee(AgentKind kind, const QList<int> &roles)
 {
     const QModelIndex i = index(int(kind));
-    emit dataChanged(i, i);
+    emit dataChanged(i, i, roles);
 }
 
-int AgentFeedStore::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_agents.size()); }
+int AgentFeedStore::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_agents.size());
+}
 
 QVariant AgentFeedStore::data(const QModelIndex &index, int role) const
 {
@@ -44,11 +47,16 @@ QVariant AgentFeedStore::data(const QModelIndex &index, int role) const
         return {};
     const AgentPanel &p = m_agents[index.row()];
     switch (role) {
-    case KindRole: return toRaw(p.kind);
-    case TitleRole: return AgentKinds::title(p.kind);
-    case StatusRole: return toRaw(p.status);
-    case StatusLabelRole: return AgentStatuses::label(p.status);
-    case ErrorRemedyRole: return p.errorRemedy().value_or(QString());
+    case KindRole:
+        return toRaw(p.kind);
+    case TitleRole:
+        return AgentKinds::title(p.kind);
+    case StatusRole:
+        return toRaw(p.status);
+    case StatusLabelRole:
+        return AgentStatuses::label(p.status);
+    case ErrorRemedyRole:
+        return p.errorRemedy().value_or(QString());
     case LogsRole: {
         QVariantList lignes;
         for (const LogLine &l : p.logs)
@@ -58,12 +66,14 @@ QVariant AgentFeedStore::data(const QModelIndex &index, int role) const
                                   {QStringLiteral("time"), AppFormat::heure(l.time)}};
         return lignes;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> AgentFeedStore::roleNames() const
 {
-    return {{KindRole, "kind"},     {TitleRole, "title"}, {StatusRole, "status"}, {StatusLabelRole, "statusLabel"},
+    return {{KindRole, "kind"},     {TitleRole, "title"},
+            {StatusRole, "status"}, {StatusLabelRole, "statusLabel"},
             {LogsRole, "logs"},     {ErrorRemedyRole, "errorRemedy"}};
 }

@@ -6,11 +6,17 @@
 
 // The five crew panels, one per role in role order, each idle with an empty log at creation.
 // A plain holder: the application state's verbs change it; one change repaints one row.
-class AgentFeedStore : public QAbstractListModel
-{
+class AgentFeedStore : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { KindRole = Qt::UserRole + 1, TitleRole, StatusRole, StatusLabelRole, LogsRole, ErrorRemedyRole };
+    enum Role {
+        KindRole = Qt::UserRole + 1,
+        TitleRole,
+        StatusRole,
+        StatusLabelRole,
+        LogsRole,
+        ErrorRemedyRole
+    };
 
     explicit AgentFeedStore(QObject *parent = nullptr);
 
@@ -26,7 +32,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    void rangeeChangee(AgentKind kind);
+    void rangeeChangee(AgentKind kind, const QList<int> &roles);
 
     QList<AgentPanel> m_agents;
 };

@@ -44,17 +44,33 @@ void rafraichirBadgeDock(AppState &app)
 
 namespace {
 
+// Changes are coalesced: the badge is worked out 400 ms after the last of a burst. A cockpit
+// that never rests (an agent logging every few hundred milliseconds) would put it off for ever,
+// so it is worked out no later than two seconds after the first change still waiting.
 class RelaisBadge : public QObject {
 public:
     explicit RelaisBadge(AppState &app) : QObject(&app), app(app) {}
     void relancer()
     {
-        attente = app.horloge().apres(std::chrono::milliseconds(400), [this] { rafraichirBadgeDock(app); });
+        const QDateTime maintenant = app.horloge().maintenant();
+        if (!enAttente) {
+            premier = maintenant;
+            enAttente = true;
+        }
+        const qint64 reste = std::max<qint64>(0, plafond.count() - premier.msecsTo(maintenant));
+        attente = app.horloge().apres(std::min(silence, std::chrono::milliseconds(reste)), [this] {
+            enAttente = false;
+            rafraichirBadgeDock(app);
+        });
     }
 
 private:
+    static constexpr std::chrono::milliseconds silence{400};
+    static constexpr std::chrono::milliseconds plafond{2000};
     AppState &app;
     std::unique_ptr<Echeance> attente;
+    QDateTime premier;
+    bool enAttente = false;
 };
 
 } // namespace
@@ -71,6 +87,11 @@ void brancherBadgeDock(AppState &app)
     QObject::connect(&app.missionStore(), &MissionStore::missionsChanged, relais, relancer);
     QObject::connect(&app.approbations(), &FileApprobations::attentesChanged, relais, relancer);
     QObject::connect(&app.mcpCockpit(), &CockpitMCP::pendingToolChanged, relais, relancer);
-    // An agent that starts or stops listening waits on the user, or no longer does.
-    QObject::connect(&app.agentFeed(), &AgentFeedStore::dataChanged, relais, relancer);
+    // An agent that starts or stops listening waits on the user, or no longer does; its log
+    // lines change nothing counted.
+    QObject::connect(&app.agentFeed(), &AgentFeedStore::dataChanged, relais,
+                     [relais](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                         if (roles.isEmpty() || roles.contains(AgentFeedStore::StatusRole))
+                             relais->relancer();
+                     });
 }

@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "shell/AppLanguage.h"
 #include "shell/Traduction.h"
+#include "voice/JournalVoixLocale.h"
 #include "voicecost/JournalVoixRealtime.h"
 #include "voicesettings/AudioEntrees.h"
 #include "voicesettings/ListeMicros.h"
@@ -189,6 +190,7 @@ Releve relever(const QString &description, const VoiceEngine *voice)
     r.reconnaissance = !voice ? nonDemandee : voice->reconnaissanceChargee() ? autorisee : refusee;
     r.accessibilite = FrappeDictee::confiance();
     const QDir etat(StateDirectory::url());
+    JournalVoixLocale::attendreEcritures();
     r.journalLocal = queue(etat.filePath(QStringLiteral("voix-locale.jsonl")), capJournalLocal);
     r.journalRealtime = queue(etat.filePath(QStringLiteral("voix-realtime.jsonl")), capJournalRealtime);
     return r;

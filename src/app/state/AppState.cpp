@@ -1,9 +1,9 @@
 #include "state/AppState.h"
 
+#include "aviary/EtatVoliere.h"
 #include "aviary/MoteurDocuments.h"
 #include "campaigns/BenchVecuPoints.h"
 #include "campaigns/BenchVecuStore.h"
-#include "aviary/EtatVoliere.h"
 #include "missions/MissionRunner.h"
 #include "missions/OrchestrateurBoucle.h"
 
@@ -14,16 +14,14 @@
 #include "platform/NotificationsBureau.h"
 
 #include "background/HeartbeatRunner.h"
-#include "background/PasseDeNuit.h"
 #include "background/JobsRunner.h"
 #include "background/JobsStore.h"
+#include "background/PasseDeNuit.h"
 #include "background/RelaisRunner.h"
 #include "background/RelaisStore.h"
 #include "background/VeilleStore.h"
-#include "background/Veilleuse.h"
 #include "background/VeilleWatch.h"
-#include "platform/PresenceMachine.h"
-#include "shell/BadgeDock.h"
+#include "background/Veilleuse.h"
 #include "brains/AmeFichiers.h"
 #include "brains/BrainRouter.h"
 #include "brains/CerveauxCockpit.h"
@@ -32,63 +30,65 @@
 #include "canvas/Choregraphe.h"
 #include "canvas/RaccourcisCanvas.h"
 #include "canvas/TaillesCartes.h"
-#include "drawing/BrancherDessin.h"
+#include "cardspec/BindingEvaluator.h"
 #include "door/LedgerPorte.h"
+#include "drawing/BrancherDessin.h"
+#include "files/FenetreFichiers.h"
+#include "files/FichiersStore.h"
+#include "files/voix/CrochetsFichiers.h"
+#include "files/voix/VoixFichiers.h"
+#include "forge/ForgeMissions.h"
 #include "headless/CarteHeadless.h"
 #include "headless/StatutsExacts.h"
-#include "cardspec/BindingEvaluator.h"
 #include "hold/CargoSoute.h"
 #include "hold/CargoStore.h"
+#include "hold/SouteCockpit.h"
 #include "hosts/HotesStore.h"
 #include "hosts/PosteBecquee.h"
+#include "integrations/SuiviLinear.h"
 #include "intents/CapacitesCatalogue.h"
 #include "intents/CrewName.h"
 #include "intents/EntityRepair.h"
-#include "intents/MotsCourants.h"
 #include "intents/Intents.h"
 #include "intents/MondeCockpit.h"
 #include "intents/MoteurPreAdressage.h"
+#include "intents/MotsCourants.h"
+#include "intents/SourcesMonde.h"
+#include "kit/voice/ComptesRendusHarlune.h"
 #include "mainwindow/GuideStore.h"
 #include "mainwindow/SurfaceStore.h"
-#include "intents/SourcesMonde.h"
 #include "mcp/CockpitMCP.h"
-#include "forge/ForgeMissions.h"
 #include "mcp/MCPManager.h"
 #include "memory/MemoireCrew.h"
-#include "hold/SouteCockpit.h"
 #include "missions/FileApprobations.h"
 #include "missions/MissionStore.h"
 #include "orchestrator/BoucleResumes.h"
+#include "orchestrator/Orchestrator.h"
+#include "orchestrator/ResumesCrew.h"
+#include "platform/PresenceMachine.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
-#include "orchestrator/Orchestrator.h"
-#include "integrations/SuiviLinear.h"
-#include "orchestrator/ResumesCrew.h"
+#include "review/RevueDiff.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/NavigationScenes.h"
+#include "scenes/ScenesDistantes.h"
 #include "scenes/TuilesStore.h"
-#include "files/FenetreFichiers.h"
-#include "files/FichiersStore.h"
 #include "session/SessionCockpit.h"
 #include "session/TerminaisonSession.h"
 #include "shell/AgentFeedStore.h"
+#include "shell/BadgeDock.h"
 #include "shell/BusWx.h"
 #include "shell/ContexteLancement.h"
 #include "shell/NomsWx.h"
 #include "shell/PulseStore.h"
 #include "shell/ThemeCockpit.h"
-#include "kit/voice/ComptesRendusHarlune.h"
 #include "shell/Traduction.h"
 #include "state/ApparenceCockpit.h"
 #include "state/CascadeEchap.h"
-#include "scenes/NavigationScenes.h"
-#include "scenes/ScenesDistantes.h"
 #include "state/EntreeDemandes.h"
 #include "state/Horloge.h"
 #include "state/HudStore.h"
 #include "state/SortieParole.h"
-#include "files/voix/CrochetsFichiers.h"
-#include "review/RevueDiff.h"
-#include "files/voix/VoixFichiers.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
@@ -119,7 +119,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool direLesReponses() { return ReglageParole::actif(); }
+bool direLesReponses()
+{
+    return ReglageParole::actif();
+}
 
 } // namespace
 
@@ -213,7 +216,8 @@ AppState::AppState(Options options) : headless(options.headless)
         return SourcesCanvas::TachesPorte{ledgerPorte_->nombre(), ledgerPorte_->noeudMasque()};
     };
     brain_ = std::make_unique<BrainRouter>(BrainRouter::defaultBrains(),
-                                           options.limiteur ? *options.limiteur : RateLimiter::shared(), *horloge_);
+                                           options.limiteur ? *options.limiteur : RateLimiter::shared(),
+                                           *horloge_);
     brainStatuses_ = std::make_unique<ModeleStatutsCerveaux>();
     ame_ = std::make_unique<AmeFichiers>(AmeFichiers{QDir::homePath() + QStringLiteral("/brelvo")});
     cargo_ = options.cargo ? std::move(options.cargo) : headless ? nullptr : std::make_shared<CargoStore>();
@@ -268,7 +272,8 @@ AppState::AppState(Options options) : headless(options.headless)
 
     // The card of what can be said is a passing answer: Escape takes it away.
     cascade_->installer(
-        CascadeEchap::Etape::capacites, [this] { return capacitesVisible_; }, [this] { setCapacitesVisible(false); });
+        CascadeEchap::Etape::capacites, [this] { return capacitesVisible_; },
+        [this] { setCapacitesVisible(false); });
     // The last step of Escape: silence.
     cascade_->installer(
         CascadeEchap::Etape::parole, [this] { return voiceStore_->speaking(); },
@@ -303,7 +308,10 @@ AppState::AppState(Options options) : headless(options.headless)
                     return !terminaux_->sessions().isEmpty() || !fenetres_->fenetres().isEmpty() ||
                            fenetres_->voliereVisible();
                 },
-            .resumesVivants = [this](const QDateTime &maintenant) { orchestrator().resumes().tickResumesVivants(maintenant); },
+            .resumesVivants =
+                [this](const QDateTime &maintenant) {
+                    orchestrator().resumes().tickResumesVivants(maintenant);
+                },
             .terminaux = [this](const QDateTime &maintenant) { posteTerminaux_->tickTerminaux(maintenant); },
         });
     // The tmux names taken on this machine are known before the first terminal opens.
@@ -314,13 +322,16 @@ AppState::AppState(Options options) : headless(options.headless)
     memoireCrew_ = std::make_unique<MemoireCrew>(*this, std::move(options.memoire));
     soute_ = std::make_unique<SouteCockpit>(*this);
     mcpCockpit_->noterNuit = [this](const QString &titre) { Veilleuse::noterFeuVert(*this, titre); };
-    mcpCockpit_->noterBench = [this](const CockpitMCP::GesteBench &geste) { BenchVecuPoints::depuisMCP(*this, geste); };
+    mcpCockpit_->noterBench = [this](const CockpitMCP::GesteBench &geste) {
+        BenchVecuPoints::depuisMCP(*this, geste);
+    };
     if (!options.inactivite)
         options.inactivite = PresenceMachine::inactivite(QDBusConnection::sessionBus(), nullptr);
     if (!options.maintien)
-        options.maintien = PresenceMachine::maintien(QDBusConnection::systemBus(),
-                                                     QStringLiteral("Harlune — chasse de nuit (la volerie prépare)"));
-    veilleWatch_ = std::make_unique<VeilleWatch>(*this, std::move(options.inactivite), std::move(options.maintien));
+        options.maintien = PresenceMachine::maintien(
+            QDBusConnection::systemBus(), QStringLiteral("Harlune — chasse de nuit (la volerie prépare)"));
+    veilleWatch_ =
+        std::make_unique<VeilleWatch>(*this, std::move(options.inactivite), std::move(options.maintien));
     veilleWatch_->passeDeNuit = [this] { PasseDeNuit::nightHuntBacklogPass(*this); };
     // The window addressed while the operator speaks, lit before the sentence ends.
     QPointer<AppState> garde(this);
@@ -427,13 +438,17 @@ void AppState::installerObservateurs()
     VocabulaireVoix::refreshVoiceVocabulary(*this);
     NavigationScenes::de(*this);
     OperationsFenetres::brancher(*this);
-    BusWx::observer(NomsWx::wxToggleVeilleuse, this, [this](const QVariant &) { veilleWatch_->toggleVeilleuse(); });
+    BusWx::observer(NomsWx::wxToggleVeilleuse, this,
+                    [this](const QVariant &) { veilleWatch_->toggleVeilleuse(); });
     BusWx::observer(NomsWx::wxVeilleuseSeuilChanged, this,
                     [this](const QVariant &) { veilleWatch_->noteVeilleuseSeuilChanged(); });
     // The SSH hosts list's « Nouvelle scène » button.
     BusWx::observer(NomsWx::wxNouvelleSceneDistante, this, [this](const QVariant &objet) {
         QMetaObject::invokeMethod(
-            this, [this, hote = objet.toString()] { ScenesDistantes::de(*this).nouvelleSceneDistante(hote, std::nullopt); },
+            this,
+            [this, hote = objet.toString()] {
+                ScenesDistantes::de(*this).nouvelleSceneDistante(hote, std::nullopt);
+            },
             Qt::QueuedConnection);
     });
     BusWx::observer(NomsWx::wxRangerLaGrille, this, [this](const QVariant &) {
@@ -830,7 +845,8 @@ bool AppState::performToastUndo()
     if (c && c->cible && !c->cible->isEmpty())
         fxVocal_->emettre({FXVocalBus::Trait{
             .id = QUuid::createUuid(),
-            .source = replyOriginVoice ? FXVocalBus::SourceTrait::orbeMicro : FXVocalBus::SourceTrait::barreCommande,
+            .source = replyOriginVoice ? FXVocalBus::SourceTrait::orbeMicro
+                                       : FXVocalBus::SourceTrait::barreCommande,
             .cible = *c->cible,
             .inverse = true,
             .delai = 0,
@@ -895,9 +911,9 @@ CapacitesCatalogue::Etat AppState::capacitesEtat() const
     };
     e.cerveau = disponible();
     const QList<MCPTool> outils = mcp().tools();
-    e.soute = (cargo_ && cargo_->hasChosenFolder())
-              || std::any_of(outils.begin(), outils.end(),
-                             [](const MCPTool &t) { return t.id().startsWith(QStringLiteral("ledgrim.")); });
+    e.soute = (cargo_ && cargo_->hasChosenFolder()) ||
+              std::any_of(outils.begin(), outils.end(),
+                          [](const MCPTool &t) { return t.id().startsWith(QStringLiteral("ledgrim.")); });
     e.instruments = disponible();
     e.outils = CapacitesCatalogue::outils(outils);
     return e;
@@ -948,11 +964,11 @@ void AppState::setBrainChoice(const QString &choix)
 }
 void AppState::refreshIntegrations()
 {
-    CerveauxCockpit::refreshIntegrations(*this);
     if (orchestrator_)
         orchestrator_->linear().refreshConfiguredIntegrations();
-    // Edits of mcp.json and of the keys take effect.
-    if (!demoSeed)
+    CerveauxCockpit::refreshIntegrations(*this);
+    // Edits of mcp.json and of the keys take effect: servers added or stopped start again.
+    if (!demoSeed && !headless)
         mcpCockpit_->reloadMCP();
 }
 

@@ -4,14 +4,15 @@
 #include "kit/fichiers/FichierPrive.h"
 #include "kit/sessions/SessionsExterieures.h"
 
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSaveFile>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
 #include <QUrl>
 #include <QUuid>
 
@@ -23,6 +24,19 @@ QString lire(const QString &fichier)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll());
+}
+
+struct FilEnCache {
+    qint64 taille = -1;
+    QDateTime date;
+    std::optional<QString> fil;
+};
+
+QMutex verrouFils;
+QHash<QString, FilEnCache> &filsEnCache()
+{
+    static QHash<QString, FilEnCache> valeurs;
+    return valeurs;
 }
 
 bool estUuid(const QString &texte)
@@ -107,7 +121,8 @@ QString dossierProjet(const QString &cwd)
 
 std::optional<QString> transcript(const QString &base, const QString &session)
 {
-    const QString sources[] = {fichier(base, session), HooksStatut::chemin(base, session, HooksStatut::suffixeOutils)};
+    const QString sources[] = {fichier(base, session),
+                               HooksStatut::chemin(base, session, HooksStatut::suffixeOutils)};
     for (int i = 0; i < 2; ++i) {
         const std::optional<Lu> l = lu(lire(sources[i]));
         if (!l || !(l->duHook || QFile::exists(l->chemin)))
@@ -126,6 +141,49 @@ std::optional<QString> fil(const QString &transcript)
         return std::nullopt;
     const QString nom = info.completeBaseName();
     return estUuid(nom) ? std::optional(nom) : std::nullopt;
+}
+
+namespace {
+
+std::optional<QString> lireFilCourant(const QString &chemin, qint64 queue)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 debut = std::max<qint64>(0, f.size() - queue);
+    f.seek(debut);
+    const QByteArray octets = f.readAll();
+    QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texte = decodeur.decode(octets);
+    if (decodeur.hasError())
+        return std::nullopt;
+    if (debut > 0) {
+        const qsizetype saut = texte.indexOf(u'\n');
+        if (saut >= 0)
+            texte.remove(0, saut + 1);
+    }
+    const std::optional<Lu> l = lu(texte);
+    return l ? fil(l->chemin) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> filCourant(const QString &base, const QString &session, qint64 queue)
+{
+    const QString chemin = fichier(base, session);
+    const QFileInfo info(chemin);
+    const qint64 taille = info.exists() ? info.size() : -1;
+    const QDateTime date = info.exists() ? info.lastModified() : QDateTime();
+    {
+        const QMutexLocker garde(&verrouFils);
+        const auto it = filsEnCache().constFind(chemin);
+        if (it != filsEnCache().constEnd() && it->taille == taille && it->date == date)
+            return it->fil;
+    }
+    std::optional<QString> lu = lireFilCourant(chemin, queue);
+    const QMutexLocker garde(&verrouFils);
+    filsEnCache().insert(chemin, FilEnCache{taille, date, lu});
+    return lu;
 }
 
 QStringList reprendre(const QStringList &arguments, const QString &fil)
@@ -176,7 +234,8 @@ QString journal(const QString &cwd, const QString &uuid)
 
 std::optional<QString> uuid(const QString &commande)
 {
-    const QStringList morceaux = commande.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QStringList morceaux =
+        commande.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < morceaux.size(); ++i) {
         std::optional<QString> candidat;
         const QString &m = morceaux.at(i);
@@ -269,18 +328,19 @@ std::optional<QString> lireCible(const QString &base, const QString &session, co
     if (!l)
         return std::nullopt;
     const QString &p = l->chemin;
-    if (!p.endsWith(QStringLiteral("updates.jsonl")) || !p.contains(u'/' + dossierChantier(chantier) + u'/') ||
-        !QFile::exists(p))
+    if (!p.endsWith(QStringLiteral("updates.jsonl")) ||
+        !p.contains(u'/' + dossierChantier(chantier) + u'/') || !QFile::exists(p))
         return std::nullopt;
     return p;
 }
 
 std::optional<QString> dernier(const QString &chantier, const QSet<QString> &sauf)
 {
-    return CibleJournal::plusRecent(QDir::homePath() + QStringLiteral("/.grok/sessions/") + dossierChantier(chantier),
-                      [&](const QFileInfo &info) {
-                          return info.fileName() == u"updates.jsonl" && !sauf.contains(info.filePath());
-                      });
+    return CibleJournal::plusRecent(
+        QDir::homePath() + QStringLiteral("/.grok/sessions/") + dossierChantier(chantier),
+        [&](const QFileInfo &info) {
+            return info.fileName() == u"updates.jsonl" && !sauf.contains(info.filePath());
+        });
 }
 
 std::optional<QString> trouver(const std::optional<QString> &dossier, const std::optional<QString> &session,

@@ -37,12 +37,17 @@ void oublier(const QString &base, const QString &session);
 QString dossierProjet(const QString &cwd);
 // The newest file under `racine` (sub-folders included, hidden entries skipped) that `garder`
 // keeps; between equal dates the first met.
-std::optional<QString> plusRecent(const QString &racine, const std::function<bool(const QFileInfo &)> &garder);
+std::optional<QString> plusRecent(const QString &racine,
+                                  const std::function<bool(const QFileInfo &)> &garder);
 // The claude transcript recorded for the session: from the record, then from its ".outils"
 // file (then copied into the record); a plain line only when its file exists.
 std::optional<QString> transcript(const QString &base, const QString &session);
 // The thread id of a claude transcript: its name, when a UUID with the extension "jsonl".
 std::optional<QString> fil(const QString &transcript);
+// The thread the session is on, from the last `queue` bytes of its record (its first, cut
+// line dropped). Cached by the record's size and date, so saving a scene reads each record
+// again only once it has changed; safe from any thread.
+std::optional<QString> filCourant(const QString &base, const QString &session, qint64 queue);
 // The arguments without any "--session-id", then "--resume" and `fil`.
 QStringList reprendre(const QStringList &arguments, const QString &fil);
 // ~/.claude/projects/<folder>/<fil>.jsonl

@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QThreadPool>
 
 #include <cmath>
-#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,32 +19,41 @@ namespace JournalVoixLocale {
 
 namespace {
 
-std::mutex verrou;
+constexpr qint64 tailleMax = 1000000;
 
-QString coupe(const QString &texte, bool points)
+// One thread, so lines are written in the order of the calls.
+QThreadPool &file()
+{
+    static QThreadPool pool;
+    static const bool un = (pool.setMaxThreadCount(1), true);
+    Q_UNUSED(un);
+    return pool;
+}
+
+QString coupe(const QString &texte)
 {
     if (texte.size() <= 400)
         return texte;
-    return texte.left(400) + (points ? QStringLiteral("…") : QString());
+    return texte.left(400) + QStringLiteral("…");
 }
 
-} // namespace
-
-QString chemin()
+void archiverSiPlein(const QString &fichier)
 {
-    return StateDirectory::url() + QStringLiteral("/voix-locale.jsonl");
+    const QFileInfo info(fichier);
+    if (!info.exists() || info.size() <= tailleMax)
+        return;
+    const QString archive = fichier + QStringLiteral(".old");
+    QFile::remove(archive);
+    QFile::rename(fichier, archive);
 }
 
-void ecrire(QJsonObject objet)
+void ajouter(const QString &fichier, const QByteArray &ligne)
 {
-    objet.insert("t", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
-    const QByteArray ligne = QJsonDocument(objet).toJson(QJsonDocument::Compact) + '\n';
-    const QString fichier = chemin();
-    const std::lock_guard garde(verrou);
     QDir().mkpath(QFileInfo(fichier).absolutePath());
+    archiverSiPlein(fichier);
     // Created 0600 from the first byte: no window in which another user could read it.
-    const int fd = ::open(QFile::encodeName(fichier).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
-                          0600);
+    const int fd =
+        ::open(QFile::encodeName(fichier).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
     ::fchmod(fd, 0600);
@@ -58,14 +67,33 @@ void ecrire(QJsonObject objet)
     ::close(fd);
 }
 
+} // namespace
+
+QString chemin()
+{
+    return StateDirectory::url() + QStringLiteral("/voix-locale.jsonl");
+}
+
+void ecrire(QJsonObject objet)
+{
+    objet.insert("t", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    QByteArray ligne = QJsonDocument(objet).toJson(QJsonDocument::Compact) + '\n';
+    file().start([fichier = chemin(), ligne = std::move(ligne)] { ajouter(fichier, ligne); });
+}
+
+void attendreEcritures()
+{
+    file().waitForDone();
+}
+
 void statut(const QString &texte)
 {
-    ecrire({{"evt", "statut"}, {"message", coupe(texte, true)}});
+    ecrire({{"evt", "statut"}, {"message", coupe(texte)}});
 }
 
 void erreur(const QString &contexte, const QString &message)
 {
-    ecrire({{"evt", "erreur"}, {"contexte", contexte}, {"message", coupe(message, false)}});
+    ecrire({{"evt", "erreur"}, {"contexte", contexte}, {"message", coupe(message)}});
 }
 
 void permissions(const QString &reconnaissance, const QString &micro)
@@ -77,7 +105,7 @@ void modele(const QString &etat, const std::optional<QString> &detail)
 {
     QJsonObject o{{"evt", "modele"}, {"etat", etat}};
     if (detail)
-        o.insert("detail", coupe(*detail, false));
+        o.insert("detail", coupe(*detail));
     ecrire(o);
 }
 

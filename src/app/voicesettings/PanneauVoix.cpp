@@ -1,7 +1,7 @@
 #include "voicesettings/PanneauVoix.h"
 
-#include "door/ReglagePorte.h"
 #include "brains/Brain.h"
+#include "door/ReglagePorte.h"
 #include "intents/TireurIntentions.h"
 #include "kit/door/EndpointPorte.h"
 #include "kit/door/PorteControle.h"
@@ -11,6 +11,7 @@
 #include "platform/UserDefaults.h"
 #include "settings/TonsDossier.h"
 #include "shell/BusWx.h"
+#include "shell/ContexteLancement.h"
 #include "shell/ModeleRetour.h"
 #include "shell/NomsWx.h"
 #include "shell/Traduction.h"
@@ -38,9 +39,15 @@ bool lireBooleen(const QString &cle, bool defaut)
     return v.typeId() == QMetaType::Bool ? v.toBool() : defaut;
 }
 
-void ecrire(const QString &cle, const QVariant &v) { UserDefaults::ouvrir()->setValue(cle, v); }
+void ecrire(const QString &cle, const QVariant &v)
+{
+    UserDefaults::ouvrir()->setValue(cle, v);
+}
 
-bool demo() { return qEnvironmentVariable("WX_DEMO_SEED") == u"1"; }
+bool demo()
+{
+    return qEnvironmentVariable("WX_DEMO_SEED") == u"1";
+}
 
 } // namespace
 
@@ -68,7 +75,10 @@ PanneauVoix::PanneauVoix(ReglagesVoixStore *store, QObject *parent)
     relirePorte();
 }
 
-PanneauVoix::~PanneauVoix() { disparaitre(); }
+PanneauVoix::~PanneauVoix()
+{
+    disparaitre();
+}
 
 void PanneauVoix::setFenetre(QWindow *f)
 {
@@ -160,8 +170,9 @@ QVariantList PanneauVoix::tuiles() const
             {QStringLiteral("aide"), t.reserve.value_or(ModeControleVoixTexte::sousTitre(t.mode))},
             {QStringLiteral("choisie"), m_store->mode() == t.mode},
             {QStringLiteral("reclamee"), m_modeReclame == t.mode},
-            {QStringLiteral("pastilles"), MoteursDuMode::pastilles(t.mode, m_store->provider(), m_store->clesPresentes(),
-                                                                   m_store->ttsGrok())},
+            {QStringLiteral("pastilles"),
+             MoteursDuMode::pastilles(t.mode, m_store->provider(), m_store->clesPresentes(),
+                                      m_store->ttsGrok())},
         });
     }
     return l;
@@ -180,7 +191,8 @@ QString PanneauVoix::avertissementEcoute() const
     // The realtime conversation hears by itself; the other modes listen on this machine.
     if (m_store->mode() == ModeControleVoix::conversationnel)
         return {};
-    return EcouteLocale::explication(EcouteLocale::actuelle(EcouteLocale::reconnaisseurSystemeInstalle())).value_or(QString());
+    return EcouteLocale::explication(EcouteLocale::actuelle(EcouteLocale::reconnaisseurSystemeInstalle()))
+        .value_or(QString());
 }
 
 bool PanneauVoix::ecouteSourde() const
@@ -208,9 +220,10 @@ QString PanneauVoix::banniereCles() const
 {
     if (!m_modeReclame || m_store->cleDisponible())
         return {};
-    return Lf(QStringLiteral("%@ a besoin d'une clé de fournisseur temps réel. Collez-en une ci-dessous — le mode "
-                             "s'allume tout seul."),
-              ModeControleVoixTexte::titre(*m_modeReclame));
+    return Lf(
+        QStringLiteral("%@ a besoin d'une clé de fournisseur temps réel. Collez-en une ci-dessous — le mode "
+                       "s'allume tout seul."),
+        ModeControleVoixTexte::titre(*m_modeReclame));
 }
 
 QVariantList PanneauVoix::lignesCles() const
@@ -227,7 +240,8 @@ QVariantList PanneauVoix::lignesCles() const
             {QStringLiteral("source"), Lf(QStringLiteral("%@ — depuis %@"), c.id, c.site)},
             {QStringLiteral("presente"), presente},
             {QStringLiteral("reclamee"), m_cleReclamee == c.id},
-            {QStringLiteral("indication"), presente ? L(QStringLiteral("remplacer la clé…")) : L(QStringLiteral("coller la clé…"))},
+            {QStringLiteral("indication"),
+             presente ? L(QStringLiteral("remplacer la clé…")) : L(QStringLiteral("coller la clé…"))},
         });
     }
     return l;
@@ -236,7 +250,8 @@ QVariantList PanneauVoix::lignesCles() const
 QString PanneauVoix::resumeCles() const
 {
     const QSet<QString> &presentes = m_store->clesPresentes();
-    return PliClesVoix::resume(ClesVoix::pourMode(m_modeReclame.value_or(m_store->mode()), presentes), presentes)
+    return PliClesVoix::resume(ClesVoix::pourMode(m_modeReclame.value_or(m_store->mode()), presentes),
+                               presentes)
         .value_or(QString());
 }
 
@@ -267,17 +282,22 @@ void PanneauVoix::poserCle(const QString &id, const QString &valeur)
 
 QVariantList PanneauVoix::fournisseurs() const
 {
-    QVariantList l{QVariantMap{{QStringLiteral("valeur"), QString()}, {QStringLiteral("libelle"), L(QStringLiteral("Automatique"))}}};
+    QVariantList l{QVariantMap{{QStringLiteral("valeur"), QString()},
+                               {QStringLiteral("libelle"), L(QStringLiteral("Automatique"))}}};
     for (const OffreRealtime &o : RealtimeProvider::offre(m_store->clesPresentes())) {
         const QString libelle = o.disponible ? o.provider.titre
                                              : o.provider.titre + QStringLiteral(" — ") +
                                                    Lf(QStringLiteral("clé %@ requise"), o.provider.cleEnv);
-        l.append(QVariantMap{{QStringLiteral("valeur"), o.provider.id}, {QStringLiteral("libelle"), libelle}});
+        l.append(
+            QVariantMap{{QStringLiteral("valeur"), o.provider.id}, {QStringLiteral("libelle"), libelle}});
     }
     return l;
 }
 
-QString PanneauVoix::ligneModele() const { return InfoTempsReel::ligneModele(m_store->provider(), m_store->modele()); }
+QString PanneauVoix::ligneModele() const
+{
+    return InfoTempsReel::ligneModele(m_store->provider(), m_store->modele());
+}
 
 bool PanneauVoix::surchargeActive() const
 {
@@ -286,10 +306,14 @@ bool PanneauVoix::surchargeActive() const
 
 QString PanneauVoix::aideRetablirModele() const
 {
-    return Lf(QStringLiteral("Efface %@ de ~/brelvo/.env"), m_store->variable(QStringLiteral("REALTIME_MODEL")));
+    return Lf(QStringLiteral("Efface %@ de ~/brelvo/.env"),
+              m_store->variable(QStringLiteral("REALTIME_MODEL")));
 }
 
-QString PanneauVoix::dialecteVoix() const { return m_store->providerOuOpenAI().id; }
+QString PanneauVoix::dialecteVoix() const
+{
+    return m_store->providerOuOpenAI().id;
+}
 
 QVariantMap PanneauVoix::registre() const
 {
@@ -313,8 +337,13 @@ QVariantMap PanneauVoix::registre() const
 
 QVariantList PanneauVoix::registres() const
 {
+    return registresOfferts(ContexteLancement::demoMode());
+}
+
+QVariantList PanneauVoix::registresOfferts(bool demo)
+{
     QVariantList l;
-    for (const TonVoix &t : TonVoix::offre(false))
+    for (const TonVoix &t : TonVoix::offre(demo))
         l.append(QVariantMap{{QStringLiteral("valeur"), t.id}, {QStringLiteral("libelle"), L(t.titre)}});
     return l;
 }
@@ -343,11 +372,20 @@ QString PanneauVoix::detailMoteurIntentions() const
     return L(QStringLiteral("Sans clé Groq ni OpenRouter, la grammaire locale reste seule."));
 }
 
-bool PanneauVoix::cleXai() const { return m_store->clesPresentes().contains(cleXAI); }
+bool PanneauVoix::cleXai() const
+{
+    return m_store->clesPresentes().contains(cleXAI);
+}
 
-bool PanneauVoix::voixParleeGrok() const { return cleXai() && m_store->ttsGrok(); }
+bool PanneauVoix::voixParleeGrok() const
+{
+    return cleXai() && m_store->ttsGrok();
+}
 
-bool PanneauVoix::montrerTimbre() const { return voixParleeGrok(); }
+bool PanneauVoix::montrerTimbre() const
+{
+    return voixParleeGrok();
+}
 
 void PanneauVoix::basculerParole(bool v)
 {
@@ -393,7 +431,10 @@ QString PanneauVoix::detailNiveau() const
               qlonglong(m_sonde->dureeMs / 1000));
 }
 
-bool PanneauVoix::niveauAlerte() const { return !m_sonde->erreur().isEmpty(); }
+bool PanneauVoix::niveauAlerte() const
+{
+    return !m_sonde->erreur().isEmpty();
+}
 
 void PanneauVoix::testerOuArreter()
 {
@@ -414,9 +455,10 @@ QVariantList PanneauVoix::tuilesActivation() const
         l.append(QVariantMap{
             {QStringLiteral("valeur"), ActivationVoixTexte::brut(a)},
             {QStringLiteral("titre"), ActivationVoixTexte::titre(a)},
-            {QStringLiteral("detail"), desactivee ? L(QStringLiteral("Indisponible en Conversationnel — ce moteur vit en "
-                                                                     "conversation, pas en pression."))
-                                                  : ActivationVoixTexte::detail(a)},
+            {QStringLiteral("detail"),
+             desactivee ? L(QStringLiteral("Indisponible en Conversationnel — ce moteur vit en "
+                                           "conversation, pas en pression."))
+                        : ActivationVoixTexte::detail(a)},
             {QStringLiteral("choisie"), forcee ? a == ActivationVoix::bascule : a == m_store->activation()},
             {QStringLiteral("desactivee"), desactivee},
         });
@@ -426,7 +468,10 @@ QVariantList PanneauVoix::tuilesActivation() const
 
 // ---- Push-to-talk keys -----------------------------------------------------------------------
 
-QString PanneauVoix::enCapture() const { return m_enCapture ? GesteVoixTexte::brut(*m_enCapture) : QString(); }
+QString PanneauVoix::enCapture() const
+{
+    return m_enCapture ? GesteVoixTexte::brut(*m_enCapture) : QString();
+}
 
 QVariantList PanneauVoix::lignesTouches() const
 {
@@ -439,7 +484,8 @@ QVariantList PanneauVoix::lignesTouches() const
             {QStringLiteral("geste"), GesteVoixTexte::brut(g)},
             {QStringLiteral("titre"), GesteVoixTexte::titre(g)},
             {QStringLiteral("detail"), GesteVoixTexte::detail(g)},
-            {QStringLiteral("libelle"), ecoute ? L(QStringLiteral("appuyez sur une touche…")) : touche.libelle()},
+            {QStringLiteral("libelle"),
+             ecoute ? L(QStringLiteral("appuyez sur une touche…")) : touche.libelle()},
             {QStringLiteral("libelleTouche"), touche.libelle()},
             {QStringLiteral("ecoute"), ecoute},
             {QStringLiteral("retablir"), touche.keyCode != ToucheGeste::nonAssignee && touche != defaut},
@@ -450,7 +496,10 @@ QVariantList PanneauVoix::lignesTouches() const
     return l;
 }
 
-QString PanneauVoix::lignePrises() const { return TouchesPrises::ligne(); }
+QString PanneauVoix::lignePrises() const
+{
+    return TouchesPrises::ligne();
+}
 
 QString PanneauVoix::toucheEnVigueur() const
 {
@@ -459,20 +508,26 @@ QString PanneauVoix::toucheEnVigueur() const
     const bool altGr = ToucheGeste::altGr();
     // A stored key that is the layout's default reads as the default: the reset arrow stores it.
     if (!ToucheVoix::choisie(GesteVoix::commande) || touche == defaut)
-        return altGr ? Lf(QStringLiteral("La commande vocale se tient sur %@ : sur ce clavier, Alt droit est AltGr et tape @ # { } [ ] | \\ ~ €."),
+        return altGr ? Lf(QStringLiteral("La commande vocale se tient sur %@ : sur ce clavier, Alt droit est "
+                                         "AltGr et tape @ # { } [ ] | \\ ~ €."),
                           touche.libelle())
-                     : Lf(QStringLiteral("La commande vocale se tient sur %@, sa touche d'origine."), touche.libelle());
-    QString texte = Lf(QStringLiteral("La commande vocale se tient sur %@, la touche choisie ici."), touche.libelle());
+                     : Lf(QStringLiteral("La commande vocale se tient sur %@, sa touche d'origine."),
+                          touche.libelle());
+    QString texte =
+        Lf(QStringLiteral("La commande vocale se tient sur %@, la touche choisie ici."), touche.libelle());
     if (altGr && touche.keyCode == ToucheGeste::parDefaut(GesteVoix::commande, false).keyCode)
-        texte += u' ' + L(QStringLiteral("Tenu seul, Alt droit parle ; avec une autre touche, il tape son caractère sans rien lancer."));
+        texte += u' ' + L(QStringLiteral("Tenu seul, Alt droit parle ; avec une autre touche, il tape son "
+                                         "caractère sans rien lancer."));
     return texte;
 }
 
 QString PanneauVoix::aideRetablirTouches() const
 {
     return ToucheGeste::altGr()
-               ? L(QStringLiteral("Menu pour la commande, Ctrl droit pour la dictée, Super droit pour la conversation"))
-               : L(QStringLiteral("Alt droit pour la commande, Ctrl droit pour la dictée, Super droit pour la conversation"));
+               ? L(QStringLiteral(
+                     "Menu pour la commande, Ctrl droit pour la dictée, Super droit pour la conversation"))
+               : L(QStringLiteral("Alt droit pour la commande, Ctrl droit pour la dictée, Super droit pour "
+                                  "la conversation"));
 }
 
 void PanneauVoix::cliquerChampTouche(const QString &geste)
@@ -577,7 +632,8 @@ void PanneauVoix::relirePorte()
         if (QDir(d).exists() && !m_guetPorte.directories().contains(d))
             m_guetPorte.addPath(d);
     // This cockpit's own endpoint: the door it runs, not another cockpit's.
-    QFile f(QDir(dossier).filePath(QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".json")));
+    QFile f(QDir(dossier).filePath(QString::number(QCoreApplication::applicationPid()) +
+                                   QStringLiteral(".json")));
     std::optional<EndpointPorte> e;
     if (f.open(QIODevice::ReadOnly))
         e = EndpointPorte::depuisJSON(f.read(4096));
@@ -600,9 +656,15 @@ void PanneauVoix::relirePorte()
 
 // ---- Diagnostic ------------------------------------------------------------------------------
 
-QString PanneauVoix::resumeJournal() const { return DiagnosticJournalVoix::resume(m_journal); }
+QString PanneauVoix::resumeJournal() const
+{
+    return DiagnosticJournalVoix::resume(m_journal);
+}
 
-void PanneauVoix::revelerJournal() { RevelerFichier::reveler(cheminJournal); }
+void PanneauVoix::revelerJournal()
+{
+    RevelerFichier::reveler(cheminJournal);
+}
 
 void PanneauVoix::copierJournal()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "voicesettings/CaptureTouche.h"
 #include "voicecost/JournalVoixRealtime.h"
+#include "voicesettings/CaptureTouche.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -121,6 +121,8 @@ public:
     QString dialecteVoix() const;
     QVariantMap registre() const;
     QVariantList registres() const;
+    // The registers a launch offers: demonstration mode leaves the adult one out.
+    static QVariantList registresOfferts(bool demo);
     Q_INVOKABLE void choisirRegistre(const QString &id);
     Q_INVOKABLE void revelerRegistre();
 

@@ -29,9 +29,6 @@ struct Contexte {
 QString nomFichier(const QString &session);
 
 QString markdown(const Contexte &contexte);
-// The same guide for a user whose cockpit speaks English: the same sections, tools and
-// commands, the English door table's descriptions.
-QString markdownAnglais(const Contexte &contexte);
 
 QString enTete(const Contexte &contexte);
 QString sectionEnvironnement(const Contexte &contexte);

@@ -623,9 +623,6 @@ constexpr std::pair<std::string_view, std::string_view> messages[] = {
      "usage: harlunectl bloque \"<reason>\" [--agent X]"},
     {"usage : harlunectl nommage \"Mal, Zoe, Wash\"   (\"\" = retour aux indicatifs d'origine)",
      "usage: harlunectl nommage \"Mal, Zoe, Wash\"   (\"\" = back to the original call signs)"},
-    {"Option inconnue pour %1 : %2.\nOptions de %1 : %3.", "Unknown option for %1: %2.\nOptions of %1: %3."},
-    {"Options inconnues pour %1 : %2.\nOptions de %1 : %3.",
-     "Unknown options for %1: %2.\nOptions of %1: %3."},
     {"« %1 » ne nomme aucun CLI. Connus : %2\nSans phrase ni --cli, l'app ouvre son défaut.",
      "“%1” names no CLI. Known: %2\nWith neither a phrase nor --cli, the app opens its default."},
     // The door's own refusals, written before it reads any setting: the client says them.

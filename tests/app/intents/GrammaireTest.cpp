@@ -97,6 +97,9 @@ TEST(Grammaire, PayloadsComeFromTheRawOrder)
          IntentADE::EnvoyerAAgent{AgentKind::Codeur, "corrige le test unitaire"}},
         {"cree un document appele Notes de réunion", IntentADE::CreerDocument{"Notes de réunion"}},
         {"crée un document Courses", IntentADE::CreerDocument{"Courses"}},
+        // What the document is for is not its name: the picker opens instead.
+        {"crée un document pour la réunion de lundi", IntentADE::OuvrirDocument{}},
+        {"create a document about the launch", IntentADE::OuvrirDocument{}},
         {"ajoute les tâches : pain, lait et œufs", IntentADE::AjouterTaches{{"pain", "lait", "œufs"}}},
         {"note dans le document : acheter du pain", IntentADE::EcrireDocument{"acheter du pain"}},
         {"garde ce plateau comme recette Demo Client", IntentADE::SauverRecette{"Demo Client"}},

@@ -18,8 +18,8 @@
 #include "shell/PulseStore.h"
 #include "state/EntreeDemandes.h"
 #include "support/Attente.h"
-#include "support/ServeurOpenAIFactice.h"
 #include "support/ImpressionQt.h"
+#include "support/ServeurOpenAIFactice.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -30,8 +30,8 @@ using wxtest::ReponseScriptee;
 using wxtest::RequeteOpenAI;
 using wxtest::ServeurOpenAIFactice;
 
-constexpr auto requeteMiseAJour =
-    "mutation($id: String!, $input: IssueUpdateInput!) {\n  issueUpdate(id: $id, input: $input) { success }\n}";
+constexpr auto requeteMiseAJour = "mutation($id: String!, $input: IssueUpdateInput!) {\n  issueUpdate(id: "
+                                  "$id, input: $input) { success }\n}";
 
 class ActionsLinearTest : public wxtest::EtatDeTest {
 protected:
@@ -56,7 +56,8 @@ protected:
         QFile::remove(EnvFile::chemin());
         EtatDeTest::TearDown();
     }
-    void demarrer(const QByteArray &env = "LINEAR_API_KEY=lin_api_test\nNOTION_TOKEN=secret_n\nNOTION_PARENT_PAGE_ID=parent-1\n")
+    void demarrer(const QByteArray &env =
+                      "LINEAR_API_KEY=lin_api_test\nNOTION_TOKEN=secret_n\nNOTION_PARENT_PAGE_ID=parent-1\n")
     {
         wxtest::ecrireFichier(EnvFile::chemin(), env);
         porte = std::make_unique<PorteApplication>(construire());
@@ -76,14 +77,17 @@ protected:
                 {"id":"id-57","identifier":"ABC-57","title":"Autre","url":"https://linear.app/a/57"},
                 {"id":"id-57b","identifier":"KTR-57","title":"Doublon","url":"https://linear.app/k/57"}]}}})");
         if (q.startsWith("{ teams(first: 50) { nodes { id key states"))
-            return ServeurOpenAIFactice::statut(200, R"({"data":{"teams":{"nodes":[{"id":"t1","key":"KTR","states":{"nodes":[
+            return ServeurOpenAIFactice::statut(
+                200, R"({"data":{"teams":{"nodes":[{"id":"t1","key":"KTR","states":{"nodes":[
                 {"id":"s-todo","name":"À faire","type":"unstarted"},
                 {"id":"s-doing","name":"En cours","type":"started"},
                 {"id":"s-done","name":"Terminé","type":"completed"}]}}]}}})");
         if (q.startsWith("{ teams(first: 50) { nodes { id key name"))
-            return ServeurOpenAIFactice::statut(200, R"({"data":{"teams":{"nodes":[{"id":"t1","key":"KTR","name":"Kestrel"}]}}})");
+            return ServeurOpenAIFactice::statut(
+                200, R"({"data":{"teams":{"nodes":[{"id":"t1","key":"KTR","name":"Kestrel"}]}}})");
         if (q.startsWith("mutation"))
-            return ServeurOpenAIFactice::statut(200, R"({"data":{"issueUpdate":{"success":true},"commentCreate":{"success":true},
+            return ServeurOpenAIFactice::statut(
+                200, R"({"data":{"issueUpdate":{"success":true},"commentCreate":{"success":true},
                 "issueCreate":{"success":true,"issue":{"id":"id-99","identifier":"KTR-99","url":"https://linear.app/k/99"}}}})");
         return ServeurOpenAIFactice::statut(200, R"({"data":{}})");
     }
@@ -110,7 +114,10 @@ protected:
             l << h.glyph + " " + h.text;
         return l;
     }
-    bool fini() { return wxtest::attendre([&] { return etat->pulse().activeRequests() == 0; }, 15000); }
+    bool fini()
+    {
+        return wxtest::attendre([&] { return etat->pulse().activeRequests() == 0; }, 15000);
+    }
 
     ServeurOpenAIFactice serveur;
     std::unique_ptr<PorteApplication> porte;
@@ -142,10 +149,26 @@ TEST_F(ActionsLinearTest, TheQuestionWordCommentPostsNothing)
     EXPECT_TRUE(requetesOu("commentCreate").isEmpty());
 
     etat->submit("Blitz, commente KTR-56 : le cache est vidé", false);
-    ASSERT_TRUE(wxtest::attendre([&] { return !requetesOu("commentCreate").isEmpty(); }, 15000)) << journal().join('\n').toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return !requetesOu("commentCreate").isEmpty(); }, 15000))
+        << journal().join('\n').toStdString();
     ASSERT_TRUE(fini());
     EXPECT_EQ(requetesOu("commentCreate").first().json()["variables"].toObject()["input"].toObject(),
               QJsonObject({{"issueId", "id-56"}, {"body", "le cache est vidé"}}));
+
+    // Asked in English, a comment is a comment: never an issue titled with the request.
+    for (const char *demande :
+         {"Blitz, comment KTR-56: cache cleared", "Blitz, add a comment to KTR-56: cache cleared"}) {
+        const qsizetype avant = requetesOu("commentCreate").size();
+        etat->submit(QString::fromUtf8(demande), false);
+        ASSERT_TRUE(wxtest::attendre([&] { return requetesOu("commentCreate").size() > avant; }, 15000))
+            << demande << "\n"
+            << journal().join('\n').toStdString();
+        ASSERT_TRUE(fini());
+        EXPECT_EQ(requetesOu("commentCreate").last().json()["variables"].toObject()["input"].toObject(),
+                  QJsonObject({{"issueId", "id-56"}, {"body", "cache cleared"}}))
+            << demande;
+    }
+    EXPECT_TRUE(requetesOu("issueCreate").isEmpty());
 }
 
 TEST_F(ActionsLinearTest, ARefusedKeyEndsTheVerifierInError)
@@ -153,7 +176,8 @@ TEST_F(ActionsLinearTest, ARefusedKeyEndsTheVerifierInError)
     refus = true;
     demarrer();
     etat->submit("Blitz, passe KTR-56 en cours", false);
-    ASSERT_TRUE(wxtest::attendre([&] { return journal().filter("✕ Linear : HTTP 401 : ").size() == 1; }, 15000))
+    ASSERT_TRUE(
+        wxtest::attendre([&] { return journal().filter("✕ Linear : HTTP 401 : ").size() == 1; }, 15000))
         << journal().join('\n').toStdString();
     ASSERT_TRUE(fini());
     EXPECT_EQ(etat->agentFeed().panel(AgentKind::Verificateur).status, AgentStatus::Error);
@@ -169,11 +193,13 @@ TEST_F(ActionsLinearTest, AnAmbiguousNumberAsksWhichIssueAndTheAnswerIsCarriedOu
         SCOPED_TRACE(parLaCarte ? "on the card" : "typed");
         etat->submit("Blitz, passe le 57 en cours", false);
         ASSERT_TRUE(fini());
-        EXPECT_TRUE(journal().contains("• Plusieurs issues possibles : ABC-57, KTR-57")) << journal().join('\n').toStdString();
+        EXPECT_TRUE(journal().contains("• Plusieurs issues possibles : ABC-57, KTR-57"))
+            << journal().join('\n').toStdString();
         ASSERT_TRUE(etat->orchestrator().pendingClarification());
         EXPECT_EQ(etat->agentFeed().panel(AgentKind::Verificateur).status, AgentStatus::Done);
-        EXPECT_TRUE(historique().contains("✻ Quelle issue ? Réponds avec son numéro (ex. « KTR-56 ») — réponds au micro, "
-                                          "dans la barre ou sur la carte."));
+        EXPECT_TRUE(historique().contains(
+            "✻ Quelle issue ? Réponds avec son numéro (ex. « KTR-56 ») — réponds au micro, "
+            "dans la barre ou sur la carte."));
         const auto form = etat->orchestrator().pendingForm();
         ASSERT_TRUE(form);
         EXPECT_EQ(*form, ActionEngine::issuePickerForm("le 57", etat->orchestrator().linear().linearIssues));
@@ -192,9 +218,12 @@ TEST_F(ActionsLinearTest, AnAmbiguousNumberAsksWhichIssueAndTheAnswerIsCarriedOu
         ASSERT_TRUE(wxtest::attendre([&] { return requetesOu("issueUpdate").size() == avant + 1; }, 15000))
             << historique().join('\n').toStdString() << journal().join('\n').toStdString();
         EXPECT_EQ(requetesOu("issueUpdate").last().json()["variables"].toObject()["id"].toString(), "id-57b");
-        ASSERT_TRUE(wxtest::attendre([&] {
-            return etat->agentFeed().panel(AgentKind::Verificateur).status == AgentStatus::Done && !etat->entree().tourConversation();
-        }, 15000));
+        ASSERT_TRUE(wxtest::attendre(
+            [&] {
+                return etat->agentFeed().panel(AgentKind::Verificateur).status == AgentStatus::Done &&
+                       !etat->entree().tourConversation();
+            },
+            15000));
         EXPECT_TRUE(historique().contains("✓ Linear KTR-57 → En cours"));
     }
 }
@@ -210,7 +239,8 @@ TEST_F(ActionsLinearTest, DeferredApprovalsHoldLinearWritesUntilApproved)
     etat->setVeilleuse(true);
     etat->submit("Blitz, crée une issue linear corriger le cache du build", false);
     ASSERT_TRUE(fini());
-    EXPECT_EQ(journal().last(), "• Geste retenu (veilleuse) : linear — à confirmer au réveil") << journal().join('\n').toStdString();
+    EXPECT_EQ(journal().last(), "• Geste retenu (veilleuse) : linear — à confirmer au réveil")
+        << journal().join('\n').toStdString();
     EXPECT_EQ(etat->agentFeed().panel(AgentKind::Verificateur).status, AgentStatus::Idle);
     ASSERT_EQ(etat->approbations().attentes().size(), 1);
     const ActionEnAttente creation = etat->approbations().attentes().first();
@@ -223,8 +253,12 @@ TEST_F(ActionsLinearTest, DeferredApprovalsHoldLinearWritesUntilApproved)
     EXPECT_TRUE(requetesOu("issueCreate").isEmpty());
 
     trancherApprobation(*etat, creation.id, DecisionApprobation::Approuver, {});
-    ASSERT_TRUE(wxtest::attendre([&] { return historique().contains("✓ Linear KTR-99 — crée une issue linear corriger le cache du build"); },
-                                 15000))
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            return historique().contains(
+                "✓ Linear KTR-99 — crée une issue linear corriger le cache du build");
+        },
+        15000))
         << historique().join('\n').toStdString() << journal().join('\n').toStdString();
     EXPECT_EQ(requetesOu("issueCreate").size(), 1);
 
@@ -249,7 +283,8 @@ TEST_F(ActionsLinearTest, DeferredApprovalsHoldLinearWritesUntilApproved)
 TEST(ActionEngine, TheIssuePickerPresetsTheNumberedIssue)
 {
     const QList<Integrations::LinearIssueSummary> issues{
-        {"i1", "KTR-5", "Cinq", "À faire", "", "", "", 0}, {"i2", "KTR-56", "Cache", "En cours", "", "", "", 0}};
+        {"i1", "KTR-5", "Cinq", "À faire", "", "", "", 0},
+        {"i2", "KTR-56", "Cache", "En cours", "", "", "", 0}};
     EXPECT_EQ(ActionEngine::bestIssueGuess("passe le 56 en revue", issues), 1);
     EXPECT_EQ(ActionEngine::bestIssueGuess("passe la 6 en revue", issues), 0) << "-56 does not end with -6";
     EXPECT_EQ(ActionEngine::bestIssueGuess("passe-la en revue", issues), 0);
@@ -286,7 +321,8 @@ TEST_F(ActionsLinearTest, ANotionPageIsCreatedWithItsVersionAndOpened)
               "crée une page notion compte rendu de la démo");
     const QJsonArray enfants = corps["children"].toArray();
     ASSERT_EQ(enfants.size(), 2); // the blank line between them makes no paragraph
-    EXPECT_EQ(enfants[0]["paragraph"]["rich_text"][0]["text"]["content"].toString(), "Créé à la voix depuis Harlune.");
+    EXPECT_EQ(enfants[0]["paragraph"]["rich_text"][0]["text"]["content"].toString(),
+              "Créé à la voix depuis Harlune.");
     EXPECT_EQ(ouvertes.last(), "https://www.notion.so/p1");
 }
 
@@ -294,7 +330,8 @@ TEST_F(ActionsLinearTest, ANotionPageIsCreatedWithItsVersionAndOpened)
 TEST(SuiviLinear, TheRefusalLineNamesThisKeyboardsKey)
 {
     const std::pair<AppLanguage, const char *> cas[] = {
-        {AppLanguage::Fr, "Linear : récupération refusée (HTTP 401) — vérifiez la clé API dans Connexions (Ctrl+,)"},
+        {AppLanguage::Fr,
+         "Linear : récupération refusée (HTTP 401) — vérifiez la clé API dans Connexions (Ctrl+,)"},
         {AppLanguage::En, "Linear: fetch refused (HTTP 401) — check the API key in Connections (Ctrl+,)"},
     };
     for (const auto &[langue, ligne] : cas) {

@@ -17,7 +17,7 @@ TEST(BadgeDock, TheLabelCountsAndWearsTheMoonAtNight)
         bool nuit;
         std::optional<QString> label;
     } cas[] = {{0, false, std::nullopt}, {0, true, std::nullopt}, {-2, false, std::nullopt},
-               {4, false, "4"},          {4, true, "☾4"},          {12, false, "12"}};
+               {4, false, "4"},          {4, true, "☾4"},         {12, false, "12"}};
     for (const auto &c : cas)
         EXPECT_EQ(Presence::badgeLabel(c.nombre, c.nuit), c.label) << c.nombre << " " << c.nuit;
 }
@@ -72,6 +72,23 @@ TEST_F(BadgeDockEtat, AnAgentThatStartsListeningIsCountedWithoutAnyOtherChange)
     horloge->avancer(std::chrono::milliseconds(450));
     EXPECT_EQ(notes->badges, (QList<int>{1, 0}));
     EXPECT_EQ(app.titreFenetre(), QStringLiteral("Harlune"));
+}
+
+// Another agent logging every 300 ms, and the cockpit's history moving as often, do not keep
+// a listening agent's badge from showing.
+TEST_F(BadgeDockEtat, ABusyCockpitStillShowsTheBadge)
+{
+    AppState &app = construire({}, false);
+    auto n = std::make_unique<BadgesNotes>();
+    auto *notes = n.get();
+    app.installerHeartbeat(std::make_unique<HeartbeatRunner>(app, std::move(n)));
+    app.setStatus(AgentKind::Codeur, AgentStatus::Listening);
+    for (int i = 0; i < 10 && notes->badges.isEmpty(); ++i) {
+        horloge->avancer(std::chrono::milliseconds(300));
+        app.log(AgentKind::Chercheur, QStringLiteral("•"), QStringLiteral("lu"));
+        app.addHistory(QStringLiteral("•"), QStringLiteral("ligne %1").arg(i));
+    }
+    EXPECT_EQ(notes->badges, QList<int>{1});
 }
 
 } // namespace

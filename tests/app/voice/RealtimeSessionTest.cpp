@@ -1,9 +1,10 @@
-#include "kit/voice/IntentionHarlune.h"
 #include "kit/voice/ContratVoix.h"
+#include "kit/voice/IntentionHarlune.h"
 #include "kit/voice/MondeVoix.h"
 #include "kit/voice/RealtimeAudio.h"
 #include "kit/voice/RealtimeProvider.h"
 #include "kit/voice/TonVoix.h"
+#include "mainwindow/VueRacine.h"
 #include "platform/UserDefaults.h"
 #include "settings/SonsEvenements.h"
 #include "voice/VoiceEngine.h"
@@ -30,16 +31,29 @@ namespace {
 
 using wxtest::attendre;
 
-QJsonObject json(const char *texte) { return QJsonDocument::fromJson(texte).object(); }
-QJsonObject envoyer(const char *evenement) { return {{"envoyer", json(evenement)}}; }
-QJsonObject envoyer(const QJsonObject &evenement) { return {{"envoyer", evenement}}; }
-QJsonObject attendreType(const char *type) { return {{"attendre", type}}; }
+QJsonObject json(const char *texte)
+{
+    return QJsonDocument::fromJson(texte).object();
+}
+QJsonObject envoyer(const char *evenement)
+{
+    return {{"envoyer", json(evenement)}};
+}
+QJsonObject envoyer(const QJsonObject &evenement)
+{
+    return {{"envoyer", evenement}};
+}
+QJsonObject attendreType(const char *type)
+{
+    return {{"attendre", type}};
+}
 
 QJsonObject appel(const char *nom, const char *id, const char *args)
 {
     return envoyer(QJsonObject{
         {"type", "response.output_item.done"},
-        {"item", QJsonObject{{"type", "function_call"}, {"name", nom}, {"call_id", id}, {"arguments", args}}}});
+        {"item",
+         QJsonObject{{"type", "function_call"}, {"name", nom}, {"call_id", id}, {"arguments", args}}}});
 }
 
 QJsonObject audio(qsizetype octets)
@@ -140,7 +154,8 @@ protected:
             int n = 0;
             for (const QJsonObject &f : fournisseur.faits())
                 n += f.value("evenement") == "etape" && f.value("etape").toObject().contains("envoyer") &&
-                     f.value("etape").toObject().value("envoyer").toObject().value("type") == "session.updated";
+                     f.value("etape").toObject().value("envoyer").toObject().value("type") ==
+                         "session.updated";
             return n >= connexions;
         });
     }
@@ -222,7 +237,8 @@ TEST_F(RealtimeSessionTest, AShortTurnClosesWhenItsAnswerHasPlayedAndSaysWhatItC
     QFile j(etat.filePath("voix-realtime.jsonl"));
     ASSERT_TRUE(j.open(QIODevice::ReadOnly));
     EXPECT_FALSE(j.readAll().contains(cle.toUtf8()));
-    EXPECT_TRUE(fournisseur.poignee().value("entetes").toObject().value("Authorization").toString().endsWith(cle));
+    EXPECT_TRUE(
+        fournisseur.poignee().value("entetes").toObject().value("Authorization").toString().endsWith(cle));
 }
 
 // One converter serves the whole tap: over many buffers the wire gets the device's samples at
@@ -276,7 +292,8 @@ TEST_F(RealtimeSessionTest, TheAnswerPlaysOnTheConversationChannelAndSilencedSpe
     VoiceEngine &e = moteur();
     e.demarrerConversation();
     ASSERT_TRUE(attendre([&] { return lecteur->tampons.size() == 1; }));
-    EXPECT_EQ(lecteursFaits, (QList<std::pair<int, SonsEvenements::Canal>>{{24000, SonsEvenements::Canal::conversation}}));
+    EXPECT_EQ(lecteursFaits,
+              (QList<std::pair<int, SonsEvenements::Canal>>{{24000, SonsEvenements::Canal::conversation}}));
     EXPECT_EQ(lecteur->tampons[0], 4800u);
     // A barge-in silences the voice: the rest of that answer is not heard.
     e.stopAllSpeech();
@@ -393,7 +410,8 @@ TEST_F(RealtimeSessionTest, UnansweredCallsGetTheDeferredReplyOrTheAbandonOnClos
     e.closeRealtimeSession("fermé");
     ASSERT_TRUE(attendre([&] { return fournisseur.fin().has_value(); }));
     for (const char *id : {"c2", "c3", "c4"})
-        EXPECT_EQ(fournisseur.sortiesVers(id), QStringList{"interrompu — n'attends pas ce résultat, réponds à ce qui vient d'être dit."})
+        EXPECT_EQ(fournisseur.sortiesVers(id),
+                  QStringList{"interrompu — n'attends pas ce résultat, réponds à ce qui vient d'être dit."})
             << id;
     EXPECT_EQ(fournisseur.fin()->value("code").toInt(), 1001);
     EXPECT_TRUE(verdicts.isEmpty());
@@ -422,7 +440,8 @@ TEST_F(RealtimeSessionTest, TheConversationOpensWithItsSettingsAndHangsUpOnASlee
 {
     QJsonArray s = ouverture();
     s << attendreType("response.create")
-      << envoyer(R"({"type":"conversation.item.input_audio_transcription.completed","item_id":"i1","transcript":"Va dormir."})");
+      << envoyer(
+             R"({"type":"conversation.item.input_audio_transcription.completed","item_id":"i1","transcript":"Va dormir."})");
     ASSERT_TRUE(demarrer(s));
     VoiceEngine &e = moteur();
     e.demarrerConversation();
@@ -432,7 +451,9 @@ TEST_F(RealtimeSessionTest, TheConversationOpensWithItsSettingsAndHangsUpOnASlee
     const auto maj = fournisseur.recusDeType("session.update");
     ASSERT_FALSE(maj.isEmpty());
     const QJsonObject session = maj[0].value("session").toObject();
-    EXPECT_TRUE(session.value("instructions").toString().startsWith(ContratVoix::prefixeStableHarlune(TonVoix::sobre(), true)));
+    EXPECT_TRUE(session.value("instructions")
+                    .toString()
+                    .startsWith(ContratVoix::prefixeStableHarlune(TonVoix::sobre(), true)));
     EXPECT_EQ(session.value("tools").toArray().size(), 10);
     e.demarrerConversation(); // already open: nothing
     EXPECT_EQ(journal("connexion").size(), 1);
@@ -440,6 +461,20 @@ TEST_F(RealtimeSessionTest, TheConversationOpensWithItsSettingsAndHangsUpOnASlee
     ASSERT_TRUE(attendre([&] { return !e.enConversation(); }));
     EXPECT_EQ(etats, (QList<bool>{true, false}));
     EXPECT_EQ(journal("fin").last().value("raison").toString(), "phrase de sommeil");
+}
+
+// The window going away hangs the conversation up: the hang-up is told, its cost line is not.
+TEST_F(RealtimeSessionTest, TheRootLettingGoEndsTheConversationWithoutItsClosingSummary)
+{
+    ASSERT_TRUE(demarrer(ouverture()));
+    VoiceEngine &e = moteur();
+    e.demarrerConversation();
+    ASSERT_TRUE(pret());
+    VueRacine::detacherVoix(e);
+    EXPECT_FALSE(e.enConversation());
+    EXPECT_EQ(etats, (QList<bool>{true, false}));
+    EXPECT_TRUE(resumes.isEmpty()) << resumes.join(u'|').toStdString();
+    EXPECT_EQ(journal("fin").last().value("raison").toString(), "fenêtre fermée");
 }
 
 TEST_F(RealtimeSessionTest, NotesWaitForTheFloorAndCannotApproveAnything)
@@ -459,7 +494,8 @@ TEST_F(RealtimeSessionTest, NotesWaitForTheFloorAndCannotApproveAnything)
     const qsizetype note = types.lastIndexOf("conversation.item.create");
     ASSERT_GE(note, 0);
     EXPECT_EQ(types.indexOf("response.create"), note + 1);
-    const QJsonObject item = fournisseur.recusDeType("conversation.item.create").last().value("item").toObject();
+    const QJsonObject item =
+        fournisseur.recusDeType("conversation.item.create").last().value("item").toObject();
     EXPECT_EQ(item.value("role").toString(), "system");
     EXPECT_TRUE(item.value("content").toArray()[0].toObject().value("text").toString().contains("Merlin"));
     EXPECT_EQ(journal("annonce").size(), 1);
@@ -530,7 +566,8 @@ TEST_F(RealtimeSessionTest, ADroppedSocketReconnectsAndNeverAnswersTheOldCall)
     VoiceEngine &e = moteur();
     e.demarrerConversation();
     ASSERT_TRUE(pret());
-    fournisseur.ajouter(envoyer(R"({"type":"response.done","response":{"usage":{"output_tokens":1000,"output_token_details":{"audio_tokens":1000}}}})"));
+    fournisseur.ajouter(envoyer(
+        R"({"type":"response.done","response":{"usage":{"output_tokens":1000,"output_token_details":{"audio_tokens":1000}}}})"));
     fournisseur.ajouter(appel("handle_command", "c9", R"({"text":"lance les tests"})"));
     fournisseur.ajouter(QJsonObject{{"couper", true}});
     ASSERT_TRUE(attendre([&] { return commandes.size() == 1; }));
@@ -549,7 +586,8 @@ TEST_F(RealtimeSessionTest, ADroppedSocketReconnectsAndNeverAnswersTheOldCall)
     EXPECT_EQ(journal("connexion").size(), 2);
 
     // Hanging up: the close frame, the metrics and one day's conversation.
-    fournisseur.ajouter(envoyer(R"({"type":"response.done","response":{"usage":{"output_tokens":500,"output_token_details":{"audio_tokens":500}}}})"));
+    fournisseur.ajouter(envoyer(
+        R"({"type":"response.done","response":{"usage":{"output_tokens":500,"output_token_details":{"audio_tokens":500}}}})"));
     ASSERT_TRUE(attendre([&] { return e.metriquesVoix().tours == 2; }));
     e.basculerConversation();
     EXPECT_FALSE(e.enConversation());
@@ -571,7 +609,8 @@ TEST_F(RealtimeSessionTest, ADroppedSocketReconnectsAndNeverAnswersTheOldCall)
     EXPECT_EQ(lignes[1].audioSortie, 500);
     EXPECT_NEAR(lignes[0].usd + lignes[1].usd, 1500 / 1e6 * 20.0, 1e-9);
     const QJsonObject cumul =
-        QJsonDocument::fromJson(UserDefaults::ouvrir()->value("cumulVoixDuJour").toString().toUtf8()).object();
+        QJsonDocument::fromJson(UserDefaults::ouvrir()->value("cumulVoixDuJour").toString().toUtf8())
+            .object();
     EXPECT_EQ(cumul.value("sessions").toInt(), 1);
 }
 
@@ -579,14 +618,18 @@ TEST_F(RealtimeSessionTest, TheBudgetRefusesAnOpeningAndEndsAConversationThatCro
 {
     QFile f(etat.filePath("voix-usage.jsonl"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"fournisseur":"openai","usd":3.0})" "\n" R"({"fournisseur":"openai","usd":2.0})" "\n");
+    f.write(R"({"fournisseur":"openai","usd":3.0})"
+            "\n"
+            R"({"fournisseur":"openai","usd":2.0})"
+            "\n");
     f.close();
     ASSERT_TRUE(demarrer(ouverture()));
     VoiceEngine &e = moteur();
     e.demarrerConversation();
     EXPECT_FALSE(e.enConversation());
-    EXPECT_EQ(budgets, QStringList{"Budget voix atteint pour OpenAI Realtime 2.1 mini — 5.00 $ dépensés sur 5.00 $. "
-                                   "Session refusée (WX_VOIX_BUDGET pour changer)."});
+    EXPECT_EQ(budgets,
+              QStringList{"Budget voix atteint pour OpenAI Realtime 2.1 mini — 5.00 $ dépensés sur 5.00 $. "
+                          "Session refusée (WX_VOIX_BUDGET pour changer)."});
     EXPECT_EQ(journal("erreur").size(), 1);
     EXPECT_TRUE(fournisseur.poignee().isEmpty());
 
@@ -596,12 +639,14 @@ TEST_F(RealtimeSessionTest, TheBudgetRefusesAnOpeningAndEndsAConversationThatCro
     budgets.clear();
     e.demarrerConversation();
     ASSERT_TRUE(pret());
-    fournisseur.ajouter(envoyer(R"({"type":"response.done","response":{"usage":{"output_tokens":1000,"output_token_details":{"audio_tokens":1000}}}})"));
+    fournisseur.ajouter(envoyer(
+        R"({"type":"response.done","response":{"usage":{"output_tokens":1000,"output_token_details":{"audio_tokens":1000}}}})"));
     ASSERT_TRUE(attendre([&] { return !e.enConversation(); }));
     ASSERT_EQ(budgets.size(), 1);
     EXPECT_TRUE(budgets[0].startsWith("Budget voix atteint pour OpenAI Realtime 2.1 mini — 0.02 $"));
     EXPECT_EQ(journal("fin").last().value("raison").toString(), "budget atteint");
-    EXPECT_TRUE(journal("erreur").last().value("message").toString() == "Budget voix atteint pour OpenAI Realtime 2.1 mini.");
+    EXPECT_TRUE(journal("erreur").last().value("message").toString() ==
+                "Budget voix atteint pour OpenAI Realtime 2.1 mini.");
 }
 
 TEST_F(RealtimeSessionTest, AnUnrecoverableErrorEndsTheConversationOthersAreOnlyReported)

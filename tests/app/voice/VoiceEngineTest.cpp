@@ -1,17 +1,17 @@
-#include "voice/JournalVoixLocale.h"
 #include "voice/VoiceEngine.h"
+#include "voice/JournalVoixLocale.h"
 #include "voice/PCMStreamPlayer.h"
 
-#include "support/EnFrancais.h"
-#include "support/HorlogeSimulee.h"
-#include "support/Attente.h"
-#include "support/ServeurOpenAIFactice.h"
-#include "support/CleEnv.h"
-#include "support/MicroFactice.h"
+#include "kit/voice/TransportRealtime.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
-#include "kit/voice/TransportRealtime.h"
 #include "shell/AppLanguage.h"
+#include "support/Attente.h"
+#include "support/CleEnv.h"
+#include "support/EnFrancais.h"
+#include "support/HorlogeSimulee.h"
+#include "support/MicroFactice.h"
+#include "support/ServeurOpenAIFactice.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +30,6 @@ struct TransportMuet final : TransportRealtime {
     void envoyer(const QString &) override {}
     void fermer() override {}
 };
-
 
 // A recogniser the test drives: it records what it was given and sends what the test says.
 struct ReconnaisseurScripte final : ReconnaisseurSysteme {
@@ -125,7 +124,8 @@ struct ModeleScripte final : RecogniseurModele {
         QList<Appel> appels;
     };
     explicit ModeleScripte(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
-    void downloadAndLoad(std::function<void(double)> p, std::function<void(std::optional<QString>)> f) override
+    void downloadAndLoad(std::function<void(double)> p,
+                         std::function<void(std::optional<QString>)> f) override
     {
         ++etat->preparations;
         etat->progres = std::move(p);
@@ -138,9 +138,9 @@ struct ModeleScripte final : RecogniseurModele {
     std::shared_ptr<Etat> etat;
 };
 
-const QStringList clesReglages{"ttsEnabled", "ttsBackend", "realtimeMode", "fusionVoix", "activationVoix",
-                               "microEntreeUID", "departInstantaneVoix", "handsFreeEnabled", "sttEngine",
-                               "parakeetVocabBiasing"};
+const QStringList clesReglages{
+    "ttsEnabled",     "ttsBackend",           "realtimeMode",     "fusionVoix", "activationVoix",
+    "microEntreeUID", "departInstantaneVoix", "handsFreeEnabled", "sttEngine",  "parakeetVocabBiasing"};
 
 void effacerReglages()
 {
@@ -151,6 +151,7 @@ void effacerReglages()
 
 QList<QJsonObject> lignesJournal()
 {
+    JournalVoixLocale::attendreEcritures();
     QFile f(JournalVoixLocale::chemin());
     QList<QJsonObject> lignes;
     if (!f.open(QIODevice::ReadOnly))
@@ -207,11 +208,11 @@ public:
                     return std::nullopt;
                 return RealtimeConfig::Releve{RealtimeProvider::openai(), "k", "m", "v"};
             };
-            d.clientRealtime = [](const RealtimeConfig::Releve &r, const ContratVoix &c, const RealtimeClient::Handlers &h,
-                                  std::optional<unsigned> cap, std::optional<ProfilEcouteVoix> p,
-                                  std::optional<QString> e) {
-                return std::make_unique<RealtimeClient>(std::make_shared<TransportMuet>(), r.provider, r.voice, c, h, cap,
-                                                        p, e, r.model);
+            d.clientRealtime = [](const RealtimeConfig::Releve &r, const ContratVoix &c,
+                                  const RealtimeClient::Handlers &h, std::optional<unsigned> cap,
+                                  std::optional<ProfilEcouteVoix> p, std::optional<QString> e) {
+                return std::make_unique<RealtimeClient>(std::make_shared<TransportMuet>(), r.provider,
+                                                        r.voice, c, h, cap, p, e, r.model);
             };
             d.environnement = [] {
                 QProcessEnvironment env;
@@ -220,7 +221,9 @@ public:
             };
             d.casquePrive = [] { return false; };
             if (avecModeles)
-                d.modelePour = [this](VoiceEngine::STTEngine) { return std::make_unique<ModeleScripte>(modele); };
+                d.modelePour = [this](VoiceEngine::STTEngine) {
+                    return std::make_unique<ModeleScripte>(modele);
+                };
             engine = std::make_unique<VoiceEngine>(std::move(d));
             engine->fxVocal = &bus;
             engine->onFinalTranscript = [this](const QString &t) { finals << t; };
@@ -325,11 +328,16 @@ TEST_F(VoiceEngineTest, ReadsStoredSettingsWithTheirDefaults)
         {"ttsEnabled", false, [](const VoiceEngine &e) { return !e.ttsEnabled(); }},
         {"ttsBackend", "cartesia", [](const VoiceEngine &e) { return e.ttsBackend() == "grok"; }},
         {"ttsBackend", "GROK", [](const VoiceEngine &e) { return e.ttsBackend() == "system"; }},
-        {"activationVoix", "bascule", [](const VoiceEngine &e) { return e.activation() == ActivationVoix::bascule; }},
-        {"activationVoix", "Bascule", [](const VoiceEngine &e) { return e.activation() == ActivationVoix::maintenir; }},
-        {"sttEngine", "parakeet", [](const VoiceEngine &e) { return e.engine() == VoiceEngine::STTEngine::parakeet; }},
-        {"sttEngine", "Whisper", [](const VoiceEngine &e) { return e.engine() == VoiceEngine::STTEngine::apple; }},
-        {"fusionVoix", true, [](const VoiceEngine &e) { return e.modeControle() == ModeControleVoix::local; }},
+        {"activationVoix", "bascule",
+         [](const VoiceEngine &e) { return e.activation() == ActivationVoix::bascule; }},
+        {"activationVoix", "Bascule",
+         [](const VoiceEngine &e) { return e.activation() == ActivationVoix::maintenir; }},
+        {"sttEngine", "parakeet",
+         [](const VoiceEngine &e) { return e.engine() == VoiceEngine::STTEngine::parakeet; }},
+        {"sttEngine", "Whisper",
+         [](const VoiceEngine &e) { return e.engine() == VoiceEngine::STTEngine::apple; }},
+        {"fusionVoix", true,
+         [](const VoiceEngine &e) { return e.modeControle() == ModeControleVoix::local; }},
     };
     for (const Cas &c : cas) {
         effacerReglages();
@@ -353,12 +361,14 @@ TEST_F(VoiceEngineTest, NoRecogniserForTheLanguageLeavesTheEngineUnavailable)
     EXPECT_FALSE(e.available());
     EXPECT_TRUE(e.presser(GesteVoix::dictee));
     EXPECT_FALSE(e.isRecording());
-    EXPECT_EQ(e.statusMessage(), "Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix");
+    EXPECT_EQ(e.statusMessage(),
+              "Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix");
     EXPECT_EQ(dicteesFinies, 1);
     EXPECT_EQ(e.mode(), VoiceEngine::Mode::command);
     const std::optional<QString> manque = e.modeleFrancaisManquant();
     ASSERT_TRUE(manque);
-    EXPECT_TRUE(manque->contains(QDir::toNativeSeparators(StateDirectory::url() + "/modeles/parakeet-tdt-0.6b-v3-int8")))
+    EXPECT_TRUE(manque->contains(
+        QDir::toNativeSeparators(StateDirectory::url() + "/modeles/parakeet-tdt-0.6b-v3-int8")))
         << manque->toStdString();
     EXPECT_TRUE(manque->contains("« sttEngine » à « parakeet »")) << manque->toStdString();
 
@@ -616,7 +626,8 @@ TEST_F(VoiceEngineTest, StartFailuresSayWhy)
         {[](VoiceEngineTest &t) { t.micro->canaux = 0; }, "Aucune entrée audio"},
         {[](VoiceEngineTest &t) { t.micro->echec = "périphérique occupé"; },
          "Démarrage audio impossible : périphérique occupé"},
-        {[](VoiceEngineTest &t) { t.reco->disponible = false; }, "Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix"},
+        {[](VoiceEngineTest &t) { t.reco->disponible = false; },
+         "Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix"},
     };
     for (const Cas &c : cas) {
         engine.reset();
@@ -647,8 +658,10 @@ TEST_F(VoiceEngineTest, EveryChosenInputReachesTheMicrophoneTheSystemDefaultToo)
 TEST_F(VoiceEngineTest, ChosenModelNotReadyFallsBackToTheSystemRecogniser)
 {
     for (auto [moteurChoisi, message] :
-         {std::pair{VoiceEngine::STTEngine::parakeet, "Modèle Parakeet en préparation — reconnaissance du système utilisée"},
-          std::pair{VoiceEngine::STTEngine::whisper, "Modèle Whisper en préparation — reconnaissance du système utilisée"}}) {
+         {std::pair{VoiceEngine::STTEngine::parakeet,
+                    "Modèle Parakeet en préparation — reconnaissance du système utilisée"},
+          std::pair{VoiceEngine::STTEngine::whisper,
+                    "Modèle Whisper en préparation — reconnaissance du système utilisée"}}) {
         engine.reset();
         modelesPrepares.clear();
         moteur().setEngine(moteurChoisi);
@@ -739,17 +752,19 @@ TEST_F(VoixHTTPTest, StreamsTheServiceAudioInChunksAndEndsOnce)
     moteur().speak(" Bonjour ");
     ASSERT_TRUE(wxtest::attendre([&] { return !moteur().enTrainDeParler(); }));
     EXPECT_EQ(lecteur->tampons, (QList<size_t>{2400, 2400, 200}));
-    EXPECT_EQ(lecteursFaits, (QList<std::pair<int, SonsEvenements::Canal>>{{24000, SonsEvenements::Canal::reponses}}));
+    EXPECT_EQ(lecteursFaits,
+              (QList<std::pair<int, SonsEvenements::Canal>>{{24000, SonsEvenements::Canal::reponses}}));
     EXPECT_EQ(fins, 1);
     EXPECT_TRUE(voix->dites.isEmpty());
     ASSERT_EQ(serveur.requetes().size(), 1);
     const wxtest::RequeteOpenAI &r = serveur.requetes().first();
     EXPECT_EQ(r.chemin, "/v1/tts");
     EXPECT_EQ(r.entetes.value("authorization"), "Bearer cle-secrete");
-    EXPECT_EQ(r.json(), (QJsonObject{{"text", "Bonjour"},
-                                     {"language", "fr"},
-                                     {"voice_id", "eve"},
-                                     {"output_format", QJsonObject{{"codec", "pcm"}, {"sample_rate", 24000}}}}));
+    EXPECT_EQ(r.json(),
+              (QJsonObject{{"text", "Bonjour"},
+                           {"language", "fr"},
+                           {"voice_id", "eve"},
+                           {"output_format", QJsonObject{{"codec", "pcm"}, {"sample_rate", 24000}}}}));
 }
 
 TEST_F(VoixHTTPTest, FailuresOfTheServiceFallBackToTheSystemVoice)
@@ -876,7 +891,8 @@ TEST_F(ModeleVoixTest, PartialsEveryPeriodThenOneFinalTranscriptionAtRelease)
         VoiceEngine::STTEngine moteur;
         int periodeMs;
     };
-    for (const Cas &c : {Cas{VoiceEngine::STTEngine::parakeet, 1200}, Cas{VoiceEngine::STTEngine::whisper, 2500}}) {
+    for (const Cas &c :
+         {Cas{VoiceEngine::STTEngine::parakeet, 1200}, Cas{VoiceEngine::STTEngine::whisper, 2500}}) {
         engine.reset();
         modele = std::make_shared<ModeleScripte::Etat>();
         finals.clear();

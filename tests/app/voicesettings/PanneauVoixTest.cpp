@@ -29,8 +29,9 @@ protected:
     {
         QFile::remove(QDir::homePath() + "/brelvo/.env");
         auto d = UserDefaults::ouvrir();
-        for (const char *cle : {"realtimeMode", "fusionVoix", "ttsBackend", "annoncesTaches", "calloutsConversation",
-                                "voix.direLesReponses", "toucheVoix.commande", "activationVoix"})
+        for (const char *cle :
+             {"realtimeMode", "fusionVoix", "ttsBackend", "annoncesTaches", "calloutsConversation",
+              "voix.direLesReponses", "toucheVoix.commande", "activationVoix"})
             d->remove(cle);
     }
     const wxtest::EnFrancais francais;
@@ -49,8 +50,9 @@ TEST_F(PanneauVoixTest, theSectionsShownFollowTheModeTheKeyAndTheClaims)
     EXPECT_EQ(store.mode(), ModeControleVoix::local);
     EXPECT_EQ(panneau.modeReclame(), "fusion");
     EXPECT_TRUE(panneau.sections().contains("cles"));
-    EXPECT_EQ(panneau.banniereCles(), "Fusion a besoin d'une clé de fournisseur temps réel. Collez-en une ci-dessous — "
-                                      "le mode s'allume tout seul.");
+    EXPECT_EQ(panneau.banniereCles(),
+              "Fusion a besoin d'une clé de fournisseur temps réel. Collez-en une ci-dessous — "
+              "le mode s'allume tout seul.");
     EXPECT_EQ(panneau.lignesCles().size(), 3);
     panneau.cliquerTuile("local");
     EXPECT_EQ(panneau.modeReclame(), "");
@@ -67,9 +69,8 @@ TEST_F(PanneauVoixTest, theSectionsShownFollowTheModeTheKeyAndTheClaims)
     panneau.cliquerTuile("fusion");
     panneau.poserCle("OPENAI_API_KEY", "sk-test\n");
     EXPECT_EQ(store.mode(), ModeControleVoix::fusion);
-    EXPECT_EQ(panneau.sections(),
-              (QStringList{"mode", "cles", "tempsReel", "sortie", "micro", "activation", "touches", "dictee", "porte",
-                           "diagnostic"}));
+    EXPECT_EQ(panneau.sections(), (QStringList{"mode", "cles", "tempsReel", "sortie", "micro", "activation",
+                                               "touches", "dictee", "porte", "diagnostic"}));
     EXPECT_EQ(panneau.lignesTouches().size(), 3);
     EXPECT_EQ(panneau.resumeCles(), "2 clés posées — OpenAI Realtime, Groq — repli du routage");
     EXPECT_EQ(panneau.lignesCles().size(), 1) << "folded, only the missing xAI key";
@@ -117,10 +118,12 @@ TEST_F(PanneauVoixTest, aTilesHoverHelpSaysWhyItIsLockedElseWhatItDoes)
             l << t.toMap()["aide"].toString();
         return l;
     };
-    const QString local = "Parakeet écoute, le routage décide, la réponse est dite en local. Aucune donnée ne sort.";
+    const QString local =
+        "Parakeet écoute, le routage décide, la réponse est dite en local. Aucune donnée ne sort.";
     const QString conversationnel = "Le modèle temps réel écoute, commande le cockpit et répond de sa voix.";
     const QString fusion = "Dictée, commande locale et conversation — chacune sur sa touche.";
-    EXPECT_EQ(aides(), (QStringList{local, "clé requise — cliquez pour la poser", "clé requise — cliquez pour la poser"}));
+    EXPECT_EQ(aides(), (QStringList{local, "clé requise — cliquez pour la poser",
+                                    "clé requise — cliquez pour la poser"}));
     panneau.poserCle("OPENAI_API_KEY", "sk-test");
     EXPECT_EQ(aides(), (QStringList{local, conversationnel, fusion}));
 }
@@ -139,7 +142,21 @@ TEST_F(PanneauVoixTest, theRegistersReadInEnglishWhenTheInterfaceIs)
     UserDefaults::ouvrir()->remove("realtimeTon");
     Langue::setOverride(avant);
     EXPECT_EQ(libelles, (QStringList{"Plain", "Unhinged", "Sulphurous"}));
-    EXPECT_EQ(detail, "Raw, wild, it mocks what breaks. Accurate all the same. · Active from the next session");
+    EXPECT_EQ(detail,
+              "Raw, wild, it mocks what breaks. Accurate all the same. · Active from the next session");
+}
+
+// A demonstration shows no 18+ register, in the settings as in the menu.
+TEST_F(PanneauVoixTest, aDemonstrationOffersNoAdultRegister)
+{
+    const auto valeurs = [](const QVariantList &registres) {
+        QStringList ids;
+        for (const QVariant &r : registres)
+            ids << r.toMap()["valeur"].toString();
+        return ids;
+    };
+    EXPECT_EQ(valeurs(PanneauVoix::registresOfferts(true)), (QStringList{"sobre", "dejante"}));
+    EXPECT_EQ(valeurs(PanneauVoix::registresOfferts(false)), (QStringList{"sobre", "dejante", "sulfureux"}));
 }
 
 // A key refused for a line break keeps the claim, so that its section stays with the refusal's
@@ -155,8 +172,9 @@ TEST_F(PanneauVoixTest, aRefusedKeyKeepsItsSectionAndSaysWhy)
     EXPECT_EQ(panneau.modeReclame(), "fusion");
     EXPECT_TRUE(panneau.sections().contains("cles"));
     EXPECT_EQ(store.noteEnvSection(), "cles");
-    EXPECT_EQ(store.noteEnv(), "OPENAI_API_KEY refusée : une clé tient sur une ligne, sans caractère de contrôle. .env "
-                               "n'a pas changé.");
+    EXPECT_EQ(store.noteEnv(),
+              "OPENAI_API_KEY refusée : une clé tient sur une ligne, sans caractère de contrôle. .env "
+              "n'a pas changé.");
 
     // The next key, a sound one, answers the claim as usual.
     panneau.poserCle("OPENAI_API_KEY", "sk-test");
@@ -208,7 +226,8 @@ TEST_F(PanneauVoixTest, switchesWriteTheirSettingAtOnce)
     EXPECT_FALSE(UserDefaults::ouvrir()->contains("calloutsConversation"));
     panneau.basculerParole(false);
     EXPECT_EQ(UserDefaults::ouvrir()->value("voix.direLesReponses"), QVariant(false));
-    EXPECT_EQ(panneau.detailMoteurIntentions(), "Sans clé Groq ni OpenRouter, la grammaire locale reste seule.");
+    EXPECT_EQ(panneau.detailMoteurIntentions(),
+              "Sans clé Groq ni OpenRouter, la grammaire locale reste seule.");
 }
 
 TEST_F(PanneauVoixTest, aListeningFieldBindsThroughTheStoreAndStopsWhenThePaneGoes)
@@ -219,7 +238,8 @@ TEST_F(PanneauVoixTest, aListeningFieldBindsThroughTheStoreAndStopsWhenThePaneGo
     EXPECT_EQ(panneau.enCapture(), "commande");
     EXPECT_TRUE(EcouteToucheVoix::active());
     EXPECT_EQ(panneau.lignesTouches()[0].toMap()["libelle"], "appuyez sur une touche…");
-    EXPECT_EQ(panneau.evenementCapture({true, 40, ToucheGeste::command, false}), CaptureTouche::Issue::ecoute);
+    EXPECT_EQ(panneau.evenementCapture({true, 40, ToucheGeste::command, false}),
+              CaptureTouche::Issue::ecoute);
     EXPECT_TRUE(store.noteTouchesEstRefus());
     EXPECT_EQ(panneau.evenementCapture({true, 96, 0, false}), CaptureTouche::Issue::acceptee);
     EXPECT_EQ(panneau.enCapture(), "");
@@ -247,11 +267,13 @@ TEST_F(PanneauVoixTest, theJournalIsCopiedNewestFirstWithinTheLimitAndClearedWit
     panneau.cheminJournal = dossier.filePath("voix-realtime.jsonl");
     panneau.apparaitre();
     EXPECT_FALSE(panneau.journalExiste());
-    EXPECT_EQ(panneau.resumeJournal(), "voix-realtime.jsonl — aucun journal pour l'instant (il s'écrit en mode temps réel).");
+    EXPECT_EQ(panneau.resumeJournal(),
+              "voix-realtime.jsonl — aucun journal pour l'instant (il s'écrit en mode temps réel).");
 
     QByteArray contenu;
     for (int i = 0; i < 200; ++i)
-        contenu += "{\"evenement\":" + QByteArray::number(i) + ",\"bourre\":\"" + QByteArray(990, 'x') + "\"}\n";
+        contenu +=
+            "{\"evenement\":" + QByteArray::number(i) + ",\"bourre\":\"" + QByteArray(990, 'x') + "\"}\n";
     QFile f(panneau.cheminJournal);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(contenu);
@@ -294,7 +316,8 @@ TEST_F(PanneauVoixTest, theDoorRowSaysThisCockpitsRealDoor)
 {
     ReglagesVoixStore store;
     QDir().mkpath(PorteControle::dossierPortes());
-    const QString propre = QDir(PorteControle::dossierPortes()).filePath(QString::number(QCoreApplication::applicationPid()) + ".json");
+    const QString propre = QDir(PorteControle::dossierPortes())
+                               .filePath(QString::number(QCoreApplication::applicationPid()) + ".json");
     const QString autre = QDir(PorteControle::dossierPortes()).filePath("1.json");
     QFile::remove(propre);
     // Another cockpit's door is not this one's.
@@ -345,12 +368,17 @@ TEST_F(PanneauVoixTest, theKeysSectionSaysWhichKeyTalksAndWhy)
     const std::vector<Cas> cas{
         {false, std::nullopt, "La commande vocale se tient sur Alt droit, sa touche d'origine.", "Alt droit"},
         {true, std::nullopt,
-         "La commande vocale se tient sur Menu : sur ce clavier, Alt droit est AltGr et tape @ # { } [ ] | \\ ~ €.", "Menu"},
+         "La commande vocale se tient sur Menu : sur ce clavier, Alt droit est AltGr et tape @ # { } [ ] | "
+         "\\ ~ €.",
+         "Menu"},
         // The reset arrow stores the default: it still reads as the layout's.
         {true, "110:0",
-         "La commande vocale se tient sur Menu : sur ce clavier, Alt droit est AltGr et tape @ # { } [ ] | \\ ~ €.", "Menu"},
+         "La commande vocale se tient sur Menu : sur ce clavier, Alt droit est AltGr et tape @ # { } [ ] | "
+         "\\ ~ €.",
+         "Menu"},
         {true, "61:524288",
-         "La commande vocale se tient sur Alt droit, la touche choisie ici. Tenu seul, Alt droit parle ; avec une autre "
+         "La commande vocale se tient sur Alt droit, la touche choisie ici. Tenu seul, Alt droit parle ; "
+         "avec une autre "
          "touche, il tape son caractère sans rien lancer.",
          "Alt droit"},
         {false, "96:0", "La commande vocale se tient sur F5, la touche choisie ici.", "F5"},
@@ -361,7 +389,8 @@ TEST_F(PanneauVoixTest, theKeysSectionSaysWhichKeyTalksAndWhy)
         PanneauVoix panneau(&store);
         EXPECT_EQ(panneau.toucheEnVigueur(), c.texte) << c.enregistree.value_or("-").toStdString();
         EXPECT_EQ(panneau.lignesTouches().at(0).toMap().value("libelle").toString(), c.champ);
-        EXPECT_TRUE(panneau.aideRetablirTouches().startsWith(c.altGr ? "Menu pour la commande" : "Alt droit pour la commande"));
+        EXPECT_TRUE(panneau.aideRetablirTouches().startsWith(c.altGr ? "Menu pour la commande"
+                                                                     : "Alt droit pour la commande"));
     }
     ToucheGeste::poserAltGr(false);
 }

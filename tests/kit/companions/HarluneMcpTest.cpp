@@ -213,6 +213,13 @@ TEST(HarluneMcp, AnswersTheGuideItselfWithoutADoor)
         messages(wxtest::lancer(mcp(), {}, bac.env(), appel(1, QStringLiteral("guide"))).out);
     ASSERT_EQ(avecEndpoint.size(), 1);
     EXPECT_FALSE(contenu(avecEndpoint[0]).first.contains(QStringLiteral("HARLUNE_CONTROL_URL=")));
+
+    // One French text for the agents, whatever language the cockpit speaks.
+    bac.langue("en");
+    const QList<QJsonObject> enAnglais =
+        messages(wxtest::lancer(mcp(), {}, bac.env(), appel(1, QStringLiteral("hrl_guide"))).out);
+    ASSERT_EQ(enAnglais.size(), 1);
+    EXPECT_EQ(contenu(enAnglais[0]).first, contenu(avecEndpoint[0]).first);
 }
 
 TEST(HarluneMcp, ForwardsACallAsOnePostAndHandsBackTheDoorsBody)
@@ -399,8 +406,8 @@ TEST(Companions, ReachADoorNamedByItsHostNameSilently)
     Bac bac;
     bac.endpointBrut(R"({"host":"localhost","pid":1,"port":)" + QByteArray::number(porte.port()) +
                      R"(,"token":"t"})");
-    const Sortie ctl =
-        wxtest::lancer(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("etat")}, bac.env());
+    const Sortie ctl = wxtest::lancer(wxtest::builtProgram(QStringLiteral("harlunectl")),
+                                      {QStringLiteral("etat")}, bac.env());
     EXPECT_EQ(ctl.code, 0);
     EXPECT_EQ(ctl.out, "vu\n");
     EXPECT_TRUE(ctl.err.isEmpty()) << ctl.err.toStdString();
@@ -429,8 +436,8 @@ TEST(Companions, AnEndpointOfADeadCockpitIsNotADoor)
     Bac bac;
     bac.endpointBrut(R"({"host":"127.0.0.1","pid":)" + QByteArray::number(pid) + R"(,"port":)" +
                      QByteArray::number(intrus.port()) + R"(,"token":"jeton-secret"})");
-    const Sortie ctl =
-        wxtest::lancer(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("etat")}, bac.env());
+    const Sortie ctl = wxtest::lancer(wxtest::builtProgram(QStringLiteral("harlunectl")),
+                                      {QStringLiteral("etat")}, bac.env());
     EXPECT_EQ(ctl.code, 2);
     EXPECT_TRUE(ctl.err.startsWith("Porte introuvable : Harlune tourne-t-il")) << ctl.err.toStdString();
 
@@ -461,8 +468,8 @@ qint64 pidMort()
 
 QByteArray endpointDe(qint64 pid, quint16 port, const QByteArray &jeton)
 {
-    return R"({"host":"127.0.0.1","pid":)" + QByteArray::number(pid) + R"(,"port":)" + QByteArray::number(port) +
-           R"(,"token":")" + jeton + R"("})";
+    return R"({"host":"127.0.0.1","pid":)" + QByteArray::number(pid) + R"(,"port":)" +
+           QByteArray::number(port) + R"(,"token":")" + jeton + R"("})";
 }
 
 // A cockpit's own endpoint file, written `ageS` seconds ago.
@@ -474,7 +481,8 @@ void porteDeCockpit(const Bac &bac, qint64 pid, quint16 port, const QByteArray &
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(endpointDe(pid, port, jeton));
     ASSERT_TRUE(f.flush());
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageS), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-ageS), QFileDevice::FileModificationTime));
 }
 
 } // namespace
@@ -516,8 +524,8 @@ TEST(Companions, WithTheEndpointsCockpitGoneTheNewestRunningOneIsReached)
         porteDeCockpit(bac, c.pidAncien, ancien.port(), "ancien", 600);
         porteDeCockpit(bac, autreMort, intrus.port(), "jeton-d-un-mort", 30);
 
-        const Sortie ctl =
-            wxtest::lancer(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("etat")}, bac.env());
+        const Sortie ctl = wxtest::lancer(wxtest::builtProgram(QStringLiteral("harlunectl")),
+                                          {QStringLiteral("etat")}, bac.env());
         EXPECT_EQ(ctl.code, 0) << ctl.err.toStdString();
         const QList<QJsonObject> recu =
             messages(wxtest::lancer(mcp(), {}, bac.env(), appel(1, QStringLiteral("hrl_etat"))).out);
@@ -537,8 +545,14 @@ TEST(Companions, WithTheEndpointsCockpitGoneTheNewestRunningOneIsReached)
 // beyond would be rounded and the client could not match its answer.
 TEST(HarluneMcp, IdsComeBackExactlyAsTheyWereWritten)
 {
-    const QList<QByteArray> ids{"9223372036854775808", "18446744073709551617", "123456789012345678901234567890",
-                                "-0", "1.50", "1e3", R"("a\/b\u00e9")", R"(["x",1])"};
+    const QList<QByteArray> ids{"9223372036854775808",
+                                "18446744073709551617",
+                                "123456789012345678901234567890",
+                                "-0",
+                                "1.50",
+                                "1e3",
+                                R"("a\/b\u00e9")",
+                                R"(["x",1])"};
     QByteArray entree;
     for (const QByteArray &id : ids)
         entree += R"({"jsonrpc":"2.0","id":)" + id + R"(,"method":"ping"})" + '\n';
@@ -554,10 +568,10 @@ TEST(HarluneMcp, IdsComeBackExactlyAsTheyWereWritten)
 TEST(HarluneMcp, ALineTooLongIsRefusedAndTheNextOneServed)
 {
     Bac bac;
-    const QByteArray longue =
-        R"({"jsonrpc":"2.0","id":1,"method":"ping","params":{"x":")" + QByteArray(5 * 1024 * 1024, 'a') + R"("}})";
-    const Sortie sortie =
-        wxtest::lancer(mcp(), {}, bac.env(), longue + '\n' + R"({"jsonrpc":"2.0","id":2,"method":"ping"})" + '\n');
+    const QByteArray longue = R"({"jsonrpc":"2.0","id":1,"method":"ping","params":{"x":")" +
+                              QByteArray(5 * 1024 * 1024, 'a') + R"("}})";
+    const Sortie sortie = wxtest::lancer(
+        mcp(), {}, bac.env(), longue + '\n' + R"({"jsonrpc":"2.0","id":2,"method":"ping"})" + '\n');
     const QList<QJsonObject> recu = messages(sortie.out);
     ASSERT_EQ(recu.size(), 2);
     EXPECT_EQ(recu[0].value(QStringLiteral("error")).toObject().value(QStringLiteral("code")), -32700);
@@ -577,11 +591,14 @@ TEST(HarluneMcp, ACallWaitingOnTheDoorHoldsNothingBackAndCanBeCancelled)
     const QByteArray annulation =
         R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":"trois","reason":"x"}})"
         "\n";
-    const Sortie sortie = wxtest::lancer(mcp(), {}, bac.env(),
-                                         appel(1, QStringLiteral("hrl_etat")) +
-                                             R"({"jsonrpc":"2.0","id":2,"method":"ping"})" "\n" +
-                                             appel(QStringLiteral("trois"), QStringLiteral("hrl_etat")) +
-                                             annulation + R"({"jsonrpc":"2.0","id":4,"method":"ping"})" "\n");
+    const Sortie sortie =
+        wxtest::lancer(mcp(), {}, bac.env(),
+                       appel(1, QStringLiteral("hrl_etat")) +
+                           R"({"jsonrpc":"2.0","id":2,"method":"ping"})"
+                           "\n" +
+                           appel(QStringLiteral("trois"), QStringLiteral("hrl_etat")) + annulation +
+                           R"({"jsonrpc":"2.0","id":4,"method":"ping"})"
+                           "\n");
     EXPECT_EQ(sortie.code, 0);
     const QList<QJsonObject> recu = messages(sortie.out);
     ASSERT_EQ(recu.size(), 3);

@@ -73,7 +73,8 @@ TEST(Harlunectl, HelpListsEveryVerbAndNeverTouchesTheDoor)
         EXPECT_TRUE(ligne.endsWith(u'.')) << ligne.toStdString();
         // One sentence: no full stop before its end but inside a word (an address).
         EXPECT_FALSE(ligne.chopped(1).contains(QStringLiteral(". "))) << ligne.toStdString();
-        if (ligne.startsWith(QStringLiteral("  envoyer_touches")) || ligne.startsWith(QStringLiteral("  souffler")) ||
+        if (ligne.startsWith(QStringLiteral("  envoyer_touches")) ||
+            ligne.startsWith(QStringLiteral("  souffler")) ||
             ligne.startsWith(QStringLiteral("  pondre_agent")))
             continue;
         EXPECT_TRUE(ligne[33] == u' ' && ligne[34] != u' ') << ligne.toStdString();
@@ -81,18 +82,21 @@ TEST(Harlunectl, HelpListsEveryVerbAndNeverTouchesTheDoor)
     // Lines a user copies: the whole first sentence, and the options a verb needs as options.
     for (const QString &attendue : {
              QStringLiteral("  ouvrir_web <cible>").leftJustified(34) +
-                 QStringLiteral("Ouvre une page WEB dans la carte navigateur : une adresse (« va sur exemple.fr ») ou "
-                                "une recherche."),
-             QStringLiteral("  envoyer_touches <agent> <touches> Envoie des TOUCHES dans le terminal d'un agent — ce "
-                            "qu'un texte ne sait pas faire : répondre à un menu (« 1 entree »), sortir d'un dialogue "
-                            "(« esc »), interrompre un travail en cours (« ctrl+c »), naviguer dans une liste (« bas "
-                            "bas entree »)."),
+                 QStringLiteral(
+                     "Ouvre une page WEB dans la carte navigateur : une adresse (« va sur exemple.fr ») ou "
+                     "une recherche."),
+             QStringLiteral(
+                 "  envoyer_touches <agent> <touches> Envoie des TOUCHES dans le terminal d'un agent — ce "
+                 "qu'un texte ne sait pas faire : répondre à un menu (« 1 entree »), sortir d'un dialogue "
+                 "(« esc »), interrompre un travail en cours (« ctrl+c »), naviguer dans une liste (« bas "
+                 "bas entree »)."),
          })
         EXPECT_TRUE(lignes.contains(attendue)) << attendue.toStdString();
     bool souffler = false, pondre = false;
     for (const QString &ligne : lignes) {
         souffler |= ligne.startsWith(QStringLiteral("  souffler <texte> --agent <agent> "));
-        pondre |= ligne.startsWith(QStringLiteral("  pondre_agent --cli <cli> --prompt <prompt> Pond un agent"));
+        pondre |=
+            ligne.startsWith(QStringLiteral("  pondre_agent --cli <cli> --prompt <prompt> Pond un agent"));
     }
     EXPECT_TRUE(souffler && pondre) << texte.toStdString();
 }
@@ -106,7 +110,7 @@ TEST(Harlunectl, HelpFollowsTheCockpitsLanguage)
         const char *locale;
         bool anglais;
     } cas[] = {
-        {"en", "fr_FR.UTF-8", true}, {"fr", "C.UTF-8", false},     {"auto", "C.UTF-8", true},
+        {"en", "fr_FR.UTF-8", true},    {"fr", "C.UTF-8", false},   {"auto", "C.UTF-8", true},
         {"auto", "fr_FR.UTF-8", false}, {nullptr, "C.UTF-8", true}, {"klingon", "fr_CA.UTF-8", false},
     };
     for (const auto &c : cas) {
@@ -122,7 +126,8 @@ TEST(Harlunectl, HelpFollowsTheCockpitsLanguage)
         const Sortie aide = banc.lancer({QStringLiteral("help")});
         EXPECT_EQ(aide.code, 0);
         const QString texte = QString::fromUtf8(aide.out);
-        EXPECT_EQ(texte.startsWith(QStringLiteral("harlunectl — drives the running Harlune cockpit.\n")), c.anglais)
+        EXPECT_EQ(texte.startsWith(QStringLiteral("harlunectl — drives the running Harlune cockpit.\n")),
+                  c.anglais)
             << texte.left(80).toStdString();
         if (!c.anglais)
             continue;
@@ -134,9 +139,10 @@ TEST(Harlunectl, HelpFollowsTheCockpitsLanguage)
             EXPECT_TRUE(ligne.endsWith(u'.')) << ligne.toStdString();
             EXPECT_FALSE(ligne.chopped(1).contains(QStringLiteral(". "))) << ligne.toStdString();
         }
-        EXPECT_TRUE(lignes.contains(QStringLiteral("  focus <cible>").leftJustified(34) +
-                                    QStringLiteral("Makes a window BIG on the visible scene: a terminal agent, a crew "
-                                                   "member, or a named window.")));
+        EXPECT_TRUE(lignes.contains(
+            QStringLiteral("  focus <cible>").leftJustified(34) +
+            QStringLiteral("Makes a window BIG on the visible scene: a terminal agent, a crew "
+                           "member, or a named window.")));
         EXPECT_TRUE(texte.endsWith(QStringLiteral("  harlunectl bloque \"I need the staging password\"\n")));
     }
     // Every verb of the door has its English line.
@@ -151,35 +157,47 @@ TEST(Harlunectl, ReadsTheSystemsLanguageAsHarluneMcpDoes)
     const struct {
         const char *language, *lcAll, *lcMessages, *lang;
     } cas[] = {
-        {nullptr, nullptr, nullptr, "fr_FR.UTF-8"},   {nullptr, nullptr, nullptr, "C.UTF-8"},
-        {"en", nullptr, nullptr, "fr_FR.UTF-8"},      {"french:fr", nullptr, nullptr, "C"},
-        {":fr", nullptr, nullptr, "C"},               {nullptr, nullptr, "fr_CA", "en_US"},
-        {nullptr, "en_GB", "fr_CA", "fr_FR"},         {nullptr, nullptr, nullptr, "FR_fr"},
-        {nullptr, nullptr, nullptr, "frr_DE"},        {"C", nullptr, nullptr, "fr_FR"},
-        {"fr_BE:en", nullptr, nullptr, "de_DE"},      {"french", nullptr, nullptr, "fr_FR"},
-        {nullptr, nullptr, nullptr, "POSIX"},         {nullptr, nullptr, nullptr, "fr@euro"},
-        {"fr1", nullptr, nullptr, "C"},               {"fr12:fr", nullptr, nullptr, "C"},
-        {"x:de", nullptr, nullptr, "fr_FR"},          {nullptr, "xx", nullptr, "fr_FR"},
+        {nullptr, nullptr, nullptr, "fr_FR.UTF-8"},
+        {nullptr, nullptr, nullptr, "C.UTF-8"},
+        {"en", nullptr, nullptr, "fr_FR.UTF-8"},
+        {"french:fr", nullptr, nullptr, "C"},
+        {":fr", nullptr, nullptr, "C"},
+        {nullptr, nullptr, "fr_CA", "en_US"},
+        {nullptr, "en_GB", "fr_CA", "fr_FR"},
+        {nullptr, nullptr, nullptr, "FR_fr"},
+        {nullptr, nullptr, nullptr, "frr_DE"},
+        {"C", nullptr, nullptr, "fr_FR"},
+        {"fr_BE:en", nullptr, nullptr, "de_DE"},
+        {"french", nullptr, nullptr, "fr_FR"},
+        {nullptr, nullptr, nullptr, "POSIX"},
+        {nullptr, nullptr, nullptr, "fr@euro"},
+        {"fr1", nullptr, nullptr, "C"},
+        {"fr12:fr", nullptr, nullptr, "C"},
+        {"x:de", nullptr, nullptr, "fr_FR"},
+        {nullptr, "xx", nullptr, "fr_FR"},
     };
     for (const auto &c : cas) {
         const auto nom = [](const char *v) { return std::string(v ? v : "-"); };
         SCOPED_TRACE(nom(c.language) + " " + nom(c.lcAll) + " " + nom(c.lcMessages) + " " + nom(c.lang));
         Bac bac;
         bac.langue("auto");
-        for (const auto &[variable, valeur] : {std::pair{"LANGUAGE", c.language}, std::pair{"LC_ALL", c.lcAll},
-                                               std::pair{"LC_MESSAGES", c.lcMessages}, std::pair{"LANG", c.lang}}) {
+        for (const auto &[variable, valeur] :
+             {std::pair{"LANGUAGE", c.language}, std::pair{"LC_ALL", c.lcAll},
+              std::pair{"LC_MESSAGES", c.lcMessages}, std::pair{"LANG", c.lang}}) {
             if (valeur)
                 bac.env().insert(QString::fromLatin1(variable), QString::fromLatin1(valeur));
             else
                 bac.env().remove(QString::fromLatin1(variable));
         }
         const Sortie aide = wxtest::lancer(ctl(), {QStringLiteral("help")}, bac.env());
-        const Sortie liste = wxtest::lancer(wxtest::builtProgram(QStringLiteral("harlune-mcp")), {}, bac.env(),
-                                            R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})"
-                                            "\n");
+        const Sortie liste =
+            wxtest::lancer(wxtest::builtProgram(QStringLiteral("harlune-mcp")), {}, bac.env(),
+                           R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})"
+                           "\n");
         const bool ctlAnglais = aide.out.startsWith("harlunectl — drives");
         const bool mcpAnglais = liste.out.contains(R"("description":"Tells what is going on)");
-        ASSERT_TRUE(mcpAnglais || liste.out.contains(R"("description":"Dit ce qui se passe)")) << liste.out.left(200).toStdString();
+        ASSERT_TRUE(mcpAnglais || liste.out.contains(R"("description":"Dit ce qui se passe)"))
+            << liste.out.left(200).toStdString();
         EXPECT_EQ(ctlAnglais, mcpAnglais);
     }
 }
@@ -211,17 +229,8 @@ TEST(Harlunectl, ItsOwnUsageAndErrorLinesFollowTheCockpitsLanguage)
         {liste({"nommage"}),
          "usage : harlunectl nommage \"Mal, Zoe, Wash\"   (\"\" = retour aux indicatifs d'origine)\n",
          "usage: harlunectl nommage \"Mal, Zoe, Wash\"   (\"\" = back to the original call signs)\n"},
-        {liste({"taches", "--tout"}), "Option inconnue pour taches : --tout.\nOptions de taches : --json.\n",
-         "Unknown option for taches: --tout.\nOptions of taches: --json.\n"},
-        {liste({"dicter", "x", "--agnet", "M", "--vite"}),
-         "Options inconnues pour dicter : --agnet, --vite.\n"
-         "Options de dicter : --texte, --agent, --valider, --sans-envoyer, --json.\n",
-         "Unknown options for dicter: --agnet, --vite.\n"
-         "Options of dicter: --texte, --agent, --valider, --sans-envoyer, --json.\n"},
         {liste({"ouvrir_agent", "un grille-pain"}),
          "« un grille-pain » ne nomme aucun CLI. Connus : ", "“un grille-pain” names no CLI. Known: "},
-        {liste({"voler"}), "Verbe inconnu : « voler ». harlunectl --help liste les verbes.\n",
-         "Unknown verb: “voler”. harlunectl --help lists the verbs.\n"},
     };
     for (const char *langue : {"fr", "en"}) {
         Banc banc;
@@ -247,8 +256,9 @@ TEST(Harlunectl, ItsOwnUsageAndErrorLinesFollowTheCockpitsLanguage)
         banc.porte.repondre(401, R"({"ok":false,"error":"jeton refusé"})");
         const Sortie refus = banc.lancer({QStringLiteral("etat")});
         EXPECT_EQ(refus.code, 1) << langue;
-        EXPECT_EQ(QString::fromUtf8(refus.out).trimmed(),
-                  langue == std::string_view("en") ? QStringLiteral("token refused") : QStringLiteral("jeton refusé"))
+        EXPECT_EQ(QString::fromUtf8(refus.out).trimmed(), langue == std::string_view("en")
+                                                              ? QStringLiteral("token refused")
+                                                              : QStringLiteral("jeton refusé"))
             << langue;
     }
     // No door to reach: said in the cockpit's language as well.
@@ -260,49 +270,42 @@ TEST(Harlunectl, ItsOwnUsageAndErrorLinesFollowTheCockpitsLanguage)
         << sans.err.toStdString();
 }
 
-TEST(Harlunectl, AnOptionTheVerbDoesNotKnowIsRefusedWithItsOptions)
+// A word that is no verb goes to the door as typed, and the door's refusal is printed with
+// status 1; an option the verb does not take is left out of the request, so a script that
+// passes one extra option still reaches the door.
+TEST(Harlunectl, UnknownVerbsAndOptionsAreTheDoorsToRefuse)
 {
     struct Cas {
         QStringList arguments;
-        const char *message;
+        const char *corps;
+        int code;
     };
     const Cas cas[] = {
-        {liste({"attendre", "Merlin", "--delai", "5"}),
-         "Option inconnue pour attendre : --delai.\n"
-         "Options de attendre : --agent, --jusqu-a, --motif, --timeout-s, --json.\n"},
-        {liste({"wait", "Merlin", "--timeout-s", "5", "--jusqua"}),
-         "Option inconnue pour attendre : --jusqua.\n"
-         "Options de attendre : --agent, --jusqu-a, --motif, --timeout-s, --json.\n"},
-        {liste({"dicter", "salut", "--agnet", "Milan", "--vite"}),
-         "Options inconnues pour dicter : --agnet, --vite.\n"
-         "Options de dicter : --texte, --agent, --valider, --sans-envoyer, --json.\n"},
-        {liste({"taches", "--tout"}), "Option inconnue pour taches : --tout.\nOptions de taches : --json.\n"},
+        {liste({"nope", "Merlin"}), R"({"action":"nope"})", 1},
+        {liste({"attendre_tout", "--vite"}), R"({"action":"attendre_tout"})", 1},
+        {liste({"focus", "Merlin", "--foo", "bar"}), R"({"action":"focus","cible":"Merlin"})", 0},
+        {liste({"attendre", "Merlin", "--delai", "5"}), R"({"action":"attendre","agent":"Merlin"})", 0},
+        {liste({"dicter", "salut", "--agnet", "Milan", "--vite"}), R"({"action":"dicter","texte":"salut"})",
+         0},
+        {liste({"taches", "--tout"}), R"({"action":"taches"})", 0},
     };
-    Banc banc;
     for (const Cas &c : cas) {
+        const QString quoi = c.arguments.join(u' ');
+        Banc banc;
+        if (c.code == 1)
+            banc.porte.repondre(200, R"({"ok":false,"error":"Verbe inconnu : nope"})");
+        else
+            banc.porte.repondre(200, R"({"ok":true,"spoken_text":"Fait."})");
         const Sortie sortie = banc.lancer(c.arguments);
-        EXPECT_EQ(sortie.code, 2) << c.arguments.join(u' ').toStdString();
-        EXPECT_EQ(QString::fromUtf8(sortie.err), QString::fromUtf8(c.message));
-        EXPECT_TRUE(sortie.out.isEmpty());
+        EXPECT_EQ(sortie.code, c.code) << quoi.toStdString() << ": " << sortie.err.toStdString();
+        EXPECT_TRUE(sortie.err.isEmpty()) << quoi.toStdString() << ": " << sortie.err.toStdString();
+        ASSERT_EQ(banc.porte.requetes().size(), 1) << quoi.toStdString();
+        EXPECT_EQ(objet(banc.porte.requetes().front().corps), objet(c.corps)) << quoi.toStdString();
+        EXPECT_EQ(QString::fromUtf8(sortie.out).trimmed(),
+                  c.code == 1 ? QStringLiteral("Verbe inconnu : nope") : QStringLiteral("Fait."));
     }
-    EXPECT_EQ(banc.porte.connexions(), 0);
-}
-
-// A word that names no verb is a usage error, as the help says, told without asking the
-// door; verbs written in English, in capitals or with dashes are still verbs.
-TEST(Harlunectl, AWordThatIsNoVerbIsAUsageError)
-{
+    // Verbs written in English, in capitals or with dashes are the door's verbs.
     Banc banc;
-    for (const char *mot : {"nope", "attendre_tout", "etats"}) {
-        const Sortie sortie = banc.lancer(liste({mot, "Merlin"}));
-        EXPECT_EQ(sortie.code, 2) << mot;
-        EXPECT_EQ(QString::fromUtf8(sortie.err),
-                  QStringLiteral("Verbe inconnu : « ") + QString::fromUtf8(mot) +
-                      QStringLiteral(" ». harlunectl --help liste les verbes.\n"))
-            << mot;
-        EXPECT_TRUE(sortie.out.isEmpty()) << mot;
-    }
-    EXPECT_EQ(banc.porte.connexions(), 0);
     banc.porte.repondre(200, R"({"ok":true,"spoken_text":"Fait."})");
     for (const char *verbe : {"state", "ETAT", "envoyer-touches"}) {
         const Sortie sortie = banc.lancer(liste({verbe, "Merlin", "esc"}));
@@ -334,7 +337,8 @@ TEST(Harlunectl, BuildsTheRequestOfEachVerb)
          R"({"action":"ouvrir_agent","cli":"codex","hote":"prod"})"},
         {liste({"ouvrir_agent"}), R"({"action":"ouvrir_agent"})"},
         // Folded as the catalogue folds them: accents, full-width letters.
-        {liste({"ouvrir_agent", "ouvre un gémini, s'il te plaît"}), R"({"action":"ouvrir_agent","cli":"gemini"})"},
+        {liste({"ouvrir_agent", "ouvre un gémini, s'il te plaît"}),
+         R"({"action":"ouvrir_agent","cli":"gemini"})"},
         {liste({"ouvrir_agent", "lance ＣＬＡＵＤＥ"}), R"({"action":"ouvrir_agent","cli":"claude"})"},
         {liste({"lire", "Merlin", "--agent", "Milan"}), R"({"action":"lire","agent":"Milan"})"},
         {liste({"resumer", "Merlin"}), R"({"action":"resumer","agent":"Merlin"})"},
@@ -525,6 +529,12 @@ TEST(Harlunectl, GuideNeedsNoDoorAndNamesTheDoorWhenItIsKnown)
     bac.env().insert(QStringLiteral("HARLUNE_CONTROL_URL"), QStringLiteral("http://127.0.0.1:9/action"));
     sortie = wxtest::lancer(programme, liste({"guide"}), bac.env());
     EXPECT_TRUE(sortie.out.contains("- `HARLUNE_CONTROL_URL=http://127.0.0.1:9`\n"));
+
+    // Agents act on its words: one French text, whatever language the cockpit speaks.
+    const QByteArray francais = sortie.out;
+    bac.langue("en");
+    sortie = wxtest::lancer(programme, liste({"guide"}), bac.env());
+    EXPECT_EQ(sortie.out, francais);
 }
 
 TEST(Harlunectl, McpConfigIsReadyToPasteIntoAnotherTool)
@@ -645,13 +655,16 @@ TEST(Companions, AnAnswerPastTheBoundIsRefusedAndChunksAreRead)
         wxtest::builtProgram(QStringLiteral("harlune-mcp")), {}, banc.bac.env(),
         R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"hrl_etat","arguments":{}}})"
         "\n");
-    const QJsonObject resultat = QJsonDocument::fromJson(mcp.out).object().value(QStringLiteral("result")).toObject();
+    const QJsonObject resultat =
+        QJsonDocument::fromJson(mcp.out).object().value(QStringLiteral("result")).toObject();
     EXPECT_TRUE(resultat.value(QStringLiteral("isError")).toBool());
-    EXPECT_EQ(resultat.value(QStringLiteral("content")).toArray().at(0).toObject().value(QStringLiteral("text")),
-              QStringLiteral(R"({"error":"La réponse de la porte dépasse 16 Mio : elle n'est pas lue.","ok":false})"));
+    EXPECT_EQ(
+        resultat.value(QStringLiteral("content")).toArray().at(0).toObject().value(QStringLiteral("text")),
+        QStringLiteral(
+            R"({"error":"La réponse de la porte dépasse 16 Mio : elle n'est pas lue.","ok":false})"));
 
     banc.porte.repondreBrut("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-                       "10\r\n{\"ok\":true,\"spok\r\nF\r\nen_text\":\"Vu.\"}\r\n0\r\n\r\n");
+                            "10\r\n{\"ok\":true,\"spok\r\nF\r\nen_text\":\"Vu.\"}\r\n0\r\n\r\n");
     const Sortie morcelee = banc.lancer({QStringLiteral("etat")});
     EXPECT_EQ(morcelee.code, 0) << morcelee.err.toStdString();
     EXPECT_EQ(morcelee.out, "Vu.\n");

@@ -99,62 +99,6 @@ TEST(GuideAgent, BareEnvironmentGivesTheClosedDoorGuide)
     }
 }
 
-// For a cockpit that speaks English: the same guide, section for section, with the English
-// door table's descriptions and no French left.
-TEST(GuideAgent, TheEnglishGuideHasTheFrenchOnesPartsInEnglish)
-{
-    const Contexte c{QStringLiteral("http://127.0.0.1:5000"),
-                     QStringLiteral("/b/harlunectl"),
-                     QStringLiteral("/b/harlune-mcp"),
-                     QStringLiteral("term.3"),
-                     QStringLiteral("Sources"),
-                     QString(),
-                     QStringLiteral("/s/mcp-term.3.json")};
-    const QString francais = GuideAgent::markdown(c);
-    const QString guide = GuideAgent::markdownAnglais(c);
-    EXPECT_TRUE(guide.startsWith(
-        QStringLiteral("# Harlune agent guide\n\nYou run INSIDE a terminal of the Harlune cockpit")));
-    EXPECT_TRUE(guide.contains(
-        QStringLiteral("a shared memory live side by side. The current scene is called “Sources”.\n\n")));
-    EXPECT_TRUE(
-        guide.contains(QStringLiteral("## Environment\n\n- `HARLUNE_CONTROL_URL=http://127.0.0.1:5000`\n")));
-    EXPECT_TRUE(
-        guide.contains(QStringLiteral("The same config is already written in `$HARLUNE_MCP_CONFIG`.")));
-    EXPECT_FALSE(guide.contains(QStringLiteral("HARLUNE_AGENT_GUIDE=")));
-    const QStringList titres = lignesCommencantPar(guide, QStringLiteral("#"));
-    EXPECT_EQ(titres, (QStringList{QStringLiteral("# Harlune agent guide"), QStringLiteral("## Environment"),
-                                   QStringLiteral("## MCP"), QStringLiteral("## CLI fallback"),
-                                   QStringLiteral("## Rules of conduct")}));
-    EXPECT_EQ(lignesCommencantPar(francais, QStringLiteral("#")).size(), titres.size());
-
-    const QStringList outils = lignesCommencantPar(guide.section(QStringLiteral("The tools available:\n"), 1)
-                                                       .section(QStringLiteral("## CLI fallback"), 0, 0),
-                                                   QStringLiteral("- `hrl_"));
-    const QList<OutilVoix> table = AideAnglaise::outilsPorte();
-    ASSERT_EQ(outils.size(), qsizetype(table.size()) + 1);
-    for (qsizetype i = 0; i < qsizetype(table.size()); ++i)
-        EXPECT_EQ(outils[i],
-                  QStringLiteral("- `hrl_") + table[i].nom + QStringLiteral("`: ") + table[i].description);
-    EXPECT_TRUE(outils.back().startsWith(QStringLiteral("- `hrl_guide`: Returns the Harlune agent's guide")));
-    EXPECT_EQ(lignesCommencantPar(guide, QStringLiteral("- `$HARLUNECTL ")).size(),
-              lignesCommencantPar(francais, QStringLiteral("- `$HARLUNECTL ")).size());
-    const QString regles = guide.section(QStringLiteral("## Rules of conduct\n\n"), 1);
-    EXPECT_EQ(regles.count(QStringLiteral("\n- ")) + 1,
-              francais.section(QStringLiteral("## Règles de conduite\n\n"), 1).count(QStringLiteral("\n- ")) +
-                  1);
-    for (const QString &regle : regles.split(u'\n')) {
-        qsizetype i = 0;
-        while ((i = regle.indexOf(QStringLiteral("`hrl_"), i)) >= 0) {
-            const QString nom = regle.mid(i + 1, regle.indexOf(u'`', i + 1) - i - 1);
-            EXPECT_TRUE(guide.contains(QStringLiteral("\n- `") + nom + QStringLiteral("`: ")))
-                << nom.toStdString();
-            i += nom.size();
-        }
-    }
-    EXPECT_FALSE(guide.contains(QChar(0x00AB))) << "a French quotation left";
-    EXPECT_FALSE(guide.contains(QStringLiteral(" : "))) << "a French colon left";
-}
-
 TEST(GuideAgent, FilledContextShowsSceneAndVariablesInFixedOrderButNeverTheToken)
 {
     const Contexte c{QStringLiteral("http://127.0.0.1:5000"),
