@@ -1,33 +1,36 @@
 #include "intents/VoixADE.h"
 
 #include "aviary/OperationsDocuments.h"
-#include "browser/BrancherNavigateur.h"
-#include "browser/BrowserStore.h"
-#include "canvas/Choregraphe.h"
-#include "scenes/TuilesStore.h"
-#include "hermes/CarteChatHermes.h"
-#include "hermes/PosteChatHermes.h"
-#include "integrations/SuiviLinear.h"
 #include "background/JobsRunner.h"
+#include "background/JobsStore.h"
 #include "background/RelaisRunner.h"
 #include "background/VeilleWatch.h"
 #include "background/Veilleuse.h"
 #include "brains/Brain.h"
+#include "browser/BrancherNavigateur.h"
+#include "browser/BrowserStore.h"
+#include "canvas/Choregraphe.h"
 #include "door/PorteApplication.h"
+#include "files/voix/VoixFichiers.h"
+#include "focus/OperationsAmbiance.h"
+#include "hermes/CarteChatHermes.h"
+#include "hermes/PosteChatHermes.h"
 #include "hosts/HotesStore.h"
+#include "integrations/SuiviLinear.h"
 #include "intents/CapacitesCatalogue.h"
 #include "intents/CerveauxVoix.h"
 #include "intents/CrewName.h"
 #include "intents/Intents.h"
+#include "intents/MissionsVoix.h"
+#include "intents/PlanPropose.h"
 #include "intents/RapportsParles.h"
 #include "intents/SkillsVoix.h"
 #include "intents/SourcesMonde.h"
 #include "intents/TireurIntentions.h"
-#include "kit/voice/CorrectionVecue.h"
 #include "kit/texte/Pliage.h"
+#include "kit/voice/CorrectionVecue.h"
 #include "memory/MemoireCrew.h"
-#include "intents/MissionsVoix.h"
-#include "intents/PlanPropose.h"
+#include "memory/SkillsStore.h"
 #include "missions/ApprobationsEtat.h"
 #include "missions/MissionActions.h"
 #include "missions/MissionCalcul.h"
@@ -39,10 +42,14 @@
 #include "orchestrator/Orchestrator.h"
 #include "orchestrator/ResumesCrew.h"
 #include "platform/UserDefaults.h"
+#include "scenes/CommandesFocus.h"
 #include "scenes/LayoutStore.h"
-#include "scenes/ScenesDistantes.h"
 #include "scenes/OperationsRecettes.h"
 #include "scenes/OperationsScenes.h"
+#include "scenes/ScenesDistantes.h"
+#include "scenes/TuilesStore.h"
+#include "scenes/TuilesUtilitaires.h"
+#include "settings/ThemeApplique.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -52,16 +59,11 @@
 #include "terminals/TerminauxStore.h"
 #include "voice/FXVocalBus.h"
 #include "voice/MainsLibres.h"
-#include "files/voix/VoixFichiers.h"
 #include "voice/ParoleReelle.h"
 #include "voice/VoiceEngine.h"
 #include "windows/FenetresStore.h"
-#include "scenes/TuilesUtilitaires.h"
 #include "windows/OperationsFenetres.h"
 #include "windows/StageFenetres.h"
-#include "focus/OperationsAmbiance.h"
-#include "scenes/CommandesFocus.h"
-#include "settings/ThemeApplique.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -79,12 +81,13 @@ QString idFenetre(AgentKind kind)
     return QStringLiteral("fen.") + toRaw(kind);
 }
 
-template <class T, class... U> concept UnDe = (std::same_as<T, U> || ...);
+template <class T, class... U>
+concept UnDe = (std::same_as<T, U> || ...);
 
 bool estMotAnnuler(const QString &texte)
 {
-    static const QStringList mots{QStringLiteral("annule"), QStringLiteral("annuler"), QStringLiteral("annule ca"),
-                                  QStringLiteral("reviens")};
+    static const QStringList mots{QStringLiteral("annule"), QStringLiteral("annuler"),
+                                  QStringLiteral("annule ca"), QStringLiteral("reviens")};
     return mots.contains(Intents::plier(texte));
 }
 
@@ -105,13 +108,17 @@ VoixADE::VoixADE(AppState &app, PorteApplication &porte) : app(app), porte(porte
         OperationsFenetres::appliquerPlan(app, plan, vedette);
     };
     fenetres.activerPlanAuto = [&app] { OperationsFenetres::activerPlanAuto(app); };
-    fenetres.basculerSelecteurPlan = [&app](std::optional<bool> v) { OperationsFenetres::basculerSelecteurPlan(app, v); };
+    fenetres.basculerSelecteurPlan = [&app](std::optional<bool> v) {
+        OperationsFenetres::basculerSelecteurPlan(app, v);
+    };
     fenetres.basculerVoliere = [&app](std::optional<bool> v) { OperationsFenetres::basculerVoliere(app, v); };
     fenetres.entrerSurLeStage = [&app](const std::optional<QString> &id) {
         return StageFenetres::entrerSurLeStage(app, id);
     };
     fenetres.sortirDuStage = [&app] { return StageFenetres::sortirDuStage(app); };
-    fenetres.basculerAgrandirFenetre = [&app](const QString &id) { StageFenetres::basculerAgrandirFenetre(app, id); };
+    fenetres.basculerAgrandirFenetre = [&app](const QString &id) {
+        StageFenetres::basculerAgrandirFenetre(app, id);
+    };
     fenetres.restaurerLesFenetres = [&app] { StageFenetres::restaurerLesFenetres(app); };
 }
 
@@ -159,7 +166,8 @@ void VoixADE::gerer(const QString &brut)
     if (texte == brut.trimmed())
         app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Demande : « %@ »"), texte));
     else
-        app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Demande : « %@ » (entendu : « %@ »)"), texte, brut));
+        app.addHistory(QStringLiteral("•"),
+                       Lf(QStringLiteral("Demande : « %@ » (entendu : « %@ »)"), texte, brut));
 
     // An undo word while a confirmation can still be undone.
     if (app.hud().toastUndoLabel() && estMotAnnuler(texte)) {
@@ -176,7 +184,8 @@ void VoixADE::gerer(const QString &brut)
     const QStringList consignes = Intents::decouperConsignes(texte, sessions, scenes);
     if (!consignes.isEmpty()) {
         if (consignes.size() > 1)
-            app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("%lld consignes, dans l'ordre."), qint64(consignes.size())));
+            app.addHistory(QStringLiteral("•"),
+                           Lf(QStringLiteral("%lld consignes, dans l'ordre."), qint64(consignes.size())));
         const bool avant = dansUnePhrase;
         dansUnePhrase = true;
         for (const QString &consigne : consignes)
@@ -216,8 +225,8 @@ QCoro::Task<void> VoixADE::repli(QString texte, std::shared_ptr<bool> annule, st
     QPointer<AppState> garde(&app);
     // In the long conversation the microphone stays open: the phrase may not be meant for us.
     const auto *voixEngine = dynamic_cast<const VoiceEngine *>(&app.parole());
-    const AdresseVoix adresse = voixEngine && voixEngine->enConversation() ? AdresseVoix::microOuvert
-                                                                            : AdresseVoix::pressionTouche;
+    const AdresseVoix adresse =
+        voixEngine && voixEngine->enConversation() ? AdresseVoix::microOuvert : AdresseVoix::pressionTouche;
     const auto verdict = co_await TireurIntentions::traduire(app, texte, adresse);
     // A newer request cancelled this one: its answer is dropped.
     if (!garde || *annule)
@@ -246,6 +255,10 @@ InstantaneVocal VoixADE::instantaneVocal() const
     if (cerveau.isValid() && !cerveau.isNull())
         s.cerveau = cerveau.toString();
     s.centres = app.geo().positions();
+    for (const Skill &k : app.memoireCrew().skillsStore().skills())
+        s.skills.insert(k.id, k.active);
+    for (const JobRecurrent &j : app.jobs().jobs())
+        s.jobs.insert(j.id, j.actif);
     return s;
 }
 
@@ -281,7 +294,10 @@ struct VoixADE::Executeur {
             OperationsAmbiance::appliquerAmbiance(app, *a);
     }
     void operator()(const I::QuitterAmbiance &) { OperationsAmbiance::quitterAmbiance(app); }
-    void operator()(const I::EpinglerMusiqueAmbiance &) { OperationsAmbiance::epinglerMusiqueALAmbiance(app); }
+    void operator()(const I::EpinglerMusiqueAmbiance &)
+    {
+        OperationsAmbiance::epinglerMusiqueALAmbiance(app);
+    }
 
     // ---- The remote agent.
     void operator()(const I::ParlerAHermes &c) { PosteChatHermes::de(app).parlerAHermesALaVoix(c.texte); }
@@ -464,10 +480,11 @@ struct VoixADE::Executeur {
         const std::optional<Skill> skill = co_await app.memoireCrew().creerSkillDepuisProcedure(nom);
         if (!garde)
             co_return;
-        garde->say(skill ? Lf(QStringLiteral("Skill « %@ » créée, désactivée. Dites « active la skill %@ » pour la "
-                                             "mettre en service."),
-                              skill->nom, skill->nom)
-                         : L(QStringLiteral("Je n'ai pas de procédure assez claire à ranger en skill.")));
+        garde->say(
+            skill ? Lf(QStringLiteral("Skill « %@ » créée, désactivée. Dites « active la skill %@ » pour la "
+                                      "mettre en service."),
+                       skill->nom, skill->nom)
+                  : L(QStringLiteral("Je n'ai pas de procédure assez claire à ranger en skill.")));
     }
     void operator()(const I::BasculerSkill &c) { SkillsVoix::basculerSkillNommee(app, c.nom, c.actif); }
     void operator()(const I::ApprisCetteNuit &)
@@ -509,7 +526,8 @@ struct VoixADE::Executeur {
             return dire(L(QStringLiteral("Vous ne m'avez pas dit quoi lui envoyer.")));
         if (f.ouvrirFenetre)
             f.ouvrirFenetre(c.kind, QStringLiteral("voix-dispatch"));
-        app.addHistory(QStringLiteral("⟳"), Lf(QStringLiteral("→ %@ : %@"), crewName(c.kind), c.texte.left(80)));
+        app.addHistory(QStringLiteral("⟳"),
+                       Lf(QStringLiteral("→ %@ : %@"), crewName(c.kind), c.texte.left(80)));
         RouteDecision decision;
         decision.agent = c.kind;
         decision.intent = QStringLiteral("dispatch");
@@ -525,7 +543,10 @@ struct VoixADE::Executeur {
 
     // ---- Terminals and agents.
     void operator()(const I::OuvrirTerminal &c) { v.porte.ouvrirTerminalALaVoix(c.cli, true); }
-    void operator()(const I::OuvrirTerminalSurHote &c) { v.porte.ouvrirTerminalSurHoteALaVoix(c.cli, c.hote, true); }
+    void operator()(const I::OuvrirTerminalSurHote &c)
+    {
+        v.porte.ouvrirTerminalSurHoteALaVoix(c.cli, c.hote, true);
+    }
     void operator()(const I::OuvrirTerminalDansDossier &c)
     {
         v.porte.ouvrirTerminalDansDossierALaVoix(c.cli, c.dossier, true);
@@ -539,7 +560,10 @@ struct VoixADE::Executeur {
         else
             dire(Lf(QStringLiteral("Je ne trouve aucune scène nommée %@."), c.nom));
     }
-    void operator()(const I::NouvelleSceneLocale &c) { OperationsScenes::nouvelleSceneLocaleALaVoix(app, c.nom); }
+    void operator()(const I::NouvelleSceneLocale &c)
+    {
+        OperationsScenes::nouvelleSceneLocaleALaVoix(app, c.nom);
+    }
     void operator()(const I::FermerTerminal &c) { v.fermerTerminalALaVoix(c.nom); }
     // Scenes on a host. An unknown host is answered by the scene operation itself.
     void operator()(const I::NouvelleSceneDistante &c)
@@ -566,7 +590,8 @@ struct VoixADE::Executeur {
         if (CarteChatHermes *carte = PosteChatHermes::carteChatNommee(app, c.nom)) {
             const auto envoi = PosteChatHermes::de(app).poserEtEnvoyer(carte, c.texte);
             if (envoi == PosteChatHermes::EnvoiChat::envoye)
-                return dire(Lf(QStringLiteral("C'est parti chez %@, sur %@."), carte->nom(), carte->hote()->nom));
+                return dire(
+                    Lf(QStringLiteral("C'est parti chez %@, sur %@."), carte->nom(), carte->hote()->nom));
             return dire(PosteChatHermes::refusEnvoiNomme(envoi, *carte));
         }
         const auto s = app.terminaux().terminalNomme(c.nom);
@@ -597,15 +622,16 @@ struct VoixADE::Executeur {
     {
         QPointer<AppState> etat(&app);
         const QString texte = c.texte;
-        app.orchestrator().enqueue(AgentKind::Chef, QStringLiteral("→ Chef"), [etat, texte]() -> QCoro::Task<void> {
-            if (!etat)
-                co_return;
-            Agents agents(*etat);
-            RouteDecision decision;
-            decision.agent = AgentKind::Chef;
-            decision.intent = QStringLiteral("mission");
-            co_await agents.runMission(texte, decision, true);
-        });
+        app.orchestrator().enqueue(AgentKind::Chef, QStringLiteral("→ Chef"),
+                                   [etat, texte]() -> QCoro::Task<void> {
+                                       if (!etat)
+                                           co_return;
+                                       Agents agents(*etat);
+                                       RouteDecision decision;
+                                       decision.agent = AgentKind::Chef;
+                                       decision.intent = QStringLiteral("mission");
+                                       co_await agents.runMission(texte, decision, true);
+                                   });
     }
     void operator()(const I::LancerTemplate &c)
     {
@@ -615,18 +641,22 @@ struct VoixADE::Executeur {
             return dire(Lf(QStringLiteral("Template inconnu : %@."), nom.nom));
         QPointer<AppState> etat(&app);
         VoixADE *voix = &v;
-        app.orchestrator().enqueue(AgentKind::Chef, QStringLiteral("→ Chef"),
-                                   [etat, voix, modele = *modele, demande = nom.demande]() -> QCoro::Task<void> {
-                                       if (!etat)
-                                           co_return;
-                                       const Mission m = modele.instantier(demande);
-                                       proposerPlan(*etat, m);
-                                       voix->dire(Lf(QStringLiteral("Template %@ : %lld étapes en chaîne. Je pars ?"),
-                                                     modele.nom, qint64(m.taches.size())));
-                                   });
+        app.orchestrator().enqueue(
+            AgentKind::Chef, QStringLiteral("→ Chef"),
+            [etat, voix, modele = *modele, demande = nom.demande]() -> QCoro::Task<void> {
+                if (!etat)
+                    co_return;
+                const Mission m = modele.instantier(demande);
+                proposerPlan(*etat, m);
+                voix->dire(Lf(QStringLiteral("Template %@ : %lld étapes en chaîne. Je pars ?"), modele.nom,
+                              qint64(m.taches.size())));
+            });
     }
     void operator()(const I::AnnulerTache &c) { MissionsVoix::annulerTacheNommee(app, c.nom); }
-    void operator()(const I::RefuserAvecRaison &c) { MissionsVoix::refuserAvecRaison(app, c.motif, c.raison); }
+    void operator()(const I::RefuserAvecRaison &c)
+    {
+        MissionsVoix::refuserAvecRaison(app, c.motif, c.raison);
+    }
     // ---- Recurring jobs and relays.
     void operator()(const I::CreerJob &c) { OperationsJobs::creerJob(app, c.titre, c.planning); }
     void operator()(const I::BasculerJob &c) { OperationsJobs::basculerJobNomme(app, c.nom, c.actif); }
@@ -740,7 +770,8 @@ struct VoixADE::Executeur {
             return;
         }
         BrancherNavigateur::browser(app).setReviewMode(true);
-        dire(L(QStringLiteral("Mode revue activé. Cliquez ou sélectionnez un élément, puis dictez votre remarque.")));
+        dire(L(QStringLiteral(
+            "Mode revue activé. Cliquez ou sélectionnez un élément, puis dictez votre remarque.")));
     }
     void operator()(const I::CommenterRevueNavigateur &c)
     {
@@ -800,6 +831,62 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
     if (const auto *c = intent.si<I::MontrerAgent>()) {
         if (avant.tuiles.contains(idFenetre(c->kind)))
             t.cible = idFenetre(c->kind);
+    } else if (const auto *c = intent.si<I::QueFaitAgent>()) {
+        if (avant.tuiles.contains(idFenetre(c->kind)))
+            t.cible = idFenetre(c->kind);
+    } else if (const auto *c = intent.si<I::BasculerSkill>()) {
+        const std::optional<Skill> k = SkillsVoix::skillNommee(app, c->nom);
+        if (!k || (avant.skills.contains(k->id) && avant.skills.value(k->id) == k->active))
+            return t;
+        t.texte =
+            Lf(k->active ? QStringLiteral("Skill « %@ » activée") : QStringLiteral("Skill « %@ » au repos"),
+               k->nom);
+        t.inverse = [garde, id = k->id] {
+            if (garde)
+                garde->memoireCrew().basculerSkill(id);
+        };
+    } else if (const auto *c = intent.si<I::BasculerCerveau>()) {
+        if (avant.cerveau == c->nom)
+            return t;
+        t.texte = Lf(QStringLiteral("Cerveau : %@"), c->nom);
+        t.inverse = [garde, ancien = avant.cerveau.value_or(QStringLiteral("auto"))] {
+            if (!garde)
+                return;
+            UserDefaults::ouvrir()->setValue(QStringLiteral("brainChoice"), ancien);
+            garde->refreshBrainStatuses();
+        };
+    } else if (const auto *c = intent.si<I::BasculerJob>()) {
+        const std::optional<JobRecurrent> j = OperationsJobs::jobNomme(app, c->nom);
+        if (!j || (avant.jobs.contains(j->id) && avant.jobs.value(j->id) == j->actif))
+            return t;
+        t.texte = Lf(j->actif ? QStringLiteral("Job « %@ » en service") : QStringLiteral("Job « %@ » coupé"),
+                     j->titre);
+        t.inverse = [garde, id = j->id] {
+            if (garde)
+                OperationsJobs::basculerJob(*garde, id);
+        };
+    } else if (const auto *c = intent.si<I::EnvoyerAAgent>()) {
+        // An empty order was refused by the executor: nothing was sent.
+        if (Pliage::rognerEspacesTabs(c->texte).isEmpty())
+            return t;
+        if (f.estOuverte(c->kind))
+            t.cible = idFenetre(c->kind);
+        t.texte = Lf(QStringLiteral("Consigne envoyée à %@"), crewName(c->kind));
+    } else if (intent.si<I::EcrireDocument>()) {
+        if (const auto d = OperationsDocuments::docFocus(app)) {
+            t.cible = d->docId;
+            t.texte = L(QStringLiteral("Noté dans le document"));
+        }
+    } else if (intent.si<I::CreerDocument>()) {
+        if (const auto d = OperationsDocuments::docFocus(app)) {
+            t.cible = d->docId;
+            t.texte = Lf(QStringLiteral("Document %@ créé"), d->titre);
+        }
+    } else if (const auto *c = intent.si<I::AjouterTaches>()) {
+        if (const auto d = OperationsDocuments::docFocus(app); d && !c->taches.isEmpty()) {
+            t.cible = d->docId;
+            t.texte = Lf(QStringLiteral("%lld tâche(s) ajoutée(s)"), qint64(c->taches.size()));
+        }
     } else if (const auto *c = intent.si<I::OuvrirFenetre>()) {
         if (!f.estOuverte(c->kind))
             return t;
@@ -953,7 +1040,8 @@ void VoixADE::signalerCausalite(const IntentADE &intent, const InstantaneVocal &
         bus.rangSequence = std::min(bus.rangSequence + 1, 3);
         bus.emettre({FXVocalBus::Trait{
             .id = QUuid::createUuid(),
-            .source = app.replyOriginVoice ? FXVocalBus::SourceTrait::orbeMicro : FXVocalBus::SourceTrait::barreCommande,
+            .source = app.replyOriginVoice ? FXVocalBus::SourceTrait::orbeMicro
+                                           : FXVocalBus::SourceTrait::barreCommande,
             .cible = *t.cible,
             .inverse = false,
             .delai = delai,
@@ -989,8 +1077,8 @@ namespace {
 
 // Enlarge and stage pass the name as spoken; only their layout reason differs.
 std::optional<std::pair<QString, QString>> resoudreTelQuel(VoixADE &v, AppState &app, PorteApplication &porte,
-                                                             const FenetresVoix &ops, const QString &nom,
-                                                             const QString &raison)
+                                                           const FenetresVoix &ops, const QString &nom,
+                                                           const QString &raison)
 {
     if (const auto s = app.terminaux().terminalNomme(nom))
         return std::pair{s->sessionId, s->nom};
@@ -1176,5 +1264,6 @@ QString VoixADE::ligneVoliere() const
     QStringList noms;
     for (AgentKind k : roles)
         noms << crewName(k);
-    return Lf(QStringLiteral("%lld dans la volière : %@."), qint64(roles.size()), noms.join(QStringLiteral(", ")));
+    return Lf(QStringLiteral("%lld dans la volière : %@."), qint64(roles.size()),
+              noms.join(QStringLiteral(", ")));
 }

@@ -1,80 +1,81 @@
 #include "mainwindow/OutilsVues.h"
 #include "mainwindow/SurfaceStore.h"
 
+#include "aviary/ModeleApercuFichier.h"
+#include "aviary/ModeleDocuments.h"
+#include "aviary/ModeleVoliere.h"
 #include "background/ModeleRapportNuit.h"
+#include "background/ModelesFond.h"
 #include "browser/AccesPage.h"
 #include "browser/ActionsPage.h"
-#include "aviary/ModeleVoliere.h"
-#include "background/ModelesFond.h"
-#include "console/ConsoleVoix.h"
-#include "console/CometesEnVol.h"
-#include "console/HaloBord.h"
-#include "console/MoteurTraits.h"
 #include "canvas/CacheFonds.h"
 #include "canvas/ChantierCartes.h"
-#include "headless/JalonsTerminaux.h"
-#include "missions/ModeleApprobations.h"
-#include "missions/ModeleMissions.h"
-#include "orb/ModeleCompagnon.h"
-#include "orb/ThinkingOrb.h"
-#include "memory/ModeleCartesMemoire.h"
-#include "hold/ModeleSoute.h"
-#include "settings/ComptesCLIPanneau.h"
-#include "settings/ReglagesWindow.h"
 #include "canvas/ControleurCanvas.h"
 #include "canvas/DessinsFonds.h"
 #include "canvas/FondsCanvas.h"
 #include "canvas/NoeudVue.h"
 #include "canvas/PalierCanvas.h"
 #include "canvas/PileAttente.h"
+#include "canvas/RevealBord.h"
 #include "canvas/VideoLogicielle.h"
 #include "cards/DessinsCartes.h"
 #include "cards/EnvironnementCarte.h"
 #include "cards/FeuVertHold.h"
-#include "cards/ModeleClarification.h"
 #include "cards/MarqueCLI.h"
+#include "cards/ModeleClarification.h"
+#include "cards/NoeudTaches.h"
 #include "cards/PaletteVue.h"
 #include "cards/VuesCartes.h"
+#include "console/CometesEnVol.h"
+#include "console/ConsoleVoix.h"
+#include "console/HaloBord.h"
+#include "console/ModeleCapacites.h"
+#include "console/MoteurTraits.h"
 #include "drawing/BrancherDessin.h"
-#include "kit/theme/SymbolesSysteme.h"
-#include "aviary/ModeleApercuFichier.h"
-#include "files/ModeleFenetreFichiers.h"
-#include "focus/ModeleAmbiancesPanneau.h"
-#include "focus/ControleurFocus.h"
-#include "files/ModeleRectoFichiers.h"
 #include "files/ModeleCartesFichiers.h"
+#include "files/ModeleFenetreFichiers.h"
+#include "files/ModeleRectoFichiers.h"
 #include "files/voix/ModeleBadgeFichiers.h"
-#include "aviary/ModeleDocuments.h"
+#include "focus/ControleurFocus.h"
+#include "focus/ModeleAmbiancesPanneau.h"
+#include "headless/JalonsTerminaux.h"
 #include "hermes/ModeleCartesChat.h"
+#include "hold/ModeleSoute.h"
+#include "kit/theme/SymbolesSysteme.h"
+#include "memory/ModeleCartesMemoire.h"
+#include "missions/ModeleApprobations.h"
+#include "missions/ModeleMissions.h"
+#include "orb/ModeleCompagnon.h"
+#include "orb/ThinkingOrb.h"
 #include "platform/MouvementReduit.h"
 #include "review/GouttiereDiff.h"
+#include "scenes/FicheRecette.h"
+#include "scenes/ModeleGalerieScenes.h"
+#include "scenes/PanneauDossier.h"
+#include "settings/ComptesCLIPanneau.h"
+#include "settings/ReglagesWindow.h"
+#include "shell/Cadence.h"
 #include "shell/ModeleRetour.h"
 #include "shell/Traduction.h"
 #include "terminals/VueTerminal.h"
 #include "windows/ActionsFenetres.h"
 #include "windows/CarteTerminalVue.h"
-#include "windows/TraceComete.h"
-#include "shell/Cadence.h"
-#include "workshop/AtelierStore.h"
-#include "workshop/SourceAtelier.h"
-#include "windows/OutilsFenetres.h"
 #include "windows/FenetreEtat.h"
 #include "windows/ModeleFenetreAgent.h"
 #include "windows/ModeleFlux.h"
+#include "windows/ModeleMiniCarte.h"
 #include "windows/ModeleSelecteurPlan.h"
 #include "windows/ModeleSelecteurScene.h"
-#include "scenes/ModeleGalerieScenes.h"
-#include "windows/ModeleMiniCarte.h"
-#include "cards/NoeudTaches.h"
-#include "canvas/RevealBord.h"
+#include "windows/OutilsFenetres.h"
+#include "windows/TraceComete.h"
 #include "windows/ZoomCanvas.h"
-#include "scenes/FicheRecette.h"
-#include "scenes/PanneauDossier.h"
+#include "workshop/AtelierStore.h"
 #include "workshop/CadreTirets.h"
 #include "workshop/LignesTableau.h"
 #include "workshop/ModeleCarteGeneree.h"
 #include "workshop/NaissanceCarte.h"
 #include "workshop/OutilsVuesGenerees.h"
+#include "workshop/SourceAtelier.h"
 #include "workshop/TraceGraphique.h"
 
 #include <QDateTime>
@@ -85,10 +86,14 @@ namespace {
 
 QVariantMap versVue(const PaliersCanvas::MesuresVignette &m)
 {
-    return {{QStringLiteral("titre"), m.titre},         {QStringLiteral("corps"), m.corps},
-            {QStringLiteral("resume"), m.resume},       {QStringLiteral("marge"), m.marge},
-            {QStringLiteral("espacePile"), m.espacePile}, {QStringLiteral("espaceRangee"), m.espaceRangee},
-            {QStringLiteral("marque"), m.marque},       {QStringLiteral("symbole"), m.symbole},
+    return {{QStringLiteral("titre"), m.titre},
+            {QStringLiteral("corps"), m.corps},
+            {QStringLiteral("resume"), m.resume},
+            {QStringLiteral("marge"), m.marge},
+            {QStringLiteral("espacePile"), m.espacePile},
+            {QStringLiteral("espaceRangee"), m.espaceRangee},
+            {QStringLiteral("marque"), m.marque},
+            {QStringLiteral("symbole"), m.symbole},
             {QStringLiteral("badge"), m.badge}};
 }
 
@@ -98,7 +103,8 @@ public:
     FournisseurFonds() : QQuickImageProvider(QQuickImageProvider::Image) {}
     QImage requestImage(const QString &id, QSize *taille, const QSize &) override
     {
-        const QImage image = CacheFonds::partage().enCache(QUrl::fromPercentEncoding(id.toUtf8())).value_or(QImage());
+        const QImage image =
+            CacheFonds::partage().enCache(QUrl::fromPercentEncoding(id.toUtf8())).value_or(QImage());
         if (taille)
             *taille = image.size();
         return image;
@@ -109,11 +115,26 @@ public:
 
 // ---- Cards ----
 
-QString OutilsCartesQml::familleSymboles() const { return QString::fromLatin1(SymbolesSysteme::famille); }
-QColor OutilsCartesQml::accentNote() const { return VuesCartes::accentNote(); }
-QString OutilsCartesQml::symbole(const QString &nom) const { return SymbolesSysteme::glyphe(nom); }
-QString OutilsCartesQml::texte(const QString &cle) const { return L(cle); }
-QString OutilsCartesQml::touches(const QString &cle) const { return ToucheAffichee::texte(L(cle)); }
+QString OutilsCartesQml::familleSymboles() const
+{
+    return QString::fromLatin1(SymbolesSysteme::famille);
+}
+QColor OutilsCartesQml::accentNote() const
+{
+    return VuesCartes::accentNote();
+}
+QString OutilsCartesQml::symbole(const QString &nom) const
+{
+    return SymbolesSysteme::glyphe(nom);
+}
+QString OutilsCartesQml::texte(const QString &cle) const
+{
+    return L(cle);
+}
+QString OutilsCartesQml::touches(const QString &cle) const
+{
+    return ToucheAffichee::texte(L(cle));
+}
 QString OutilsCartesQml::textef(const QString &cle, const QVariantList &arguments) const
 {
     return Lf(cle, arguments);
@@ -124,10 +145,11 @@ QVariantMap OutilsCartesQml::pilule(const QString &status, const QColor &accent,
     const auto s = agentStatusFromRaw(status).value_or(AgentStatus::Idle);
     const VuesCartes::Pilule p = VuesCartes::pilule(s, accent);
     static const char *glyphes[] = {"point", "pulsation", "symbole"};
-    return {{QStringLiteral("texte"), p.texte},
-            {QStringLiteral("teinte"), p.teinte},
-            {QStringLiteral("glyphe"), QString::fromLatin1(glyphes[int(p.glyphe)])},
-            {QStringLiteral("symbole"), p.symbole.isEmpty() ? QString() : SymbolesSysteme::glyphe(p.symbole)}};
+    return {
+        {QStringLiteral("texte"), p.texte},
+        {QStringLiteral("teinte"), p.teinte},
+        {QStringLiteral("glyphe"), QString::fromLatin1(glyphes[int(p.glyphe)])},
+        {QStringLiteral("symbole"), p.symbole.isEmpty() ? QString() : SymbolesSysteme::glyphe(p.symbole)}};
 }
 
 double OutilsCartesQml::secondes() const
@@ -141,7 +163,10 @@ QVariantMap OutilsCartesQml::pouls(double s) const
     return {{QStringLiteral("opacite"), p.opacite}, {QStringLiteral("angle"), p.angle}};
 }
 
-double OutilsCartesQml::rotation(double s) const { return VuesCartes::angleRotation(s); }
+double OutilsCartesQml::rotation(double s) const
+{
+    return VuesCartes::angleRotation(s);
+}
 
 QVariantList OutilsCartesQml::boutons(bool agrandie, bool epinglee, bool a, bool e, bool r, bool f) const
 {
@@ -155,7 +180,10 @@ QVariantList OutilsCartesQml::boutons(bool agrandie, bool epinglee, bool a, bool
     return liste;
 }
 
-bool OutilsCartesQml::pastilleVisible(const QString &etat) const { return VuesCartes::pastilleVisible(etat); }
+bool OutilsCartesQml::pastilleVisible(const QString &etat) const
+{
+    return VuesCartes::pastilleVisible(etat);
+}
 
 QVariantMap OutilsCartesQml::role(const QString &raw, double) const
 {
@@ -200,7 +228,10 @@ OutilsCartesQml::OutilsCartesQml(QObject *parent) : QObject(parent)
     connect(&MouvementReduit::avis(), &MouvementReduit::Avis::change, this, &OutilsCartesQml::reduitChange);
 }
 
-bool OutilsCartesQml::mouvementReduit() const { return MouvementReduit::actif(); }
+bool OutilsCartesQml::mouvementReduit() const
+{
+    return MouvementReduit::actif();
+}
 
 // ---- Canvas ----
 
@@ -224,13 +255,16 @@ QVariantMap OutilsCanvasQml::mesuresPastille(double largeur, double hauteur) con
             {QStringLiteral("halo"), m.halo}};
 }
 
-QPointF OutilsCanvasQml::decalageFond(QPointF o) const { return FondsCanvas::decalageFond(o); }
+QPointF OutilsCanvasQml::decalageFond(QPointF o) const
+{
+    return FondsCanvas::decalageFond(o);
+}
 
 QVariantMap OutilsCanvasQml::rangeeAttente(const QVariantMap &s, double) const
 {
-    const SurfaceAttente surface{s.value(QStringLiteral("id")).toString(), s.value(QStringLiteral("titre")).toString(),
-                                 s.value(QStringLiteral("symbole")).toString(),
-                                 s.value(QStringLiteral("decision")).toBool()};
+    const SurfaceAttente surface{
+        s.value(QStringLiteral("id")).toString(), s.value(QStringLiteral("titre")).toString(),
+        s.value(QStringLiteral("symbole")).toString(), s.value(QStringLiteral("decision")).toBool()};
     const PileAttente::Rangee r = PileAttente::rangee(surface);
     return {{QStringLiteral("teinte"), Palette::couleur(r.teinte)},
             {QStringLiteral("tag"), r.tag},
@@ -256,24 +290,27 @@ void enregistrer()
     fait = true;
     // Named apart from Qt Quick's own Palette type, which would otherwise shadow it.
     // Handed to every engine (a test makes several): a registered instance reaches only the first.
-    qmlRegisterSingletonType<PaletteVue>("Wexmoor.Cartes", 1, 0, "PaletteCartes", [](QQmlEngine *, QJSEngine *) {
-        QQmlEngine::setObjectOwnership(&PaletteVue::instance(), QQmlEngine::CppOwnership);
-        return &PaletteVue::instance();
-    });
+    qmlRegisterSingletonType<PaletteVue>(
+        "Wexmoor.Cartes", 1, 0, "PaletteCartes", [](QQmlEngine *, QJSEngine *) {
+            QQmlEngine::setObjectOwnership(&PaletteVue::instance(), QQmlEngine::CppOwnership);
+            return &PaletteVue::instance();
+        });
     qmlRegisterSingletonType<OutilsCartesQml>("Wexmoor.Cartes", 1, 0, "OutilsCartes",
                                               [](QQmlEngine *, QJSEngine *) { return new OutilsCartesQml; });
     qmlRegisterType<EnvironnementCarte>("Wexmoor.Cartes", 1, 0, "EnvironnementCarte");
     qmlRegisterType<ModeleClarification>("Wexmoor.Cartes", 1, 0, "ModeleClarification");
     // The one hold, in every engine (a test makes several).
-    qmlRegisterSingletonType<FeuVertHold>("Wexmoor.Cartes", 1, 0, "FeuVertHold", [](QQmlEngine *, QJSEngine *) {
-        QQmlEngine::setObjectOwnership(&FeuVertHold::shared(), QQmlEngine::CppOwnership);
-        return &FeuVertHold::shared();
-    });
+    qmlRegisterSingletonType<FeuVertHold>(
+        "Wexmoor.Cartes", 1, 0, "FeuVertHold", [](QQmlEngine *, QJSEngine *) {
+            QQmlEngine::setObjectOwnership(&FeuVertHold::shared(), QQmlEngine::CppOwnership);
+            return &FeuVertHold::shared();
+        });
     qmlRegisterSingletonType<VoixConsoleQml>("Wexmoor.Console", 1, 0, "VoixConsole",
                                              [](QQmlEngine *, QJSEngine *) { return new VoixConsoleQml; });
     ReglagesWindow::enregistrerTypesQml();
     qmlRegisterType<BordDegrade>("Wexmoor.Cartes", 1, 0, "BordDegrade");
     qmlRegisterType<MoteurTraits>("Wexmoor.Console", 1, 0, "MoteurTraits");
+    qmlRegisterType<ModeleCapacites>("Wexmoor.Console", 1, 0, "ModeleCapacites");
     qmlRegisterType<HaloBord>("Wexmoor.Console", 1, 0, "HaloBord");
     qmlRegisterType<CometesEnVol>("Wexmoor.Console", 1, 0, "CometesEnVol");
     qmlRegisterType<AnneauOmbre>("Wexmoor.Cartes", 1, 0, "AnneauOmbre");
@@ -292,8 +329,9 @@ void enregistrer()
     qmlRegisterType<CarteTerminalVue>("Wexmoor.Fenetres", 1, 0, "CarteTerminalVue");
     qmlRegisterType<TraceComete>("Wexmoor.Fenetres", 1, 0, "TraceComete");
     qmlRegisterType<Battement>("Wexmoor.Cartes", 1, 0, "Battement");
-    qmlRegisterSingletonType<OutilsFenetresQml>("Wexmoor.Fenetres", 1, 0, "OutilsFenetres",
-                                                [](QQmlEngine *, QJSEngine *) { return new OutilsFenetresQml; });
+    qmlRegisterSingletonType<OutilsFenetresQml>(
+        "Wexmoor.Fenetres", 1, 0, "OutilsFenetres",
+        [](QQmlEngine *, QJSEngine *) { return new OutilsFenetresQml; });
     VueTerminal::enregistrerTypeQml();
     BrancherDessin::enregistrerTypes();
     qmlRegisterType<ModeleMiniCarte>("Wexmoor.Fenetres", 1, 0, "ModeleMiniCarte");
@@ -329,14 +367,16 @@ void enregistrer()
     qmlRegisterType<AccesPage>("Wexmoor.Navigateur", 1, 0, "AccesPage");
     qmlRegisterType<ControleurFocus>("Wexmoor.Focus", 1, 0, "ControleurFocus");
     qmlRegisterType<ModeleAmbiancesPanneau>("Wexmoor.Focus", 1, 0, "ModeleAmbiancesPanneau");
-    qmlRegisterSingletonType<FicheRecette>("Wexmoor.Scenes", 1, 0, "FicheRecette", [](QQmlEngine *, QJSEngine *) {
-        QQmlEngine::setObjectOwnership(&FicheRecette::partage(), QQmlEngine::CppOwnership);
-        return &FicheRecette::partage();
-    });
-    qmlRegisterSingletonType<PanneauDossier>("Wexmoor.Scenes", 1, 0, "PanneauDossier", [](QQmlEngine *, QJSEngine *) {
-        QQmlEngine::setObjectOwnership(&PanneauDossier::partage(), QQmlEngine::CppOwnership);
-        return &PanneauDossier::partage();
-    });
+    qmlRegisterSingletonType<FicheRecette>(
+        "Wexmoor.Scenes", 1, 0, "FicheRecette", [](QQmlEngine *, QJSEngine *) {
+            QQmlEngine::setObjectOwnership(&FicheRecette::partage(), QQmlEngine::CppOwnership);
+            return &FicheRecette::partage();
+        });
+    qmlRegisterSingletonType<PanneauDossier>(
+        "Wexmoor.Scenes", 1, 0, "PanneauDossier", [](QQmlEngine *, QJSEngine *) {
+            QQmlEngine::setObjectOwnership(&PanneauDossier::partage(), QQmlEngine::CppOwnership);
+            return &PanneauDossier::partage();
+        });
     qmlRegisterType<ModeleCarteGeneree>("Wexmoor.Atelier", 1, 0, "ModeleCarteGeneree");
     qmlRegisterType<NaissanceCarte>("Wexmoor.Atelier", 1, 0, "NaissanceCarte");
     qmlRegisterType<TraceGraphique>("Wexmoor.Atelier", 1, 0, "TraceGraphique");
@@ -344,12 +384,14 @@ void enregistrer()
     qmlRegisterType<CadreTirets>("Wexmoor.Atelier", 1, 0, "CadreTirets");
     qmlRegisterType<ImageDesaturee>("Wexmoor.Atelier", 1, 0, "ImageDesaturee");
     qmlRegisterType<LignesTableau>("Wexmoor.Atelier", 1, 0, "LignesTableau");
-    qmlRegisterSingletonType<OutilsVuesGenerees>("Wexmoor.Atelier", 1, 0, "OutilsAtelier",
-                                                 [](QQmlEngine *, QJSEngine *) { return new OutilsVuesGenerees; });
+    qmlRegisterSingletonType<OutilsVuesGenerees>(
+        "Wexmoor.Atelier", 1, 0, "OutilsAtelier",
+        [](QQmlEngine *, QJSEngine *) { return new OutilsVuesGenerees; });
     qmlRegisterType<ThinkingOrb>("Wexmoor.Orbe", 1, 0, "ThinkingOrb");
     qmlRegisterType<ModeleCompagnon>("Wexmoor.Orbe", 1, 0, "ModeleCompagnon");
-    qmlRegisterSingletonType<OutilsCompagnonQml>("Wexmoor.Orbe", 1, 0, "OutilsCompagnon",
-                                                 [](QQmlEngine *, QJSEngine *) { return new OutilsCompagnonQml; });
+    qmlRegisterSingletonType<OutilsCompagnonQml>(
+        "Wexmoor.Orbe", 1, 0, "OutilsCompagnon",
+        [](QQmlEngine *, QJSEngine *) { return new OutilsCompagnonQml; });
 }
 
 void equiper(QQmlEngine &moteur)

@@ -1,9 +1,11 @@
 #include "app/console/RacineAvecVoix.h"
 
-#include "state/HudStore.h"
-#include "state/ApparenceCockpit.h"
-#include "voice/VoiceEngine.h"
+#include "hold/CargoStore.h"
+#include "hold/SouteCockpit.h"
 #include "platform/UserDefaults.h"
+#include "state/ApparenceCockpit.h"
+#include "state/HudStore.h"
+#include "voice/VoiceEngine.h"
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
@@ -55,8 +57,10 @@ TEST_F(BarreVoix, PressToTalkShowsTheWordsAndSubmitsThemOnRelease)
     reco->entendre(QStringLiteral("ouvre un terminal"));
     ASSERT_TRUE(wxtest::attendre([&] { return invitation() == QStringLiteral("ouvre un terminal"); }));
     // The prompt and the dot both in the danger colour.
-    EXPECT_TRUE(wxtest::attendre(
-        [&] { return couleurInvitation().rgb() == element("pastilleConsole")->property("color").value<QColor>().rgb(); }));
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return couleurInvitation().rgb() ==
+               element("pastilleConsole")->property("color").value<QColor>().rgb();
+    }));
     EXPECT_TRUE(wxtest::attendre([&] { return element("badgeAnnuler")->isVisible(); }));
     EXPECT_TRUE(element("waveform")->isVisible());
 
@@ -66,12 +70,14 @@ TEST_F(BarreVoix, PressToTalkShowsTheWordsAndSubmitsThemOnRelease)
     const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts/console");
     QDir().mkpath(artefacts);
     QQuickItem *barre = element("voiceOverlay");
-    const QSharedPointer<QQuickItemGrabResult> image = barre->grabToImage(QSize(int(barre->width()), int(barre->height())));
+    const QSharedPointer<QQuickItemGrabResult> image =
+        barre->grabToImage(QSize(int(barre->width()), int(barre->height())));
     ASSERT_TRUE(image);
     bool prete = false;
     QObject::connect(image.data(), &QQuickItemGrabResult::ready, [&] { prete = true; });
     ASSERT_TRUE(wxtest::attendre([&] { return prete; }));
-    EXPECT_TRUE(image->image().copy(0, int(barre->height()) - 140, int(barre->width()), 140)
+    EXPECT_TRUE(image->image()
+                    .copy(0, int(barre->height()) - 140, int(barre->width()), 140)
                     .save(artefacts + QStringLiteral("/barre-enregistre.png")));
     app->apparence().setZenMode(false);
 
@@ -127,8 +133,8 @@ TEST_F(BarreVoix, TheConfirmationAndTheCapabilitiesCardSitInTheBar)
     ASSERT_NE(bandeau, nullptr);
     EXPECT_FALSE(bandeau->isVisible());
     int annulations = 0;
-    app->confirmerDansLaBarre(QStringLiteral("Fenêtre de Forge ouverte"), QStringLiteral("fen.codeur"),
-                              [&] { ++annulations; }, 5);
+    app->confirmerDansLaBarre(
+        QStringLiteral("Fenêtre de Forge ouverte"), QStringLiteral("fen.codeur"), [&] { ++annulations; }, 5);
     ASSERT_TRUE(wxtest::attendre([&] { return bandeau->isVisible() && bandeau->opacity() == 1.0; }));
     EXPECT_EQ(wxtest::trouver(bandeau, QStringLiteral("texte"))->property("text").toString(),
               QStringLiteral("Fenêtre de Forge ouverte"));
@@ -150,6 +156,19 @@ TEST_F(BarreVoix, TheConfirmationAndTheCapabilitiesCardSitInTheBar)
     ASSERT_TRUE(wxtest::attendre([&] { return (carte = element("carteCapacites")) && carte->isVisible(); }));
     EXPECT_NE(wxtest::trouver(element("pileAttente"), QStringLiteral("carteCapacites")), nullptr);
     ASSERT_NE(wxtest::trouver(carte, QStringLiteral("section.crew")), nullptr);
+    // The card follows the state while it is shown: choosing the hold's folder unlocks its section.
+    ASSERT_NE(app->cargo(), nullptr);
+    if (!app->cargo()->hasChosenFolder()) {
+        const auto deblocageSoute = [&] {
+            QQuickItem *section = wxtest::trouver(element("carteCapacites"), QStringLiteral("section.soute"));
+            return section ? wxtest::trouver(section, QStringLiteral("deblocage")) : nullptr;
+        };
+        ASSERT_NE(deblocageSoute(), nullptr);
+        QTemporaryDir soute;
+        app->soute().souteFolderChoisi(soute.path());
+        EXPECT_TRUE(wxtest::attendre([&] { return deblocageSoute() == nullptr; }));
+    }
+    carte = element("carteCapacites");
     // The chip's click itself is the card's own test; here, what the bar does with its phrase.
     QMetaObject::invokeMethod(carte, "exemple", Q_ARG(QString, QStringLiteral("où en est le crew ?")));
     EXPECT_FALSE(app->capacitesVisible());
@@ -166,17 +185,21 @@ TEST_F(BarreVoix, TheInputRowStaysWhereItIsWhileWhatIsAboveItChanges)
     QQuickItem *colonne = element("colonneSuggestions");
     ASSERT_TRUE(champ && colonne);
     // Measured from the window's foot: the window takes its late frame meanwhile.
-    const auto place = [&] { return QPointF(champ->mapToScene(QPointF(0, 0)).x(), fenetre->height() - champ->mapToScene(QPointF(0, 0)).y()); };
+    const auto place = [&] {
+        return QPointF(champ->mapToScene(QPointF(0, 0)).x(),
+                       fenetre->height() - champ->mapToScene(QPointF(0, 0)).y());
+    };
     const QPointF avant = place();
     // One step of the unfolding, as its animation would take it.
     colonne->setHeight(120);
     EXPECT_EQ(place(), avant) << "at once";
-    app->confirmerDansLaBarre(QStringLiteral("Fenêtre de Forge ouverte"), QStringLiteral("fen.codeur"), [] {}, 5);
+    app->confirmerDansLaBarre(
+        QStringLiteral("Fenêtre de Forge ouverte"), QStringLiteral("fen.codeur"), [] {}, 5);
     QQuickItem *bandeau = element("bandeauConfirmation");
     // The notice's own column is laid out with the next frame.
     EXPECT_TRUE(wxtest::attendre([&] {
-        return bandeau->isVisible()
-               && bandeau->mapToScene(QPointF(0, bandeau->height())).y() <= colonne->mapToScene(QPointF(0, 0)).y();
+        return bandeau->isVisible() && bandeau->mapToScene(QPointF(0, bandeau->height())).y() <=
+                                           colonne->mapToScene(QPointF(0, 0)).y();
     })) << "the notice above the unfolded suggestions";
     EXPECT_EQ(place().y(), avant.y()) << "once laid out";
 }

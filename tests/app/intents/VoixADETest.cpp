@@ -3,18 +3,21 @@
 #include "../state/EtatDeTest.h"
 #include "../terminals/SurfaceScriptee.h"
 
+#include "background/JobsStore.h"
 #include "cards/Palette.h"
 #include "door/PorteApplication.h"
 #include "integrations/SuiviLinear.h"
 #include "kit/agents/SaisieTerminal.h"
+#include "memory/MemoireCrew.h"
+#include "memory/SkillsStore.h"
 #include "orchestrator/Orchestrator.h"
 #include "platform/UserDefaults.h"
-#include "scenes/OperationsRecettes.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/OperationsRecettes.h"
 #include "settings/RosterNoms.h"
 #include "settings/ThemeApplique.h"
-#include "state/EntreeDemandes.h"
 #include "shell/AgentFeedStore.h"
+#include "state/EntreeDemandes.h"
 #include "state/HudStore.h"
 #include "support/Attente.h"
 #include "support/TerminauxDeTest.h"
@@ -92,6 +95,15 @@ protected:
         return lignes;
     }
 
+    void skill(bool active)
+    {
+        etat->memoireCrew().skillsStore().setSkills({Skill{.id = "revue", .nom = "Revue", .active = active}});
+    }
+    void job(bool actif)
+    {
+        etat->jobs().setJobs({JobRecurrent{.id = "j1", .titre = "Veille du soir", .actif = actif}});
+    }
+
     // Runs one intent the way the request road does: snapshot, execute, confirm.
     void executer(const IntentADE &intent)
     {
@@ -116,21 +128,46 @@ TEST_F(VoixADETest, ExecutesTheWindowCasesAndTheirRefusals)
     };
     const QList<Cas> cas{
         {"ouvrir", {}, I::OuvrirFenetre{K::Codeur}, "Fenêtre de Forge ouverte.", {K::Codeur}},
-        {"fermer un rôle", {K::Codeur, K::Scribe}, I::FermerFenetre{K::Codeur}, "Fenêtre de Forge réduite.", {K::Scribe}},
-        {"fermer un rôle fermé", {K::Scribe}, I::FermerFenetre{K::Chef}, "La fenêtre de Chef n'est pas ouverte.",
+        {"fermer un rôle",
+         {K::Codeur, K::Scribe},
+         I::FermerFenetre{K::Codeur},
+         "Fenêtre de Forge réduite.",
+         {K::Scribe}},
+        {"fermer un rôle fermé",
+         {K::Scribe},
+         I::FermerFenetre{K::Chef},
+         "La fenêtre de Chef n'est pas ouverte.",
          {K::Scribe}},
         {"fermer tout", {K::Chef, K::Scribe}, I::FermerFenetre{}, "Fenêtres refermées.", {}},
         {"fermer tout sans fenêtre", {}, I::FermerFenetre{}, "Aucune fenêtre ouverte.", {}},
         {"retourner sans rien", {}, I::RetournerFenetres{}, "Aucune fenêtre à retourner.", {}},
-        {"restaurer sans agrandie", {K::Chef}, I::RestaurerFenetres{}, "Aucune fenêtre n'est agrandie.", {K::Chef}},
+        {"restaurer sans agrandie",
+         {K::Chef},
+         I::RestaurerFenetres{},
+         "Aucune fenêtre n'est agrandie.",
+         {K::Chef}},
         {"organiser sans fenêtre", {}, I::Organiser{}, "Aucune fenêtre à organiser.", {}},
-        {"sortir du stage sans stage", {K::Chef}, I::SortirDuStage{}, "On n'est pas sur le stage.", {K::Chef}},
+        {"sortir du stage sans stage",
+         {K::Chef},
+         I::SortirDuStage{},
+         "On n'est pas sur le stage.",
+         {K::Chef}},
         {"agrandir sans fenêtre", {}, I::AgrandirFenetre{}, "Aucune fenêtre n'est ouverte.", {}},
-        {"agrandir un nom inconnu", {}, I::AgrandirFenetre{"Personne"}, "Je ne trouve aucune fenêtre nommée Personne.",
+        {"agrandir un nom inconnu",
+         {},
+         I::AgrandirFenetre{"Personne"},
+         "Je ne trouve aucune fenêtre nommée Personne.",
          {}},
-        {"agrandir un rôle fermé l'ouvre", {}, I::AgrandirFenetre{"le codeur"}, "Forge prend toute la place.",
+        {"agrandir un rôle fermé l'ouvre",
+         {},
+         I::AgrandirFenetre{"le codeur"},
+         "Forge prend toute la place.",
          {K::Codeur}},
-        {"stage d'un rôle", {K::Scribe}, I::StageLentille{"scribe"}, "Plume passe sur le stage.", {K::Scribe}},
+        {"stage d'un rôle",
+         {K::Scribe},
+         I::StageLentille{"scribe"},
+         "Plume passe sur le stage.",
+         {K::Scribe}},
         {"stage sans fenêtre", {}, I::StageLentille{}, "Aucune fenêtre à mettre sur le stage.", {}},
     };
     for (const Cas &c : cas) {
@@ -160,15 +197,19 @@ TEST_F(VoixADETest, MusicThemeAndAmbianceOrdersSpeakTheirOwnReply)
         QStringList dits;
     } cas[] = {
         {I::Musique{{CommandeMusique::Pause{}}}, {QString::fromUtf8("Aucune musique en cours.")}},
-        {I::ChoisirTheme{"plaid"}, {QString::fromUtf8("Je ne connais pas de thème plaid. Je connais ")
-                                    + ThemeApplique::nomsLisibles() + "."}},
+        {I::ChoisirTheme{"plaid"},
+         {QString::fromUtf8("Je ne connais pas de thème plaid. Je connais ") + ThemeApplique::nomsLisibles() +
+          "."}},
         {I::ChoisirTheme{"aurore"}, {QString::fromUtf8("Thème Aurore.")}},
         {I::ChoisirAmbiance{"inconnue"}, {}},
-        {I::EpinglerMusiqueAmbiance{}, {QString::fromUtf8("Aucune ambiance en cours — posez-en une, puis réessayez.")}},
-        {I::ChoisirAmbiance{"nuit"}, {QString::fromUtf8("Thème Chasse de nuit."),
-                                      QString::fromUtf8("Ambiance Nuit. Je coupe les annonces vocales et la musique.")}},
-        {I::QuitterAmbiance{}, {QString::fromUtf8("Thème Aurore."),
-                                QString::fromUtf8("Fin de l'ambiance Nuit. La musique reste où elle est.")}},
+        {I::EpinglerMusiqueAmbiance{},
+         {QString::fromUtf8("Aucune ambiance en cours — posez-en une, puis réessayez.")}},
+        {I::ChoisirAmbiance{"nuit"},
+         {QString::fromUtf8("Thème Chasse de nuit."),
+          QString::fromUtf8("Ambiance Nuit. Je coupe les annonces vocales et la musique.")}},
+        {I::QuitterAmbiance{},
+         {QString::fromUtf8("Thème Aurore."),
+          QString::fromUtf8("Fin de l'ambiance Nuit. La musique reste où elle est.")}},
         {I::QuitterAmbiance{}, {QString::fromUtf8("Aucune ambiance en cours.")}},
     };
     for (const auto &c : cas) {
@@ -193,8 +234,10 @@ TEST_F(VoixADETest, RecipeOrdersSpeakTheirOwnOneReply)
         IntentADE intent;
         QString dit;
     } cas[] = {
-        {I::ListerRecettes{}, "Aucune recette enregistrée. Dites « sauvegarde cette scène comme recette … »."},
-        {I::SauverRecette{"Sources"}, "Recette Sources enregistrée. Elle est vide : cette scène n'a aucune fenêtre."},
+        {I::ListerRecettes{},
+         "Aucune recette enregistrée. Dites « sauvegarde cette scène comme recette … »."},
+        {I::SauverRecette{"Sources"},
+         "Recette Sources enregistrée. Elle est vide : cette scène n'a aucune fenêtre."},
         {I::OuvrirRecette{"docs"}, "Je ne connais aucune recette docs. J'ai : Sources."},
         {I::SupprimerRecette{"sources"}, "Je supprime la recette Sources ? Dites « vas-y » pour confirmer."},
         {I::ListerRecettes{}, "Une recette : Sources."},
@@ -212,7 +255,8 @@ TEST_F(VoixADETest, ACaseWithoutItsOperationSaysSoAndChangesNothing)
 {
     porte->voix().fenetres.appliquerPlan = nullptr;
     porte->voix().fenetres.basculerVoliere = nullptr;
-    for (const IntentADE &intent : {IntentADE(I::ChoisirPlan{PlanFenetres::Grille}), IntentADE(I::Voliere{})}) {
+    for (const IntentADE &intent :
+         {IntentADE(I::ChoisirPlan{PlanFenetres::Grille}), IntentADE(I::Voliere{})}) {
         parole->dites.clear();
         const auto lignes = etat->history().size();
         executer(intent);
@@ -255,8 +299,8 @@ TEST_F(VoixADETest, ScenesAreReachedByNameAndAFolderThatIsNowhereIsSaidSo)
         {"already there", I::AllerScene{"api"}, "Scène prod · api.", "P"},
         {"no such scene", I::AllerScene{"atelier"}, "Je ne trouve aucune scène nommée atelier.", "P"},
         {"a terminal in a folder that is nowhere",
-         I::OuvrirTerminalDansDossier{AgentCLI::claude(), "zzz-nulle-part"}, "Je ne trouve pas de dossier zzz-nulle-part ici.",
-         "P"},
+         I::OuvrirTerminalDansDossier{AgentCLI::claude(), "zzz-nulle-part"},
+         "Je ne trouve pas de dossier zzz-nulle-part ici.", "P"},
         {"a new scene named after a folder that is nowhere", I::NouvelleSceneLocale{"zzz-nulle-part"},
          "Scène zzz-nulle-part.", ""},
     };
@@ -288,24 +332,131 @@ TEST_F(VoixADETest, ConfirmsOnlyWhatReallyMoved)
     };
     FenetresStore &f = etat->fenetres();
     const QList<Cas> cas{
-        {"ouvrir une fenêtre absente", {}, {}, I::OuvrirFenetre{K::Codeur}, "Fenêtre de Forge ouverte", "fen.codeur",
+        {"ouvrir une fenêtre absente",
+         {},
+         {},
+         I::OuvrirFenetre{K::Codeur},
+         "Fenêtre de Forge ouverte",
+         "fen.codeur",
          true},
-        {"ouvrir une fenêtre là", {K::Verificateur}, {}, I::OuvrirFenetre{K::Verificateur}, "Blitz au regard",
-         "fen.verificateur", false},
-        {"fermer un rôle", {K::Scribe}, {}, I::FermerFenetre{K::Scribe}, "Fenêtre de Plume réduite", "fen.scribe", true},
+        {"ouvrir une fenêtre là",
+         {K::Verificateur},
+         {},
+         I::OuvrirFenetre{K::Verificateur},
+         "Blitz au regard",
+         "fen.verificateur",
+         false},
+        {"fermer un rôle",
+         {K::Scribe},
+         {},
+         I::FermerFenetre{K::Scribe},
+         "Fenêtre de Plume réduite",
+         "fen.scribe",
+         true},
         {"fermer tout", {K::Scribe}, {}, I::FermerFenetre{}, "Fenêtres refermées", std::nullopt, false},
         {"fermer tout à vide", {}, {}, I::FermerFenetre{}, std::nullopt, std::nullopt, false},
-        {"agrandir", {K::Chef}, {}, I::AgrandirFenetre{"chef"}, "Chef prend toute la place", "fen.chef", true},
-        {"agrandir l'agrandie", {K::Chef}, [&f] { f.setAgrandieId("fen.chef"); }, I::AgrandirFenetre{"chef"},
-         "Fenêtres remises en place", "fen.chef", false},
-        {"restaurer", {K::Chef}, [&f] { f.setAgrandieId("fen.chef"); }, I::RestaurerFenetres{},
-         "Fenêtres remises en place", "fen.chef", true},
+        {"agrandir",
+         {K::Chef},
+         {},
+         I::AgrandirFenetre{"chef"},
+         "Chef prend toute la place",
+         "fen.chef",
+         true},
+        {"agrandir l'agrandie",
+         {K::Chef},
+         [&f] { f.setAgrandieId("fen.chef"); },
+         I::AgrandirFenetre{"chef"},
+         "Fenêtres remises en place",
+         "fen.chef",
+         false},
+        {"restaurer",
+         {K::Chef},
+         [&f] { f.setAgrandieId("fen.chef"); },
+         I::RestaurerFenetres{},
+         "Fenêtres remises en place",
+         "fen.chef",
+         true},
         {"stage", {K::Chef}, {}, I::StageLentille{"chef"}, "Chef sur le stage", "fen.chef", true},
-        {"sortir du stage", {K::Chef}, [&f] { f.setStageId("fen.chef"); }, I::SortirDuStage{}, "Stage retiré",
-         "fen.chef", false},
-        {"montrer un agent présent", {K::Chef}, {}, I::MontrerAgent{K::Chef}, std::nullopt, "fen.chef", false},
+        {"sortir du stage",
+         {K::Chef},
+         [&f] { f.setStageId("fen.chef"); },
+         I::SortirDuStage{},
+         "Stage retiré",
+         "fen.chef",
+         false},
+        {"montrer un agent présent",
+         {K::Chef},
+         {},
+         I::MontrerAgent{K::Chef},
+         std::nullopt,
+         "fen.chef",
+         false},
         {"montrer un agent absent", {}, {}, I::MontrerAgent{K::Chef}, std::nullopt, std::nullopt, false},
         {"refus", {}, {}, I::FermerFenetre{K::Chef}, std::nullopt, std::nullopt, false},
+        {"que fait un agent présent",
+         {K::Chercheur},
+         {},
+         I::QueFaitAgent{K::Chercheur},
+         std::nullopt,
+         "fen.chercheur",
+         false},
+        {"que fait un agent absent",
+         {},
+         {},
+         I::QueFaitAgent{K::Chercheur},
+         std::nullopt,
+         std::nullopt,
+         false},
+        {"changer de cerveau",
+         {},
+         [] { UserDefaults::ouvrir()->remove("brainChoice"); },
+         I::BasculerCerveau{"groq"},
+         "Cerveau : groq",
+         std::nullopt,
+         true},
+        {"le cerveau déjà choisi",
+         {},
+         [] { UserDefaults::ouvrir()->setValue("brainChoice", "groq"); },
+         I::BasculerCerveau{"groq"},
+         std::nullopt,
+         std::nullopt,
+         false},
+        {"mettre une skill au repos",
+         {},
+         [this] { skill(true); },
+         I::BasculerSkill{"Revue", false},
+         "Skill « Revue » au repos",
+         std::nullopt,
+         true},
+        {"une skill déjà au repos",
+         {},
+         [this] { skill(false); },
+         I::BasculerSkill{"Revue", false},
+         std::nullopt,
+         std::nullopt,
+         false},
+        {"couper un job",
+         {},
+         [this] { job(true); },
+         I::BasculerJob{"Veille du soir", false},
+         "Job « Veille du soir » coupé",
+         std::nullopt,
+         true},
+        {"un job déjà coupé",
+         {},
+         [this] { job(false); },
+         I::BasculerJob{"Veille du soir", false},
+         std::nullopt,
+         std::nullopt,
+         false},
+        {"une consigne à un agent",
+         {},
+         {},
+         I::EnvoyerAAgent{K::Codeur, "corrige le test"},
+         "Consigne envoyée à Forge",
+         "fen.codeur",
+         false},
+        {"une consigne vide", {}, {}, I::EnvoyerAAgent{K::Codeur, "  "}, std::nullopt, std::nullopt, false},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -332,11 +483,29 @@ TEST_F(VoixADETest, ConfirmsOnlyWhatReallyMoved)
     }
 }
 
+// The brain's undo puts back the choice before it, "auto" when there was none.
+TEST_F(VoixADETest, UndoingABrainChoicePutsTheOneBeforeBack)
+{
+    for (const std::optional<QString> &avant :
+         {std::optional<QString>(), std::optional<QString>("cerebras")}) {
+        if (avant)
+            UserDefaults::ouvrir()->setValue("brainChoice", *avant);
+        else
+            UserDefaults::ouvrir()->remove("brainChoice");
+        executer(I::BasculerCerveau{"groq"});
+        EXPECT_EQ(UserDefaults::valeur("brainChoice").toString(), "groq");
+        etat->performToastUndo();
+        EXPECT_EQ(UserDefaults::valeur("brainChoice").toString(), avant.value_or("auto"));
+    }
+    UserDefaults::ouvrir()->remove("brainChoice");
+}
+
 // « retourne les fenêtres » turns every terminal card: all to the back while one still shows
 // its front, all to the front once every one shows its back; the undo turns them again.
 TEST_F(VoixADETest, TurningTheWindowsOverTurnsEveryTerminal)
 {
-    etat->terminaux().setSessions({wxtest::session("term.1", "Orion", true), wxtest::session("term.2", "Véga")});
+    etat->terminaux().setSessions(
+        {wxtest::session("term.1", "Orion", true), wxtest::session("term.2", "Véga")});
     etat->fenetres().setRangs({{"term.1", 1}, {"term.2", 2}});
     const auto faces = [&] {
         QList<bool> f;
@@ -360,7 +529,8 @@ TEST_F(VoixADETest, AMissingToolIsShownAndItsInstallOffered)
     if (AgentCLI::codex().disponible())
         GTEST_SKIP() << "codex is installed here";
     QStringList questions;
-    etat->posteTerminaux().crochets.demanderFeuVert = [&questions](PosteTerminaux::FeuVert f) -> QCoro::Task<bool> {
+    etat->posteTerminaux().crochets.demanderFeuVert =
+        [&questions](PosteTerminaux::FeuVert f) -> QCoro::Task<bool> {
         questions << f.message;
         co_return false;
     };
@@ -420,7 +590,8 @@ TEST_F(VoixADETest, StrokesOfOnePhraseAreStaggered)
 TEST_F(VoixADETest, AnOrderNothingTakesIsNotUnderstood)
 {
     etat->submit("fais-moi un café bien serré", false);
-    EXPECT_TRUE(historique().contains("✕ Pas compris : « fais-moi un café bien serré »")) << historique().join("\n").toStdString();
+    EXPECT_TRUE(historique().contains("✕ Pas compris : « fais-moi un café bien serré »"))
+        << historique().join("\n").toStdString();
     EXPECT_FALSE(etat->fxVocal().confirmation().has_value());
 }
 
@@ -522,8 +693,9 @@ TEST_F(VoixADETest, AnOrderForAnAgentOnAQuestionWaitsAndSaysSo)
 
     etat->submit("Merlin, lance les tests", false);
     EXPECT_TRUE(surface->ecrits.isEmpty());
-    EXPECT_EQ(parole->dites, QStringList{"Merlin attend une réponse à l'écran — votre texte attend sur sa carte ; je le "
-                                         "lui tape dès qu'il aura répondu."});
+    EXPECT_EQ(parole->dites,
+              QStringList{"Merlin attend une réponse à l'écran — votre texte attend sur sa carte ; je le "
+                          "lui tape dès qu'il aura répondu."});
     ASSERT_TRUE(etat->fxVocal().confirmation().has_value());
     EXPECT_EQ(etat->fxVocal().confirmation()->texte, "En attente chez Merlin");
 
@@ -536,8 +708,9 @@ TEST_F(VoixADETest, AnOrderForAnAgentOnAQuestionWaitsAndSaysSo)
         horloge->avancer(std::chrono::seconds(1));
         etat->posteTerminaux().pomperLivraisons(horloge->maintenant());
     }
-    EXPECT_EQ(surface->ecrits, (QStringList{SaisieTerminal::debutCollage + "lance les tests" + SaisieTerminal::finCollage,
-                                            "\r"}));
+    EXPECT_EQ(
+        surface->ecrits,
+        (QStringList{SaisieTerminal::debutCollage + "lance les tests" + SaisieTerminal::finCollage, "\r"}));
 
     parole->dites.clear();
     etat->submit("Harfang, lance les tests", false);

@@ -423,14 +423,14 @@ Item {
             taille: Qt.size(360, Math.min(54 + 38 * Math.max(1, taches.nombre), 300))
         }
     }
+    ModeleCapacites { id: capacites; app: barre.app }
     Component {
         id: carteCapacites
         CapacitesCard {
             objectName: "carteCapacites"
             width: 520
             height: 360
-            // A fresh catalogue each time the card is drawn.
-            sections: VoixConsole.sectionsCapacites(barre.app)
+            sections: capacites.sections
             onExemple: phrase => VoixConsole.direExemple(barre.app, phrase)
             onDebloquer: VoixConsole.ouvrirReglagesVoix()
             onFermer: barre.app.capacitesVisible = false
