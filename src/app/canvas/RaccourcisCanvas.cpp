@@ -137,12 +137,14 @@ void fermerNoeudAuRegard(AppState &app)
     // A click gives a window the focus, not the gaze: the card the user just chose is the one
     // meant, as for the door's close.
     const auto id = app.hud().focusedCardId() ? app.hud().focusedCardId() : app.fenetres().focusId();
-    if (!id) {
-        app.showToast(L(QStringLiteral("Aucun nœud au regard — Tab ou ⌘1 pour en tenir un")));
-        return;
-    }
+    const auto rienAuRegard = [&app] {
+        app.showToast(L(QStringLiteral("Aucun nœud au regard — Tab ou Ctrl+1 pour en tenir un")));
+    };
+    if (!id)
+        return rienAuRegard();
     switch (KindsNoeud::pour(*id).value_or(KindNoeud::note)) {
-    // The kinds a key closes; a card that is no longer there closes nothing, silently.
+    // The kinds a key closes. A card that is no longer there (the one the last Ctrl+W closed)
+    // leaves nothing under the gaze, and the key says so.
     case KindNoeud::terminal:
     case KindNoeud::document:
     case KindNoeud::flux:
@@ -150,7 +152,8 @@ void fermerNoeudAuRegard(AppState &app)
     case KindNoeud::headless:
     case KindNoeud::mission:
     case KindNoeud::fichiers:
-        FermetureNoeud::fermer(app, *id);
+        if (!FermetureNoeud::fermer(app, *id))
+            rienAuRegard();
         break;
     default:
         app.showToast(L(QStringLiteral("Ce nœud-là ne se ferme pas au clavier")));

@@ -112,7 +112,7 @@ QSizeF defaultSize(const AppState &app, const QString &id)
     }
     if (egal("card.relais")) {
         const SourcesCanvas::Relais r = SourcesCanvas::lire<SourcesCanvas::Relais>(s.relais, {});
-        return {320, std::min(34 * auMoinsUn(r.armes + std::min(r.autres, 4)) + 72, 320.0)};
+        return {380, std::min(34 * auMoinsUn(r.armes + std::min(r.autres, 4)) + 72, 320.0)};
     }
     if (egal("noeud-taches")) {
         const int n = SourcesCanvas::lire<SourcesCanvas::TachesPorte>(s.tachesPorte, {}).nombre;

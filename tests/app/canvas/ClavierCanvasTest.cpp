@@ -199,7 +199,7 @@ TEST_F(ClavierCanvas, ShortcutRefusalsSayWhy)
     EXPECT_EQ(toast(), "Il n'y a pas de nœud n° 0 sur le canvas");
 
     RaccourcisCanvas::fermerNoeudAuRegard(app);
-    EXPECT_EQ(toast(), "Aucun nœud au regard — Tab ou ⌘1 pour en tenir un");
+    EXPECT_EQ(toast(), "Aucun nœud au regard — Tab ou Ctrl+1 pour en tenir un");
     RaccourcisCanvas::allerAuNoeudDeRang(app, 3);
     const QString troisieme = NavigationClavier::keyboardFocusOrder(app)[2];
     EXPECT_EQ(regard(), troisieme);
@@ -229,6 +229,13 @@ TEST_F(ClavierCanvas, CtrlWActsOnTheCardClickedLast)
     RaccourcisCanvas::fermerNoeudAuRegard(app);
     EXPECT_EQ(toast(), "Ce nœud-là ne se ferme pas au clavier");
     EXPECT_EQ(app.notes().size(), 3);
+
+    // The terminal the last Ctrl+W closed is still the card clicked last: the next one says
+    // that nothing is under the gaze, rather than nothing at all.
+    app.showToast(QString());
+    app.hud().setFocusedCardId(QStringLiteral("term.fermé"));
+    RaccourcisCanvas::fermerNoeudAuRegard(app);
+    EXPECT_EQ(toast(), "Aucun nœud au regard — Tab ou Ctrl+1 pour en tenir un");
 }
 
 TEST_F(ClavierCanvas, TheRootMonitorRunsTheCanvasTableOnExactlyCommand)

@@ -8,7 +8,7 @@ import "qrc:/wexmoor/cards"
 CardChrome {
     id: carte
     required property var modele // ModeleRelais
-    property size taille: Qt.size(320, 106)
+    property size taille: Qt.size(380, 106)
     readonly property bool arme: modele.armes > 0
 
     objectName: "carteRelais"
