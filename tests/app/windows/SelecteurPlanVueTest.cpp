@@ -6,6 +6,7 @@
 #include "support/ElementsQuick.h"
 #include "windows/FenetresStore.h"
 #include "windows/ModeleSelecteurPlan.h"
+#include "windows/PlanFenetres.h"
 
 #include <QQuickItem>
 #include <QQuickView>
@@ -121,6 +122,17 @@ TEST_F(SelecteurPlanVue, AClickAppliesThePlanTheVeilAndEscapeCloseWithoutOne)
     QTest::mouseMove(&vue, element("vignette:scene")->mapToScene(QPointF(20, 20)).toPoint());
     ASSERT_TRUE(wxtest::attendre([&] { return modele->survol() == QStringLiteral("scene"); }));
     EXPECT_TRUE(etat->fenetres().planAuto());
+    // Its help says what the plan does.
+    const auto infobulle = [&](QObject *zone) -> QObject * {
+        for (QObject *enfant : zone ? zone->children() : QObjectList())
+            if (QByteArray(enfant->metaObject()->className()).startsWith("QQuickToolTipAttached"))
+                return enfant;
+        return nullptr;
+    };
+    QObject *aide = infobulle(wxtest::trouver(element("vignette:scene"), QStringLiteral("zoneVignette")));
+    ASSERT_NE(aide, nullptr);
+    EXPECT_EQ(aide->property("text").toString(), PlansFenetres::detail(PlanFenetres::Scene));
+    EXPECT_TRUE(wxtest::attendre([&] { return aide->property("visible").toBool(); }));
 
     // Escape and the veil leave the plan automatic.
     QTest::keyClick(&vue, Qt::Key_Escape);

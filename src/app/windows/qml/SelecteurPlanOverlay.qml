@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Wexmoor.Cartes
 import Wexmoor.Fenetres
 import "qrc:/wexmoor/cards"
@@ -156,11 +157,16 @@ Item {
                         }
                         }
                         MouseArea {
+                            id: zoneVignette
+                            objectName: "zoneVignette"
                             anchors.fill: parent
                             hoverEnabled: true
                             onEntered: modele.survoler(vignette.modelData.plan, true)
                             onExited: modele.survoler(vignette.modelData.plan, false)
                             onClicked: modele.choisir(vignette.modelData.plan)
+                            ToolTip.visible: containsMouse
+                            ToolTip.delay: 600
+                            ToolTip.text: vignette.modelData.detail
                         }
                     }
                 }
