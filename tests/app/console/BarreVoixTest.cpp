@@ -1,7 +1,7 @@
 #include "app/console/RacineAvecVoix.h"
 
-#include "hold/CargoStore.h"
-#include "hold/SouteCockpit.h"
+#include "integrations/EnvFile.h"
+#include "intents/CapacitesCatalogue.h"
 #include "platform/UserDefaults.h"
 #include "state/ApparenceCockpit.h"
 #include "state/HudStore.h"
@@ -19,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -156,17 +157,20 @@ TEST_F(BarreVoix, TheConfirmationAndTheCapabilitiesCardSitInTheBar)
     ASSERT_TRUE(wxtest::attendre([&] { return (carte = element("carteCapacites")) && carte->isVisible(); }));
     EXPECT_NE(wxtest::trouver(element("pileAttente"), QStringLiteral("carteCapacites")), nullptr);
     ASSERT_NE(wxtest::trouver(carte, QStringLiteral("section.crew")), nullptr);
-    // The card follows the state while it is shown: choosing the hold's folder unlocks its section.
-    ASSERT_NE(app->cargo(), nullptr);
-    if (!app->cargo()->hasChosenFolder()) {
-        const auto deblocageSoute = [&] {
-            QQuickItem *section = wxtest::trouver(element("carteCapacites"), QStringLiteral("section.soute"));
+    // The card follows the state while it is shown: a brain coming up unlocks the missions.
+    if (!app->capacitesEtat().cerveau) {
+        const auto deblocageMissions = [&] {
+            QQuickItem *section = wxtest::trouver(element("carteCapacites"), QStringLiteral("section.mission"));
             return section ? wxtest::trouver(section, QStringLiteral("deblocage")) : nullptr;
         };
-        ASSERT_NE(deblocageSoute(), nullptr);
-        QTemporaryDir soute;
-        app->soute().souteFolderChoisi(soute.path());
-        EXPECT_TRUE(wxtest::attendre([&] { return deblocageSoute() == nullptr; }));
+        ASSERT_NE(deblocageMissions(), nullptr);
+        wxtest::ecrireFichier(EnvFile::chemin(), "GROQ_API_KEY=gsk_essai\n");
+        const auto sansCle = qScopeGuard([] { QFile::remove(EnvFile::chemin()); });
+        app->refreshBrainStatuses();
+        EXPECT_TRUE(wxtest::attendre([&] { return deblocageMissions() == nullptr; }));
+        QFile::remove(EnvFile::chemin());
+        app->refreshBrainStatuses();
+        EXPECT_TRUE(wxtest::attendre([&] { return deblocageMissions() != nullptr; }));
     }
     carte = element("carteCapacites");
     // The chip's click itself is the card's own test; here, what the bar does with its phrase.

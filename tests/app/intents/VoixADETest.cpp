@@ -21,12 +21,14 @@
 #include "state/HudStore.h"
 #include "support/Attente.h"
 #include "support/TerminauxDeTest.h"
+#include "support/TestSupport.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
 #include "voice/FXVocalBus.h"
 #include "voice/Interruption.h"
 #include "windows/FenetresStore.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -97,7 +99,10 @@ protected:
 
     void skill(bool active)
     {
-        etat->memoireCrew().skillsStore().setSkills({Skill{.id = "revue", .nom = "Revue", .active = active}});
+        wxtest::ecrireFichier(QDir::homePath() + "/brelvo/Skills/revue/SKILL.md",
+                              QByteArray("---\nname: Revue\nactive: ") + (active ? "true" : "false") + "\n---\nrelis");
+        SkillsStore &store = etat->memoireCrew().skillsStore();
+        store.setSkills(store.dossier().toutes());
     }
     void job(bool actif)
     {
