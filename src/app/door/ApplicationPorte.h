@@ -100,8 +100,8 @@ struct PlateauPorte {
 };
 
 // What the door's dispatcher needs of the application; the application state implements
-// it. Every member has a default standing for "not wired yet": a verb that needs a
-// missing subsystem answers `ReponsePorte::pasCable()`. All calls come on the GUI thread.
+// it. Every member has a default that answers `ReponsePorte::pasCable()`, so a stand-in
+// application in a test answers the verbs it does not implement. All calls come on the GUI thread.
 class ApplicationPorte {
 public:
     using Repondre = ExecuteurPorte::Repondre;

@@ -134,7 +134,7 @@ std::optional<QString> PiloteVoixHarlune::appliquer(const IntentionHarlune &inte
         Cas{
             [&](const I::Dicter &c) -> std::optional<QString> { return dicter(c.agent, c.texte, c.valider); },
             [&](const I::Focus &c) -> std::optional<QString> {
-                // Without the window manager's operation the door says it is not wired yet.
+                // Without the window manager's operation the door answers that it is not plugged in.
                 const QString cible = c.cible.trimmed();
                 if (!cible.isEmpty())
                     return voix.fenetres.appliquerPlan

@@ -42,7 +42,7 @@ struct TraceVocale {
 };
 
 // The window manager's operations the voice drives. A case whose operation is not plugged in
-// says that it is not wired yet and changes nothing.
+// says so and changes nothing.
 struct FenetresVoix {
     Crochet<void(AgentKind, const QString &raison)> ouvrirFenetre{"FenetresVoix::ouvrirFenetre"};
     Crochet<void(AgentKind)> fermerFenetre{"FenetresVoix::fermerFenetre"};

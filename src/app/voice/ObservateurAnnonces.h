@@ -39,7 +39,7 @@ public:
         // The released news, to be spoken.
         Crochet<void(const QList<EvenementAnnonce> &)> surAnnonce{
             "ObservateurAnnonces::Branchements::surAnnonce"};
-        // The night call when the last agent has finished; nothing until it exists.
+        // The night call to the companion phone when the last agent has finished.
         Crochet<void(const QString &)> appelerAuTelephone{
             "ObservateurAnnonces::Branchements::appelerAuTelephone"};
     };
