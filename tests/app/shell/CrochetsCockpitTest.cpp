@@ -6,6 +6,9 @@
 #include "background/HeartbeatRunner.h"
 #include "background/JobsRunner.h"
 #include "background/RelaisRunner.h"
+#include "headless/CarteHeadless.h"
+#include "integrations/OAuthFlow.h"
+#include "kit/agents/AgentCLI.h"
 #include "mainwindow/VueRacine.h"
 #include "missions/MissionRunner.h"
 #include "missions/OrchestrateurBoucle.h"
@@ -13,8 +16,15 @@
 #include "platform/StateDirectory.h"
 #include "shell/AppDelegate.h"
 #include "state/AppState.h"
+#include "terminals/PosteTerminaux.h"
+#include "terminals/TerminauxStore.h"
+#include "transcripts/ConversationACP.h"
+#include "transcripts/ConversationJournal.h"
+#include "transcripts/SourceJournal.h"
+#include "voice/VoiceEngine.h"
 
 #include "support/Attente.h"
+#include "support/OutilsFactices.h"
 #include "support/TestSupport.h"
 
 #include <QDirIterator>
@@ -52,7 +62,8 @@ const QMap<QString, QString> &valeursPermises()
         {"Cadence::Attente", "one redraw asked of the shared clock, with the action its tick runs"},
         {"CascadeEchap::Pas", "a step of the Escape cascade, kept in its list"},
         {"FicheComptesCLI", "a row of the tools' accounts catalogue"},
-        {"GestesVoixTenus::Actions", "what a voice gesture does, handed whole to the gestures at their making"},
+        {"GestesVoixTenus::Actions",
+         "what a voice gesture does, handed whole to the gestures at their making"},
         {"HorlogeVoix::Tache", "an action queued on the campaign clock"},
         {"OpenAICompatBrain::Preset", "a row of the brains' table, copied into each brain"},
         {"PendingClarification", "the open question, copied with its resumption"},
@@ -125,6 +136,79 @@ TEST(CockpitCompose, NoHookThatTheCockpitCallsIsLeftEmpty)
             perimes << nom;
     EXPECT_TRUE(perimes.isEmpty()) << "allowed empty, yet plugged in (or gone): "
                                    << perimes.join(QStringLiteral(", ")).toStdString();
+    cockpit.reset();
+}
+
+// Hooks of the objects made later that are rightly left empty, each with why.
+const QMap<QString, QString> &videsPermisPlusTard()
+{
+    static const QMap<QString, QString> permis{
+        {"OAuthFlow::ouvrir", "a test's browser; left out, the desktop's"},
+        {"VueEmulateur::horloge", "a test's clock; left out, the steady clock"},
+    };
+    return permis;
+}
+
+// Objects the cockpit makes as it goes (a headless run, a terminal's view, a transcript
+// follower, an ACP conversation, the wake-word listener, a sign-in flow), each made through
+// the product's own road in the composed cockpit: none leaves a hook that it calls empty.
+TEST(CockpitCompose, NoHookOfAnObjectMadeLaterIsLeftEmpty)
+{
+    wxtest::OutilsFactices outils;
+    outils.installer(QStringLiteral("claude"));
+    auto cockpit = std::make_unique<CompositionCockpit>(CompositionCockpit::Lancement{
+        .dossierEtat = StateDirectory::url(), .verrouTenu = false, .liens = {}});
+    AppState &etat = cockpit->etat();
+    ASSERT_TRUE(wxtest::attendre([&] { return cockpit->vueRacine().installee(); }, 20000));
+
+    QStringList oublies;
+    const auto verifier = [&](const char *quoi, const std::function<void()> &faire) {
+        const quint64 depuis = RegistreCrochets::marque();
+        faire();
+        for (const QString &nom : RegistreCrochets::vides(depuis))
+            if (!videsPermisPlusTard().contains(nom))
+                oublies << QString::fromLatin1(quoi) + QStringLiteral(": ") + nom;
+    };
+
+    CarteHeadless *carte = nullptr;
+    verifier("a headless run", [&] {
+        carte = AgentHeadless::ouvrirAgentHeadless(etat, AgentCLI::claude());
+        if (!carte)
+            return;
+        carte->setChamp(QStringLiteral("bonjour"));
+        AgentHeadless::envoyerConsigneHeadless(etat, *carte);
+    });
+    ASSERT_NE(carte, nullptr);
+    ASSERT_NE(carte->executeur(), nullptr);
+
+    std::optional<QString> terminal;
+    verifier("a terminal and its view", [&] {
+        terminal = etat.posteTerminaux().ouvrirShellNu(QStringLiteral("test"));
+        if (terminal)
+            wxtest::attendre([&] { return etat.terminaux().surfacesMontees().contains(*terminal); }, 20000);
+    });
+    ASSERT_TRUE(terminal);
+    EXPECT_TRUE(etat.terminaux().surfacesMontees().contains(*terminal));
+
+    verifier("a transcript conversation", [&] {
+        if (const SourceJournal *source = SourceJournal::pour(AgentCLI::claude().id))
+            ConversationJournal::actualiserFenetre(etat, ConversationJournal::partagee(etat, *source));
+    });
+    verifier("an ACP conversation", [&] { ConversationACP::partage(etat).demarrer(); });
+    VoiceEngine *voix = cockpit->vueRacine().voix();
+    ASSERT_NE(voix, nullptr);
+    verifier("the wake-word listener", [&] {
+        voix->setHandsFreeEnabled(true);
+        voix->startWakeListening();
+    });
+    voix->stopHandsFree();
+    voix->setHandsFreeEnabled(false);
+    verifier("a sign-in flow", [&] { OAuthFlow::shared(); });
+
+    EXPECT_TRUE(oublies.isEmpty()) << "hooks left empty on objects made later:\n  "
+                                   << oublies.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(wxtest::attendre([&] { return !carte->executeur(); }, 20000));
+    etat.posteTerminaux().fermerTerminal(*terminal, false);
     cockpit.reset();
 }
 
