@@ -6,6 +6,8 @@
 #include "shell/NomsWx.h"
 
 #include <QFontDatabase>
+#include <QHash>
+#include <QRawFont>
 #include <QSettings>
 
 namespace ChoixPolice {
@@ -76,6 +78,23 @@ QFont policeTerminal(PoliceMono p, double points)
     f.setPointSizeF(points);
     f.setWeight(QFont::Normal);
     return f;
+}
+
+PolicesMono::Couverture couvertureMesuree(PoliceMono p)
+{
+    static QHash<PoliceMono, PolicesMono::Couverture> mesurees;
+    if (const auto it = mesurees.constFind(p); it != mesurees.constEnd())
+        return *it;
+    const QList<uint> glyphes = PolicesMono::glyphesDesCLIs().toUcs4();
+    PolicesMono::Couverture c{.couverts = 0, .total = int(glyphes.size())};
+    if (chargeable(p)) {
+        const QRawFont face = QRawFont::fromFont(PoliceTerminal::police(p, 12));
+        if (face.isValid() && face.familyName() == PoliceTerminal::familleEnVigueur(p))
+            for (const uint g : glyphes)
+                c.couverts += face.supportsCharacter(g) ? 1 : 0;
+    }
+    mesurees.insert(p, c);
+    return c;
 }
 
 QFont mono(PoliceMono p, double points, QFont::Weight poids)

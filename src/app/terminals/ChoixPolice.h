@@ -30,6 +30,10 @@ double taille(); // from the user's settings
 // Whether the face can be drawn as itself (by its own files or its shipped free build).
 bool chargeable(PoliceMono p);
 
+// How many of the agent tools' glyphs the face the build ships holds, measured once on its
+// font; none when the face cannot be loaded.
+PolicesMono::Couverture couvertureMesuree(PoliceMono p);
+
 // The face for terminals, or the system monospace face when it cannot be loaded.
 QFont policeTerminal(PoliceMono p, double points);
 // A monospaced interface font at a fixed size; weights collapse to regular, medium,

@@ -18,7 +18,8 @@ ChoixPoliceRangee::ChoixPoliceRangee(QSettings &reglages, std::function<PoliceMo
     : ChoixPoliceRangee(reglages, theme(), parent)
 {
     m_theme = std::move(theme);
-    BusWx::observer(QString(NomsWx::wxThemeCouleurs), this, [this](const QVariant &) { themeChange(m_theme()); });
+    BusWx::observer(QString(NomsWx::wxThemeCouleurs), this,
+                    [this](const QVariant &) { themeChange(m_theme()); });
 }
 
 void ChoixPoliceRangee::relire()
@@ -65,7 +66,7 @@ QString ChoixPoliceRangee::noteCouverture() const
 {
     if (effective() != PoliceMono::maple)
         return {};
-    const auto c = PolicesMono::couverture(PoliceMono::maple);
+    const PolicesMono::Couverture c = ChoixPolice::couvertureMesuree(PoliceMono::maple);
     return Lf(
         QStringLiteral("%@ couvre %lld des %lld glyphes que les CLIs dessinent : les spinners et les puces "
                        "de Claude Code repassent par la police du système."),

@@ -84,6 +84,16 @@ QString caractere(PoliceMono p)
 {
     return QString::fromUtf16(fiche(p).caractere);
 }
+QString glyphesDesCLIs()
+{
+    return QStringLiteral("·✢✳✶✻✽"                         // claude's spinner
+                          "⏺⎿⏵✓✗☐☒⚠※…" // claude's bullets, results, to-do boxes, notices
+                          "•›▌✔✕↳⇅"                        // codex's bullets, prompt, checks and arrows
+                          "⠋⠙⠹⠸⠼⠴⠦⠧⠇⠏"                     // gemini's spinner
+                          "✦ℹ●○◯▶"                         // gemini's marks
+                          "╭╮╰╯│─├┤┌┐└┘");                 // the boxes' frames
+}
+
 Couverture couverture(PoliceMono p)
 {
     return fiche(p).couverture;

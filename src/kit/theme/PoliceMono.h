@@ -13,6 +13,10 @@ size_t qHash(PoliceMono p, size_t seed = 0) noexcept;
 
 namespace PolicesMono {
 
+// The 51 glyphs the agent tools draw beyond ASCII: claude's, codex's and gemini's spinners,
+// their bullets and marks, and the frames of their boxes.
+QString glyphesDesCLIs();
+
 struct Couverture {
     int couverts = 0; // glyphs of the agents' spinners and bullets that the face holds
     int total = 0;

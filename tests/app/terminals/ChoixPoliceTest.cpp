@@ -7,6 +7,9 @@
 #include "shell/NomsWx.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
+#include <QRawFont>
+
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
@@ -100,10 +103,23 @@ TEST_F(Reglages, FaceRowFollowsTheThemeUntilAFaceIsChosen)
     EXPECT_EQ(rangee.boutons()[0].toMap().value("detail").toString(), "Maple");
     EXPECT_EQ(choisis(), (QList<bool>{true, false, false, false}))
         << "the theme's face is not chosen by itself";
+    // Counted on the face the build ships, not written down.
+    QFile fichier(QStringLiteral(":/kit/theme/polices/MapleMono-Regular.woff2"));
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    const QRawFont livree(fichier.readAll(), 12);
+    ASSERT_TRUE(livree.isValid());
+    int couverts = 0;
+    const QList<uint> glyphes = PolicesMono::glyphesDesCLIs().toUcs4();
+    for (const uint g : glyphes)
+        couverts += livree.supportsCharacter(g) ? 1 : 0;
+    ASSERT_EQ(glyphes.size(), 51);
+    EXPECT_GT(couverts, 0);
+    EXPECT_LT(couverts, 51) << "Maple lacks some of claude's spinner";
     EXPECT_EQ(
         rangee.noteCouverture(),
-        "Maple couvre 42 des 51 glyphes que les CLIs dessinent : les spinners et les puces de Claude Code "
-        "repassent par la police du système.");
+        QStringLiteral("Maple couvre %1 des 51 glyphes que les CLIs dessinent : les spinners et les puces de "
+                       "Claude Code repassent par la police du système.")
+            .arg(couverts));
     EXPECT_EQ(rangee.noteManquante(), "") << "the kit ships every face";
 
     rangee.choisir(1);
