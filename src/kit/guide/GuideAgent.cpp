@@ -3,6 +3,7 @@
 #include "kit/door/AideAnglaise.h"
 #include "kit/door/CommandeControle.h"
 #include "kit/door/InjectionPorte.h"
+#include "kit/door/PorteControle.h"
 #include "kit/door/PorteMCP.h"
 
 namespace GuideAgent {
@@ -114,25 +115,28 @@ QString sectionMCP(const Contexte &contexte)
 QString sectionRepliCLI()
 {
     return QStringLiteral(
-        "\n## Repli CLI\n\n"
-        "Sans outils MCP (gemini, grok, un simple shell), tout passe par `$HARLUNECTL` — les mêmes verbes, "
-        "les "
-        "mêmes arguments, la sortie humaine par défaut et `--json` pour le corps brut :\n\n"
-        "- `$HARLUNECTL etat --json`\n"
-        "- `$HARLUNECTL focus Merlin`\n"
-        "- `$HARLUNECTL dicter \"lance les tests\" --agent Milan`\n"
-        "- `$HARLUNECTL lire_terminal Merlin --depuis-prompt`\n"
-        "- `$HARLUNECTL attendre Merlin --jusqu-a fini --timeout-s 120`\n"
-        "- `$HARLUNECTL shell \"make test\"`\n"
-        "- `$HARLUNECTL ouvrir_web debian.org`\n"
-        "- `$HARLUNECTL ouvrir_web ./rapport.html`\n"
-        "- `$HARLUNECTL capture --chemin /tmp/canvas.png`\n"
-        "- `$HARLUNECTL retiens \"le port dev est 5173\"`\n"
-        "- `$HARLUNECTL rappelle port --limite 3`\n"
-        "- `$HARLUNECTL fini --note \"lot C livré\"`\n"
-        "- `$HARLUNECTL bloque \"il me faut le mot de passe staging\"`\n\n"
-        "`$HARLUNECTL --help` liste TOUS les verbes, générés depuis la même table que les outils ci-dessus. "
-        "Le code de sortie est ≠ 0 dès que la porte refuse : de quoi enchaîner dans un script.\n");
+               "\n## Repli CLI\n\n"
+               "Sans outils MCP (gemini, grok, un simple shell), tout passe par `$HARLUNECTL` — les mêmes "
+               "verbes, "
+               "les "
+               "mêmes arguments, la sortie humaine par défaut et `--json` pour le corps brut :\n\n"
+               "- `$HARLUNECTL etat --json`\n"
+               "- `$HARLUNECTL focus Merlin`\n"
+               "- `$HARLUNECTL dicter \"lance les tests\" --agent Milan`\n"
+               "- `$HARLUNECTL lire_terminal Merlin --depuis-prompt`\n"
+               "- `$HARLUNECTL attendre Merlin --jusqu-a fini --timeout-s 120`\n"
+               "- `$HARLUNECTL shell \"make test\"`\n"
+               "- `$HARLUNECTL ouvrir_web debian.org`\n"
+               "- `$HARLUNECTL ouvrir_web ./rapport.html`\n"
+               "- `$HARLUNECTL capture --chemin %1/canvas.png`\n"
+               "- `$HARLUNECTL retiens \"le port dev est 5173\"`\n"
+               "- `$HARLUNECTL rappelle port --limite 3`\n"
+               "- `$HARLUNECTL fini --note \"lot C livré\"`\n"
+               "- `$HARLUNECTL bloque \"il me faut le mot de passe staging\"`\n\n"
+               "`$HARLUNECTL --help` liste TOUS les verbes, générés depuis la même table que les outils "
+               "ci-dessus. "
+               "Le code de sortie est ≠ 0 dès que la porte refuse : de quoi enchaîner dans un script.\n")
+        .arg(PorteControle::dossierTemporaire());
 }
 
 QString sectionRegles()
@@ -251,25 +255,28 @@ QString markdownAnglais(const Contexte &contexte)
         texte += ligneOutil(o, QStringLiteral("`: "));
     texte += ligneOutil(AideAnglaise::outil(PorteMCP::outilGuide()), QStringLiteral("`: "));
 
-    texte += QStringLiteral(
-        "\n## CLI fallback\n\n"
-        "Without MCP tools (gemini, grok, a plain shell), everything goes through `$HARLUNECTL` — the same "
-        "verbs, the same arguments, human output by default and `--json` for the raw body:\n\n"
-        "- `$HARLUNECTL etat --json`\n"
-        "- `$HARLUNECTL focus Merlin`\n"
-        "- `$HARLUNECTL dicter \"run the tests\" --agent Milan`\n"
-        "- `$HARLUNECTL lire_terminal Merlin --depuis-prompt`\n"
-        "- `$HARLUNECTL attendre Merlin --jusqu-a fini --timeout-s 120`\n"
-        "- `$HARLUNECTL shell \"make test\"`\n"
-        "- `$HARLUNECTL ouvrir_web debian.org`\n"
-        "- `$HARLUNECTL ouvrir_web ./report.html`\n"
-        "- `$HARLUNECTL capture --chemin /tmp/canvas.png`\n"
-        "- `$HARLUNECTL retiens \"the dev port is 5173\"`\n"
-        "- `$HARLUNECTL rappelle port --limite 3`\n"
-        "- `$HARLUNECTL fini --note \"batch C delivered\"`\n"
-        "- `$HARLUNECTL bloque \"I need the staging password\"`\n\n"
-        "`$HARLUNECTL --help` lists ALL the verbs, generated from the same table as the tools above. "
-        "The exit status is ≠ 0 as soon as the door refuses: enough to chain in a script.\n\n");
+    texte +=
+        QStringLiteral(
+            "\n## CLI fallback\n\n"
+            "Without MCP tools (gemini, grok, a plain shell), everything goes through `$HARLUNECTL` — the "
+            "same "
+            "verbs, the same arguments, human output by default and `--json` for the raw body:\n\n"
+            "- `$HARLUNECTL etat --json`\n"
+            "- `$HARLUNECTL focus Merlin`\n"
+            "- `$HARLUNECTL dicter \"run the tests\" --agent Milan`\n"
+            "- `$HARLUNECTL lire_terminal Merlin --depuis-prompt`\n"
+            "- `$HARLUNECTL attendre Merlin --jusqu-a fini --timeout-s 120`\n"
+            "- `$HARLUNECTL shell \"make test\"`\n"
+            "- `$HARLUNECTL ouvrir_web debian.org`\n"
+            "- `$HARLUNECTL ouvrir_web ./report.html`\n"
+            "- `$HARLUNECTL capture --chemin %1/canvas.png`\n"
+            "- `$HARLUNECTL retiens \"the dev port is 5173\"`\n"
+            "- `$HARLUNECTL rappelle port --limite 3`\n"
+            "- `$HARLUNECTL fini --note \"batch C delivered\"`\n"
+            "- `$HARLUNECTL bloque \"I need the staging password\"`\n\n"
+            "`$HARLUNECTL --help` lists ALL the verbs, generated from the same table as the tools above. "
+            "The exit status is ≠ 0 as soon as the door refuses: enough to chain in a script.\n\n")
+            .arg(PorteControle::dossierTemporaire());
 
     texte += QStringLiteral("## Rules of conduct\n\n");
     texte +=

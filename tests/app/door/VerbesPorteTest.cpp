@@ -31,6 +31,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -644,6 +650,7 @@ TEST_F(VerbesPorte, PicturesGoInlineWithinTheLimitOrUnderHome)
 
     // A folder gets the default name inside it; the extension's case does not matter.
     const QString bureau = QDir::homePath() + QStringLiteral("/Bureau");
+    ASSERT_TRUE(QDir().mkpath(bureau));
     r = porte->livrerPNG(QByteArray(700, 'p'), QStringLiteral("Le banc"), QStringLiteral("~/Bureau"), false,
                          QStringLiteral("capture"));
     ASSERT_TRUE(r.ok) << texte(r).toStdString();
@@ -659,15 +666,101 @@ TEST_F(VerbesPorte, PicturesGoInlineWithinTheLimitOrUnderHome)
                                      QStringLiteral("capture"))),
               u8("Chemin refusé : /etc/dehors.png. Écrivez sous votre dossier personnel."));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/etc/dehors.png")));
+}
 
-    // A link not yet pointing at a file, inside home: the picture lands where it points.
-    const QString raccourci = QDir::homePath() + QStringLiteral("/raccourci.png");
-    QFile::remove(raccourci);
-    QFile::remove(bureau + QStringLiteral("/vise.png"));
-    ASSERT_TRUE(QFile::link(QStringLiteral("Bureau/vise.png"), raccourci));
-    r = porte->livrerPNG(QByteArray(10, 'p'), {}, QStringLiteral("~/raccourci.png"), false, QStringLiteral("capture"));
+// What a capture may land on: never through a link, never over a file that is not a picture,
+// never into a folder it made of a file's name; the cockpit's own temporary folder, not /tmp.
+TEST_F(VerbesPorte, ACaptureNeverWritesThroughALinkNorOverAnotherFile)
+{
+    QTemporaryDir racine;
+    ASSERT_TRUE(racine.isValid());
+    const QByteArray avantRuntime = qgetenv("XDG_RUNTIME_DIR"), avantTmp = qgetenv("TMPDIR");
+    const auto remettre = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", avantRuntime);
+        qputenv("TMPDIR", avantTmp);
+    });
+    // A shared temporary folder, sticky and open to all as /tmp is, and the process's TMPDIR.
+    const QString partage = racine.path() + QStringLiteral("/partage");
+    ASSERT_TRUE(QDir().mkpath(partage));
+    ASSERT_EQ(::chmod(QFile::encodeName(partage).constData(), 01777), 0);
+    qputenv("TMPDIR", QFile::encodeName(partage));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(racine.path() + QStringLiteral("/run")));
+    ASSERT_TRUE(QDir().mkpath(racine.path() + QStringLiteral("/run")));
+
+    const QString maison = QDir::homePath();
+    const QByteArray precieux = "export PATH=$HOME/bin:$PATH\n";
+    const auto poser = [](const QString &chemin, const QByteArray &octets) {
+        QFile f(chemin);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octets) == octets.size();
+    };
+    ASSERT_TRUE(poser(maison + QStringLiteral("/.bashrc"), precieux));
+    ASSERT_TRUE(poser(maison + QStringLiteral("/precieux.txt"), precieux));
+    ASSERT_TRUE(QDir().mkpath(maison + QStringLiteral("/.ssh")));
+    // Another account's link in the shared folder, and the user's own link in home.
+    const QString piege = partage + QStringLiteral("/canvas.png");
+    ASSERT_TRUE(QFile::link(maison + QStringLiteral("/.bashrc"), piege));
+    ASSERT_EQ(::lchown(QFile::encodeName(piege).constData(), 65534, 65534), 0);
+    ASSERT_TRUE(QFile::link(maison + QStringLiteral("/precieux.txt"), maison + QStringLiteral("/x.png")));
+    ASSERT_TRUE(poser(maison + QStringLiteral("/notes.png"), "pas une image"));
+    ASSERT_TRUE(QDir().mkpath(maison + QStringLiteral("/dossier.png")));
+
+    const QByteArray image = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'i');
+    const auto livrer = [&](const QString &chemin, const QByteArray &octets) {
+        return porte->livrerPNG(octets, {}, chemin, false, QStringLiteral("capture"));
+    };
+    const struct {
+        QString chemin, refus;
+    } refus[] = {
+        {piege, u8("Chemin refusé : ") + piege + u8(" est un lien. Nommez le fichier lui-même.")},
+        {QStringLiteral("~/x.png"),
+         u8("Chemin refusé : ") + maison + u8("/x.png est un lien. Nommez le fichier lui-même.")},
+        {QStringLiteral("~/.ssh/authorized_keys"),
+         u8("Aucun dossier ") + maison +
+             u8("/.ssh/authorized_keys : donnez un dossier qui existe, ou un fichier .png.")},
+        {QStringLiteral("~/.bashrc"),
+         maison + u8("/.bashrc n'est pas un dossier : donnez un dossier, ou un fichier .png.")},
+        {QStringLiteral("~/notes.png"),
+         maison + u8("/notes.png existe déjà et n'est pas une image PNG : je ne l'écrase pas.")},
+        {QStringLiteral("~/dossier.png"),
+         u8("Chemin refusé : ") + maison + u8("/dossier.png n'est pas un fichier ordinaire.")},
+        // The process's TMPDIR is shared: only the cockpit's own folder is accepted.
+        {partage + QStringLiteral("/neuf.png"),
+         u8("Chemin refusé : ") + partage + u8("/neuf.png. Écrivez sous votre dossier personnel.")},
+    };
+    for (const auto &c : refus) {
+        const ReponsePorte r = livrer(c.chemin, image);
+        EXPECT_FALSE(r.ok) << c.chemin.toStdString();
+        EXPECT_EQ(texte(r), c.refus) << c.chemin.toStdString();
+    }
+    const auto lire = [](const QString &chemin) {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(lire(maison + QStringLiteral("/.bashrc")), precieux);
+    EXPECT_EQ(lire(maison + QStringLiteral("/precieux.txt")), precieux);
+    EXPECT_EQ(lire(maison + QStringLiteral("/notes.png")), QByteArray("pas une image"));
+    EXPECT_FALSE(QFileInfo::exists(maison + QStringLiteral("/.ssh/authorized_keys")));
+    EXPECT_FALSE(QFileInfo::exists(partage + QStringLiteral("/neuf.png")));
+    EXPECT_TRUE(QFileInfo(piege).isSymLink());
+
+    // The cockpit's own temporary folder, made owner-only; a second picture replaces the first
+    // and says so; nothing temporary is left beside it.
+    const QString propre = racine.path() + QStringLiteral("/run/wexmoor-tmp");
+    ReponsePorte r = livrer(propre + QStringLiteral("/canvas.png"), image);
     ASSERT_TRUE(r.ok) << texte(r).toStdString();
-    EXPECT_EQ(QFile(bureau + QStringLiteral("/vise.png")).size(), 10);
+    EXPECT_EQ(texte(r), u8("Capture écrite : ") + propre + u8("/canvas.png (1 Ko)."));
+    EXPECT_EQ(QFileInfo(propre).permissions() & 0x0077, 0) << Qt::hex << int(QFileInfo(propre).permissions());
+    r = livrer(propre + QStringLiteral("/canvas.png"), image + "deux");
+    ASSERT_TRUE(r.ok) << texte(r).toStdString();
+    EXPECT_EQ(texte(r),
+              u8("Capture écrite : ") + propre + u8("/canvas.png (1 Ko), à la place de l'ancienne."));
+    EXPECT_EQ(lire(propre + QStringLiteral("/canvas.png")), image + "deux");
+    EXPECT_EQ(QDir(propre).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("canvas.png")});
+    // A folder named with its trailing "/" is made.
+    r = livrer(QStringLiteral("~/captures-neuves/"), image);
+    ASSERT_TRUE(r.ok) << texte(r).toStdString();
+    EXPECT_TRUE(std::get<QString>(champ(r, "chemin").valeur)
+                    .startsWith(maison + QStringLiteral("/captures-neuves/capture-")));
 }
 
 TEST_F(VerbesPorte, TheOpeningVerbNamesToolsAndSaysWhatIsMissing)
