@@ -674,6 +674,7 @@ TEST(PorteCommandeSeule, AStoppingDoorHandsTheSharedFileToTheNewestLiveCockpit)
 TEST(PorteCommandeLecture, ReadsAHeaderOnce)
 {
     using E = PorteCommande::Entete;
+    using C = PorteCommande::Cadrage;
     struct Cas {
         QByteArray entete;
         std::optional<E> lu;
@@ -681,12 +682,22 @@ TEST(PorteCommandeLecture, ReadsAHeaderOnce)
     const QList<Cas> cas{
         {"POST /action HTTP/1.1\r\nAuthorization: Bearer abc\r\nContent-Length: 17\r\n\r\n",
          E{"POST", "/action", QStringLiteral("abc"), 17}},
+        // A length is digits only, and one: anything else frames the body two ways.
         {"  POST   /a?b  HTTP/1.1\r\naUtHoRiZaTiOn:\t BEARER  x y \t\r\ncontent-LENGTH : -4\r\n\r\n",
-         E{"POST", "/a?b", QStringLiteral("x y"), -4}},
+         E{"POST", "/a?b", QStringLiteral("x y"), 0, C::longueurFautive}},
+        {"POST /action\r\nContent-Length: 4\r\nContent-Length: 04\r\n\r\n",
+         E{"POST", "/action", std::nullopt, 4, C::longueurFautive}},
+        {"POST /action\r\nContent-Length: 4\r\nContent-Length: 4\r\n\r\n", E{"POST", "/action", std::nullopt, 4}},
+        {"POST /action\r\nTransfer-Encoding: gzip, Chunked\r\n\r\n",
+         E{"POST", "/action", std::nullopt, 0, C::transfert}},
+        {"POST /action\r\nTransfer-Encoding: gzip\r\n\r\n", E{"POST", "/action", std::nullopt, 0, C::transfertInconnu}},
+        {"POST /action\r\nContent-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n",
+         E{"POST", "/action", std::nullopt, 4, C::transfertEtLongueur}},
         // Only the first of two; "bearer" must be followed by one space, not a tab.
         {"POST /action\r\nAuthorization: Bearer un\r\nAuthorization: Bearer deux\r\n\r\n",
          E{"POST", "/action", QStringLiteral("un"), 0}},
-        {"POST /action\r\nAuthorization: Bearer\tun\r\nContent-Length: 3x\r\n\r\n", E{"POST", "/action", std::nullopt, 0}},
+        {"POST /action\r\nAuthorization: Bearer\tun\r\nContent-Length: 3x\r\n\r\n",
+         E{"POST", "/action", std::nullopt, 0, C::longueurFautive}},
         {"POST /action\r\nAuthorization: Basic un\r\n\r\n", E{"POST", "/action", std::nullopt, 0}},
         {"\xEF\xBB\xBFPOST /\xC3\xA9t\xC3\xA9\r\n\r\n", E{"POST", QStringLiteral("/été"), std::nullopt, 0}},
         {"POST\r\n\r\n", std::nullopt},
