@@ -4,6 +4,7 @@
 #include "kit/agents/RechercheOutil.h"
 #include "kit/temps/Horloge.h"
 #include "kit/theme/PoliceTerminal.h"
+#include "platform/BusSession.h"
 #include "platform/DispositionClavier.h"
 #include "platform/FilsLaisses.h"
 #include "platform/StateDirectory.h"
@@ -30,6 +31,9 @@ int lancer(int argc, char **argv)
 {
     // Before any thread or pipe: the door's share of descriptors is judged against this limit.
     leverLimiteDescripteurs();
+    // Before anything that may reach D-Bus, and before any thread: a bus of our own where the
+    // display has none, rather than one autolaunched that outlives us.
+    BusSession::assurer();
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (const auto langue = Demarrage::langueForcee(env, ContexteLancement::demoMode()))
         Langue::setOverride(langue);
@@ -80,5 +84,7 @@ int main(int argc, char **argv)
     // Everything of ours is saved and closed by now. A speech thread still inside the speech
     // client would crash on the libraries' exit-time destructors (seen on a loaded machine,
     // where connecting takes seconds).
-    return FilsLaisses::terminer(lancer(argc, argv));
+    const int code = lancer(argc, argv);
+    BusSession::terminer();
+    return FilsLaisses::terminer(code);
 }

@@ -148,7 +148,7 @@ void imprimerAide()
         texte += anglais ? resumeAnglais(outil.descriptionAnglaise) : premierePhrase(outil.description);
         texte += ".\n";
     }
-    texte += SocleVerbes::piedAide(anglais);
+    texte += SocleVerbes::piedAide(anglais, SoclePorte::dossierTemporaire());
     imprimer(texte);
 }
 

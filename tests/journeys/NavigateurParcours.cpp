@@ -390,34 +390,42 @@ TEST_F(Navigateur, AReviewReachesTheAgentAndForgeriesDoNot)
     photo(QStringLiteral("Navigateur-revue-envoyee"));
 }
 
-// A local site reads its neighbour and nothing above its folder; a link to a new window opens
-// in place; an agent's xdg-open of a web address comes to the card; and without any model a
-// question about the page shows its raw text.
+// A local site shows its neighbour image and runs none of its own scripts (which could send
+// what the page holds to any address); a link to a new window opens in place; an agent's
+// xdg-open of a web address comes to the card; and without any model a question about the
+// page shows its raw text.
 TEST_F(Navigateur, LocalPagesNewWindowsAndAgentsOpenInTheCard)
 {
-    etape(QStringLiteral("a local site: its image loads, ../secret.txt does not"));
+    etape(QStringLiteral("a local site: its image shows, its script does not run"));
     const QString site = c().maison + QStringLiteral("/projet/site");
     ASSERT_TRUE(QDir().mkpath(site));
     QImage logo(64, 64, QImage::Format_RGB32);
     logo.fill(qRgb(0, 0, 255));
     ASSERT_TRUE(logo.save(site + QStringLiteral("/logo.png")));
-    wxtest::ecrireFichier(c().maison + QStringLiteral("/projet/secret.txt"), "le secret");
     const QString signal = s_site->racine() + QStringLiteral("/signal/");
-    wxtest::ecrireFichier(site + QStringLiteral("/index.html"),
-                          ("<!doctype html><meta charset=utf-8><title>Site local</title><body style='margin:0'>"
-                           "<img src='logo.png' width=200 height=200 onload=\"fetch('" + signal + "image')\">"
-                           "<script>fetch('../secret.txt').then(function(r){return r.ok?r.text():Promise.reject();})"
-                           ".then(function(t){fetch('" + signal + "lu?'+encodeURIComponent(t));},"
-                           "function(){fetch('" + signal + "refuse');});</script>")
-                              .toUtf8());
+    // The script's request is synchronous: had it run, it would reach the server before the
+    // image that the parser meets after it.
+    wxtest::ecrireFichier(
+        site + QStringLiteral("/index.html"),
+        ("<!doctype html><meta charset=utf-8><title>Site local</title><body style='margin:0'>"
+         "<img src='logo.png' width=200 height=200 onload=\"fetch('" +
+         signal +
+         "onload')\">"
+         "<script>var x=new XMLHttpRequest();x.open('GET','" +
+         signal +
+         "script',false);"
+         "try{x.send();}catch(e){}</script>"
+         "<img src='" +
+         signal + "fin' width=1 height=1>")
+            .toUtf8());
     const auto local = c().appel({QStringLiteral("ouvrir_web"), site + QStringLiteral("/index.html")});
     ASSERT_EQ(local.code, 0) << local.texte.toStdString();
-    ASSERT_TRUE(attendreQue([] { return requetes("GET", "/signal/image") == 1; }, QStringLiteral("the neighbour image loaded")))
+    ASSERT_TRUE(
+        attendreQue([] { return requetes("GET", "/signal/fin") == 1; }, QStringLiteral("the page parsed")))
         << erreursCockpit().toStdString();
-    ASSERT_TRUE(attendreQue([] { return requetes("GET", "/signal/refuse") == 1; }, QStringLiteral("the secret refused")));
-    for (const auto &r : s_site->requetes())
-        EXPECT_FALSE(r.chemin.startsWith("/signal/lu")) << r.chemin.toStdString();
     ASSERT_TRUE(attendreQue([&] { return !bloc(qRgb(0, 0, 255)).isEmpty(); }, QStringLiteral("the image on screen")));
+    EXPECT_EQ(requetes("GET", "/signal/script"), 0);
+    EXPECT_EQ(requetes("GET", "/signal/onload"), 0);
     photo(QStringLiteral("Navigateur-site-local"));
 
     etape(QStringLiteral("a link to a new window: the page loads in the card"));

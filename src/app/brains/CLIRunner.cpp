@@ -50,11 +50,11 @@ run(QString executable, QStringList arguments, QMap<QString, QString> env, doubl
     processus->setProcessEnvironment(environnement);
     if (cwd)
         processus->setWorkingDirectory(*cwd);
-    const QByteArray groupe = bornes.groupe;
-    processus->setChildProcessModifier([groupe] {
+    const QList<QByteArray> groupes = bornes.groupes;
+    processus->setChildProcessModifier([groupes] {
         ::setpgid(0, 0);
         // Between fork and exec: plain system calls only. "0" is the writer itself.
-        if (!groupe.isEmpty()) {
+        for (const QByteArray &groupe : groupes) {
             const int fd = ::open(groupe.constData(), O_WRONLY | O_CLOEXEC);
             if (fd >= 0) {
                 [[maybe_unused]] const ssize_t n = ::write(fd, "0", 1);

@@ -33,9 +33,9 @@ namespace CLIRunner {
 struct Bornes {
     // Bytes of standard output and standard error kept together; past them the group is killed.
     qint64 sortieMax = 0;
-    // A control group's cgroup.procs the child joins before it executes, so that every process
-    // it makes is counted there.
-    QByteArray groupe;
+    // The cgroup.procs of the control groups the child joins before it executes, so that every
+    // process it makes is counted there.
+    QList<QByteArray> groupes;
 };
 
 // Between the terminate request sent at the time-out and the forced kill.

@@ -71,7 +71,7 @@ bool ecritCommeUnChemin(const QString &cible)
 
 } // namespace
 
-std::optional<QString> refusOuvrirWeb(const QString &cibleDemandee)
+std::optional<QString> refusOuvrirWeb(const QString &cibleDemandee, bool externe)
 {
     const QString cible = cibleDemandee.trimmed();
     if (const auto schema = WebPilot::schemaNonWeb(cible))
@@ -82,6 +82,16 @@ std::optional<QString> refusOuvrirWeb(const QString &cibleDemandee)
         && !QFileInfo::exists(OuvertureRoutee::absolu(cible, QDir::currentPath(), QDir::homePath())))
         return Lf(QStringLiteral("Fichier introuvable : « %@ ». Un chemin n'est pas envoyé au moteur de recherche."),
                   cible);
+    // A local file shows in the card only as a page; anything else would go to whatever the
+    // desktop opens it with, on a word of an agent.
+    if (!externe && OuvertureRoutee::cheminLocal(cible)) {
+        const QFileInfo info(OuvertureRoutee::absolu(cible, QDir::currentPath(), QDir::homePath()));
+        if (info.exists() && (!info.isFile() || !BecqueeRetour::seRendDansNavigateur(info.fileName())))
+            return Lf(
+                QStringLiteral("« %@ » n'est pas une page web : la carte navigateur ne montre que les pages "
+                               "html et svg. Avec externe, il s'ouvre dans l'application du système."),
+                info.fileName());
+    }
     return std::nullopt;
 }
 
@@ -90,7 +100,7 @@ QString ouvrirWeb(AppState &app, const QString &cibleDemandee, bool externe)
     const QString cible = cibleDemandee.trimmed();
     if (cible.isEmpty())
         return L(QStringLiteral("Vous ne m'avez pas dit quelle page ouvrir."));
-    if (const auto refus = refusOuvrirWeb(cible)) {
+    if (const auto refus = refusOuvrirWeb(cible, externe)) {
         app.addHistory(QStringLiteral("✕"), *refus);
         app.showToast(*refus);
         return *refus;

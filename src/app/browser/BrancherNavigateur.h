@@ -26,8 +26,9 @@ void brancher(AppState &app);
 // speak.
 QString ouvrirWeb(AppState &app, const QString &cible, bool externe);
 // Why `cible` is neither opened nor searched, in one sentence: a scheme other than http(s)
-// (file:, javascript:, data:…), or a path to a file that is not there. Nothing otherwise.
-std::optional<QString> refusOuvrirWeb(const QString &cible);
+// (file:, javascript:, data:…), a path to a file that is not there, or, unless `externe`, a
+// local file that is no web page (the card shows pages, not /etc/passwd). Nothing otherwise.
+std::optional<QString> refusOuvrirWeb(const QString &cible, bool externe = false);
 
 // A web file (html, htm, svg) in the browser card, brought to the front; true when it went
 // there, false when it is no web file.

@@ -3,19 +3,19 @@
 #include "app/door/PorteApplication.h"
 
 #include "app/door/CaptureCalcul.h"
+#include "app/door/EcritureCapture.h"
+#include "app/door/EtiquettesCalcul.h"
 #include "aviary/OperationsDocuments.h"
 #include "browser/BrancherNavigateur.h"
 #include "browser/BrowserStore.h"
-#include "missions/MissionActions.h"
-#include "missions/MissionStore.h"
-#include "app/door/EtiquettesCalcul.h"
+#include "canvas/Choregraphe.h"
 #include "canvas/KindNoeud.h"
 #include "files/FichiersStore.h"
 #include "files/SelectionFichiers.h"
 #include "headless/CarteHeadless.h"
-#include "hermes/StoreCartesChat.h"
 #include "hermes/CarteChatHermes.h"
 #include "hermes/PosteChatHermes.h"
+#include "hermes/StoreCartesChat.h"
 #include "hosts/HotesStore.h"
 #include "intents/CrewName.h"
 #include "intents/Intents.h"
@@ -25,6 +25,8 @@
 #include "kit/ssh/HotesSSH.h"
 #include "kit/texte/Pliage.h"
 #include "kit/voice/TexteVoix.h"
+#include "missions/MissionActions.h"
+#include "missions/MissionStore.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/NotesCanvas.h"
 #include "scenes/OperationsScenes.h"
@@ -538,28 +540,67 @@ ReponsePorte PorteApplication::livrerPNG(const QByteArray &png, const QString &c
     }
 
     const QString nom = CaptureCalcul::nomFichier(cible, QDateTime::currentDateTime());
+    const QString temporaire = PorteControle::dossierTemporaire();
     QString chemin = cheminDemande.trimmed();
     if (chemin.isEmpty()) {
         chemin = QDir(PorteControle::dossierSupport()).filePath(QStringLiteral("captures/") + nom);
     } else {
+        // A trailing "/" names a folder, which may then be made; any other name that is not a
+        // picture must be a folder already, or a file such as authorized_keys would become one.
+        const bool dossierNomme = chemin.endsWith(u'/');
         if (chemin == u"~" || chemin.startsWith(QStringLiteral("~/")))
             chemin = QDir::homePath() + chemin.mid(1);
         chemin = QDir::cleanPath(QDir::current().absoluteFilePath(chemin));
-        if (QFileInfo(chemin).suffix().toLower() != u"png")
+        if (dossierNomme || QFileInfo(chemin).suffix().toLower() != u"png") {
+            const QFileInfo dossier(chemin);
+            if (dossier.exists() && !dossier.isDir())
+                return ReponsePorte::echec(
+                    Lf(QStringLiteral("%@ n'est pas un dossier : donnez un dossier, ou un fichier .png."),
+                       chemin));
+            if (!dossier.exists() && !dossierNomme)
+                return ReponsePorte::echec(
+                    Lf(QStringLiteral("Aucun dossier %@ : donnez un dossier qui existe, ou un fichier .png."),
+                       chemin));
             chemin = QDir(chemin).filePath(nom);
+        }
     }
-    if (!CaptureCalcul::cheminAcceptable(chemin, QDir::homePath(), QDir::tempPath()))
+    if (QFileInfo(chemin).isSymLink())
+        return ReponsePorte::echec(
+            Lf(QStringLiteral("Chemin refusé : %@ est un lien. Nommez le fichier lui-même."), chemin));
+    if (!CaptureCalcul::cheminAcceptable(chemin, QDir::homePath(), temporaire))
         return ReponsePorte::echec(
             Lf(QStringLiteral("Chemin refusé : %@. Écrivez sous votre dossier personnel."), chemin));
-    // Written where its links really lead, the place that was checked: left to itself, the
-    // save would follow a dangling link by its own reading of it.
-    const QString reel = CaptureCalcul::standardiser(chemin);
-    QDir().mkpath(QFileInfo(reel).absolutePath());
-    QSaveFile fichier(reel);
-    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(png) != n || !fichier.commit())
+    // The cockpit's temporary folder is made owner-only before anything lands in it.
+    if (chemin.startsWith(temporaire + u'/')) {
+        QDir().mkpath(QFileInfo(temporaire).absolutePath());
+        if (!EcritureCapture::preparerDossierPrive(temporaire))
+            return ReponsePorte::echec(Lf(QStringLiteral("Écriture impossible : %@."), chemin));
+    }
+    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    const EcritureCapture::Issue issue = EcritureCapture::ecrire(chemin, png);
+    switch (issue) {
+    case EcritureCapture::Issue::ecrite:
+    case EcritureCapture::Issue::remplacee:
+        break;
+    case EcritureCapture::Issue::lien:
+        return ReponsePorte::echec(
+            Lf(QStringLiteral("Chemin refusé : %@ est un lien. Nommez le fichier lui-même."), chemin));
+    case EcritureCapture::Issue::pasFichier:
+        return ReponsePorte::echec(
+            Lf(QStringLiteral("Chemin refusé : %@ n'est pas un fichier ordinaire."), chemin));
+    case EcritureCapture::Issue::pasPNG:
+        return ReponsePorte::echec(
+            Lf(QStringLiteral("%@ existe déjà et n'est pas une image PNG : je ne l'écrase pas."), chemin));
+    case EcritureCapture::Issue::echec:
         return ReponsePorte::echec(Lf(QStringLiteral("Écriture impossible : %@."), chemin));
+    }
     m_etat.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Porte — %@ : %@"), quoi, QFileInfo(chemin).fileName()));
-    return ReponsePorte::succes(Lf(QStringLiteral("Capture écrite : %@ (%@)."), chemin, taille),
+    // An earlier picture at that name is replaced, and the answer says so.
+    const QString phrase =
+        issue == EcritureCapture::Issue::remplacee
+            ? Lf(QStringLiteral("Capture écrite : %@ (%@), à la place de l'ancienne."), chemin, taille)
+            : Lf(QStringLiteral("Capture écrite : %@ (%@)."), chemin, taille);
+    return ReponsePorte::succes(phrase,
                                 PorteJSON::objet({{QStringLiteral("chemin"), PorteJSON::texte(chemin)},
                                                   {QStringLiteral("octets"), PorteJSON::entier(n)}}));
 }

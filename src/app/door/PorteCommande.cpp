@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string_view>
@@ -313,8 +314,12 @@ std::optional<PorteCommande::Entete> PorteCommande::analyserEntete(QByteArrayVie
               .longueur = 0};
     std::optional<QByteArrayView> autorisation;
     std::optional<QByteArrayView> longueur;
-    // Every line takes part, the request line included, as valeurEntete reads them.
-    for (qsizetype i = 0; i < octets.size() && !(autorisation && longueur);) {
+    std::optional<QByteArrayView> transfert;
+    bool longueursDiscordantes = false;
+    // Every line takes part, the request line included, as valeurEntete reads them. All of
+    // them are read: a second Content-Length that differs, or a Transfer-Encoding, changes
+    // where the body ends.
+    for (qsizetype i = 0; i < octets.size();) {
         const qsizetype finLigne = chercher(octets, "\r\n", i);
         const qsizetype fin = finLigne < 0 ? octets.size() : finLigne;
         const QByteArrayView ligne = octets.sliced(i, fin - i);
@@ -324,15 +329,38 @@ std::optional<PorteCommande::Entete> PorteCommande::analyserEntete(QByteArrayVie
             continue;
         const QByteArrayView nom = rogner(ligne.first(deuxPoints));
         const QByteArrayView valeur = rogner(ligne.sliced(deuxPoints + 1));
-        if (!autorisation && memeNom(nom, "authorization"))
-            autorisation = valeur;
-        else if (!longueur && memeNom(nom, "content-length"))
-            longueur = valeur;
+        if (memeNom(nom, "authorization")) {
+            if (!autorisation)
+                autorisation = valeur;
+        } else if (memeNom(nom, "content-length")) {
+            if (!longueur)
+                longueur = valeur;
+            else
+                longueursDiscordantes |= *longueur != valeur;
+        } else if (memeNom(nom, "transfer-encoding")) {
+            transfert = valeur;
+        }
     }
     if (autorisation && autorisation->size() >= 7 && memeNom(autorisation->first(7), "bearer "))
         lu.token = QString::fromUtf8(rogner(autorisation->sliced(7)));
-    if (longueur)
-        lu.longueur = longueurDeclaree(*longueur);
+    if (longueur) {
+        // Digits only: a sign, a space or a list is not a length, whatever a lenient reader makes of it.
+        const bool chiffres =
+            !longueur->isEmpty() &&
+            std::all_of(longueur->begin(), longueur->end(), [](char c) { return c >= '0' && c <= '9'; });
+        lu.longueur = chiffres ? longueurDeclaree(*longueur) : 0;
+        if (!chiffres || lu.longueur < 0 || (lu.longueur == 0 && longueur->count('0') != longueur->size()) ||
+            longueursDiscordantes)
+            lu.cadrage = Cadrage::longueurFautive;
+    }
+    if (transfert) {
+        // The last coding is the one that frames the body.
+        const qsizetype virgule = transfert->lastIndexOf(',');
+        const QByteArrayView derniere = rogner(virgule < 0 ? *transfert : transfert->sliced(virgule + 1));
+        lu.cadrage = longueur                       ? Cadrage::transfertEtLongueur
+                     : memeNom(derniere, "chunked") ? Cadrage::transfert
+                                                    : Cadrage::transfertInconnu;
+    }
     return lu;
 }
 
@@ -350,15 +378,17 @@ std::optional<PorteCommande::Requete> PorteCommande::analyser(QByteArrayView don
                    .corps = donnees.sliced(*fin).toByteArray()};
 }
 
-QByteArray PorteCommande::reponseHTTP(QByteArrayView statut, QByteArrayView corps)
+QByteArray PorteCommande::reponseHTTP(QByteArrayView statut, QByteArrayView corps, QByteArrayView enTetes)
 {
     QByteArray octets;
-    octets.reserve(statut.size() + corps.size() + 128);
+    octets.reserve(statut.size() + corps.size() + enTetes.size() + 128);
     octets += "HTTP/1.1 ";
     octets += statut;
     octets += "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: ";
     octets += QByteArray::number(corps.size());
-    octets += "\r\nConnection: close\r\n\r\n";
+    octets += "\r\nConnection: close\r\n";
+    octets += enTetes;
+    octets += "\r\n";
     octets += corps;
     return octets;
 }

@@ -3,7 +3,7 @@
 #include "brains/ClaudeBridge.h"
 #include "brains/CodexBrain.h"
 #include "forge/ForgeTexte.h"
-#include "forge/GroupePids.h"
+#include "forge/GroupeBac.h"
 #include "forge/LimitesBac.h"
 #include "kit/door/PorteControle.h"
 #include "kit/texte/Graphemes.h"
@@ -149,8 +149,8 @@ QCoro::Task<Sortie> executer(QString id, std::optional<QString> executable, QStr
                           QStringLiteral("cli:") + id + QStringLiteral(" démarrée"), id},
                          chantier.journal());
     const LimitesBac limites = LimitesBac::agent();
-    const std::unique_ptr<GroupePids> groupe = GroupePids::creer(limites.processus);
-    CLIRunner::Bornes bornes{limites.sortie, groupe ? groupe->procs() : QByteArray()};
+    const std::unique_ptr<GroupeBac> groupe = GroupeBac::creer(limites.processus, limites.memoireTotale);
+    CLIRunner::Bornes bornes{limites.sortie, groupe ? groupe->procs() : QList<QByteArray>()};
     auto lancement =
         CLIRunner::run(cadre.lanceur, arguments, env, timeout, chantierReel, mission.toUtf8(), {}, bornes);
     const auto r = co_await std::move(lancement);
@@ -159,7 +159,8 @@ QCoro::Task<Sortie> executer(QString id, std::optional<QString> executable, QStr
     QString dit = bruit(*r, 2000);
     if (r->sortieCoupee)
         dit += u'\n' + limites.ligneCoupure();
-    for (const QString &phrase : limites.refus(*r, groupe && groupe->plein())) {
+    for (const QString &phrase :
+         limites.refus(*r, groupe && groupe->plein(), groupe && groupe->memoirePleine())) {
         ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()), QStringLiteral("limite"),
                               phrase, id},
                              chantier.journal());

@@ -2,7 +2,7 @@
 
 #include "brains/CLIRunner.h"
 #include "forge/ForgeTexte.h"
-#include "forge/GroupePids.h"
+#include "forge/GroupeBac.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -63,8 +63,8 @@ QCoro::Task<Issue> executer(QString script, ForgeChantier chantier, double timeo
         ForgeBac::argumentsPython(ForgeBac::Racine::courante(), reel, *python, fichier, limites);
     const QMap<QString, QString> env{{QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin:/usr/sbin:/sbin")},
                                      {QStringLiteral("PYTHONUNBUFFERED"), QStringLiteral("1")}};
-    const std::unique_ptr<GroupePids> groupe = GroupePids::creer(limites.processus);
-    CLIRunner::Bornes bornes{limites.sortie, groupe ? groupe->procs() : QByteArray()};
+    const std::unique_ptr<GroupeBac> groupe = GroupeBac::creer(limites.processus, limites.memoireTotale);
+    CLIRunner::Bornes bornes{limites.sortie, groupe ? groupe->procs() : QList<QByteArray>()};
     auto lancement = CLIRunner::run(lanceur, arguments, env, timeout, reel, std::nullopt, {}, bornes);
     const auto r = co_await std::move(lancement);
     if (!r)
@@ -79,7 +79,7 @@ QCoro::Task<Issue> executer(QString script, ForgeChantier chantier, double timeo
         sortie += (sortie.isEmpty() ? QString() : QStringLiteral("\n")) + limites.ligneCoupure();
     // Each cap the run hit is said in the journal and to the model, which can then do less;
     // first, so that cutting a long answer keeps them.
-    const QStringList refus = limites.refus(*r, groupe && groupe->plein());
+    const QStringList refus = limites.refus(*r, groupe && groupe->plein(), groupe && groupe->memoirePleine());
     for (const QString &phrase : refus)
         ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()), QStringLiteral("limite"),
                               phrase},

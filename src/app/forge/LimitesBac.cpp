@@ -9,6 +9,7 @@ LimitesBac LimitesBac::script()
     return {.processus = 64,
             .memoire = qint64(1) << 30,
             .espaceAdresses = true,
+            .memoireTotale = qint64(2) << 30,
             .sortie = qint64(8) << 20,
             .fichier = qint64(256) << 20};
 }
@@ -18,6 +19,7 @@ LimitesBac LimitesBac::agent()
     return {.processus = 512,
             .memoire = qint64(8) << 30,
             .espaceAdresses = false,
+            .memoireTotale = qint64(8) << 30,
             .sortie = qint64(64) << 20,
             .fichier = qint64(1) << 30};
 }
@@ -32,7 +34,7 @@ QStringList LimitesBac::prefixe() const
             QStringLiteral("--core=0:0"), QStringLiteral("--")};
 }
 
-QStringList LimitesBac::refus(const CLIProcessResult &r, bool groupePlein) const
+QStringList LimitesBac::refus(const CLIProcessResult &r, bool groupePlein, bool memoirePleine) const
 {
     const QByteArray erreurs = r.stderrData;
     const auto dit = [&](std::initializer_list<const char *> mots) {
@@ -48,6 +50,11 @@ QStringList LimitesBac::refus(const CLIProcessResult &r, bool groupePlein) const
     if (dit({"MemoryError", "Cannot allocate memory", "bad_alloc", "out of memory", "allocation failed"}))
         phrases << Lf(QStringLiteral("Plus de %@ de mémoire demandés : le bac à sable a refusé l'allocation."),
                       taille(memoire));
+    if (memoirePleine)
+        phrases << Lf(
+            QStringLiteral("Plus de %@ de mémoire pour tout le lancement : le bac à sable a arrêté un de ses "
+                           "processus."),
+            taille(memoireTotale));
     if ((r.parSignal && r.exitCode == SIGXFSZ) || dit({"File too large"}))
         phrases << Lf(QStringLiteral("Un fichier a dépassé %@ : le bac à sable a refusé de l'agrandir."), taille(fichier));
     if (r.sortieCoupee)

@@ -296,7 +296,7 @@ QCoro::Task<std::optional<QString>> accorderCodexDistant(HoteSSH hote, std::opti
     for (int essai = 0; essai < 4; ++essai) {
         const auto lu = co_await CLIRunner::run(
             CommandeSSH::binaire, *lecture, env, timeout + 2, std::nullopt, std::nullopt, {},
-            CLIRunner::Bornes{.sortieMax = Codex::plafond + 65536, .groupe = {}});
+            CLIRunner::Bornes{.sortieMax = Codex::plafond + 65536, .groupes = {}});
         if (!lu || lu->timedOut || lu->parSignal || lu->exitCode != 0)
             co_return std::nullopt;
         const std::optional<Codex::Lu> fichier = Codex::lu(lu->stdoutData);

@@ -1,5 +1,7 @@
 #include "session/FichierSession.h"
 
+#include "kit/fichiers/MiseDeCote.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,8 +55,8 @@ bool ecrireAtomique(const QString &dossier, const QString &fichier, const QByteA
 
 QString cheminDeCote(const QString &fichier, const QDateTime &quand)
 {
-    return fichier + QStringLiteral(".illisible-") +
-           quand.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // The name every file set aside takes, settings and session alike.
+    return MiseDeCote::nomDeCote(fichier, quand);
 }
 
 std::optional<QString> garderDeCote(const QString &fichier, const QString &deCote)

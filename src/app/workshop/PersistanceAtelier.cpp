@@ -72,14 +72,19 @@ void AtelierStore::restoreCards(const std::optional<QList<SessionData::GenCardDT
     const QDateTime maintenant = app.horloge().maintenant();
     QList<GenerativeCardModel> cartes;
     int illisibles = 0;
+    int enTrop = 0;
     int epingles = 0;
     int statiques = 0;
     for (const SessionData::GenCardDTO &d : records.value_or(QList<SessionData::GenCardDTO>{})) {
-        // More cards than the store ever holds are not this program's: not read at all.
+        // More cards than the store ever holds are not read at all: counted apart, since
+        // nothing says they are unreadable.
         int &deCeType = d.pinned.value_or(false) ? epingles : statiques;
-        if (deCeType >= (d.pinned.value_or(false) ? epinglesMax : statiquesMax)
-            || d.rowMapsJSON.value_or(QString()).size() > CardSpecParser::tailleEnregistreeMax
-            || d.thresholdsJSON.value_or(QString()).size() > CardSpecParser::tailleEnregistreeMax) {
+        if (deCeType >= (d.pinned.value_or(false) ? epinglesMax : statiquesMax)) {
+            ++enTrop;
+            continue;
+        }
+        if (d.rowMapsJSON.value_or(QString()).size() > CardSpecParser::tailleEnregistreeMax ||
+            d.thresholdsJSON.value_or(QString()).size() > CardSpecParser::tailleEnregistreeMax) {
             ++illisibles;
             continue;
         }
@@ -117,16 +122,31 @@ void AtelierStore::restoreCards(const std::optional<QList<SessionData::GenCardDT
     }
     m_derniersPrets.clear();
     setGenerativeCards(cartes);
-    if (illisibles > 0) {
+    if (illisibles > 0 || enTrop > 0) {
         const std::optional<QString> garde = garderOriginal ? garderOriginal() : std::nullopt;
-        const QString texte =
-            garde ? Lf(QStringLiteral("Cartes générées illisibles dans session.json : %lld laissée(s) de côté ; "
+        QStringList textes;
+        if (illisibles > 0)
+            textes << (garde ? Lf(QStringLiteral(
+                                      "Cartes générées illisibles dans session.json : %lld laissée(s) de "
+                                      "côté ; l'original est gardé sous %@."),
+                                  qlonglong(illisibles), QFileInfo(*garde).fileName())
+                             : Lf(QStringLiteral(
+                                      "Cartes générées illisibles dans session.json : %lld ignorée(s)."),
+                                  qlonglong(illisibles)));
+        if (enTrop > 0)
+            textes << (garde ? Lf(QStringLiteral(
+                                      "Cartes générées en trop dans session.json (l'atelier en garde %lld "
+                                      "non épinglées et %lld épinglées) : %lld laissée(s) de côté ; "
                                       "l'original est gardé sous %@."),
-                       qlonglong(illisibles), QFileInfo(*garde).fileName())
-                  : Lf(QStringLiteral("Cartes générées illisibles dans session.json : %lld ignorée(s)."),
-                       qlonglong(illisibles));
-        app.addHistory(QStringLiteral("✕"), texte);
-        app.showToast(texte);
+                                  qlonglong(statiquesMax), qlonglong(epinglesMax), qlonglong(enTrop),
+                                  QFileInfo(*garde).fileName())
+                             : Lf(QStringLiteral(
+                                      "Cartes générées en trop dans session.json (l'atelier en garde %lld "
+                                      "non épinglées et %lld épinglées) : %lld ignorée(s)."),
+                                  qlonglong(statiquesMax), qlonglong(epinglesMax), qlonglong(enTrop)));
+        for (const QString &texte : textes)
+            app.addHistory(QStringLiteral("✕"), texte);
+        app.showToast(textes.join(u' '));
     }
     for (const GenerativeCardModel &c : m_cartes)
         app.geo().cardColumn.insert(noeudId(c.id), 1);

@@ -1,6 +1,7 @@
 #include "kit/door/AideAnglaise.h"
 
 #include "kit/door/CommandeControle.h"
+#include "kit/socle/Porte.h"
 #include "kit/socle/Verbes.h"
 
 #include <QFile>
@@ -106,8 +107,7 @@ QString entete()
 
 QString pied()
 {
-    const std::string_view texte = SocleVerbes::piedAide(true);
-    return QString::fromUtf8(texte.data(), qsizetype(texte.size()));
+    return QString::fromStdString(SocleVerbes::piedAide(true, SoclePorte::dossierTemporaire()));
 }
 
 } // namespace AideAnglaise

@@ -25,6 +25,11 @@ QString dossierSupport()
     return QString::fromStdString(SoclePorte::dossierSupport());
 }
 
+QString dossierTemporaire()
+{
+    return QString::fromStdString(SoclePorte::dossierTemporaire());
+}
+
 QString cheminEndpoint()
 {
     return QString::fromStdString(SoclePorte::cheminEndpoint());

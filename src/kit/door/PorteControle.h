@@ -16,6 +16,9 @@ namespace PorteControle {
 // "Harlune" under the user's data folder ($XDG_DATA_HOME, else ~/.local/share).
 // Creates nothing and does not look whether it exists.
 QString dossierSupport();
+// The cockpit's own temporary folder, owner-only, where the shared /tmp is not: "wexmoor-tmp"
+// in $XDG_RUNTIME_DIR, else in the cache folder. Creates nothing.
+QString dossierTemporaire();
 // The endpoint file's path. Does not touch the disk.
 QString cheminEndpoint();
 // Nothing when the file is missing, unreadable or not a complete endpoint record. A file

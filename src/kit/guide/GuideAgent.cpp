@@ -2,6 +2,7 @@
 
 #include "kit/door/CommandeControle.h"
 #include "kit/door/InjectionPorte.h"
+#include "kit/door/PorteControle.h"
 #include "kit/door/PorteMCP.h"
 
 namespace GuideAgent {
@@ -113,25 +114,28 @@ QString sectionMCP(const Contexte &contexte)
 QString sectionRepliCLI()
 {
     return QStringLiteral(
-        "\n## Repli CLI\n\n"
-        "Sans outils MCP (gemini, grok, un simple shell), tout passe par `$HARLUNECTL` — les mêmes verbes, "
-        "les "
-        "mêmes arguments, la sortie humaine par défaut et `--json` pour le corps brut :\n\n"
-        "- `$HARLUNECTL etat --json`\n"
-        "- `$HARLUNECTL focus Merlin`\n"
-        "- `$HARLUNECTL dicter \"lance les tests\" --agent Milan`\n"
-        "- `$HARLUNECTL lire_terminal Merlin --depuis-prompt`\n"
-        "- `$HARLUNECTL attendre Merlin --jusqu-a fini --timeout-s 120`\n"
-        "- `$HARLUNECTL shell \"make test\"`\n"
-        "- `$HARLUNECTL ouvrir_web debian.org`\n"
-        "- `$HARLUNECTL ouvrir_web ./rapport.html`\n"
-        "- `$HARLUNECTL capture --chemin /tmp/canvas.png`\n"
-        "- `$HARLUNECTL retiens \"le port dev est 5173\"`\n"
-        "- `$HARLUNECTL rappelle port --limite 3`\n"
-        "- `$HARLUNECTL fini --note \"lot C livré\"`\n"
-        "- `$HARLUNECTL bloque \"il me faut le mot de passe staging\"`\n\n"
-        "`$HARLUNECTL --help` liste TOUS les verbes, générés depuis la même table que les outils ci-dessus. "
-        "Le code de sortie est ≠ 0 dès que la porte refuse : de quoi enchaîner dans un script.\n");
+               "\n## Repli CLI\n\n"
+               "Sans outils MCP (gemini, grok, un simple shell), tout passe par `$HARLUNECTL` — les mêmes "
+               "verbes, "
+               "les "
+               "mêmes arguments, la sortie humaine par défaut et `--json` pour le corps brut :\n\n"
+               "- `$HARLUNECTL etat --json`\n"
+               "- `$HARLUNECTL focus Merlin`\n"
+               "- `$HARLUNECTL dicter \"lance les tests\" --agent Milan`\n"
+               "- `$HARLUNECTL lire_terminal Merlin --depuis-prompt`\n"
+               "- `$HARLUNECTL attendre Merlin --jusqu-a fini --timeout-s 120`\n"
+               "- `$HARLUNECTL shell \"make test\"`\n"
+               "- `$HARLUNECTL ouvrir_web debian.org`\n"
+               "- `$HARLUNECTL ouvrir_web ./rapport.html`\n"
+               "- `$HARLUNECTL capture --chemin %1/canvas.png`\n"
+               "- `$HARLUNECTL retiens \"le port dev est 5173\"`\n"
+               "- `$HARLUNECTL rappelle port --limite 3`\n"
+               "- `$HARLUNECTL fini --note \"lot C livré\"`\n"
+               "- `$HARLUNECTL bloque \"il me faut le mot de passe staging\"`\n\n"
+               "`$HARLUNECTL --help` liste TOUS les verbes, générés depuis la même table que les outils "
+               "ci-dessus. "
+               "Le code de sortie est ≠ 0 dès que la porte refuse : de quoi enchaîner dans un script.\n")
+        .arg(PorteControle::dossierTemporaire());
 }
 
 QString sectionRegles()

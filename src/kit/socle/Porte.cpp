@@ -149,6 +149,14 @@ std::string dossierSupport()
     return joindre(dossierDonnees(), "Harlune");
 }
 
+std::string dossierTemporaire()
+{
+    const std::string runtime = variable("XDG_RUNTIME_DIR");
+    const std::string parent =
+        runtime.starts_with('/') ? nettoyer(runtime) : dossierXdg("XDG_CACHE_HOME", "/.cache");
+    return joindre(parent, "wexmoor-tmp");
+}
+
 std::string cheminEndpoint()
 {
     return joindre(dossierSupport(), "porte-commande.json");

@@ -40,6 +40,11 @@ std::string dossierReglages();
 
 // "Harlune" under the user's data folder. Creates nothing.
 std::string dossierSupport();
+// The cockpit's own temporary folder, "wexmoor-tmp" in $XDG_RUNTIME_DIR when it is set to an
+// absolute path, else in the cache folder ($XDG_CACHE_HOME as set, else ~/.cache): a folder
+// only the user may enter, where the shared /tmp would let another account plant a link at
+// a name about to be written. Creates nothing.
+std::string dossierTemporaire();
 // The endpoint file's path, "porte-commande.json" in the support folder.
 std::string cheminEndpoint();
 // Each cockpit also keeps its own endpoint, as "<pid>.json" in this folder.

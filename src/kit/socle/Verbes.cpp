@@ -630,6 +630,10 @@ constexpr std::pair<std::string_view, std::string_view> messages[] = {
     {"route inconnue", "unknown route"},
     {"porte saturée", "door saturated"},
     {"requête illisible", "unreadable request"},
+    {"requête trop grande", "request too large"},
+    {"longueur requise", "length required"},
+    {"codage de transfert inconnu", "unknown transfer coding"},
+    {"méthode refusée", "method not allowed"},
     {"action manquante", "missing action"},
     {"Verbe inconnu : « %1 ». harlunectl --help liste les verbes.",
      "Unknown verb: “%1”. harlunectl --help lists the verbs."},
@@ -677,11 +681,14 @@ constexpr std::string_view piedFrancais =
     "  harlunectl rappelle port --limite 3\n"
     "  harlunectl ouvrir_agent --cli claude --dossier Sources\n"
     "  harlunectl ouvrir_agent \"ouvre un grok\"\n"
-    "  harlunectl capture --chemin /tmp/canvas.png\n"
-    "  harlunectl capture Merlin --chemin ~/Desktop\n"
-    "  harlunectl capture_web --inline --json\n"
-    "  harlunectl fini --note \"lot C livré\"\n"
-    "  harlunectl bloque \"il me faut le mot de passe staging\"";
+    "  harlunectl capture --chemin ";
+
+// After the cockpit's own temporary folder.
+constexpr std::string_view piedFrancaisFin = "/canvas.png\n"
+                                             "  harlunectl capture Merlin --chemin ~/Desktop\n"
+                                             "  harlunectl capture_web --inline --json\n"
+                                             "  harlunectl fini --note \"lot C livré\"\n"
+                                             "  harlunectl bloque \"il me faut le mot de passe staging\"";
 
 constexpr std::string_view piedAnglais =
     "\nOUTSIDE THE TABLE (they POST nothing):\n"
@@ -699,11 +706,13 @@ constexpr std::string_view piedAnglais =
     "  harlunectl rappelle port --limite 3\n"
     "  harlunectl ouvrir_agent --cli claude --dossier Sources\n"
     "  harlunectl ouvrir_agent \"open a grok\"\n"
-    "  harlunectl capture --chemin /tmp/canvas.png\n"
-    "  harlunectl capture Merlin --chemin ~/Desktop\n"
-    "  harlunectl capture_web --inline --json\n"
-    "  harlunectl fini --note \"batch C delivered\"\n"
-    "  harlunectl bloque \"I need the staging password\"";
+    "  harlunectl capture --chemin ";
+
+constexpr std::string_view piedAnglaisFin = "/canvas.png\n"
+                                            "  harlunectl capture Merlin --chemin ~/Desktop\n"
+                                            "  harlunectl capture_web --inline --json\n"
+                                            "  harlunectl fini --note \"batch C delivered\"\n"
+                                            "  harlunectl bloque \"I need the staging password\"";
 
 std::string tirets(std::string nom)
 {
@@ -835,9 +844,12 @@ std::string_view enteteAide(bool enAnglais)
     return enAnglais ? enteteAnglais : enteteFrancais;
 }
 
-std::string_view piedAide(bool enAnglais)
+std::string piedAide(bool enAnglais, std::string_view dossierTemporaire)
 {
-    return enAnglais ? piedAnglais : piedFrancais;
+    std::string texte(enAnglais ? piedAnglais : piedFrancais);
+    texte += dossierTemporaire;
+    texte += enAnglais ? piedAnglaisFin : piedFrancaisFin;
+    return texte;
 }
 
 } // namespace SocleVerbes

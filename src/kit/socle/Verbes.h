@@ -61,8 +61,9 @@ std::optional<std::int64_t> entierDecimal(std::string_view texte);
 // The English of a sentence the command-line programs print themselves, keyed by its French.
 std::optional<std::string_view> anglais(std::string_view francais);
 
-// harlunectl's help around its list of verbs, in each language.
+// harlunectl's help around its list of verbs, in each language; the capture example writes
+// into `dossierTemporaire`, the cockpit's own temporary folder.
 std::string_view enteteAide(bool anglais);
-std::string_view piedAide(bool anglais);
+std::string piedAide(bool anglais, std::string_view dossierTemporaire);
 
 } // namespace SocleVerbes

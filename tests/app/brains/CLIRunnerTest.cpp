@@ -121,10 +121,10 @@ TEST(CLIRunner, OutputPastItsCapIsCutAndTheGroupKilled)
     };
     for (const auto &k : cas) {
         QByteArray vu;
-        const auto r = QCoro::waitFor(CLIRunner::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(k.script)},
-                                                     {{QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")}}, 60,
-                                                     std::nullopt, std::nullopt, [&](const QByteArray &b) { vu += b; },
-                                                     CLIRunner::Bornes{.sortieMax = 1 << 20, .groupe = {}}));
+        const auto r = QCoro::waitFor(CLIRunner::run(
+            QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(k.script)},
+            {{QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")}}, 60, std::nullopt, std::nullopt,
+            [&](const QByteArray &b) { vu += b; }, CLIRunner::Bornes{.sortieMax = 1 << 20, .groupes = {}}));
         ASSERT_TRUE(r) << k.script;
         EXPECT_EQ(r->sortieCoupee, k.coupee) << k.script;
         EXPECT_FALSE(r->timedOut) << k.script;

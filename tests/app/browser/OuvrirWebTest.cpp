@@ -5,6 +5,9 @@
 #include "browser/BrowserStore.h"
 #include "orchestrator/WebPilot.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 namespace {
@@ -71,6 +74,40 @@ TEST_F(OuvrirWebTest, OtherSchemesAndMissingPathsAreRefusedNeverSearched)
                       QString::fromUtf8(c.recherche));
         }
     }
+}
+
+// A local file shows in the card only as a page: any other, a folder included, is refused with a
+// sentence and nothing opens; asked for outside, it goes to the system's application.
+TEST_F(OuvrirWebTest, ALocalFileThatIsNoPageIsRefused)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString page = d.filePath(QStringLiteral("rapport.html"));
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<!doctype html><title>Rapport</title>");
+    f.close();
+    const struct {
+        QString cible, nom;
+    } refus[] = {{QStringLiteral("/etc/passwd"), QStringLiteral("passwd")},
+                 {d.path(), QFileInfo(d.path()).fileName()}};
+    for (const auto &c : refus) {
+        SCOPED_TRACE(c.cible.toStdString());
+        AppState &app = construire();
+        BrowserStore &navigateur = BrancherNavigateur::browser(app);
+        const std::optional<QUrl> avant = navigateur.currentURL();
+        const QString attendu =
+            QStringLiteral("« %1 » n'est pas une page web : la carte navigateur ne montre que les "
+                           "pages html et svg. Avec externe, il s'ouvre dans l'application du système.")
+                .arg(c.nom);
+        EXPECT_EQ(BrancherNavigateur::ouvrirWeb(app, c.cible, false), attendu);
+        EXPECT_EQ(app.history().first().text, attendu);
+        EXPECT_EQ(navigateur.currentURL(), avant);
+        EXPECT_EQ(BrancherNavigateur::refusOuvrirWeb(c.cible, true), std::nullopt);
+    }
+    AppState &app = construire();
+    EXPECT_EQ(BrancherNavigateur::ouvrirWeb(app, page, false), QStringLiteral("J'ouvre rapport.html."));
+    EXPECT_EQ(BrancherNavigateur::browser(app).currentURL(), QUrl::fromLocalFile(page));
 }
 
 } // namespace

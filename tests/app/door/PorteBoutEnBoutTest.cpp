@@ -118,4 +118,21 @@ TEST_F(PorteBoutEnBout, ServesHarluneMcpToolCalls)
     EXPECT_TRUE(QJsonDocument(appel).toJson().contains("Merlin travaille")) << lignes[1].toStdString();
 }
 
+// A post-it of 3 MB passes the door's bound: the agent is told it is too large, not unreadable.
+TEST_F(PorteBoutEnBout, AToolCallPastTheDoorsBoundIsSaidTooLarge)
+{
+    const QByteArray messages =
+        R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2024-11-05"}})"
+        "\n"
+        R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"hrl_postit","arguments":{"texte":")" +
+        QByteArray(3 * 1024 * 1024, 'p') + R"("}}})" + "\n";
+    const Sortie sortie = lancer(wxtest::builtProgram("harlune-mcp"), {}, messages);
+    EXPECT_EQ(sortie.code, 0);
+    const QList<QByteArray> lignes = sortie.stdout_.trimmed().split('\n');
+    ASSERT_EQ(lignes.size(), 2);
+    // In the cockpit's language, which the test's machine decides.
+    EXPECT_TRUE(lignes[1].contains("requête trop grande") || lignes[1].contains("request too large"))
+        << lignes[1].left(500).toStdString();
+}
+
 } // namespace

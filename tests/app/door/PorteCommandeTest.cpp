@@ -106,10 +106,10 @@ TEST_F(PorteCommandeTest, RefusesWhatTheDoorCannotServe)
          "POST /action HTTP/1.1\r\nAuthorization: Bearer nope\r\nAuthorization: Bearer " + jeton +
              "\r\nContent-Length: 17\r\n\r\n" + bon,
          "HTTP/1.1 401 Unauthorized", "jeton refusé"},
-        {"GET with the right token", requete(jeton, bon, "GET /action HTTP/1.1"), "HTTP/1.1 404 Not Found",
-         "route inconnue"},
-        {"lower-case method", requete(jeton, bon, "post /action HTTP/1.1"), "HTTP/1.1 404 Not Found",
-         "route inconnue"},
+        {"GET with the right token", requete(jeton, bon, "GET /action HTTP/1.1"),
+         "HTTP/1.1 405 Method Not Allowed", "méthode refusée"},
+        {"lower-case method", requete(jeton, bon, "post /action HTTP/1.1"), "HTTP/1.1 405 Method Not Allowed",
+         "méthode refusée"},
         {"query string", requete(jeton, bon, "POST /action?x=1 HTTP/1.1"), "HTTP/1.1 404 Not Found",
          "route inconnue"},
         {"other path", requete(jeton, bon, "POST /etat HTTP/1.1"), "HTTP/1.1 404 Not Found",
@@ -126,18 +126,55 @@ TEST_F(PorteCommandeTest, RefusesWhatTheDoorCannotServe)
         {"no action", requete(jeton, R"({"texte":"x"})"), "HTTP/1.1 400 Bad Request", "action manquante"},
         {"bytes after the object", requete(jeton, R"({"action":"etat"} {})"), "HTTP/1.1 400 Bad Request",
          "action manquante"},
+        // The body's end is read one way only: by one Content-Length of digits.
         {"chunked body",
          "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton +
              "\r\nTransfer-Encoding: chunked\r\n\r\n11\r\n{\"action\":\"etat\"}\r\n0\r\n\r\n",
-         "HTTP/1.1 400 Bad Request", "action manquante"},
+         "HTTP/1.1 411 Length Required", "longueur requise"},
+        {"unknown transfer coding",
+         "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton + "\r\nTransfer-Encoding: gzip\r\n\r\n" +
+             bon,
+         "HTTP/1.1 501 Not Implemented", "codage de transfert inconnu"},
+        {"transfer coding and length",
+         "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton +
+             "\r\nTransfer-Encoding: chunked\r\nContent-Length: 17\r\n\r\n" + bon,
+         "HTTP/1.1 400 Bad Request", "requête illisible"},
+        {"two lengths that differ",
+         "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton +
+             "\r\nContent-Length: 17\r\nContent-Length: 5\r\n\r\n" + bon,
+         "HTTP/1.1 400 Bad Request", "requête illisible"},
+        {"signed length",
+         "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton + "\r\nContent-Length: +17\r\n\r\n" + bon,
+         "HTTP/1.1 400 Bad Request", "requête illisible"},
+        {"negative length",
+         "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton + "\r\nContent-Length: -1\r\n\r\n" + bon,
+         "HTTP/1.1 400 Bad Request", "requête illisible"},
+        {"length past 64 bits",
+         "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton +
+             "\r\nContent-Length: 99999999999999999999\r\n\r\n" + bon,
+         "HTTP/1.1 400 Bad Request", "requête illisible"},
+        {"length past the bound",
+         "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton + "\r\nContent-Length: 3145728\r\n\r\n" +
+             bon,
+         "HTTP/1.1 413 Content Too Large", "requête trop grande"},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
         const QByteArray reponse = envoyer(c.octets);
         EXPECT_EQ(statut(reponse), c.statut);
         EXPECT_EQ(objetJSON(reponse), (QJsonObject{{"ok", false}, {"error", c.erreur}}));
+        EXPECT_EQ(reponse.contains("\r\nAllow: POST\r\n"), c.statut.contains("405"));
     }
     EXPECT_TRUE(executeur.recus.isEmpty());
+}
+
+// Two equal lengths say one thing, and are read.
+TEST_F(PorteCommandeTest, TwoEqualLengthsAreOne)
+{
+    const QByteArray bon = R"({"action":"etat"})";
+    EXPECT_EQ(statut(envoyer("POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton +
+                             "\r\nContent-Length: 17\r\ncontent-length:17\r\n\r\n" + bon)),
+              "HTTP/1.1 200 OK");
 }
 
 TEST_F(PorteCommandeTest, ReadsTheTokenAndHeadersTolerantly)
@@ -193,6 +230,11 @@ TEST_F(PorteCommandeTest, RefusesAnOversizedRequest)
     const QByteArray reponse = envoyer(enorme);
     EXPECT_EQ(statut(reponse), "HTTP/1.1 400 Bad Request");
     EXPECT_EQ(objetJSON(reponse), (QJsonObject{{"ok", false}, {"error", "requête illisible"}}));
+    // A body past the bound, sent whole as a client sends a 3 MB post-it: too large, and said so.
+    const QByteArray postit = R"({"action":"postit","texte":")" + QByteArray(3 * 1024 * 1024, 'p') + R"("})";
+    const QByteArray gros = envoyer(requete(jeton, postit));
+    EXPECT_EQ(statut(gros), "HTTP/1.1 413 Content Too Large");
+    EXPECT_EQ(objetJSON(gros), (QJsonObject{{"ok", false}, {"error", "requête trop grande"}}));
 }
 
 // A client that stops sending before its request is complete is served with what it sent.
@@ -632,6 +674,7 @@ TEST(PorteCommandeSeule, AStoppingDoorHandsTheSharedFileToTheNewestLiveCockpit)
 TEST(PorteCommandeLecture, ReadsAHeaderOnce)
 {
     using E = PorteCommande::Entete;
+    using C = PorteCommande::Cadrage;
     struct Cas {
         QByteArray entete;
         std::optional<E> lu;
@@ -639,12 +682,22 @@ TEST(PorteCommandeLecture, ReadsAHeaderOnce)
     const QList<Cas> cas{
         {"POST /action HTTP/1.1\r\nAuthorization: Bearer abc\r\nContent-Length: 17\r\n\r\n",
          E{"POST", "/action", QStringLiteral("abc"), 17}},
+        // A length is digits only, and one: anything else frames the body two ways.
         {"  POST   /a?b  HTTP/1.1\r\naUtHoRiZaTiOn:\t BEARER  x y \t\r\ncontent-LENGTH : -4\r\n\r\n",
-         E{"POST", "/a?b", QStringLiteral("x y"), -4}},
+         E{"POST", "/a?b", QStringLiteral("x y"), 0, C::longueurFautive}},
+        {"POST /action\r\nContent-Length: 4\r\nContent-Length: 04\r\n\r\n",
+         E{"POST", "/action", std::nullopt, 4, C::longueurFautive}},
+        {"POST /action\r\nContent-Length: 4\r\nContent-Length: 4\r\n\r\n", E{"POST", "/action", std::nullopt, 4}},
+        {"POST /action\r\nTransfer-Encoding: gzip, Chunked\r\n\r\n",
+         E{"POST", "/action", std::nullopt, 0, C::transfert}},
+        {"POST /action\r\nTransfer-Encoding: gzip\r\n\r\n", E{"POST", "/action", std::nullopt, 0, C::transfertInconnu}},
+        {"POST /action\r\nContent-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n",
+         E{"POST", "/action", std::nullopt, 4, C::transfertEtLongueur}},
         // Only the first of two; "bearer" must be followed by one space, not a tab.
         {"POST /action\r\nAuthorization: Bearer un\r\nAuthorization: Bearer deux\r\n\r\n",
          E{"POST", "/action", QStringLiteral("un"), 0}},
-        {"POST /action\r\nAuthorization: Bearer\tun\r\nContent-Length: 3x\r\n\r\n", E{"POST", "/action", std::nullopt, 0}},
+        {"POST /action\r\nAuthorization: Bearer\tun\r\nContent-Length: 3x\r\n\r\n",
+         E{"POST", "/action", std::nullopt, 0, C::longueurFautive}},
         {"POST /action\r\nAuthorization: Basic un\r\n\r\n", E{"POST", "/action", std::nullopt, 0}},
         {"\xEF\xBB\xBFPOST /\xC3\xA9t\xC3\xA9\r\n\r\n", E{"POST", QStringLiteral("/été"), std::nullopt, 0}},
         {"POST\r\n\r\n", std::nullopt},

@@ -87,11 +87,12 @@ TEST_F(VerbesPorteBoutEnBout, AnAgentIsOpenedAwaitedWhisperedReadKeyedRelaunched
     EXPECT_EQ(s.code, 1);
     EXPECT_EQ(s.texte, u8("Chemin refusé : /etc/plateau.png. Écrivez sous votre dossier personnel."));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/etc/plateau.png")));
-    // A link in home that points at no file yet, out of home and of the temporary folder.
+    // A link in home that points at no file yet, out of home and of the temporary folder: a link
+    // is never written through.
     const QString dehors = QStringLiteral("/dev/shm/wexmoor-fuite-%1.png").arg(QCoreApplication::applicationPid());
     ASSERT_TRUE(QFile::link(dehors, maison + QStringLiteral("/captures/fuite.png")));
     s = ctl({QStringLiteral("capture"), QStringLiteral("--chemin"), maison + QStringLiteral("/captures/fuite.png")});
-    EXPECT_EQ(s.texte, u8("Chemin refusé : ") + maison + u8("/captures/fuite.png. Écrivez sous votre dossier personnel."));
+    EXPECT_EQ(s.texte, u8("Chemin refusé : ") + maison + u8("/captures/fuite.png est un lien. Nommez le fichier lui-même."));
     EXPECT_FALSE(QFile::exists(dehors));
     QFile::remove(dehors);
 

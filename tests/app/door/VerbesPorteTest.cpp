@@ -13,9 +13,9 @@
 #include "hermes/StoreCartesChat.h"
 #include "hold/ClasseurCardsModel.h"
 #include "hold/SouteCockpit.h"
-#include "intents/VoixADE.h"
 #include "kit/agents/AgentCLI.h"
 #include "kit/voice/ComptesRendusHarlune.h"
+#include "intents/VoixADE.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/NotesCanvas.h"
 #include "shell/AppLanguage.h"
@@ -31,15 +31,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 using wxtest::SurfaceScriptee;
 
-QString u8(const char *s)
-{
-    return QString::fromUtf8(s);
-}
+QString u8(const char *s) { return QString::fromUtf8(s); }
 
 // Merlin is alive and ready, Milan is still starting, Harfang's child has ended. All three
 // show on the canvas.
@@ -59,16 +62,15 @@ protected:
         SessionTerminal harfang = wxtest::session(QStringLiteral("term.3"), QStringLiteral("Harfang"));
         harfang.vie = EtatsTerminal::Termine{0};
         app.terminaux().setSessions({merlin, milan, harfang});
-        for (auto [id, s] : {std::pair{QStringLiteral("term.1"), &un},
-                             {QStringLiteral("term.2"), &deux},
+        for (auto [id, s] : {std::pair{QStringLiteral("term.1"), &un}, {QStringLiteral("term.2"), &deux},
                              {QStringLiteral("term.3"), &trois}}) {
             *s = std::make_shared<SurfaceScriptee>();
             (*s)->ecran = QStringLiteral("> ");
             app.terminaux().monterSurface(id, *s);
         }
-        app.fenetres().poser(
-            KindNoeud::terminal,
-            {{QStringLiteral("term.1"), 1}, {QStringLiteral("term.2"), 2}, {QStringLiteral("term.3"), 3}});
+        app.fenetres().poser(KindNoeud::terminal, {{QStringLiteral("term.1"), 1},
+                                                   {QStringLiteral("term.2"), 2},
+                                                   {QStringLiteral("term.3"), 3}});
     }
     void TearDown() override
     {
@@ -82,30 +84,24 @@ protected:
     {
         // A pattern is looked for off the GUI thread: its answer comes through the event loop.
         auto r = std::make_shared<std::optional<ReponsePorte>>();
-        porte->attendrePorte({agent, jusquA, motif, timeoutS}, horloge->maintenant(),
-                             [r](ReponsePorte x) { *r = x; });
+        porte->attendrePorte({agent, jusquA, motif, timeoutS}, horloge->maintenant(), [r](ReponsePorte x) { *r = x; });
         EXPECT_TRUE(wxtest::attendre([&] { return r->has_value(); }));
         return r->value_or(ReponsePorte::pasCable());
     }
     void activite(const QString &id, int ilYaMs)
     {
-        etat->terminaux().modifier(
-            id, [&](SessionTerminal &s) { s.derniereActivite = horloge->maintenant().addMSecs(-ilYaMs); });
+        etat->terminaux().modifier(id, [&](SessionTerminal &s) { s.derniereActivite = horloge->maintenant().addMSecs(-ilYaMs); });
     }
     void tick(int ms)
     {
         horloge->avancer(std::chrono::milliseconds(ms));
         porte->evaluerAttentes(horloge->maintenant());
     }
-    static QString texte(const ReponsePorte &r)
-    {
-        return r.ok ? r.spoken_text.value_or(QString()) : r.error.value_or(QString());
-    }
+    static QString texte(const ReponsePorte &r) { return r.ok ? r.spoken_text.value_or(QString()) : r.error.value_or(QString()); }
     static PorteJSON champ(const ReponsePorte &r, const char *cle)
     {
         const auto *objet = r.data ? std::get_if<PorteJSON::Objet>(&r.data->valeur) : nullptr;
-        return objet && objet->contains(QString::fromLatin1(cle)) ? objet->at(QString::fromLatin1(cle))
-                                                                  : PorteJSON::nul();
+        return objet && objet->contains(QString::fromLatin1(cle)) ? objet->at(QString::fromLatin1(cle)) : PorteJSON::nul();
     }
 
     std::unique_ptr<PorteApplication> porte;
@@ -124,7 +120,8 @@ TEST_F(VerbesPorte, WhispersAreRefusedOrDeliveredAsTypedTextWithReturn)
         {"  ", "bonjour", "À qui souffler ? Nommez l'agent.", false},
         {" Zorro ", "bonjour", "Aucun agent ouvert ne répond au nom « Zorro ».", false},
         {"Harfang", "bonjour", "La session Harfang est terminée.", false},
-        {"Milan", "bonjour", "Milan n'est pas encore prêt — je lui donne dès qu'il l'est.", true},
+        {"Milan", "bonjour",
+         "Milan n'est pas encore prêt — je lui donne dès qu'il l'est.", true},
         {"merlin", "lance les tests", "Soufflé à Merlin.", true},
     };
     for (const auto &c : cas) {
@@ -144,14 +141,12 @@ TEST_F(VerbesPorte, BroadcastsSayWhoGotWhat)
 {
     ReponsePorte r = porte->diffuserPorte(QStringLiteral("stop"), false);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(texte(r),
-              u8("Diffusé à 1 agent(s) : Merlin. En attente de démarrage : Milan. Manqué : Harfang."));
+    EXPECT_EQ(texte(r), u8("Diffusé à 1 agent(s) : Merlin. En attente de démarrage : Milan. Manqué : Harfang."));
     EXPECT_EQ(champ(r, "manques"), PorteJSON::tableau({PorteJSON::texte(QStringLiteral("Harfang"))}));
     EXPECT_EQ(etat->history().first().text, u8("Porte — diffusé à 1 agent(s)"));
 
     EXPECT_EQ(texte(porte->diffuserPorte(QStringLiteral("\n "), false)), u8("Rien à diffuser."));
-    etat->fenetres().setMasquees(
-        {QStringLiteral("term.1"), QStringLiteral("term.2"), QStringLiteral("term.3")});
+    etat->fenetres().setMasquees({QStringLiteral("term.1"), QStringLiteral("term.2"), QStringLiteral("term.3")});
     EXPECT_EQ(texte(porte->diffuserPorte(QStringLiteral("stop"), true)),
               u8("Aucun agent ouvert sur la scène visible à qui diffuser."));
     etat->fenetres().setMasquees({QStringLiteral("term.1"), QStringLiteral("term.2")});
@@ -159,8 +154,7 @@ TEST_F(VerbesPorte, BroadcastsSayWhoGotWhat)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(texte(r), u8("Rien n'est parti : Harfang."));
     etat->terminaux().setSessions({});
-    EXPECT_EQ(texte(porte->diffuserPorte(QStringLiteral("stop"), false)),
-              u8("Aucun agent ouvert à qui diffuser."));
+    EXPECT_EQ(texte(porte->diffuserPorte(QStringLiteral("stop"), false)), u8("Aucun agent ouvert à qui diffuser."));
 }
 
 // An English interface gets the door's answers in English, the sentences the voice shares
@@ -176,24 +170,20 @@ TEST_F(VerbesPorte, TheAnswersSpeakTheInterfaceLanguage)
     } cas[] = {
         {"a broadcast", [&] { return texte(porte->diffuserPorte(QStringLiteral("stop"), false)); },
          "Broadcast to 1 agent(s): Merlin. Waiting to start: Milan. Missed: Harfang."},
-        {"an unknown agent",
-         [&] { return texte(porte->soufflerPorte(QStringLiteral("Zorro"), QStringLiteral("x"))); },
+        {"an unknown agent", [&] { return texte(porte->soufflerPorte(QStringLiteral("Zorro"), QStringLiteral("x"))); },
          "No open agent answers to the name “Zorro”."},
-        {"an ended session",
-         [&] { return texte(porte->soufflerPorte(QStringLiteral("Harfang"), QStringLiteral("x"))); },
+        {"an ended session", [&] { return texte(porte->soufflerPorte(QStringLiteral("Harfang"), QStringLiteral("x"))); },
          "The Harfang session has ended."},
-        {"a wait on nobody", [&] { return texte(attendre(QString())); },
-         "Which agent should I wait for? Name it."},
+        {"a wait on nobody", [&] { return texte(attendre(QString())); }, "Which agent should I wait for? Name it."},
         {"an empty screen", [&] { return texte(porte->lireTerminalPorte(QStringLiteral("Milan"), false)); },
          "Milan's screen is empty."},
         {"a dictation", [] { return ComptesRendusHarlune::dicte(QStringLiteral("Merlin"), false); },
          "Typed into Merlin, not sent yet."},
         {"the board",
          [] {
-             return ComptesRendusHarlune::etat(
-                 {.sceneActive = QStringLiteral("Prod"),
-                  .agentsEnScene = {{QStringLiteral("Merlin"), QStringLiteral("idle")}},
-                  .agentsAilleurs = {{QStringLiteral("Milan"), QStringLiteral("API")}}});
+             return ComptesRendusHarlune::etat({.sceneActive = QStringLiteral("Prod"),
+                                                .agentsEnScene = {{QStringLiteral("Merlin"), QStringLiteral("idle")}},
+                                                .agentsAilleurs = {{QStringLiteral("Milan"), QStringLiteral("API")}}});
          },
          "Scene Prod — Merlin idle — elsewhere: Milan on API."},
     };
@@ -207,8 +197,7 @@ TEST_F(VerbesPorte, KeysAreAllTypedInOneWriteOrNotAtAll)
 {
     ReponsePorte r = porte->envoyerTouchesPorte(QStringLiteral("Merlin"), QStringLiteral("esc nimporte"));
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(texte(r).startsWith(u8("Touche inconnue : « nimporte ». Connues : esc, ")))
-        << texte(r).toStdString();
+    EXPECT_TRUE(texte(r).startsWith(u8("Touche inconnue : « nimporte ». Connues : esc, "))) << texte(r).toStdString();
     EXPECT_EQ(texte(porte->envoyerTouchesPorte(QStringLiteral("Merlin"), QStringLiteral("  "))),
               u8("Aucune touche à envoyer."));
     EXPECT_EQ(texte(porte->envoyerTouchesPorte(QStringLiteral("Harfang"), QStringLiteral("esc"))),
@@ -290,8 +279,8 @@ TEST_F(VerbesPorte, WaitsAnswerAtOnceOrOnTheTickThatDecides)
 
     // A question appears: the "besoin" wait ends on the next tick.
     tard.reset();
-    porte->attendrePorte({QStringLiteral("Merlin"), QStringLiteral("besoin"), QString(), 1000},
-                         horloge->maintenant(), [&](ReponsePorte x) { tard = x; });
+    porte->attendrePorte({QStringLiteral("Merlin"), QStringLiteral("besoin"), QString(), 1000}, horloge->maintenant(),
+                         [&](ReponsePorte x) { tard = x; });
     tick(2000);
     EXPECT_FALSE(tard);
     un->ecran = QStringLiteral("Do you want to proceed? (y/n)\n> ");
@@ -310,8 +299,7 @@ TEST_F(VerbesPorte, AWaitReadsTheScreenAsTheStateDoes)
             s.derniereActivite.reset();
             s.etatEcran = lu;
         });
-        EXPECT_EQ(etat->terminaux().etatTerminal(QStringLiteral("term.1"), horloge->maintenant()),
-                  FenetreEtat::idle);
+        EXPECT_EQ(etat->terminaux().etatTerminal(QStringLiteral("term.1"), horloge->maintenant()), FenetreEtat::idle);
         const ReponsePorte r = attendre(QStringLiteral("Merlin"), QStringLiteral("idle"), QString(), 3);
         EXPECT_EQ(texte(r), u8("Merlin s'est calmé.")) << int(lu);
         EXPECT_EQ(champ(r, "etat_final"), PorteJSON::texte(QStringLiteral("idle"))) << int(lu);
@@ -320,11 +308,10 @@ TEST_F(VerbesPorte, AWaitReadsTheScreenAsTheStateDoes)
     // Work on its screen, however quiet: both say it works.
     etat->terminaux().modifier(QStringLiteral("term.1"), [](SessionTerminal &s) { s.afficheTravail = true; });
     activite(QStringLiteral("term.1"), 10000);
-    EXPECT_EQ(etat->terminaux().etatTerminal(QStringLiteral("term.1"), horloge->maintenant()),
-              FenetreEtat::travaille);
+    EXPECT_EQ(etat->terminaux().etatTerminal(QStringLiteral("term.1"), horloge->maintenant()), FenetreEtat::travaille);
     std::optional<ReponsePorte> tard;
-    porte->attendrePorte({QStringLiteral("Merlin"), QStringLiteral("idle"), QString(), 1},
-                         horloge->maintenant(), [&](ReponsePorte x) { tard = x; });
+    porte->attendrePorte({QStringLiteral("Merlin"), QStringLiteral("idle"), QString(), 1}, horloge->maintenant(),
+                         [&](ReponsePorte x) { tard = x; });
     tick(2000);
     ASSERT_TRUE(tard);
     EXPECT_EQ(texte(*tard), u8("Rien de neuf chez Merlin — il travaille encore."));
@@ -350,8 +337,7 @@ TEST_F(VerbesPorte, AnAgentStillWithoutAScreenIsStartingNotDead)
     auto surface = std::make_shared<SurfaceScriptee>();
     surface->ecran = QStringLiteral("> ");
     etat->terminaux().monterSurface(QStringLiteral("term.4"), surface);
-    etat->terminaux().modifier(QStringLiteral("term.4"),
-                               [&](SessionTerminal &s) { s.vie = EtatsTerminal::Vivant{}; });
+    etat->terminaux().modifier(QStringLiteral("term.4"), [&](SessionTerminal &s) { s.vie = EtatsTerminal::Vivant{}; });
     activite(QStringLiteral("term.4"), 10000);
     tick(2000);
     ASSERT_TRUE(r);
@@ -364,10 +350,10 @@ TEST_F(VerbesPorte, ClosingATerminalEndsTheWaitsOnIt)
     std::optional<ReponsePorte> calme, mort, autre;
     porte->attendrePorte({QStringLiteral("Merlin"), QString(), QString(), 0}, horloge->maintenant(),
                          [&](ReponsePorte x) { calme = x; });
-    porte->attendrePorte({QStringLiteral("Merlin"), QStringLiteral("mort"), QString(), 0},
-                         horloge->maintenant(), [&](ReponsePorte x) { mort = x; });
-    porte->attendrePorte({QStringLiteral("Milan"), QStringLiteral("mort"), QString(), 0},
-                         horloge->maintenant(), [&](ReponsePorte x) { autre = x; });
+    porte->attendrePorte({QStringLiteral("Merlin"), QStringLiteral("mort"), QString(), 0}, horloge->maintenant(),
+                         [&](ReponsePorte x) { mort = x; });
+    porte->attendrePorte({QStringLiteral("Milan"), QStringLiteral("mort"), QString(), 0}, horloge->maintenant(),
+                         [&](ReponsePorte x) { autre = x; });
     EXPECT_EQ(porte->attentesPorte().pour(QStringLiteral("term.1")).size(), 2);
     horloge->avancer(std::chrono::milliseconds(1500));
     etat->posteTerminaux().fermerTerminal(QStringLiteral("term.1"));
@@ -387,10 +373,8 @@ TEST_F(VerbesPorte, ClosingByNameByGazeOrAll)
         return r ? std::optional(std::pair(r->ok, texte(*r))) : std::nullopt;
     };
     etat->fenetres().setFocusId(std::nullopt);
-    EXPECT_EQ(ferme(QString(), false),
-              std::pair(false, u8("Aucune fenêtre au regard — dites laquelle fermer.")));
-    EXPECT_EQ(ferme(QStringLiteral("Zorro"), true),
-              std::pair(false, u8("Je ne trouve aucune fenêtre nommée Zorro.")));
+    EXPECT_EQ(ferme(QString(), false), std::pair(false, u8("Aucune fenêtre au regard — dites laquelle fermer.")));
+    EXPECT_EQ(ferme(QStringLiteral("Zorro"), true), std::pair(false, u8("Je ne trouve aucune fenêtre nommée Zorro.")));
     EXPECT_EQ(parole->dites.last(), u8("Je ne trouve aucune fenêtre nommée Zorro."));
     EXPECT_EQ(etat->terminaux().sessions().size(), 3);
 
@@ -403,8 +387,7 @@ TEST_F(VerbesPorte, ClosingByNameByGazeOrAll)
     EXPECT_EQ(porte->fermerToutALaPorte(QStringLiteral("Merlin; Zorro"), false),
               u8("1 fenêtre(s) fermée(s), le reste est intact."));
     EXPECT_EQ(etat->terminaux().noms(), QStringList{QStringLiteral("Merlin")});
-    EXPECT_EQ(porte->fermerToutALaPorte(QStringLiteral("Zorro\nPersonne"), false),
-              u8("1 fenêtre(s) fermée(s)."));
+    EXPECT_EQ(porte->fermerToutALaPorte(QStringLiteral("Zorro\nPersonne"), false), u8("1 fenêtre(s) fermée(s)."));
     EXPECT_EQ(porte->fermerToutALaPorte(QString(), false), u8("Il n'y avait rien à fermer."));
 }
 
@@ -413,15 +396,13 @@ TEST_F(VerbesPorte, ClosingByNameByGazeOrAll)
 TEST_F(VerbesPorte, ChatHeadlessCrewAndFileCardsClose)
 {
     PosteChatHermes &chats = PosteChatHermes::de(*etat);
-    CarteChatHermes *chat =
-        chats.ouvrirChatHermes(AgentCLI::hermes(), std::nullopt, false, QStringLiteral("Mal"));
+    CarteChatHermes *chat = chats.ouvrirChatHermes(AgentCLI::hermes(), std::nullopt, false, QStringLiteral("Mal"));
     ASSERT_TRUE(wxtest::attendre([&] { return chats.cartes().cartes().contains(chat); }));
     const QString idChat = chat->id();
     const QString idHeadless = etat->cartesHeadless().ouvrir(AgentCLI::claude(), QDir::tempPath())->id();
     etat->fenetres().setFenetres({FenetreAgent{.kind = AgentKind::Codeur}});
-    etat->fichiers().setCartes(
-        {{QStringLiteral("fichiers.aaaa1111"), QDir::tempPath() + QStringLiteral("/x.md"),
-          QStringLiteral("Ada"), Qt::red, ContenuApercuCas::Markdown{QStringLiteral("# x\n")}}});
+    etat->fichiers().setCartes({{QStringLiteral("fichiers.aaaa1111"), QDir::tempPath() + QStringLiteral("/x.md"),
+                                 QStringLiteral("Ada"), Qt::red, ContenuApercuCas::Markdown{QStringLiteral("# x\n")}}});
     const struct {
         QString id;
         std::function<bool()> ouverte;
@@ -506,11 +487,9 @@ TEST_F(VerbesPorte, TheTutorialSeesOrdersStateRequestsAndCloseAlls)
                 return brevet.etat().statuts[i] == StatutMission::faite;
         return false;
     };
-    porte->voix().executerIntentADEBrut(
-        IntentADE::EnvoyerANomme{QStringLiteral("Merlin"), QStringLiteral("  ")});
+    porte->voix().executerIntentADEBrut(IntentADE::EnvoyerANomme{QStringLiteral("Merlin"), QStringLiteral("  ")});
     EXPECT_FALSE(faite(GesteBrevet::consigneDonnee));
-    porte->voix().executerIntentADEBrut(
-        IntentADE::EnvoyerANomme{QStringLiteral("Merlin"), QStringLiteral("relance les tests")});
+    porte->voix().executerIntentADEBrut(IntentADE::EnvoyerANomme{QStringLiteral("Merlin"), QStringLiteral("relance les tests")});
     EXPECT_TRUE(faite(GesteBrevet::consigneDonnee));
     porte->voix().executerIntentADEBrut(IntentADE::EtatCrew{});
     EXPECT_TRUE(faite(GesteBrevet::etatDemande));
@@ -526,11 +505,9 @@ TEST_F(VerbesPorte, LabelsNameWindowsUntilTheyClose)
 {
     ReponsePorte r = porte->nommerZonePorte(QStringLiteral(" Tunnel de Paiement "), QStringLiteral("Merlin"));
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(texte(r),
-              u8("« Tunnel de Paiement » désigne maintenant Merlin. Dites focus Tunnel de Paiement."));
+    EXPECT_EQ(texte(r), u8("« Tunnel de Paiement » désigne maintenant Merlin. Dites focus Tunnel de Paiement."));
     EXPECT_EQ(porte->etiquetteVivante(QStringLiteral("TUNNEL DE PAIEMENT")), QStringLiteral("term.1"));
-    EXPECT_EQ(porte->fenetreNommee(QStringLiteral("tunnel de paiement"), {}),
-              (FenetrePorte{QStringLiteral("term.1"), QStringLiteral("Merlin")}));
+    EXPECT_EQ(porte->fenetreNommee(QStringLiteral("tunnel de paiement"), {}), (FenetrePorte{QStringLiteral("term.1"), QStringLiteral("Merlin")}));
 
     // Without a target: the enlarged window before the focused one.
     etat->fenetres().setFocusId(QStringLiteral("term.3"));
@@ -538,8 +515,7 @@ TEST_F(VerbesPorte, LabelsNameWindowsUntilTheyClose)
     EXPECT_EQ(champ(porte->nommerZonePorte(QStringLiteral("tunnel de paiement"), {}), "cible"),
               PorteJSON::texte(QStringLiteral("term.2")));
     etat->fenetres().setAgrandieId(std::nullopt);
-    EXPECT_EQ(champ(porte->nommerZonePorte(QStringLiteral("fin"), {}), "fenetre"),
-              PorteJSON::texte(QStringLiteral("Harfang")));
+    EXPECT_EQ(champ(porte->nommerZonePorte(QStringLiteral("fin"), {}), "fenetre"), PorteJSON::texte(QStringLiteral("Harfang")));
 
     // A closed window's label stops resolving, then goes at the next labelling; a target
     // naming that label still reaches the closed window's id.
@@ -588,8 +564,7 @@ TEST_F(VerbesPorte, PostItsAreCutAndPinnedFirst)
     // Its card leads the canvas's cards, before the earlier note's.
     const auto &ordre = etat->geo().cardOrder;
     ASSERT_TRUE(ordre.contains(QStringLiteral("note.") + note.id));
-    EXPECT_LT(ordre.value(QStringLiteral("note.") + note.id),
-              ordre.value(QStringLiteral("note.") + etat->notes().at(1).id));
+    EXPECT_LT(ordre.value(QStringLiteral("note.") + note.id), ordre.value(QStringLiteral("note.") + etat->notes().at(1).id));
     EXPECT_EQ(etat->history().first().text, u8("Porte — post-it : ") + QString(70, u'x'));
 }
 
@@ -604,8 +579,7 @@ TEST_F(VerbesPorte, RelaunchesRefusedBeforeAnythingIsTouched)
     const struct {
         const char *agent, *erreur;
     } cas[] = {
-        {" ",
-         "Quel agent relancer ? Nommez-le (--agent) — on ne relance pas au hasard la fenêtre au regard."},
+        {" ", "Quel agent relancer ? Nommez-le (--agent) — on ne relance pas au hasard la fenêtre au regard."},
         {"Zorro", "Aucun agent ouvert ne répond au nom « Zorro »."},
         {"Milan", "Milan tourne sur atelier : la relance d'un agent distant n'est pas câblée."},
         // No claude in this home: the running one stays.
@@ -632,27 +606,21 @@ TEST_F(VerbesPorte, ScriptsNeedAKnownKindAFolderAndAManifest)
         QFile f(projet + QStringLiteral("/Makefile"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(texte(porte->scriptPorte(QStringLiteral("Build"), projet)),
-              u8("Genre inconnu « Build » : c'est test ou install."));
+    EXPECT_EQ(texte(porte->scriptPorte(QStringLiteral("Build"), projet)), u8("Genre inconnu « Build » : c'est test ou install."));
     EXPECT_EQ(texte(porte->scriptPorte(QStringLiteral("test"), projet + QStringLiteral("/Makefile"))),
               u8("Le dossier ") + projet + u8("/Makefile n'existe pas."));
     EXPECT_EQ(texte(porte->scriptPorte(QStringLiteral("dépendances"), projet + QStringLiteral("/sous/.."))),
-              u8("Je ne sais pas faire « install » dans mon projet's : aucun manifeste connu (Package.swift, "
-                 "package.json, Makefile)."));
+              u8("Je ne sais pas faire « install » dans mon projet's : aucun manifeste connu (Package.swift, package.json, Makefile)."));
     EXPECT_EQ(texte(porte->shellPorte(QStringLiteral(" \x07 "), {})), u8("Aucune commande à lancer."));
-    EXPECT_EQ(texte(porte->shellPorte(QStringLiteral("ls"), QStringLiteral("Zorro"))),
-              u8("Aucun terminal ne répond au nom « Zorro »."));
-    EXPECT_EQ(texte(porte->shellPorte(QStringLiteral("ls"), QStringLiteral("Harfang"))),
-              u8("La commande n'est pas partie chez Harfang."));
-    EXPECT_EQ(texte(porte->shellPorte(QStringLiteral("ls"), QStringLiteral("Merlin"))),
-              u8("Lancé chez Merlin."));
+    EXPECT_EQ(texte(porte->shellPorte(QStringLiteral("ls"), QStringLiteral("Zorro"))), u8("Aucun terminal ne répond au nom « Zorro »."));
+    EXPECT_EQ(texte(porte->shellPorte(QStringLiteral("ls"), QStringLiteral("Harfang"))), u8("La commande n'est pas partie chez Harfang."));
+    EXPECT_EQ(texte(porte->shellPorte(QStringLiteral("ls"), QStringLiteral("Merlin"))), u8("Lancé chez Merlin."));
 
     // The dedicated terminal runs the line in a login shell; the folder is one quoted word.
     etat->terminaux().fabrique = [] { return std::make_shared<SurfaceScriptee>(); };
     const ReponsePorte r = porte->scriptPorte(QStringLiteral("Tests"), projet);
     ASSERT_TRUE(r.ok) << texte(r).toStdString();
-    const QString ligne =
-        QStringLiteral("cd '") + d.path() + QStringLiteral("/mon projet'\\''s' && make test");
+    const QString ligne = QStringLiteral("cd '") + d.path() + QStringLiteral("/mon projet'\\''s' && make test");
     EXPECT_EQ(champ(r, "commande"), PorteJSON::texte(ligne));
     std::optional<SessionTerminal> dediee;
     for (const SessionTerminal &t : etat->terminaux().sessions())
@@ -661,8 +629,7 @@ TEST_F(VerbesPorte, ScriptsNeedAKnownKindAFolderAndAManifest)
     ASSERT_TRUE(dediee) << texte(r).toStdString();
     EXPECT_EQ(dediee->cli.id, QStringLiteral("shell"));
     EXPECT_FALSE(dediee->tmux);
-    const auto surface =
-        std::static_pointer_cast<SurfaceScriptee>(etat->terminaux().surface(dediee->sessionId));
+    const auto surface = std::static_pointer_cast<SurfaceScriptee>(etat->terminaux().surface(dediee->sessionId));
     ASSERT_TRUE(surface && surface->lance);
     EXPECT_EQ(surface->lance->arguments, (QStringList{QStringLiteral("-lc"), ligne}));
 }
@@ -683,6 +650,7 @@ TEST_F(VerbesPorte, PicturesGoInlineWithinTheLimitOrUnderHome)
 
     // A folder gets the default name inside it; the extension's case does not matter.
     const QString bureau = QDir::homePath() + QStringLiteral("/Bureau");
+    ASSERT_TRUE(QDir().mkpath(bureau));
     r = porte->livrerPNG(QByteArray(700, 'p'), QStringLiteral("Le banc"), QStringLiteral("~/Bureau"), false,
                          QStringLiteral("capture"));
     ASSERT_TRUE(r.ok) << texte(r).toStdString();
@@ -690,8 +658,7 @@ TEST_F(VerbesPorte, PicturesGoInlineWithinTheLimitOrUnderHome)
     EXPECT_TRUE(chemin.startsWith(bureau + QStringLiteral("/capture-le-banc-"))) << chemin.toStdString();
     EXPECT_EQ(texte(r), u8("Capture écrite : ") + chemin + u8(" (1 Ko)."));
     EXPECT_EQ(QFile(chemin).size(), 700);
-    r = porte->livrerPNG(QByteArray(10, 'p'), {}, bureau + QStringLiteral("/X.PNG"), false,
-                         QStringLiteral("capture"));
+    r = porte->livrerPNG(QByteArray(10, 'p'), {}, bureau + QStringLiteral("/X.PNG"), false, QStringLiteral("capture"));
     EXPECT_TRUE(QFile::exists(bureau + QStringLiteral("/X.PNG")));
     EXPECT_EQ(etat->history().first().text, u8("Porte — capture : X.PNG"));
 
@@ -699,24 +666,108 @@ TEST_F(VerbesPorte, PicturesGoInlineWithinTheLimitOrUnderHome)
                                      QStringLiteral("capture"))),
               u8("Chemin refusé : /etc/dehors.png. Écrivez sous votre dossier personnel."));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/etc/dehors.png")));
+}
 
-    // A link not yet pointing at a file, inside home: the picture lands where it points.
-    const QString raccourci = QDir::homePath() + QStringLiteral("/raccourci.png");
-    QFile::remove(raccourci);
-    QFile::remove(bureau + QStringLiteral("/vise.png"));
-    ASSERT_TRUE(QFile::link(QStringLiteral("Bureau/vise.png"), raccourci));
-    r = porte->livrerPNG(QByteArray(10, 'p'), {}, QStringLiteral("~/raccourci.png"), false,
-                         QStringLiteral("capture"));
+// What a capture may land on: never through a link, never over a file that is not a picture,
+// never into a folder it made of a file's name; the cockpit's own temporary folder, not /tmp.
+TEST_F(VerbesPorte, ACaptureNeverWritesThroughALinkNorOverAnotherFile)
+{
+    QTemporaryDir racine;
+    ASSERT_TRUE(racine.isValid());
+    const QByteArray avantRuntime = qgetenv("XDG_RUNTIME_DIR"), avantTmp = qgetenv("TMPDIR");
+    const auto remettre = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", avantRuntime);
+        qputenv("TMPDIR", avantTmp);
+    });
+    // A shared temporary folder, sticky and open to all as /tmp is, and the process's TMPDIR.
+    const QString partage = racine.path() + QStringLiteral("/partage");
+    ASSERT_TRUE(QDir().mkpath(partage));
+    ASSERT_EQ(::chmod(QFile::encodeName(partage).constData(), 01777), 0);
+    qputenv("TMPDIR", QFile::encodeName(partage));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(racine.path() + QStringLiteral("/run")));
+    ASSERT_TRUE(QDir().mkpath(racine.path() + QStringLiteral("/run")));
+
+    const QString maison = QDir::homePath();
+    const QByteArray precieux = "export PATH=$HOME/bin:$PATH\n";
+    const auto poser = [](const QString &chemin, const QByteArray &octets) {
+        QFile f(chemin);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octets) == octets.size();
+    };
+    ASSERT_TRUE(poser(maison + QStringLiteral("/.bashrc"), precieux));
+    ASSERT_TRUE(poser(maison + QStringLiteral("/precieux.txt"), precieux));
+    ASSERT_TRUE(QDir().mkpath(maison + QStringLiteral("/.ssh")));
+    // Another account's link in the shared folder, and the user's own link in home.
+    const QString piege = partage + QStringLiteral("/canvas.png");
+    ASSERT_TRUE(QFile::link(maison + QStringLiteral("/.bashrc"), piege));
+    ASSERT_EQ(::lchown(QFile::encodeName(piege).constData(), 65534, 65534), 0);
+    ASSERT_TRUE(QFile::link(maison + QStringLiteral("/precieux.txt"), maison + QStringLiteral("/x.png")));
+    ASSERT_TRUE(poser(maison + QStringLiteral("/notes.png"), "pas une image"));
+    ASSERT_TRUE(QDir().mkpath(maison + QStringLiteral("/dossier.png")));
+
+    const QByteArray image = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'i');
+    const auto livrer = [&](const QString &chemin, const QByteArray &octets) {
+        return porte->livrerPNG(octets, {}, chemin, false, QStringLiteral("capture"));
+    };
+    const struct {
+        QString chemin, refus;
+    } refus[] = {
+        {piege, u8("Chemin refusé : ") + piege + u8(" est un lien. Nommez le fichier lui-même.")},
+        {QStringLiteral("~/x.png"),
+         u8("Chemin refusé : ") + maison + u8("/x.png est un lien. Nommez le fichier lui-même.")},
+        {QStringLiteral("~/.ssh/authorized_keys"),
+         u8("Aucun dossier ") + maison +
+             u8("/.ssh/authorized_keys : donnez un dossier qui existe, ou un fichier .png.")},
+        {QStringLiteral("~/.bashrc"),
+         maison + u8("/.bashrc n'est pas un dossier : donnez un dossier, ou un fichier .png.")},
+        {QStringLiteral("~/notes.png"),
+         maison + u8("/notes.png existe déjà et n'est pas une image PNG : je ne l'écrase pas.")},
+        {QStringLiteral("~/dossier.png"),
+         u8("Chemin refusé : ") + maison + u8("/dossier.png n'est pas un fichier ordinaire.")},
+        // The process's TMPDIR is shared: only the cockpit's own folder is accepted.
+        {partage + QStringLiteral("/neuf.png"),
+         u8("Chemin refusé : ") + partage + u8("/neuf.png. Écrivez sous votre dossier personnel.")},
+    };
+    for (const auto &c : refus) {
+        const ReponsePorte r = livrer(c.chemin, image);
+        EXPECT_FALSE(r.ok) << c.chemin.toStdString();
+        EXPECT_EQ(texte(r), c.refus) << c.chemin.toStdString();
+    }
+    const auto lire = [](const QString &chemin) {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(lire(maison + QStringLiteral("/.bashrc")), precieux);
+    EXPECT_EQ(lire(maison + QStringLiteral("/precieux.txt")), precieux);
+    EXPECT_EQ(lire(maison + QStringLiteral("/notes.png")), QByteArray("pas une image"));
+    EXPECT_FALSE(QFileInfo::exists(maison + QStringLiteral("/.ssh/authorized_keys")));
+    EXPECT_FALSE(QFileInfo::exists(partage + QStringLiteral("/neuf.png")));
+    EXPECT_TRUE(QFileInfo(piege).isSymLink());
+
+    // The cockpit's own temporary folder, made owner-only; a second picture replaces the first
+    // and says so; nothing temporary is left beside it.
+    const QString propre = racine.path() + QStringLiteral("/run/wexmoor-tmp");
+    ReponsePorte r = livrer(propre + QStringLiteral("/canvas.png"), image);
     ASSERT_TRUE(r.ok) << texte(r).toStdString();
-    EXPECT_EQ(QFile(bureau + QStringLiteral("/vise.png")).size(), 10);
+    EXPECT_EQ(texte(r), u8("Capture écrite : ") + propre + u8("/canvas.png (1 Ko)."));
+    EXPECT_EQ(QFileInfo(propre).permissions() & 0x0077, 0) << Qt::hex << int(QFileInfo(propre).permissions());
+    r = livrer(propre + QStringLiteral("/canvas.png"), image + "deux");
+    ASSERT_TRUE(r.ok) << texte(r).toStdString();
+    EXPECT_EQ(texte(r),
+              u8("Capture écrite : ") + propre + u8("/canvas.png (1 Ko), à la place de l'ancienne."));
+    EXPECT_EQ(lire(propre + QStringLiteral("/canvas.png")), image + "deux");
+    EXPECT_EQ(QDir(propre).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("canvas.png")});
+    // A folder named with its trailing "/" is made.
+    r = livrer(QStringLiteral("~/captures-neuves/"), image);
+    ASSERT_TRUE(r.ok) << texte(r).toStdString();
+    EXPECT_TRUE(std::get<QString>(champ(r, "chemin").valeur)
+                    .startsWith(maison + QStringLiteral("/captures-neuves/capture-")));
 }
 
 TEST_F(VerbesPorte, TheOpeningVerbNamesToolsAndSaysWhatIsMissing)
 {
     const struct {
         const char *dit, *id;
-    } noms[] = {
-        {"claude", "claude"}, {"Claude Code", "claude"}, {"CODEX", "codex"}, {"", nullptr}, {"zzz", nullptr}};
+    } noms[] = {{"claude", "claude"}, {"Claude Code", "claude"}, {"CODEX", "codex"}, {"", nullptr}, {"zzz", nullptr}};
     for (const auto &n : noms) {
         const auto cli = PorteApplication::cliNomme(u8(n.dit));
         EXPECT_EQ(cli ? cli->id : QString(), n.id ? u8(n.id) : QString()) << n.dit;
@@ -725,17 +776,15 @@ TEST_F(VerbesPorte, TheOpeningVerbNamesToolsAndSaysWhatIsMissing)
     EXPECT_EQ(porte->piloter({I::OuvrirAgent{QStringLiteral("claude"), {}, {}}}),
               u8("Claude Code n'est pas installé sur cette machine."));
     // In a folder: a folder that is nowhere is said so before any tool is looked for.
-    EXPECT_EQ(
-        porte->piloter({I::OuvrirAgent{QStringLiteral("claude"), QStringLiteral("zzz-nulle-part"), {}}}),
-        u8("Je ne trouve pas de dossier zzz-nulle-part ici."));
+    EXPECT_EQ(porte->piloter({I::OuvrirAgent{QStringLiteral("claude"), QStringLiteral("zzz-nulle-part"), {}}}),
+              u8("Je ne trouve pas de dossier zzz-nulle-part ici."));
     // The door's refusal says the same; on a host the tool is looked for there.
     EXPECT_EQ(porte->outilIntrouvable(QStringLiteral("claude"), {}),
               u8("Claude Code n'est pas installé sur cette machine."));
     EXPECT_EQ(porte->outilIntrouvable(QStringLiteral("claude"), QStringLiteral("nulle-part")), std::nullopt);
     // Focus features the named window in the preview plan.
     EXPECT_EQ(porte->piloter({I::Focus{QStringLiteral("Merlin")}}), u8("Merlin passe en focus."));
-    EXPECT_EQ(porte->piloter({I::Focus{QStringLiteral("Personne")}}),
-              u8("Je ne trouve aucune fenêtre nommée Personne."));
+    EXPECT_EQ(porte->piloter({I::Focus{QStringLiteral("Personne")}}), u8("Je ne trouve aucune fenêtre nommée Personne."));
     EXPECT_EQ(porte->piloter({I::OuvrirAgent{{}, {}, QStringLiteral("nulle-part")}}),
               u8("Je ne connais pas d'hôte nulle-part. Ajoutez-le à hotes.json ou à votre ssh config."));
     // With a host, a folder is ignored rather than left to the folder scenes.

@@ -324,13 +324,25 @@ TEST_F(Outils, EachSandboxCapStopsItsHogWithASentence)
         QString phrase;
     } cas[] = {
         {"fork bomb",
-         "import os, time\nwhile True:\n    if os.fork() == 0:\n        time.sleep(60)\n        os._exit(0)\n",
+         "import os, time\nwhile True:\n    if os.fork() == 0:\n        time.sleep(60)\n        "
+         "os._exit(0)\n",
          u8("Plus de 64 processus à la fois : le bac à sable a refusé d'en créer d'autres.")},
         {"memory hog", "a = []\nwhile True:\n    a.append(bytearray(64 << 20))\n",
          u8("Plus de 1 Gio de mémoire demandés : le bac à sable a refusé l'allocation.")},
-        {"200 MiB to stdout", "import sys\nb = b'x' * (1 << 20)\nfor i in range(200):\n    sys.stdout.buffer.write(b)\n",
+        // Each under the per-process cap, together past what the run may hold.
+        {"four children of 900 MB",
+         "import os, sys, time\nenfants = []\nfor i in range(4):\n    pid = os.fork()\n    if pid == 0:\n"
+         "        a = b'x' * (900 << 20)\n        time.sleep(5)\n        os._exit(0)\n    "
+         "enfants.append(pid)\n"
+         "tues = sum(os.WIFSIGNALED(os.waitpid(p, 0)[1]) for p in enfants)\nsys.exit(1 if tues else 0)\n",
+         u8("Plus de 2 Gio de mémoire pour tout le lancement : le bac à sable a arrêté un de ses "
+            "processus.")},
+        {"200 MiB to stdout",
+         "import sys\nb = b'x' * (1 << 20)\nfor i in range(200):\n    sys.stdout.buffer.write(b)\n",
          u8("Plus de 8 Mio de sortie : la suite est coupée et le lancement arrêté.")},
-        {"big file", "b = b'x' * (1 << 20)\nwith open('gros.bin', 'wb') as f:\n    for i in range(400):\n        f.write(b)\n",
+        {"big file",
+         "b = b'x' * (1 << 20)\nwith open('gros.bin', 'wb') as f:\n    for i in range(400):\n        "
+         "f.write(b)\n",
          u8("Un fichier a dépassé 256 Mio : le bac à sable a refusé de l'agrandir.")},
     };
     for (const auto &k : cas) {

@@ -242,8 +242,9 @@ TEST_F(SauvegardeSessionTest, TheNextStartClearsWhatKilledSavesLeft)
     QDir().mkpath(dossier());
     poser(fichier(), avecLigne(QStringLiteral("ancien")).versJson());
     const QStringList restes{QStringLiteral("session.json.tmp-a1B2c3"), QStringLiteral("session.json.tmp-XXXXXX")};
-    const QStringList autres{QStringLiteral("session.json.tmp-court"), QStringLiteral("autre.json.tmp-a1B2c3"),
-                             QStringLiteral("session.json.illisible-20261216-210503")};
+    const QStringList autres{QStringLiteral("session.json.tmp-court"),
+                             QStringLiteral("autre.json.tmp-a1B2c3"),
+                             QStringLiteral("session.json.illisible-20261216T210503Z")};
     for (const QString &nom : restes + autres)
         poser(dossier() + u'/' + nom, "{");
     EXPECT_EQ(sauvegarde()->restoreSession(), avecLigne(QStringLiteral("ancien")));
@@ -260,7 +261,8 @@ TEST(FichierSession, ACopySetAsideNeverReplacesAnEarlierOne)
     const QString fichier = racine.path() + QStringLiteral("/session.json");
     const QString deCote =
         FichierSession::cheminDeCote(fichier, QDateTime(QDate(2026, 12, 16), QTime(21, 5, 3), Qt::UTC));
-    EXPECT_EQ(deCote, fichier + QStringLiteral(".illisible-20261216-210503"));
+    // One form for every file set aside, the settings' included: UTC, ISO 8601 basic.
+    EXPECT_EQ(deCote, fichier + QStringLiteral(".illisible-20261216T210503Z"));
     QStringList gardes;
     for (const QByteArray &octets : {QByteArray("premier"), QByteArray("second"), QByteArray("troisième")}) {
         poser(fichier, octets);

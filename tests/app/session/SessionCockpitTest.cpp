@@ -163,9 +163,9 @@ TEST_F(SessionCockpitTest, CardsLeftOutAtStartAreKeptInACopyAndCostLittle)
                                             .arg(titre, texte)}};
     };
     QJsonArray cartes;
+    cartes.append(QJsonObject{{"request", "cassée"}, {"specJSON", "{pas du json"}});
     for (const char *titre : {"Ventes", "Stocks", "Crew", "Quatrieme", "Cinquieme"})
         cartes.append(carte(QString::fromUtf8(titre), QStringLiteral("ok")));
-    cartes.append(QJsonObject{{"request", "cassée"}, {"specJSON", "{pas du json"}});
     for (int i = 0; i < 10; ++i) {
         cartes.append(carte(QStringLiteral("Longue"), QString(100 * 1024, u'x')));
         cartes.append(QJsonObject{{"request", "profonde"},
@@ -199,11 +199,19 @@ TEST_F(SessionCockpitTest, CardsLeftOutAtStartAreKeptInACopyAndCostLittle)
     QFile garde(repertoire + u'/' + gardes.first());
     ASSERT_TRUE(garde.open(QIODevice::ReadOnly));
     EXPECT_TRUE(garde.readAll() == original);
-    const QString ligne = QStringLiteral("✕ Cartes générées illisibles dans session.json : %1 laissée(s) de côté ; "
-                                         "l'original est gardé sous %2.")
-                              .arg(cartes.size() - 3)
-                              .arg(gardes.first());
-    EXPECT_TRUE(historique().contains(ligne)) << historique().join(u'\n').toStdString();
+    // The one that does not read is unreadable; valid ones past the cap are only too many.
+    const QString illisible =
+        QStringLiteral("✕ Cartes générées illisibles dans session.json : 1 laissée(s) de côté ; "
+                       "l'original est gardé sous %1.")
+            .arg(gardes.first());
+    const QString enTrop =
+        QStringLiteral("✕ Cartes générées en trop dans session.json (l'atelier en garde 3 non "
+                       "épinglées et 6 épinglées) : %1 laissée(s) de côté ; l'original est gardé "
+                       "sous %2.")
+            .arg(cartes.size() - 4)
+            .arg(gardes.first());
+    EXPECT_TRUE(historique().contains(illisible)) << historique().join(u'\n').toStdString();
+    EXPECT_TRUE(historique().contains(enTrop)) << historique().join(u'\n').toStdString();
     // The next save writes the cards kept and leaves the copy alone.
     app.persistSessionNow();
     EXPECT_EQ(ecrit().value(QStringLiteral("genCards")).toArray().size(), 3);

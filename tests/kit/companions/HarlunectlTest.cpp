@@ -99,6 +99,17 @@ TEST(Harlunectl, HelpListsEveryVerbAndNeverTouchesTheDoor)
             ligne.startsWith(QStringLiteral("  pondre_agent --cli <cli> --prompt <prompt> Pond un agent"));
     }
     EXPECT_TRUE(souffler && pondre) << texte.toStdString();
+
+    // The capture example names the cockpit's own folder, never the shared /tmp.
+    banc.bac.env().insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/run/user/4242"));
+    for (const char *code : {"fr", "en"}) {
+        banc.bac.langue(code);
+        const QString aide = QString::fromUtf8(banc.lancer({}).out);
+        EXPECT_TRUE(aide.contains(
+            QStringLiteral("  harlunectl capture --chemin /run/user/4242/wexmoor-tmp/canvas.png\n")))
+            << code;
+        EXPECT_FALSE(aide.contains(QStringLiteral("/tmp/"))) << code;
+    }
 }
 
 // The help speaks the language the cockpit shows: the stored setting, else on Auto the

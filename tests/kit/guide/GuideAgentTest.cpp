@@ -122,3 +122,17 @@ TEST(GuideAgent, FilledContextShowsSceneAndVariablesInFixedOrderButNeverTheToken
     EXPECT_TRUE(guide.contains(QStringLiteral("`$HARLUNECTL mcp-config`.\nLa même config est déjà écrite "
                                               "dans `$HARLUNE_MCP_CONFIG`.\n\nLes outils")));
 }
+
+// The capture example writes into the cockpit's own folder: a name in the shared /tmp can be
+// a link planted by another account.
+TEST(GuideAgent, TheCaptureExampleWritesIntoTheCockpitsOwnFolder)
+{
+    const QByteArray avant = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", "/run/user/4242");
+    for (const QString &guide : {GuideAgent::markdown(Contexte{}), GuideAgent::markdownAnglais(Contexte{})}) {
+        EXPECT_TRUE(guide.contains(
+            QStringLiteral("- `$HARLUNECTL capture --chemin /run/user/4242/wexmoor-tmp/canvas.png`\n")));
+        EXPECT_FALSE(guide.contains(QStringLiteral("/tmp/")));
+    }
+    qputenv("XDG_RUNTIME_DIR", avant);
+}

@@ -252,6 +252,7 @@ void VueNavigateur::brancher()
 void VueNavigateur::chargerAdresse(const QUrl &url)
 {
     surPageVivante([this, url] {
+        permettreScripts(url);
         if (m_vue)
             m_vue->setProperty("url", url);
     });
@@ -260,9 +261,25 @@ void VueNavigateur::chargerAdresse(const QUrl &url)
 void VueNavigateur::chargerFichier(const QUrl &fichier)
 {
     surPageVivante([this, fichier] {
+        const QUrl adresse = SchemaFichiers::adresse(fichier);
+        permettreScripts(adresse);
         if (m_vue)
-            m_vue->setProperty("url", SchemaFichiers::adresse(fichier));
+            m_vue->setProperty("url", adresse);
     });
+}
+
+void VueNavigateur::navigation(const QUrl &url)
+{
+    permettreScripts(url);
+}
+
+void VueNavigateur::permettreScripts(const QUrl &url)
+{
+    const bool permis = url.scheme() != QLatin1StringView(SchemaFichiers::nom) && !url.isLocalFile();
+    if (permis == m_scriptsPermis)
+        return;
+    m_scriptsPermis = permis;
+    emit scriptsPermisChanged();
 }
 
 void VueNavigateur::evaluer(const QString &script, Resultat fini)

@@ -39,6 +39,9 @@ class VueNavigateur : public VueWeb {
     Q_PROPERTY(bool moteurPermis READ moteurPermis CONSTANT)
     // The one persistent profile of the cockpit, in its state folder.
     Q_PROPERTY(QObject *profil READ profil CONSTANT)
+    // Whether the page's own scripts run: not on a local file's page, whose script could send
+    // what it holds to any address. The cockpit's scripts run in a world of their own.
+    Q_PROPERTY(bool scriptsPermis READ scriptsPermis NOTIFY scriptsPermisChanged)
 public:
     explicit VueNavigateur(QObject *parent = nullptr);
     ~VueNavigateur() override;
@@ -51,6 +54,7 @@ public:
     QObject *profil() const;
     static bool moteurPermis();
     QObject *canal() const { return m_canal; }
+    bool scriptsPermis() const { return m_scriptsPermis; }
     void setCanal(QObject *canal);
 
     void chargerAdresse(const QUrl &url) override;
@@ -70,11 +74,14 @@ public:
     // From the view's QML.
     Q_INVOKABLE void chargement(int statut, const QUrl &url, int codeErreur, const QString &erreur, int domaine);
     Q_INVOKABLE void adresseChangee(const QUrl &url);
+    // Before the view leaves for `url`, so that its scripts are allowed or not from its start.
+    Q_INVOKABLE void navigation(const QUrl &url);
     Q_INVOKABLE void resultat(int jeton, const QVariant &valeur);
     Q_INVOKABLE void nouvelleFenetre(const QUrl &url);
     Q_INVOKABLE void processusTermine(int statut, int code);
 
 signals:
+    void scriptsPermisChanged();
     void appChanged();
     void vueChanged();
     void canalChanged();
@@ -91,6 +98,7 @@ public:
     static constexpr int essaisEffacement = 40;
 
 private:
+    void permettreScripts(const QUrl &url);
     void brancher();
     void sonder();
     void attendreEffacement(int fois);
@@ -105,6 +113,7 @@ private:
     QPointer<BrowserStore> m_store;
     QPointer<QQuickItem> m_vue;
     QPointer<QObject> m_canal;
+    bool m_scriptsPermis = true;
     RecepteurRevue m_recepteur;
     int m_prochainJeton = 1;
     QHash<int, Resultat> m_attentes;

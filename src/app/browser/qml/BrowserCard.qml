@@ -289,6 +289,8 @@ CardChrome {
                     settings.localContentCanAccessFileUrls: false
                     settings.localContentCanAccessRemoteUrls: false
                     settings.playbackRequiresUserGesture: true
+                    settings.javascriptEnabled: lien.scriptsPermis
+                    onNavigationRequested: (demande) => lien.navigation(demande.url)
                     webChannel: canal
                     webChannelWorld: WebEngineScript.ApplicationWorld
                     onLoadingChanged: (info) => lien.chargement(info.status, info.url, info.errorCode, info.errorString,
