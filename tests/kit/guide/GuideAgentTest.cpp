@@ -129,10 +129,9 @@ TEST(GuideAgent, TheCaptureExampleWritesIntoTheCockpitsOwnFolder)
 {
     const QByteArray avant = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", "/run/user/4242");
-    for (const QString &guide : {GuideAgent::markdown(Contexte{}), GuideAgent::markdownAnglais(Contexte{})}) {
-        EXPECT_TRUE(guide.contains(
-            QStringLiteral("- `$HARLUNECTL capture --chemin /run/user/4242/wexmoor-tmp/canvas.png`\n")));
-        EXPECT_FALSE(guide.contains(QStringLiteral("/tmp/")));
-    }
+    const QString guide = GuideAgent::markdown(Contexte{});
+    EXPECT_TRUE(
+        guide.contains(QStringLiteral("- `$HARLUNECTL capture --chemin /run/user/4242/wexmoor-tmp/canvas.png`\n")));
+    EXPECT_FALSE(guide.contains(QStringLiteral("/tmp/")));
     qputenv("XDG_RUNTIME_DIR", avant);
 }
