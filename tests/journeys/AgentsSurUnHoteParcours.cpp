@@ -158,7 +158,8 @@ TEST_F(AgentsSurUnHote, ClaudeAndCodexOpenInTheFolderGivenOnTheHost)
         EXPECT_TRUE(attendreQue([&] { return ecranSurLHote(tmux).contains(o.invite); },
                                 QStringLiteral("%1 at its prompt on banc").arg(nom), 60000))
             << ecranSurLHote(tmux).toStdString();
-        EXPECT_EQ(dossierSurLHote(tmux), chantier) << "the folder given, not the login folder";
+        EXPECT_EQ(dossierSurLHote(tmux).toStdString(), chantier.toStdString())
+            << "the folder given, not the login folder";
         s_agents.insert(nom, tmux);
     }
     EXPECT_TRUE(attendreQue(
@@ -186,6 +187,8 @@ TEST_F(AgentsSurUnHote, AfterARestartTheHostsAgentsComeBack)
         },
         QStringLiteral("banc's sessions in session.json")))
         << QJsonDocument(sceneEnregistree()).toJson().toStdString();
+    EXPECT_EQ(sceneEnregistree().value(QStringLiteral("tmuxLocaux")).toArray(), QJsonArray())
+        << "none of them is this machine's to start again";
 
     etape(QStringLiteral("the cockpit quits; both sessions go on over there"));
     ASSERT_TRUE(c().arreter());
@@ -246,6 +249,12 @@ TEST_F(AgentsSurUnHote, AHostSshCannotReachNamesTheAgentAndTheFailure)
                             QStringLiteral("the window %1 on the canvas").arg(m.captured(2))));
     attendreImmobile(QRect(0, 40, 1440, 760), QStringLiteral("the canvas at rest"));
     photo(QStringLiteral("AgentsSurUnHote-panne"));
+    QStringList locales;
+    for (const QString &s : c().sessionsTmux())
+        if (s.startsWith(QStringLiteral("harlune-")))
+            locales.append(s);
+    EXPECT_TRUE(locales.isEmpty()) << "started here: " << locales.join(u' ').toStdString();
+    EXPECT_EQ(agents().size(), 3) << QJsonDocument(etat()).toJson().toStdString();
 }
 
 } // namespace

@@ -267,7 +267,9 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
         datee.emplace(*o.gesteDemande);
     m_app.choregraphe().naitreDansLaGrille(
         id, o.reason,
-        [this, id, tmux = session.tmux, rang = session.rang] {
+        // A host's session is the scene's through noterTmuxDeScene: taken as a local one, the
+        // scene would start it again on this machine when it comes back.
+        [this, id, tmux = hote ? std::nullopt : session.tmux, rang = session.rang] {
             QHash<QString, double> rangs = m_app.fenetres().rangsDe(KindNoeud::terminal);
             rangs.insert(id, rang);
             m_app.fenetres().poser(KindNoeud::terminal, rangs);

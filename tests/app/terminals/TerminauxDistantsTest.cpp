@@ -2,6 +2,7 @@
 
 #include "canvas/RaccourcisCanvas.h"
 #include "kit/agents/AgentCLI.h"
+#include "scenes/LayoutStore.h"
 #include "state/HudStore.h"
 
 #include <QCoroTask>
@@ -163,6 +164,9 @@ TEST_F(TerminauxDistants, AnAgentOpensInTheFolderGivenOnTheHost)
     EXPECT_EQ(reglages[QStringLiteral("projects")][dossier][QStringLiteral("hasTrustDialogAccepted")],
               QJsonValue(true))
         << QJsonDocument(reglages).toJson().toStdString();
+    // The main scene keeps it as banc's, never as a session of this machine.
+    EXPECT_EQ(etat->geo().sceneCourante().tmuxDistants, QStringList{QStringLiteral("banc:harlune-claude")});
+    EXPECT_EQ(etat->geo().sceneCourante().tmuxLocaux, QStringList{});
 }
 
 TEST_F(TerminauxDistants, AMissingToolIsInstalledWithConsentThenStarts)
