@@ -20,7 +20,8 @@
 // claude and codex are installed, talking to the local model stand-in) opens both there from
 // the main scene, in a folder of that host, through the door; the door names each agent. A host
 // whose ssh fails says so with the agent's name. The cockpit quits and starts again: both agents
-// come back, joined to their tmux sessions on the host.
+// come back, joined to their tmux sessions on the host; so does the claude of a scene on the
+// host that was shown at the quit.
 namespace {
 
 using wxtest::TourModele;
@@ -255,6 +256,57 @@ TEST_F(AgentsSurUnHote, AHostSshCannotReachNamesTheAgentAndTheFailure)
             locales.append(s);
     EXPECT_TRUE(locales.isEmpty()) << "started here: " << locales.join(u' ').toStdString();
     EXPECT_EQ(agents().size(), 3) << QJsonDocument(etat()).toJson().toStdString();
+}
+
+TEST_F(AgentsSurUnHote, ARemoteSceneShownAtTheQuitBringsItsAgentBack)
+{
+    etape(QStringLiteral("« nouvelle scene sur banc dans chantier », then a claude opened there"));
+    ASSERT_EQ(
+        c().appel({QStringLiteral("commande"), QStringLiteral("nouvelle scene sur banc dans chantier")}).code,
+        0);
+    ASSERT_TRUE(attendreQue(
+        [&] { return etat().value(QStringLiteral("scene")).toString() == QStringLiteral("banc · chantier"); },
+        QStringLiteral("the scene banc · chantier")));
+    const auto sortie =
+        c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")});
+    ASSERT_EQ(sortie.code, 0) << sortie.texte.toStdString();
+    QString nom, tmux;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const auto liste = agents();
+            if (liste.size() != 1 || liste.first().second.isEmpty())
+                return false;
+            nom = liste.first().first;
+            tmux = liste.first().second;
+            return ecranSurLHote(tmux).contains(QStringLiteral("manual mode on"));
+        },
+        QStringLiteral("claude at its prompt in banc's scene"), 60000));
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            return sceneEnregistree().value(QStringLiteral("tmuxDistants")).toArray() == QJsonArray{tmux};
+        },
+        QStringLiteral("the scene's session in session.json")))
+        << QJsonDocument(sceneEnregistree()).toJson().toStdString();
+
+    etape(QStringLiteral("quit and start again, banc's scene shown: its claude back, joined"));
+    const QStringList avant = sessionsSurLHote();
+    ASSERT_TRUE(c().arreter());
+    c().demarrer();
+    c().fenetre();
+    passerAccueil();
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const auto liste = agents();
+            return liste.size() == 1 && liste.first().second == tmux;
+        },
+        QStringLiteral("%1 back in banc's scene").arg(nom)))
+        << QJsonDocument(etat()).toJson().toStdString();
+    EXPECT_EQ(etat().value(QStringLiteral("scene")).toString(), QStringLiteral("banc · chantier"));
+    EXPECT_EQ(sessionsSurLHote(), avant) << "nothing started anew on the host";
+    EXPECT_TRUE(attendreQue([&] { return ecranSurLHote(tmux).contains(QStringLiteral("manual mode on")); },
+                            QStringLiteral("its pane as it was left")));
+    attendreImmobile(QRect(0, 40, 1440, 760), QStringLiteral("the scene at rest"));
+    photo(QStringLiteral("AgentsSurUnHote-scene-distante"));
 }
 
 } // namespace
