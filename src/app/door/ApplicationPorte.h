@@ -120,11 +120,21 @@ public:
         return piloter({IntentionHarlune::Etat{}});
     }
     // Why `ouvrir_agent` cannot open that tool (empty: the default one) on `hote` (empty: where
-    // the current scene runs), as the sentence to say: it is not installed here. Nothing when
-    // it can, or when that is not known before trying.
+    // the current scene runs), as the sentence to say: a name that is no agent tool, a host
+    // nobody knows, a tool not installed here. Nothing when it can, or when that is not known
+    // before trying.
     virtual std::optional<QString> outilIntrouvable(const QString & /*cli*/, const QString & /*hote*/)
     {
         return std::nullopt;
+    }
+    // Opens the tool on the known host `hote`, in its folder `dossier` there when one is given,
+    // and answers once the tool was looked for there: the agent's call sign, or why it did not
+    // start.
+    virtual void ouvrirAgentSurHote(const QString &cli, const QString &hote, const QString &dossier,
+                                    Repondre repondre)
+    {
+        const auto texte = piloter({IntentionHarlune::OuvrirAgent{cli, dossier, hote}});
+        repondre(texte ? ReponsePorte::succes(*texte) : ReponsePorte::pasCable());
     }
     // Submits a typed request, not marked as spoken. False while not wired.
     virtual bool soumettre(const QString &) { return false; }

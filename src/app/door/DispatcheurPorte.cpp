@@ -101,6 +101,12 @@ void DispatcheurPorte::executer(const CommandeControle &commande, Repondre repon
                 // A tool that is not there is a refusal, not a sentence that reads like success.
                 if (const auto absent = app.outilIntrouvable(v.cli, v.hote))
                     return ReponsePorte::echec(*absent);
+                // On a host the tool is looked for there first: the answer waits for that, to
+                // name the agent or say why it did not start.
+                if (!v.hote.trimmed().isEmpty()) {
+                    app.ouvrirAgentSurHote(v.cli, v.hote.trimmed(), v.dossier.trimmed(), repondre);
+                    return std::nullopt;
+                }
                 return pilote({I::OuvrirAgent{v.cli, v.dossier, v.hote}});
             },
             [&](const C::OuvrirWeb &v) -> std::optional<ReponsePorte> {

@@ -6,6 +6,7 @@
 #include "app/door/DispatcheurPorte.h"
 #include "app/door/InjecteurPorte.h"
 #include "app/door/JugeMotifs.h"
+#include "kit/ssh/HoteSSH.h"
 #include "shell/Crochet.h"
 #include "windows/FenetreEtat.h"
 
@@ -92,6 +93,8 @@ public:
     std::optional<QString> piloter(const IntentionHarlune &intention) override;
     std::optional<QString> piloterEtat(const MondeVoix &monde) override;
     std::optional<QString> outilIntrouvable(const QString &cli, const QString &hote) override;
+    void ouvrirAgentSurHote(const QString &cli, const QString &hote, const QString &dossier,
+                            Repondre repondre) override;
     std::optional<FenetrePorte> fenetreNommee(const QString &nom, const QString &raison) override;
     bool fenetreMasquee(const QString &id) override;
     bool fenetresCablees() override { return true; }
@@ -117,7 +120,11 @@ public:
 
     // The voice operations the door's opening verb goes through.
     QString ouvrirTerminalALaVoix(const std::optional<AgentCLI> &cli, bool parle);
-    QString ouvrirTerminalSurHoteALaVoix(const std::optional<AgentCLI> &cli, const QString &hote, bool parle);
+    // In `dossier` on that host when one is given.
+    QString ouvrirTerminalSurHoteALaVoix(const std::optional<AgentCLI> &cli, const QString &hote, bool parle,
+                                         const std::optional<QString> &dossier = std::nullopt);
+    // The host a spoken or typed name designates: its own name, else the nearest known one.
+    std::optional<HoteSSH> hoteNomme(const QString &dit);
     // Opens the tool here in the named folder, which takes the cockpit to that folder's scene.
     QString ouvrirTerminalDansDossierALaVoix(const std::optional<AgentCLI> &cli, const QString &dossier, bool parle);
     // The agent tool a spoken name designates.

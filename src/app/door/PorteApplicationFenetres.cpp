@@ -47,6 +47,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -210,10 +211,73 @@ std::optional<QString> PorteApplication::absentIci(const std::optional<AgentCLI>
 
 std::optional<QString> PorteApplication::outilIntrouvable(const QString &cli, const QString &hote)
 {
+    // A name is what the door takes: words of letters and digits, as the catalogue writes
+    // them; a word of a shell line ("sh", "-c", "claude;touch x") opens nothing in its stead.
+    const QString nom = cli.trimmed();
+    static const QRegularExpression unNom(QStringLiteral("^[\\p{L}\\p{N}][\\p{L}\\p{N} ._-]*$"));
+    if (!nom.isEmpty() && (!unNom.match(nom).hasMatch() || !cliNomme(nom))) {
+        QStringList connus;
+        for (const AgentCLI &c : AgentCLI::tous())
+            connus.append(c.id);
+        return Lf(QStringLiteral("« %@ » ne nomme aucun CLI. Connus : %@"), nom,
+                  connus.join(QStringLiteral(", ")));
+    }
+    const QString dit = hote.trimmed();
+    if (!dit.isEmpty() && !hoteNomme(dit))
+        return Lf(
+            QStringLiteral("Je ne connais pas d'hôte %@. Ajoutez-le à hotes.json ou à votre ssh config."),
+            dit);
     // On a host the tool is probed there, and may be installed on the way.
-    if (!hote.trimmed().isEmpty() || m_etat.geo().hoteDeSceneCourante(m_etat.hotes().hotes()))
+    if (!dit.isEmpty() || m_etat.geo().hoteDeSceneCourante(m_etat.hotes().hotes()))
         return std::nullopt;
     return absentIci(cliNomme(cli));
+}
+
+std::optional<HoteSSH> PorteApplication::hoteNomme(const QString &dit)
+{
+    const HotesStore &hotes = m_etat.hotes();
+    auto hote = hotes.hote(dit);
+    if (!hote)
+        if (const auto nom = HotesSSH::resoudre(dit, hotes.noms()))
+            hote = hotes.hote(*nom);
+    return hote;
+}
+
+void PorteApplication::ouvrirAgentSurHote(const QString &cli, const QString &dit, const QString &dossier,
+                                          Repondre repondre)
+{
+    const auto hote = hoteNomme(dit);
+    if (!hote)
+        return repondre(ReponsePorte::echec(
+            Lf(QStringLiteral("Je ne connais pas d'hôte %@. Ajoutez-le à hotes.json ou à votre ssh config."),
+               dit)));
+    const AgentCLI outil = cliNomme(cli).value_or(AgentCLI::tous().first());
+    QPointer<AppState> etat(&m_etat);
+    const QString nomHote = hote->nom;
+    m_etat.posteTerminaux().ouvrirTerminalSurHote(
+        outil, *hote, QStringLiteral("voix-terminal-distant"),
+        dossier.isEmpty() ? std::nullopt : std::optional(dossier),
+        [etat, outil, nomHote, repondre = std::move(repondre)](const PosteTerminaux::IssueDistante &issue) {
+            if (issue.refusee)
+                return repondre(
+                    ReponsePorte::echec(Lf(QStringLiteral("Installation de %@ annulée."), outil.titre)));
+            const auto session = etat && issue.id ? etat->terminaux().session(*issue.id) : std::nullopt;
+            if (!session)
+                return repondre(ReponsePorte::echec(
+                    Lf(QStringLiteral("%@ n'a pas pu s'ouvrir sur %@."), outil.titre, nomHote)));
+            if (issue.echecSSH)
+                return repondre(ReponsePorte::echec(Lf(
+                    QStringLiteral("%@ ne démarre pas sur %@ : ssh n'a pas pu s'y connecter (%@). Sa fenêtre "
+                                   "s'appelle %@."),
+                    outil.titre, nomHote, *issue.echecSSH, session->nom)));
+            if (issue.installation)
+                return repondre(
+                    ReponsePorte::succes(Lf(QStringLiteral("J'installe %@ sur %@. Ça se passe dans la "
+                                                           "fenêtre %@."),
+                                            outil.titre, nomHote, session->nom)));
+            repondre(ReponsePorte::succes(Lf(QStringLiteral("%@ ouvert sur %@. Il s'appelle %@."),
+                                             outil.titre, nomHote, session->nom)));
+        });
 }
 
 std::optional<QString> PorteApplication::piloter(const IntentionHarlune &intention)
@@ -270,25 +334,23 @@ QString PorteApplication::ouvrirTerminalALaVoix(const std::optional<AgentCLI> &d
     return dire(Lf(QStringLiteral("%@ ouvert dans %@. Il s'appelle %@."), cli->titre, dernierComposant(s->cwd), s->nom));
 }
 
-QString PorteApplication::ouvrirTerminalSurHoteALaVoix(const std::optional<AgentCLI> &demande, const QString &dit,
-                                                       bool parle)
+QString PorteApplication::ouvrirTerminalSurHoteALaVoix(const std::optional<AgentCLI> &demande,
+                                                       const QString &dit, bool parle,
+                                                       const std::optional<QString> &dossier)
 {
     auto dire = [&](const QString &phrase) {
         if (parle && !phrase.isEmpty())
             m_etat.say(phrase);
         return phrase;
     };
-    const HotesStore &hotes = m_etat.hotes();
-    auto hote = hotes.hote(dit);
-    if (!hote)
-        if (const auto nom = HotesSSH::resoudre(dit, hotes.noms()))
-            hote = hotes.hote(*nom);
+    const auto hote = hoteNomme(dit);
     if (!hote) {
         m_etat.showToast(Lf(QStringLiteral("Hôte inconnu : %@"), dit));
         return dire(Lf(QStringLiteral("Je ne connais pas d'hôte %@. Ajoutez-le à hotes.json ou à votre ssh config."), dit));
     }
     const AgentCLI cli = demande.value_or(AgentCLI::tous().first());
-    const auto id = m_etat.posteTerminaux().ouvrirTerminalSurHote(cli, *hote, QStringLiteral("voix-terminal-distant"));
+    const auto id = m_etat.posteTerminaux().ouvrirTerminalSurHote(
+        cli, *hote, QStringLiteral("voix-terminal-distant"), dossier);
     const auto s = id ? m_etat.terminaux().session(*id) : std::nullopt;
     if (!s)
         return {};

@@ -39,6 +39,19 @@ ReponsePorte rendreEnvoiChat(AppState &app, PosteChatHermes::EnvoiChat envoi, Ca
         donneesCarteChat(app, carte));
 }
 
+// A host no table knows and no open card holds would open a card somewhere else: refused.
+std::optional<ReponsePorte> refusHoteInconnu(AppState &app, const QString &hote)
+{
+    const QString t = hote.trimmed();
+    if (t.isEmpty() || app.hotes().hote(t) || HotesSSH::resoudre(t, app.hotes().noms()))
+        return std::nullopt;
+    for (const CarteChatHermes *c : PosteChatHermes::de(app).cartes().cartes())
+        if (c->vue().hote == t)
+            return std::nullopt;
+    return ReponsePorte::echec(
+        Lf(QStringLiteral("Je ne connais pas d'hôte %@. Ajoutez-le à hotes.json ou à votre ssh config."), t));
+}
+
 } // namespace
 
 std::optional<QString> nomHotePourRoutage(AppState &app, const QString &hote)
@@ -85,6 +98,8 @@ PorteJSON donneesCarteChat(AppState &app, const CarteChatHermes &carte)
 
 ReponsePorte ouvrirChat(AppState &app, const QString &hote, const QString &texte)
 {
+    if (auto refus = refusHoteInconnu(app, hote))
+        return std::move(*refus);
     CarteChatHermes *carte = carteChatPour(app, hote);
     if (!carte)
         return ReponsePorte::echec(L(pasOuverte));
@@ -103,6 +118,8 @@ ReponsePorte messageChat(AppState &app, const QString &texte, const QString &cib
 {
     if (texte.trimmed().isEmpty())
         return ReponsePorte::echec(L(rien));
+    if (auto refus = refusHoteInconnu(app, cible))
+        return std::move(*refus);
     CarteChatHermes *carte = carteChatPour(app, cible);
     if (!carte)
         return ReponsePorte::echec(L(pasOuverte));

@@ -154,9 +154,13 @@ std::optional<QString> PiloteVoixHarlune::appliquer(const IntentionHarlune &inte
             },
             [&](const I::OuvrirAgent &c) -> std::optional<QString> {
                 const auto cli = PorteApplication::cliNomme(c.cli);
-                // The host wins over the folder, which is then ignored.
-                if (!c.hote.trimmed().isEmpty())
-                    return porte.ouvrirTerminalSurHoteALaVoix(cli, c.hote.trimmed(), false);
+                // With a host, the folder is one on that host.
+                if (!c.hote.trimmed().isEmpty()) {
+                    const QString dossier = c.dossier.trimmed();
+                    return porte.ouvrirTerminalSurHoteALaVoix(cli, c.hote.trimmed(), false,
+                                                              dossier.isEmpty() ? std::nullopt
+                                                                                : std::optional(dossier));
+                }
                 if (!c.dossier.trimmed().isEmpty())
                     return porte.ouvrirTerminalDansDossierALaVoix(cli, c.dossier.trimmed(), false);
                 return porte.ouvrirTerminalALaVoix(cli, false);

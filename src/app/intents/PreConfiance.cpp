@@ -284,6 +284,18 @@ Accord accorder(const AgentCLI &cli, const QString &dossier, const QString &home
     return {};
 }
 
+QString dossierSurLHote(const std::optional<QString> &dossier, const QString &maison)
+{
+    QString texte = dossier ? dossier->trimmed() : QString();
+    while (texte.size() > 1 && texte.endsWith(u'/'))
+        texte.chop(1);
+    if (texte.isEmpty() || texte == u"." || texte == u"~" || texte == u"$HOME")
+        return maison;
+    if (texte.startsWith(u"~/"))
+        return maison + texte.mid(1);
+    return texte;
+}
+
 QCoro::Task<std::optional<QString>> accorderCodexDistant(HoteSSH hote, std::optional<QString> dossier,
                                                          QMap<QString, QString> env, int timeout)
 {
@@ -302,7 +314,7 @@ QCoro::Task<std::optional<QString>> accorderCodexDistant(HoteSSH hote, std::opti
         const std::optional<Codex::Lu> fichier = Codex::lu(lu->stdoutData);
         if (!fichier)
             co_return std::nullopt;
-        const QString chemin = dossier && !dossier->isEmpty() ? *dossier : fichier->maison;
+        const QString chemin = dossierSurLHote(dossier, fichier->maison);
         const auto nouveau = octetsAvecConfiance(fichier->contenu.value_or(QByteArray()), chemin);
         if (!nouveau)
             co_return phraseIllisible(nouveau.error(), hote.nom);

@@ -54,6 +54,9 @@ QString phraseIllisible(const Illisible &pourquoi, const std::optional<QString> 
 // and written back in place, only while it is still what was read. Gives the sentence for the
 // user when the file was left alone because it cannot be read; failures are otherwise silent,
 // and codex then asks its own question.
+// The folder codex is told to trust on a host whose home is `maison`: "~/x" is the folder
+// under that home, no folder the home itself.
+QString dossierSurLHote(const std::optional<QString> &dossier, const QString &maison);
 QCoro::Task<std::optional<QString>> accorderCodexDistant(HoteSSH hote, std::optional<QString> dossier,
                                                          QMap<QString, QString> env, int timeout);
 

@@ -4,6 +4,7 @@
 #include "canvas/Choregraphe.h"
 #include "headless/RepriseExterieure.h"
 #include "hosts/HotesStore.h"
+#include "kit/ssh/HotesSSH.h"
 #include "memory/MemoireCrew.h"
 #include "scenes/DossiersScene.h"
 #include "scenes/LayoutStore.h"
@@ -151,15 +152,37 @@ std::optional<SceneWorkspace> sceneDuTerminal(const AppState &app, const QString
     return std::nullopt;
 }
 
-void noterTmuxDeScene(AppState &app, const QString &tmux)
+void noterTmuxDeScene(AppState &app, const QString &hote, const QString &tmux)
 {
     LayoutStore &geo = app.geo();
     QList<SceneWorkspace> scenes = geo.scenes();
     const auto i = indexDe(scenes, geo.sceneActive());
-    if (!i || !scenes[*i].hote || scenes[*i].tmuxDistants.contains(tmux))
+    if (!i)
         return;
-    scenes[*i].tmuxDistants.append(tmux);
+    // On the scene's own host the bare name, as its re-attachment reads it; on any other host
+    // (a local scene included) the host goes with it, so the session still comes back with the
+    // scene after a restart.
+    const bool sienne = scenes[*i].hote && HotesSSH::replier(*scenes[*i].hote) == HotesSSH::replier(hote);
+    const QString entree = sienne ? tmux : ScenesDistantes::entreeAutreHote(hote, tmux);
+    if (scenes[*i].tmuxDistants.contains(entree))
+        return;
+    scenes[*i].tmuxDistants.append(entree);
     geo.setScenes(std::move(scenes));
+}
+
+void oublierTmuxDistant(AppState &app, const QString &hote, const QString &tmux)
+{
+    LayoutStore &geo = app.geo();
+    QList<SceneWorkspace> scenes = geo.scenes();
+    bool change = false;
+    const QString cle = HotesSSH::replier(hote);
+    for (SceneWorkspace &s : scenes)
+        change |= s.tmuxDistants.removeIf([&](const QString &entree) {
+            const auto e = ScenesDistantes::lireEntree(entree);
+            return e && e->tmux == tmux && HotesSSH::replier(e->hote) == cle;
+        }) > 0;
+    if (change)
+        geo.setScenes(std::move(scenes));
 }
 
 void attacherTerminalALaScene(AppState &app, const QString &id, const std::optional<QString> &tmuxDonne)

@@ -41,7 +41,10 @@ CrochetsScenes &crochets(AppState &app);
 
 // ---- Terminals of a scene.
 std::optional<SceneWorkspace> sceneDuTerminal(const AppState &app, const QString &id);
-void noterTmuxDeScene(AppState &app, const QString &tmux);
+// A tmux session opened on `hote` while the active scene is shown, kept in its tmuxDistants.
+void noterTmuxDeScene(AppState &app, const QString &hote, const QString &tmux);
+// That session, ended on `hote`, leaves the scenes that keep it beside its host's name.
+void oublierTmuxDistant(AppState &app, const QString &hote, const QString &tmux);
 void attacherTerminalALaScene(AppState &app, const QString &id, const std::optional<QString> &tmux);
 void detacherTerminalDesScenes(AppState &app, const QString &id);
 QMap<QString, QString> filsDesSessionsLocales(const AppState &app);

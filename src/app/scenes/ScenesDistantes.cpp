@@ -13,6 +13,7 @@
 #include "terminals/Survivants.h"
 #include "terminals/TerminauxStore.h"
 
+#include <QHash>
 #include <QSet>
 #include <QUuid>
 
@@ -110,14 +111,91 @@ bool ScenesDistantes::nouvelleSceneDistante(const QString &hote, const std::opti
     return true;
 }
 
+QString ScenesDistantes::entreeAutreHote(const QString &hote, const QString &tmux)
+{
+    return hote + u':' + tmux;
+}
+
+std::optional<ScenesDistantes::EntreeDistante> ScenesDistantes::lireEntree(const QString &entree)
+{
+    // tmux takes no ":" in a session name: the last one ends the host's.
+    const qsizetype deux = entree.lastIndexOf(u':');
+    if (deux <= 0 || deux + 1 >= entree.size())
+        return std::nullopt;
+    return EntreeDistante{entree.left(deux), entree.mid(deux + 1)};
+}
+
 void ScenesDistantes::rebrancherSceneDistante(const QString &id)
 {
     const LayoutStore &geo = m_app.geo();
     const auto it = std::find_if(geo.scenes().cbegin(), geo.scenes().cend(),
                                  [&](const SceneWorkspace &s) { return s.id == id; });
-    if (it == geo.scenes().cend() || !it->hote)
+    if (it == geo.scenes().cend())
         return;
     const SceneWorkspace scene = *it;
+    // Its own host's first: the verdict reads whether any of the scene's terminals is open.
+    if (scene.hote)
+        rebrancherHoteDeLaScene(scene);
+    rebrancherAutresHotes(scene);
+}
+
+void ScenesDistantes::rebrancherAutresHotes(const SceneWorkspace &scene)
+{
+    HotesStore &hotes = m_app.hotes();
+    QStringList ordre; // hosts in the order of their first session
+    QHash<QString, int> rouvertes;
+    QSet<QString> dits;
+    bool sonde = false;
+    for (const QString &brut : scene.tmuxDistants) {
+        const auto entree = lireEntree(brut);
+        const auto decode = entree ? NomTmux::decoder(entree->tmux) : std::nullopt;
+        const auto cli = decode ? AgentCLI::parId(decode->cli) : std::nullopt;
+        if (!cli)
+            continue;
+        if (!sonde && !scene.hote) {
+            hotes.sonder(m_app.horloge().maintenant());
+            sonde = true;
+        }
+        const std::optional<HoteSSH> record = hoteDeLaScene(hotes.hotes(), entree->hote);
+        if (!record) {
+            if (!dits.contains(entree->hote)) {
+                dits.insert(entree->hote);
+                m_app.showToast(Lf(
+                    QStringLiteral("%@ n'est plus dans la table des hôtes — ses sessions ne reviennent pas."),
+                    entree->hote));
+                m_app.addHistory(QStringLiteral("✕"),
+                                 Lf(QStringLiteral("Scène distante : hôte inconnu — %@"), entree->hote));
+            }
+            continue;
+        }
+        if (hotes.tmuxOuverts.contains(record->nom + u':' + entree->tmux))
+            continue;
+        if (hotes.joignable(record->nom) == false) {
+            if (!dits.contains(record->nom)) {
+                dits.insert(record->nom);
+                m_app.showToast(
+                    Lf(QStringLiteral("%@ ne répond pas — fenêtres non rouvertes. Réessayez plus tard."),
+                       record->nom));
+                m_app.addHistory(QStringLiteral("✕"),
+                                 Lf(QStringLiteral("Scène distante : %@ injoignable"), record->nom));
+            }
+            continue;
+        }
+        m_app.posteTerminaux().ouvrirTerminal(*cli, {.hote = record,
+                                                     .tmuxImpose = entree->tmux,
+                                                     .reason = QStringLiteral("scene-distante-rebranche")});
+        if (!rouvertes.contains(record->nom))
+            ordre.append(record->nom);
+        ++rouvertes[record->nom];
+    }
+    for (const QString &nom : ordre)
+        m_app.addHistory(QStringLiteral("•"),
+                         Lf(QStringLiteral("Scène distante rebranchée : %lld session(s) sur %@"),
+                            qint64(rouvertes.value(nom)), nom));
+}
+
+void ScenesDistantes::rebrancherHoteDeLaScene(const SceneWorkspace &scene)
+{
     HotesStore &hotes = m_app.hotes();
     // The verdict goes by what the last probe said; this one is for the next time.
     hotes.sonder(m_app.horloge().maintenant());

@@ -37,8 +37,19 @@ public:
     // a spoken sentence, when no host of the table answers to that name.
     bool nouvelleSceneDistante(const QString &hote, const std::optional<QString> &dossier);
     // When none of the scene's terminals is open, reopens its tmux sessions on its host, or
-    // says why not. Probes the hosts for the next time; never waits for the probe.
+    // says why not; then, in any scene, reopens those it keeps on other hosts ("hote:nom")
+    // that no terminal holds. Probes the hosts for the next time; never waits for the probe.
     void rebrancherSceneDistante(const QString &id);
+
+    // A scene's record of a tmux session on a host that is not its own.
+    static QString entreeAutreHote(const QString &hote, const QString &tmux);
+    struct EntreeDistante {
+        QString hote;
+        QString tmux;
+        bool operator==(const EntreeDistante &) const = default;
+    };
+    // None for a bare name (a session on the scene's own host).
+    static std::optional<EntreeDistante> lireEntree(const QString &entree);
 
     // The first scene of that host and folder: host names folded, a scene without folder only
     // for a request without one, folders compared once normalised; an empty folder is none.
@@ -49,6 +60,8 @@ public:
 
 private:
     explicit ScenesDistantes(AppState &app);
+    void rebrancherHoteDeLaScene(const SceneWorkspace &scene);
+    void rebrancherAutresHotes(const SceneWorkspace &scene);
 
     AppState &m_app;
 };

@@ -23,8 +23,11 @@ EntreeDemandes::EntreeDemandes(AppState &app) : app(app)
     });
     installerEtapeAccueil(EtapeAccueil::reindexerFiches, [&app] { app.memoireCrew().reindexerLesFichesDuDossier(); });
     // How a restarted cockpit gets its active scene's terminals back.
-    installerEtapeAccueil(EtapeAccueil::rebrancherScene,
-                          [&app] { OperationsScenes::rebrancherSceneLocale(app, app.geo().sceneActive()); });
+    installerEtapeAccueil(EtapeAccueil::rebrancherScene, [&app] {
+        // Its sessions on hosts as well: they outlived the quit just as the local ones.
+        OperationsScenes::crochets(app).rebrancherSceneDistante(app.geo().sceneActive());
+        OperationsScenes::rebrancherSceneLocale(app, app.geo().sceneActive());
+    });
 }
 
 void EntreeDemandes::installerEtapeAccueil(EtapeAccueil etape, std::function<void()> action)

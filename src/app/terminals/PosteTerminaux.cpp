@@ -53,7 +53,12 @@ void PosteTerminaux::installerCrochetsParDefaut()
     crochets.detacherTerminalDesScenes = [this](const QString &id) {
         OperationsScenes::detacherTerminalDesScenes(m_app, id);
     };
-    crochets.noterTmuxDeScene = [this](const QString &tmux) { OperationsScenes::noterTmuxDeScene(m_app, tmux); };
+    crochets.noterTmuxDeScene = [this](const QString &hote, const QString &tmux) {
+        OperationsScenes::noterTmuxDeScene(m_app, hote, tmux);
+    };
+    crochets.oublierTmuxDistant = [this](const QString &hote, const QString &tmux) {
+        OperationsScenes::oublierTmuxDistant(m_app, hote, tmux);
+    };
     crochets.accorderPreConfiance = [](const AgentCLI &, const QString &, const QString &) {
         return std::optional<QString>();
     };

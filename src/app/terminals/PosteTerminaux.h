@@ -50,6 +50,8 @@ public:
     struct Ouverture {
         std::optional<QString> dossier{};
         std::optional<HoteSSH> hote{};
+        // With a host: the folder there ("~/code", "/srv/app"), before the remote scene's own.
+        std::optional<QString> dossierDistant{};
         std::optional<QString> tmuxImpose{};       // join this tmux session (reattachment)
         std::optional<QString> reprendreFil{};     // resume this claude conversation
         std::optional<ConfigTerminal> config{};    // complete launch, taken as it is
@@ -78,6 +80,20 @@ public:
     };
 
     enum class VerdictSonde { present, absent, indetermine };
+    // A presence probe, with why ssh could not reach the host when it could not (its own
+    // message, or that it did not answer in time).
+    struct ResultatSonde {
+        VerdictSonde verdict = VerdictSonde::indetermine;
+        std::optional<QString> echecSSH{};
+    };
+    // What an opening on a host came to once the tool was looked for there.
+    struct IssueDistante {
+        std::optional<QString> id{};       // the terminal opened, when one was
+        bool installation = false;         // it runs the tool's installation
+        bool refusee = false;              // the user declined the installation: nothing opened
+        std::optional<QString> echecSSH{}; // the probe's ssh could not reach the host
+    };
+    using QuandOuvertDistant = std::function<void(const IssueDistante &)>;
 
     // The calls into subsystems that are not in the cockpit yet, each doing nothing (or the
     // plainest thing) until its owner plugs in.
@@ -88,7 +104,11 @@ public:
             "PosteTerminaux::Crochets::attacherTerminalALaScene"};
         Crochet<void(const QString &id)> detacherTerminalDesScenes{
             "PosteTerminaux::Crochets::detacherTerminalDesScenes"};
-        Crochet<void(const QString &tmux)> noterTmuxDeScene{"PosteTerminaux::Crochets::noterTmuxDeScene"};
+        Crochet<void(const QString &hote, const QString &tmux)> noterTmuxDeScene{
+            "PosteTerminaux::Crochets::noterTmuxDeScene"};
+        // A session the cockpit ended on that host: no scene brings it back.
+        Crochet<void(const QString &hote, const QString &tmux)> oublierTmuxDistant{
+            "PosteTerminaux::Crochets::oublierTmuxDistant"};
         // The tool's own trust of a folder on this machine; the sentence for the user when its
         // settings file was left alone.
         Crochet<std::optional<QString>(const AgentCLI &cli, const QString &dossier, const QString &home)>
@@ -176,14 +196,24 @@ public:
     static Cadence cadence(bool modeleLocal, bool cerveau, const QString &reglage);
 
     // ---- Installing ----
-    std::optional<QString> ouvrirTerminalSurHote(const AgentCLI &cli, const HoteSSH &hote, const QString &reason);
+    // In `dossier` there when one is given. With `quandOuvert`, the outcome goes to it (at once
+    // for a tool without installer, else after the probe) and nothing is spoken.
+    std::optional<QString> ouvrirTerminalSurHote(const AgentCLI &cli, const HoteSSH &hote,
+                                                 const QString &reason,
+                                                 const std::optional<QString> &dossier = std::nullopt,
+                                                 QuandOuvertDistant quandOuvert = {});
     static QCoro::Task<VerdictSonde> sonderPresence(InstalleurCLI installeur, HoteSSH hote);
+    static QCoro::Task<ResultatSonde> sonderHote(InstalleurCLI installeur, HoteSSH hote);
     QCoro::Task<bool> demanderFeuVertInstallation(AgentCLI cli, HoteSSH hote, InstalleurCLI installeur);
     QCoro::Task<bool> demanderFeuVertInstallationLocale(AgentCLI cli, InstalleurCLI installeur);
-    QCoro::Task<void> ouvrirTerminalAvecInstallEventuelle(AgentCLI cli, HoteSSH hote, InstalleurCLI installeur,
-                                                          QString reason);
-    std::optional<QString> annoncerOuvertureDistante(const AgentCLI &cli, const HoteSSH &hote, const QString &reason,
-                                                     const std::optional<InstalleurCLI> &installeur);
+    QCoro::Task<IssueDistante>
+    ouvrirTerminalAvecInstallEventuelle(AgentCLI cli, HoteSSH hote, InstalleurCLI installeur, QString reason,
+                                        std::optional<QString> dossier = std::nullopt, bool parle = true);
+    std::optional<QString> annoncerOuvertureDistante(const AgentCLI &cli, const HoteSSH &hote,
+                                                     const QString &reason,
+                                                     const std::optional<InstalleurCLI> &installeur,
+                                                     const std::optional<QString> &dossier = std::nullopt,
+                                                     bool parle = true);
     QCoro::Task<bool> installerCLILocal(AgentCLI cli);
 
     // ---- Survivors ----

@@ -42,6 +42,7 @@ void PosteTerminaux::fermerTerminal(const QString &id, bool inverserRangement)
         } else if (CycleTerminal::estFini(session->vie)) {
             // Its tool has ended there: the session kept only its last screen, which goes too.
             tuerSessionDistante(*session->hote, *session->tmux);
+            crochets.oublierTmuxDistant(session->hote->nom, *session->tmux);
         } else {
             m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("%@ se détache — sa session tmux continue sur %@."),
                                                      nom, session->hote->nom));

@@ -10,41 +10,73 @@
 #include "terminals/TerminauxStore.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QStringDecoder>
 
 std::optional<QString> PosteTerminaux::ouvrirTerminalSurHote(const AgentCLI &cli, const HoteSSH &hote,
-                                                            const QString &reason)
+                                                             const QString &reason,
+                                                             const std::optional<QString> &dossier,
+                                                             QuandOuvertDistant quandOuvert)
 {
     const auto recette = InstalleurCLI::pour(cli);
-    if (!recette)
-        return ouvrirTerminal(cli, {.hote = hote, .reason = reason});
+    if (!recette) {
+        const auto id = ouvrirTerminal(cli, {.hote = hote, .dossierDistant = dossier, .reason = reason});
+        if (quandOuvert)
+            quandOuvert({.id = id});
+        return id;
+    }
     m_app.showToast(Lf(QStringLiteral("Vérification de %@ sur %@…"), cli.titre, hote.nom));
-    ouvrirTerminalAvecInstallEventuelle(cli, hote, *recette, reason);
+    [](QPointer<PosteTerminaux> moi, AgentCLI cli, HoteSSH hote, InstalleurCLI recette, QString reason,
+       std::optional<QString> dossier, QuandOuvertDistant quandOuvert) -> QCoro::Task<void> {
+        const IssueDistante issue = co_await moi->ouvrirTerminalAvecInstallEventuelle(
+            cli, hote, recette, reason, dossier, !quandOuvert);
+        if (quandOuvert)
+            quandOuvert(issue);
+    }(this, cli, hote, *recette, reason, dossier, std::move(quandOuvert));
     return std::nullopt;
 }
 
-QCoro::Task<PosteTerminaux::VerdictSonde> PosteTerminaux::sonderPresence(InstalleurCLI installeur, HoteSSH hote)
+QCoro::Task<PosteTerminaux::VerdictSonde> PosteTerminaux::sonderPresence(InstalleurCLI installeur,
+                                                                         HoteSSH hote)
 {
+    co_return (co_await sonderHote(std::move(installeur), std::move(hote))).verdict;
+}
+
+QCoro::Task<PosteTerminaux::ResultatSonde> PosteTerminaux::sonderHote(InstalleurCLI installeur, HoteSSH hote)
+{
+    constexpr int delai = 6;
     if (!HotesSSH::destinationSure(hote.destination))
-        co_return VerdictSonde::indetermine;
-    const QStringList arguments = QStringList{QStringLiteral("-o"), QStringLiteral("BatchMode=yes"),
-                                              QStringLiteral("-o"), QStringLiteral("ConnectTimeout=4"),
-                                              QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=accept-new")} +
-                                  hote.options +
-                                  QStringList{hote.destination, QStringLiteral("--"), installeur.commandeSonde()};
+        co_return ResultatSonde{};
+    const QStringList arguments =
+        QStringList{QStringLiteral("-o"), QStringLiteral("BatchMode=yes"),
+                    QStringLiteral("-o"), QStringLiteral("ConnectTimeout=4"),
+                    QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=accept-new")} +
+        hote.options + QStringList{hote.destination, QStringLiteral("--"), installeur.commandeSonde()};
     const QMap<QString, QString> env = EnvTerminal::environnementProcessus();
-    const auto resultat = co_await CLIRunner::run(CommandeSSH::binaire, arguments, env, 6);
-    if (!resultat || resultat->timedOut)
-        co_return VerdictSonde::indetermine;
+    const auto resultat = co_await CLIRunner::run(CommandeSSH::binaire, arguments, env, delai);
+    if (!resultat)
+        co_return ResultatSonde{};
+    if (resultat->timedOut)
+        co_return ResultatSonde{.echecSSH = Lf(QStringLiteral("aucune réponse en %lld s"), qlonglong(delai))};
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // ssh's own failures (connection, keys, configuration) all end with 255.
+    if (!resultat->parSignal && resultat->exitCode == 255) {
+        QStringDecoder utf8Erreurs(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QStringList lignes =
+            QString(utf8Erreurs.decode(resultat->stderrData)).split(u'\n', Qt::SkipEmptyParts);
+        while (!lignes.isEmpty() && lignes.last().trimmed().isEmpty())
+            lignes.removeLast();
+        co_return ResultatSonde{.echecSSH = lignes.isEmpty() ? Lf(QStringLiteral("code %lld"), qlonglong(255))
+                                                             : lignes.last().trimmed().left(300)};
+    }
     const QString sortie = utf8.decode(resultat->stdoutData);
     const bool present = sortie.contains(InstalleurCLI::marquePresent);
     const bool absent = sortie.contains(InstalleurCLI::marqueAbsent);
     if (present && !absent)
-        co_return VerdictSonde::present;
+        co_return ResultatSonde{.verdict = VerdictSonde::present};
     if (absent && !present)
-        co_return VerdictSonde::absent;
-    co_return VerdictSonde::indetermine;
+        co_return ResultatSonde{.verdict = VerdictSonde::absent};
+    co_return ResultatSonde{};
 }
 
 QCoro::Task<bool> PosteTerminaux::demanderFeuVertInstallation(AgentCLI cli, HoteSSH hote, InstalleurCLI installeur)
@@ -64,44 +96,51 @@ QCoro::Task<bool> PosteTerminaux::demanderFeuVertInstallationLocale(AgentCLI cli
     co_return co_await crochets.demanderFeuVert(question);
 }
 
-QCoro::Task<void> PosteTerminaux::ouvrirTerminalAvecInstallEventuelle(AgentCLI cli, HoteSSH hote,
-                                                                      InstalleurCLI installeur, QString reason)
+QCoro::Task<PosteTerminaux::IssueDistante>
+PosteTerminaux::ouvrirTerminalAvecInstallEventuelle(AgentCLI cli, HoteSSH hote, InstalleurCLI installeur,
+                                                    QString reason, std::optional<QString> dossier,
+                                                    bool parle)
 {
     QPointer<PosteTerminaux> moi(this);
-    const VerdictSonde verdict = co_await sonderPresence(installeur, hote);
+    const ResultatSonde sonde = co_await sonderHote(installeur, hote);
     if (!moi)
-        co_return;
-    if (verdict != VerdictSonde::absent) {
-        moi->annoncerOuvertureDistante(cli, hote, reason, std::nullopt);
-        co_return;
-    }
+        co_return IssueDistante{};
+    if (sonde.verdict != VerdictSonde::absent)
+        co_return IssueDistante{
+            .id = moi->annoncerOuvertureDistante(cli, hote, reason, std::nullopt, dossier, parle),
+            .echecSSH = sonde.echecSSH};
     const bool oui = co_await moi->demanderFeuVertInstallation(cli, hote, installeur);
     if (!moi)
-        co_return;
+        co_return IssueDistante{};
     if (oui) {
         moi->m_app.addHistory(QStringLiteral("•"),
                               Lf(QStringLiteral("Installation de %@ lancée sur %@"), cli.titre, hote.nom));
-        moi->annoncerOuvertureDistante(cli, hote, reason, installeur);
-    } else {
-        moi->m_app.showToast(Lf(QStringLiteral("Installation de %@ annulée."), cli.titre));
-        moi->m_app.addHistory(QStringLiteral("•"),
-                              Lf(QStringLiteral("Installation de %@ refusée sur %@"), cli.titre, hote.nom));
+        co_return IssueDistante{
+            .id = moi->annoncerOuvertureDistante(cli, hote, reason, installeur, dossier, parle),
+            .installation = true};
     }
+    moi->m_app.showToast(Lf(QStringLiteral("Installation de %@ annulée."), cli.titre));
+    moi->m_app.addHistory(QStringLiteral("•"),
+                          Lf(QStringLiteral("Installation de %@ refusée sur %@"), cli.titre, hote.nom));
+    co_return IssueDistante{.refusee = true};
 }
 
-std::optional<QString> PosteTerminaux::annoncerOuvertureDistante(const AgentCLI &cli, const HoteSSH &hote,
-                                                                 const QString &reason,
-                                                                 const std::optional<InstalleurCLI> &installeur)
+std::optional<QString>
+PosteTerminaux::annoncerOuvertureDistante(const AgentCLI &cli, const HoteSSH &hote, const QString &reason,
+                                          const std::optional<InstalleurCLI> &installeur,
+                                          const std::optional<QString> &dossier, bool parle)
 {
-    const auto id = ouvrirTerminal(cli, {.hote = hote, .installeur = installeur, .reason = reason});
+    const auto id = ouvrirTerminal(
+        cli, {.hote = hote, .dossierDistant = dossier, .installeur = installeur, .reason = reason});
     const auto session = id ? m_app.terminaux().session(*id) : std::nullopt;
-    if (!session)
+    if (!session || !parle)
         return id;
     if (installeur)
-        m_app.say(Lf(QStringLiteral("J'installe %@ sur %@. Ça se passe dans la fenêtre %@."), cli.titre, hote.nom,
-                     session->nom));
+        m_app.say(Lf(QStringLiteral("J'installe %@ sur %@. Ça se passe dans la fenêtre %@."), cli.titre,
+                     hote.nom, session->nom));
     else
-        m_app.say(Lf(QStringLiteral("%@ ouvert sur %@. Il s'appelle %@."), cli.titre, hote.nom, session->nom));
+        m_app.say(
+            Lf(QStringLiteral("%@ ouvert sur %@. Il s'appelle %@."), cli.titre, hote.nom, session->nom));
     return id;
 }
 

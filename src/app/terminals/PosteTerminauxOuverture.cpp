@@ -1,16 +1,17 @@
 #include "terminals/PosteTerminaux.h"
 
 #include "brains/CLIRunner.h"
-#include "cards/Palette.h"
 #include "canvas/Choregraphe.h"
+#include "cards/Palette.h"
 #include "headless/ArgumentsHooksStatut.h"
-#include "intents/PreConfiance.h"
 #include "hosts/HotesStore.h"
+#include "intents/PreConfiance.h"
 #include "kit/agents/NommageTerminal.h"
 #include "kit/door/PorteControle.h"
 #include "kit/flightlog/CarnetDeVol.h"
 #include "kit/guide/GesteBrevet.h"
 #include "kit/ssh/CommandeSSH.h"
+#include "kit/ssh/DossierDistant.h"
 #include "kit/ssh/HotesSSH.h"
 #include "kit/ssh/PreConfianceDistante.h"
 #include "scenes/LayoutStore.h"
@@ -110,7 +111,9 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
     if (!hote && !o.dossier && !o.forcerLocal)
         hote = m_app.geo().hoteDeSceneCourante(hotes.hotes());
     std::optional<QString> dossierDistant;
-    if (hote) {
+    if (hote && o.dossierDistant && DossierDistant::expression(o.dossierDistant)) {
+        dossierDistant = o.dossierDistant->trimmed();
+    } else if (hote) {
         const SceneWorkspace scene = m_app.geo().sceneCourante();
         if (scene.hote == hote->nom)
             dossierDistant = scene.dossier;
@@ -256,7 +259,7 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
         if (!hote)
             m_registre.noms.insert(*session.tmux);
         else
-            crochets.noterTmuxDeScene(*session.tmux);
+            crochets.noterTmuxDeScene(hote->nom, *session.tmux);
     }
 
     std::optional<FocusTerminal::DemandeAnterieure> datee;
@@ -264,7 +267,9 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
         datee.emplace(*o.gesteDemande);
     m_app.choregraphe().naitreDansLaGrille(
         id, o.reason,
-        [this, id, tmux = session.tmux, rang = session.rang] {
+        // A host's session is the scene's through noterTmuxDeScene: taken as a local one, the
+        // scene would start it again on this machine when it comes back.
+        [this, id, tmux = hote ? std::nullopt : session.tmux, rang = session.rang] {
             QHash<QString, double> rangs = m_app.fenetres().rangsDe(KindNoeud::terminal);
             rangs.insert(id, rang);
             m_app.fenetres().poser(KindNoeud::terminal, rangs);
@@ -377,8 +382,12 @@ void PosteTerminaux::lancer(const std::shared_ptr<Lancement> &l)
         m_app.demarrerResumesVivants();
     };
     if (l->hote && !l->explicite) {
+        // A folder under the home ("~/code") is the host's own to expand; any other relative
+        // path means nothing before the shell has entered it.
         const std::optional<QString> dossier =
-            l->dossierDistant && l->dossierDistant->startsWith(u'/') ? l->dossierDistant : std::nullopt;
+            l->dossierDistant && (l->dossierDistant->startsWith(u'/') || l->dossierDistant->startsWith(u"~/"))
+                ? l->dossierDistant
+                : std::nullopt;
         [](QPointer<PosteTerminaux> moi, std::shared_ptr<Lancement> l, auto quandEtat,
            std::optional<QString> dossier) -> QCoro::Task<void> {
             co_await moi->poserPreConfianceDistante(l->cli, *l->hote, dossier);

@@ -1,6 +1,7 @@
 #include "kit/ssh/PreConfianceDistante.h"
 
 #include "kit/ssh/CommandeSSH.h"
+#include "kit/ssh/DossierDistant.h"
 
 namespace PreConfianceDistante {
 
@@ -72,9 +73,9 @@ QString guillemeter(const QString &texte)
 
 QString expressionDossier(const std::optional<QString> &dossier)
 {
-    if (!dossier || dossier->isEmpty())
-        return QStringLiteral("\"$HOME\"");
-    return guillemeter(*dossier);
+    // "~/code" is the folder the agent starts in there, so it is the one trusted: the host's
+    // shell expands it, the rest of the path quoted.
+    return DossierDistant::expressionOuMaison(dossier);
 }
 
 std::optional<QString> script(const AgentCLI &cli, const std::optional<QString> &dossier)

@@ -17,7 +17,8 @@ namespace PreConfianceDistante {
 
 QString guillemeter(const QString &texte);
 
-// "$HOME" (left for the host's shell) when there is no folder, else the quoted folder.
+// "$HOME" (left for the host's shell) when there is no folder, a "~/…" folder under it, else
+// the quoted folder.
 QString expressionDossier(const std::optional<QString> &dossier);
 
 // The script run on the host; nothing for a tool whose settings are not edited there.

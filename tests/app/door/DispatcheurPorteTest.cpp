@@ -82,8 +82,17 @@ public:
         return absent;
     }
 
+    void ouvrirAgentSurHote(const QString &cli, const QString &hote, const QString &dossier,
+                            Repondre repondre) override
+    {
+        surHote.append(cli + u'@' + hote + u':' + dossier);
+        repondreSurHote = std::move(repondre);
+    }
+
     std::optional<QString> absent;
     QStringList demandesOutil;
+    QStringList surHote;
+    Repondre repondreSurHote;
     std::optional<QString> reponsePilote = QStringLiteral("Fait.");
     std::optional<MondeVoix> monde;
     QList<SessionPorte> ouvertes;
@@ -176,6 +185,25 @@ TEST(DispatcheurPorte, OpeningAToolThatIsNotThereIsARefusal)
     EXPECT_EQ(executer(dispatcheur, "ouvrir_agent", R"({"cli":"codex"})"), ReponsePorte::succes("Fait."));
     const QList<I> pilotees{{I::OuvrirAgent{"codex", "", ""}}};
     EXPECT_EQ(app.intentions, pilotees);
+}
+
+// On a host the tool is looked for there before anything opens: the answer waits for it, and
+// names the agent or says why it did not start.
+TEST(DispatcheurPorte, OnAHostTheAnswerWaitsForTheToolThere)
+{
+    ApplicationFactice app;
+    DispatcheurPorte dispatcheur(app);
+    QList<ReponsePorte> reponses;
+    dispatcheur.executer(
+        CommandeControle::decoder("ouvrir_agent", R"({"cli":"codex","hote":" prod ","dossier":" ~/x\n"})"),
+        [&](ReponsePorte r) { reponses.append(r); });
+    EXPECT_EQ(app.surHote, QStringList{"codex@prod:~/x"});
+    EXPECT_TRUE(reponses.isEmpty());
+    EXPECT_TRUE(app.intentions.isEmpty());
+    ASSERT_TRUE(app.repondreSurHote);
+    app.repondreSurHote(ReponsePorte::succes("Codex ouvert sur prod. Il s'appelle Milan."));
+    EXPECT_EQ(reponses,
+              QList<ReponsePorte>{ReponsePorte::succes("Codex ouvert sur prod. Il s'appelle Milan.")});
 }
 
 // A shell reads \x01 as "go to the start of the line": the folder that was checked would

@@ -1,5 +1,6 @@
 // harlunectl drives the real cockpit, started off screen, through the agent-terminal verbs
 // of its door: a fake claude in a real tmux of the test's own, in a throw-away home.
+#include "kit/agents/AgentCLI.h"
 #include "support/Attente.h"
 #include "support/CockpitHorsEcran.h"
 #include "support/TestSupport.h"
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -307,4 +309,41 @@ TEST_F(VerbesPorteBoutEnBout, CostlyPatternsAreLookedForBesideTheGuiThread)
     }
     std::fprintf(stderr, "GUI thread: %.2f s of CPU in %.2f s\n", gui, duree);
     EXPECT_LT(gui, 0.2 * duree) << gui << " s of CPU in " << duree << " s";
+}
+
+// harlunectl hands "--cli" and "--hote" to the door as typed: a word that names no agent tool,
+// or a host nobody knows, is refused and opens nothing in its stead.
+TEST_F(VerbesPorteBoutEnBout, NamesTheDoorDoesNotKnowOpenNothing)
+{
+    demarrer();
+    const QString temoin = maison + QStringLiteral("/temoin");
+    QStringList connus;
+    for (const AgentCLI &c : AgentCLI::tous())
+        connus.append(c.id);
+    for (const QString &dit : {QStringLiteral("python3"), QStringLiteral("sh"), QStringLiteral("-c"),
+                               QStringLiteral("claude;touch ") + temoin}) {
+        const Sortie s = ctl({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), dit});
+        EXPECT_EQ(s.code, 1) << dit.toStdString();
+        EXPECT_EQ(s.texte, u8("« ") + dit + u8(" » ne nomme aucun CLI. Connus : ") + connus.join(u8(", ")));
+    }
+    const QString hoteInconnu =
+        u8("Je ne connais pas d'hôte zzz-nulle-part. Ajoutez-le à hotes.json ou à votre ssh config.");
+    Sortie s = ctl({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude"),
+                    QStringLiteral("--hote"), QStringLiteral("zzz-nulle-part")});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_EQ(s.texte, hoteInconnu);
+    s = ctl({QStringLiteral("ouvrir_chat"), QStringLiteral("--hote"), QStringLiteral("zzz-nulle-part")});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_EQ(s.texte, hoteInconnu);
+
+    s = ctl({QStringLiteral("etat"), QStringLiteral("--json")});
+    ASSERT_EQ(s.code, 0) << s.texte.toStdString();
+    EXPECT_EQ(s.data().value(QStringLiteral("agents")).toArray(), QJsonArray());
+    EXPECT_FALSE(tmux({QStringLiteral("ls")}).contains(QStringLiteral("harlune-")));
+    EXPECT_FALSE(QFile::exists(temoin));
+
+    // A tool the door knows still opens.
+    s = ctl({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")});
+    EXPECT_EQ(s.code, 0) << s.texte.toStdString();
+    EXPECT_TRUE(s.texte.endsWith(u8("Il s'appelle Merlin."))) << s.texte.toStdString();
 }

@@ -778,16 +778,28 @@ TEST_F(VerbesPorte, TheOpeningVerbNamesToolsAndSaysWhatIsMissing)
     // In a folder: a folder that is nowhere is said so before any tool is looked for.
     EXPECT_EQ(porte->piloter({I::OuvrirAgent{QStringLiteral("claude"), QStringLiteral("zzz-nulle-part"), {}}}),
               u8("Je ne trouve pas de dossier zzz-nulle-part ici."));
-    // The door's refusal says the same; on a host the tool is looked for there.
+    // The door's refusal says the same; on a host the tool is looked for there, once the host
+    // is known.
     EXPECT_EQ(porte->outilIntrouvable(QStringLiteral("claude"), {}),
               u8("Claude Code n'est pas installé sur cette machine."));
-    EXPECT_EQ(porte->outilIntrouvable(QStringLiteral("claude"), QStringLiteral("nulle-part")), std::nullopt);
+    EXPECT_EQ(porte->outilIntrouvable(QStringLiteral("claude"), QStringLiteral("nulle-part")),
+              u8("Je ne connais pas d'hôte nulle-part. Ajoutez-le à hotes.json ou à votre ssh config."));
+    // A name that is no agent tool opens nothing in its stead, here or on a host.
+    QStringList connus;
+    for (const AgentCLI &c : AgentCLI::tous())
+        connus.append(c.id);
+    for (const char *dit : {"python3", "sh", "-c", "claude;touch /tmp/x", "claude && id", "$(claude)"}) {
+        const QString refus =
+            u8("« ") + u8(dit) + u8(" » ne nomme aucun CLI. Connus : ") + connus.join(u8(", "));
+        EXPECT_EQ(porte->outilIntrouvable(u8(dit), {}), refus) << dit;
+        EXPECT_EQ(porte->outilIntrouvable(u8(dit), QStringLiteral("nulle-part")), refus) << dit;
+    }
     // Focus features the named window in the preview plan.
     EXPECT_EQ(porte->piloter({I::Focus{QStringLiteral("Merlin")}}), u8("Merlin passe en focus."));
     EXPECT_EQ(porte->piloter({I::Focus{QStringLiteral("Personne")}}), u8("Je ne trouve aucune fenêtre nommée Personne."));
     EXPECT_EQ(porte->piloter({I::OuvrirAgent{{}, {}, QStringLiteral("nulle-part")}}),
               u8("Je ne connais pas d'hôte nulle-part. Ajoutez-le à hotes.json ou à votre ssh config."));
-    // With a host, a folder is ignored rather than left to the folder scenes.
+    // With a host, the folder is one there: never left to this machine's folder scenes.
     EXPECT_EQ(porte->piloter({I::OuvrirAgent{{}, QStringLiteral("projet"), QStringLiteral("nulle-part")}}),
               u8("Je ne connais pas d'hôte nulle-part. Ajoutez-le à hotes.json ou à votre ssh config."));
 }

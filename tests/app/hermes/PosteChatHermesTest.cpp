@@ -440,6 +440,18 @@ TEST_F(PorteChat, MessagesGoToTheCardOfTheirHostAndABusyCardRefuses)
     }
     EXPECT_EQ(poste().cartes().cartes().size(), 2);
     EXPECT_EQ(route.sidsRecus.size(), 2);
+
+    // A host no table knows and no card holds opens no conversation somewhere else.
+    const QString inconnu = QStringLiteral(
+        "Je ne connais pas d'hôte zzz-nulle-part. Ajoutez-le à hotes.json ou à votre ssh config.");
+    EXPECT_EQ(PorteChatHermes::ouvrirChat(*etat, QStringLiteral(" zzz-nulle-part "), QString()),
+              ReponsePorte::echec(inconnu));
+    EXPECT_EQ(PorteChatHermes::ouvrirChat(*etat, QStringLiteral("zzz-nulle-part"), QStringLiteral("salut")),
+              ReponsePorte::echec(inconnu));
+    EXPECT_EQ(PorteChatHermes::messageChat(*etat, QStringLiteral("salut"), QStringLiteral("zzz-nulle-part")),
+              ReponsePorte::echec(inconnu));
+    EXPECT_EQ(poste().cartes().cartes().size(), 2);
+    EXPECT_EQ(route.sidsRecus.size(), 2);
 }
 
 } // namespace

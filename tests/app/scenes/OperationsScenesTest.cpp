@@ -125,17 +125,21 @@ TEST_F(Scenes, WithNoActiveSceneAttachingChangesNothingAndTheWindowStaysHidden)
     EXPECT_EQ(app().fenetres().masquees(), QSet<QString>{"term.1"});
 }
 
-TEST_F(Scenes, AHostsTmuxSessionIsNotedOnceAndOnlyInARemoteScene)
+// A session on the scene's own host goes by its bare name; one on another host, from a local
+// scene too, keeps its host beside it.
+TEST_F(Scenes, AHostsTmuxSessionIsNotedOnceWithItsHostUnlessItIsTheScenes)
 {
     SceneWorkspace distante = scene("R");
-    distante.hote = QStringLiteral("nas");
+    distante.hote = QStringLiteral("NAS");
     poser({scene("L"), distante}, "L");
-    noterTmuxDeScene(app(), "harlune-claude");
-    EXPECT_EQ(s("L").tmuxDistants, QStringList{});
+    noterTmuxDeScene(app(), "nas", "harlune-claude");
+    EXPECT_EQ(s("L").tmuxDistants, QStringList{"nas:harlune-claude"});
     geo().setSceneActive("R");
-    noterTmuxDeScene(app(), "harlune-claude");
-    noterTmuxDeScene(app(), "harlune-claude");
-    EXPECT_EQ(s("R").tmuxDistants, QStringList{"harlune-claude"});
+    noterTmuxDeScene(app(), "nas", "harlune-claude");
+    noterTmuxDeScene(app(), "nas", "harlune-claude");
+    noterTmuxDeScene(app(), "banc", "harlune-codex");
+    EXPECT_EQ(s("R").tmuxDistants, (QStringList{"harlune-claude", "banc:harlune-codex"}));
+    EXPECT_EQ(s("L").tmuxDistants, QStringList{"nas:harlune-claude"});
 }
 
 TEST_F(Scenes, TheCaptureWritesWhatTheCanvasShowsIntoTheActiveScene)

@@ -343,6 +343,42 @@ TEST_F(ScenesDistantesSurBanc, TheSceneOpensOnItsHostAndItsSessionComesBack)
     EXPECT_EQ(store().sessions().size(), 1);
 }
 
+// A scene of this machine keeps its sessions on hosts beside their host's name: back to it, those
+// no window holds reopen there, joined; one of a host the table lost is told and left.
+TEST_F(ScenesDistantesSurBanc, ALocalScenesSessionsOnAHostComeBackThere)
+{
+    ASSERT_EQ(serveur.tmux({QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"),
+                            QStringLiteral("harlune-claude"), QStringLiteral("claude")}),
+              QByteArray());
+    SceneWorkspace locale = SceneWorkspace::principale();
+    locale.id = QStringLiteral("LOCALE");
+    locale.nom = QStringLiteral("ici");
+    locale.tmuxDistants = {QStringLiteral("banc:harlune-claude"), QStringLiteral("perdu:harlune-codex"),
+                           QStringLiteral("banc:pas-a-nous")};
+    etat->geo().setScenes(etat->geo().scenes() + QList<SceneWorkspace>{locale});
+    basculer(locale.id);
+    EXPECT_EQ(lignes(*etat, 2),
+              (QStringList{QStringLiteral("✕ Scène distante : hôte inconnu — perdu"),
+                           QStringLiteral("• Scène distante rebranchée : 1 session(s) sur banc")}));
+    passer(400);
+    const auto agent = agentPret();
+    ASSERT_TRUE(agent);
+    ASSERT_TRUE(agent->hote);
+    EXPECT_EQ(agent->hote->nom, QStringLiteral("banc"));
+    EXPECT_EQ(agent->tmux, QStringLiteral("harlune-claude"));
+    EXPECT_TRUE(agent->rebranchee);
+    EXPECT_EQ(
+        QString::fromUtf8(serveur.tmux({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")})),
+        QStringLiteral("harlune-claude\n"));
+
+    // Its window open, coming back opens nothing more; the session ended by the cockpit leaves.
+    basculer(locale.id);
+    EXPECT_EQ(store().sessions().size(), 1);
+    poste().crochets.oublierTmuxDistant(QStringLiteral("BANC"), QStringLiteral("harlune-claude"));
+    EXPECT_EQ(etat->geo().scenes().last().tmuxDistants,
+              (QStringList{QStringLiteral("perdu:harlune-codex"), QStringLiteral("banc:pas-a-nous")}));
+}
+
 // The table writes the host in another case than the scene: the sessions still come back.
 TEST_F(ScenesDistantesSurBanc, AHostWrittenOtherwiseInTheTableStillReattaches)
 {

@@ -2,9 +2,13 @@
 
 #include "canvas/RaccourcisCanvas.h"
 #include "kit/agents/AgentCLI.h"
+#include "scenes/LayoutStore.h"
 #include "state/HudStore.h"
 
 #include <QCoroTask>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -119,6 +123,50 @@ TEST_F(TerminauxDistants, TheProbeTellsPresentAbsentOrUnknown)
     EXPECT_EQ(QCoro::waitFor(PosteTerminaux::sonderPresence(recetteDEssai(), hote())), V::present);
     EXPECT_EQ(QCoro::waitFor(PosteTerminaux::sonderPresence(autre, hote())), V::absent);
     EXPECT_EQ(QCoro::waitFor(PosteTerminaux::sonderPresence(recetteDEssai(), ferme)), V::indetermine);
+    // Whatever the verdict, what ssh said of a host it could not reach goes with it.
+    const PosteTerminaux::ResultatSonde rate =
+        QCoro::waitFor(PosteTerminaux::sonderHote(recetteDEssai(), ferme));
+    EXPECT_EQ(rate.verdict, V::indetermine);
+    ASSERT_TRUE(rate.echecSSH);
+    EXPECT_TRUE(rate.echecSSH->contains(QStringLiteral("port 1"))) << rate.echecSSH->toStdString();
+    EXPECT_FALSE(QCoro::waitFor(PosteTerminaux::sonderHote(recetteDEssai(), hote())).echecSSH);
+}
+
+// A folder given for the host is the one the agent starts in there, trusted beforehand, whatever
+// the scene: a "~/" folder under the host's home, its name quoted for the host's shell.
+TEST_F(TerminauxDistants, AnAgentOpensInTheFolderGivenOnTheHost)
+{
+    ASSERT_TRUE(serveur.installer(QStringLiteral("claude"), agent()));
+    const QString dossier = QDir(serveur.home()).filePath(QStringLiteral("chantier d'été"));
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    std::optional<PosteTerminaux::IssueDistante> issue;
+    const auto sansRecette = poste().ouvrirTerminalSurHote(
+        AgentCLI::claude(), hote(), QStringLiteral("terminal-ouvrir"), QStringLiteral("~/chantier d'été/"),
+        [&](const PosteTerminaux::IssueDistante &i) { issue = i; });
+    EXPECT_FALSE(sansRecette) << "claude has an installer: the tool is looked for first";
+    ASSERT_TRUE(wxtest::attendre([&] { return issue.has_value(); }, 30000));
+    ASSERT_TRUE(issue->id);
+    EXPECT_FALSE(issue->echecSSH);
+    EXPECT_FALSE(issue->installation);
+    EXPECT_TRUE(parole->dites.isEmpty()) << "the caller tells it";
+    passer(400);
+    ASSERT_TRUE(
+        jusqua([&] { return ecran(*issue->id).contains(QStringLiteral("Faux agent pret")); }, 200, 30000))
+        << ecran(*issue->id).toStdString();
+    EXPECT_EQ(QString::fromUtf8(
+                  serveur.tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
+                                QStringLiteral("harlune-claude"), QStringLiteral("#{pane_current_path}")}))
+                  .trimmed(),
+              dossier);
+    const QJsonObject reglages =
+        QJsonDocument::fromJson(wxtest::lireFichier(serveur.home() + QStringLiteral("/.claude.json")))
+            .object();
+    EXPECT_EQ(reglages[QStringLiteral("projects")][dossier][QStringLiteral("hasTrustDialogAccepted")],
+              QJsonValue(true))
+        << QJsonDocument(reglages).toJson().toStdString();
+    // The main scene keeps it as banc's, never as a session of this machine.
+    EXPECT_EQ(etat->geo().sceneCourante().tmuxDistants, QStringList{QStringLiteral("banc:harlune-claude")});
+    EXPECT_EQ(etat->geo().sceneCourante().tmuxLocaux, QStringList{});
 }
 
 TEST_F(TerminauxDistants, AMissingToolIsInstalledWithConsentThenStarts)

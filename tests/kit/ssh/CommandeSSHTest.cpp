@@ -443,6 +443,11 @@ TEST(PreConfianceDistante, ClaudePreTrustWithoutPythonCreatesTheFileOnly)
     ASSERT_EQ(lancer(std::nullopt), 0);
     doc = QJsonDocument::fromJson(lire(fichier)).object();
     EXPECT_EQ(doc["projects"][home][QLatin1String("hasTrustDialogAccepted")], QJsonValue(true));
+    // A folder under the home, written as the user does: the folder there, not a "~" word.
+    ASSERT_TRUE(QFile::remove(fichier));
+    ASSERT_EQ(lancer(QStringLiteral("~/chantier d'été/")), 0);
+    doc = QJsonDocument::fromJson(lire(fichier)).object();
+    EXPECT_EQ(doc["projects"].toObject().keys(), QStringList{home + QStringLiteral("/chantier d'été")});
     ASSERT_TRUE(QFile::remove(fichier));
     EXPECT_EQ(lancer(QStringLiteral("/srv/ligne\nsuite")), 0);
     EXPECT_FALSE(QFile::exists(fichier));
@@ -453,6 +458,8 @@ TEST(PreConfianceDistante, OnlyClaudeHasAScriptRunOnTheHost)
     EXPECT_EQ(PreConfianceDistante::expressionDossier(std::nullopt), QStringLiteral("\"$HOME\""));
     EXPECT_EQ(PreConfianceDistante::expressionDossier(QString()), QStringLiteral("\"$HOME\""));
     EXPECT_EQ(PreConfianceDistante::expressionDossier("/a'b"), QStringLiteral("'/a'\\''b'"));
+    EXPECT_EQ(PreConfianceDistante::expressionDossier("~/a b"), QStringLiteral("\"$HOME\"/'a b'"));
+    EXPECT_EQ(PreConfianceDistante::expressionDossier("~"), QStringLiteral("\"$HOME\""));
     EXPECT_FALSE(PreConfianceDistante::script(AgentCLI::gemini(), "/x").has_value());
     EXPECT_FALSE(PreConfianceDistante::script(AgentCLI::codex(), "/x").has_value()) << "edited on this side";
     const HoteSSH h{"h", "u@m", {"-p", "22"}, HoteSSH::Origine::fichier};
