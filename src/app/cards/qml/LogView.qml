@@ -34,7 +34,7 @@ Item {
             readonly property var marque: OutilsCartes.marqueLigne(modelData.glyph, journal.zenT)
             Loader {
                 sourceComponent: marque.nature === "pulsation" ? pulsation
-                               : marque.nature === "rotation" ? rotation : texte
+                               : marque.nature === "rotation" ? tournant : texte
                 property string glyphe: modelData.glyph
                 property color couleur: marque.couleur
             }
@@ -66,8 +66,9 @@ Item {
         id: pulsation
         PulsingGlyph { accent: journal.accent; taille: 11; gele: journal.gele }
     }
+    // Not "rotation": inside the Loader that name is the Loader's own angle.
     Component {
-        id: rotation
+        id: tournant
         RotatingGlyph { accent: journal.accent; opacity: 0.9; gele: journal.gele }
     }
     Component {
