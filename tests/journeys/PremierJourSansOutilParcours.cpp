@@ -8,7 +8,7 @@
 #include <QJsonObject>
 
 // A new user whose interface is English, on a machine with no agent tool installed yet, whose
-// session file did not survive the last quit and who kept one mission from before. A request
+// session file came back partly unreadable with one mission from before. A request
 // the cockpit cannot run says so, typed or through the door; a crew window and the mission
 // close by the names they show; the texts shown are English; and in a narrow window the
 // console bar stays beside the toolbar, wide enough to type in.
@@ -21,17 +21,17 @@ protected:
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             k.reglerLangue(QStringLiteral("en"));
             QDir().mkpath(k.support());
-            // A session file cut short, with the mission it held before: the cockpit keeps the
-            // original aside and says so.
+            // A session file with one entry the cockpit cannot read beside the mission it
+            // held before: it keeps the original aside, says so, and goes on with the rest.
             const QJsonObject mission{{QStringLiteral("id"), QStringLiteral("temoin")},
                                       {QStringLiteral("titre"), QStringLiteral("Mission témoin")},
                                       {QStringLiteral("demande"), QStringLiteral("vérifier la porte")},
                                       {QStringLiteral("statut"), QStringLiteral("planifiee")},
                                       {QStringLiteral("taches"), QJsonArray()}};
-            s_session =
-                QJsonDocument(QJsonObject{{QStringLiteral("missions"), QJsonArray{mission}}}).toJson();
             wxtest::ecrireFichier(k.support() + QStringLiteral("/session.json"),
-                                  s_session.left(s_session.size() - 3));
+                                  QJsonDocument(QJsonObject{{QStringLiteral("missions"), QJsonArray{mission}},
+                                                            {QStringLiteral("nightLog"), 5}})
+                                      .toJson());
         });
     }
 
@@ -42,14 +42,12 @@ protected:
         return {sortie.code == 0, sortie.texte.trimmed()};
     }
     static QRect canvas() { return QRect(0, 30, 1440, 770); }
-
-    static inline QByteArray s_session;
 };
 
 TEST_F(PremierJourSansOutil, ARequestThatCannotRunSaysSo)
 {
     passerAccueil();
-    etape(QStringLiteral("the session file found cut short: said in English"));
+    etape(QStringLiteral("the session file partly unreadable: said in English"));
     EXPECT_TRUE(attendreQue(
         [&] {
             return c().historique().join(u'\n').contains(
@@ -58,19 +56,19 @@ TEST_F(PremierJourSansOutil, ARequestThatCannotRunSaysSo)
         QStringLiteral("the session's notice in English")))
         << c().historique().join(u'\n').toStdString();
 
-    etape(QStringLiteral("harlunectl commande \"open a terminal\" with no agent tool installed"));
+    etape(QStringLiteral("« open a terminal » typed in the console: the line above it says why"));
+    ASSERT_TRUE(auraRepos(QRect(0, 700, 1440, 200), s_repos, 10000));
+    const QImage avant = photo(QStringLiteral("attente"));
+    commander(QStringLiteral("open a terminal"));
+    // The toast's line, above the console.
+    EXPECT_TRUE(attendreDessin(avant, QRect(520, 740, 400, 40), QStringLiteral("the toast saying it")));
+    photo(QStringLiteral("PremierJourSansOutil-pas-d-outil"));
+
+    etape(QStringLiteral("harlunectl commande \"open a terminal\": the door says why too"));
     const auto [ok, texte] = porte({QStringLiteral("commande"), QStringLiteral("open a terminal")});
     EXPECT_FALSE(ok) << texte.toStdString();
     EXPECT_TRUE(texte.contains(QStringLiteral("No agent CLI is installed on this machine.")))
         << texte.toStdString();
-
-    etape(
-        QStringLiteral("« open a terminal » typed in the console: its line says why, and no terminal opens"));
-    const QImage avant = photo(QStringLiteral("attente"));
-    commander(QStringLiteral("open a terminal"));
-    EXPECT_TRUE(
-        attendreDessin(avant, QRect(270, 845, 500, 30), QStringLiteral("the console's line saying it")));
-    photo(QStringLiteral("PremierJourSansOutil-pas-d-outil"));
     EXPECT_TRUE(agents().isEmpty());
 }
 
@@ -105,65 +103,108 @@ TEST_F(PremierJourSansOutil, ACrewWindowAndAMissionCloseByTheirNames)
         QString::fromUtf8(wxtest::lireFichier(c().erreurs())).contains(QStringLiteral("LogView.qml")));
 }
 
-TEST_F(PremierJourSansOutil, TheAboutBoxSpeaksEnglish)
+TEST_F(PremierJourSansOutil, TheAboutBoxSpeaksTheInterfaceLanguage)
 {
-    etape(QStringLiteral("Harlune ▸ About Harlune"));
-    const QImage avant = photo(QStringLiteral("attente"));
-    cliquer(28, 12);
-    ASSERT_TRUE(attendreDessin(avant, QRect(0, 28, 180, 26), QStringLiteral("the Harlune menu open")));
-    ASSERT_TRUE(survolerRangee(60, hautBarreMenu + hautRangeeMenu / 2, QStringLiteral("About Harlune")));
-    const QImage menuOuvert = photo(QStringLiteral("attente"));
-    cliquer(60, hautBarreMenu + hautRangeeMenu / 2);
-    const QRect boite(440, 250, 560, 400);
-    ASSERT_TRUE(attendreDessin(menuOuvert, boite, QStringLiteral("the about box")));
-    ASSERT_TRUE(attendreImmobile(boite, QStringLiteral("the about box at rest")));
-    const QImage vue = photo(QStringLiteral("PremierJourSansOutil-a-propos"));
-    const QString chemin = c().racine.filePath(QStringLiteral("ocr-a-propos.png"));
-    vue.copy(boite).scaled(boite.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(chemin);
-    const QString lu = c().lancer(QStringLiteral("env"),
-                                  {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "eng+fra", "--psm", "11"},
-                                  60000)
-                           .simplified()
-                           .toUpper();
+    // Harlune ▸ About: the words tesseract reads in its box, upper-cased; the box closed again.
+    const auto aPropos = [&](const QString &nom) -> QString {
+        etape(QStringLiteral("Harlune ▸ About Harlune"));
+        const QImage avant = photo(QStringLiteral("attente"));
+        cliquer(28, 12);
+        if (!attendreDessin(avant, QRect(0, 28, 180, 26), QStringLiteral("the Harlune menu open")) ||
+            !survolerRangee(60, hautBarreMenu + hautRangeeMenu / 2, QStringLiteral("About Harlune")))
+            return {};
+        const QImage menuOuvert = photo(QStringLiteral("attente"));
+        cliquer(60, hautBarreMenu + hautRangeeMenu / 2);
+        const QRect boite(440, 250, 560, 400);
+        if (!attendreDessin(menuOuvert, boite, QStringLiteral("the about box")) ||
+            !attendreImmobile(boite, QStringLiteral("the about box at rest")))
+            return {};
+        const QImage vue = photo(nom);
+        const QString chemin = c().racine.filePath(QStringLiteral("ocr-a-propos.png"));
+        vue.copy(boite)
+            .scaled(boite.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .save(chemin);
+        const QString lu =
+            c().lancer(QStringLiteral("env"),
+                       {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "eng+fra", "--psm", "11"},
+                       60000)
+                .simplified()
+                .toUpper();
+        touches(QStringLiteral("Escape"));
+        // The box gone and its modal shade with it: the menu bar takes clicks again.
+        attendreQue([&] { return pixelsChanges(vue, photo(QStringLiteral("attente")), boite) > 2000; },
+                    QStringLiteral("the about box closed"));
+        attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the window at rest"));
+        return lu;
+    };
+    const QRect titres(0, 0, 720, hautBarreMenu);
+    QString lu = aPropos(QStringLiteral("PremierJourSansOutil-a-propos"));
     EXPECT_TRUE(lu.contains(QStringLiteral("CODING"))) << lu.toStdString();
     EXPECT_FALSE(lu.contains(QStringLiteral("AGENTS DE CODE"))) << lu.toStdString();
-    touches(QStringLiteral("Return"));
-    ASSERT_TRUE(attendreImmobile(boite, QStringLiteral("the about box gone")));
+
+    ASSERT_TRUE(langueParLeMenu(1, QStringLiteral("Français"), titres));
+    lu = aPropos(QStringLiteral("PremierJourSansOutil-a-propos-fr"));
+    EXPECT_TRUE(lu.contains(QStringLiteral("AGENTS DE CODE"))) << lu.toStdString();
+
+    ASSERT_TRUE(langueParLeMenu(2, QStringLiteral("English"), titres));
+    lu = aPropos(QStringLiteral("PremierJourSansOutil-a-propos-en"));
+    EXPECT_TRUE(lu.contains(QStringLiteral("CODING"))) << lu.toStdString();
 }
 
 TEST_F(PremierJourSansOutil, TheConsoleBarStaysUsableInANarrowWindow)
 {
+    // The toolbar at the left of the bar's row, as the full window shows it: it ends where ten
+    // columns of the row hold nothing but the canvas.
+    const auto finBarreOutils = [](const QImage &ecran, int y) {
+        bool vu = false;
+        int vides = 0;
+        for (int x = 18; x < ecran.width(); ++x) {
+            bool vide = true;
+            for (int dy = -12; dy <= 12 && vide; ++dy)
+                vide = qGray(ecran.pixel(x, y + dy)) < 32;
+            if (!vide) {
+                vu = true;
+                vides = 0;
+            } else if (vu && ++vides == 10) {
+                return x - 10;
+            }
+        }
+        return -1;
+    };
+    touches(QStringLiteral("Escape"));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 900 - 70, 1440, 70), QStringLiteral("the bar at rest")));
+    const int outils = finBarreOutils(photo(QStringLiteral("PremierJourSansOutil-barre-1440")), 900 - 39);
+    ASSERT_GT(outils, 40) << "the toolbar at the left of the bar";
+
     const QString fenetre = c().fenetre();
     for (const int largeur : {1024, 800}) {
-        etape(QStringLiteral("the window %1 wide").arg(largeur));
+        etape(QStringLiteral("the window %1 wide, Ctrl+K").arg(largeur));
         c().xdo({QStringLiteral("windowsize"), QStringLiteral("--sync"), fenetre, QString::number(largeur),
                  QStringLiteral("768")});
         const QRect barre(0, 768 - 70, largeur, 70);
         ASSERT_TRUE(attendreImmobile(barre, QStringLiteral("the bar at rest")));
+        touches(QStringLiteral("ctrl+k"));
+        ASSERT_TRUE(attendreImmobile(barre, QStringLiteral("the bar at rest, its field taken")));
         const QImage vide = photo(QStringLiteral("PremierJourSansOutil-barre-%1").arg(largeur));
 
-        etape(QStringLiteral("Ctrl+K, « xyzzy » typed: the words show in the field, right of the toolbar"));
-        touches(QStringLiteral("ctrl+k"));
+        etape(QStringLiteral("« xyzzy » typed: the words show in the field, right of the toolbar"));
         taper(QStringLiteral("xyzzy"));
-        touches(QStringLiteral("Escape"));
         ASSERT_TRUE(attendreImmobile(barre, QStringLiteral("the bar at rest with the words")));
         const QImage tape = photo(QStringLiteral("PremierJourSansOutil-barre-%1-tape").arg(largeur));
-        // What changed in the bar's row: the typed words, in the field; nothing over the toolbar
-        // at the left.
-        const QRect ligne(0, 768 - 46, largeur, 30);
+        // What the words changed in the input row: the field's text, where the prompt was.
+        const QRect ligne(0, 768 - 39 - 10, largeur, 20);
         int gauche = -1, droite = -1;
         for (int x = 0; x < largeur; ++x)
-            for (int y = ligne.top(); y <= ligne.bottom(); ++y) {
-                const QRgb a = vide.pixel(x, y), b = tape.pixel(x, y);
-                if (std::abs(qGray(a) - qGray(b)) > 40) {
+            for (int y = ligne.top(); y <= ligne.bottom(); ++y)
+                if (std::abs(qGray(vide.pixel(x, y)) - qGray(tape.pixel(x, y))) > 40) {
                     if (gauche < 0)
                         gauche = x;
                     droite = x;
                 }
-            }
-        EXPECT_GE(gauche, 0) << "the typed words never showed at " << largeur;
-        EXPECT_GT(droite - gauche, 25) << "the words squeezed at " << largeur;
-        touches(QStringLiteral("Escape"));
+        EXPECT_GT(gauche, outils) << "the field under the toolbar (it ends at " << outils << ") at "
+                                  << largeur;
+        EXPECT_GT(droite - gauche, 25) << "the words squeezed or gone at " << largeur;
+        touches(QStringLiteral("Escape Escape"));
     }
     c().xdo({QStringLiteral("windowsize"), QStringLiteral("--sync"), fenetre, QStringLiteral("1440"),
              QStringLiteral("900")});

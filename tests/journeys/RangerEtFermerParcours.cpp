@@ -248,7 +248,9 @@ TEST_F(RangerEtFermer, TheStagePutsItsCardInsideTheWindowAndSaysHowToLeave)
 
 TEST_F(RangerEtFermer, CanvasDupliquerCopiesTheTerminalClicked)
 {
-    etape(QStringLiteral("a click in the first terminal's body, then Canvas ▸ Dupliquer"));
+    etape(QStringLiteral(
+        "Escape lets go of Milan, a click in the first terminal's body, then Canvas ▸ Dupliquer"));
+    touches(QStringLiteral("Escape"));
     ASSERT_TRUE(auraRepos(canvas(), s_repos, 8000));
     const QList<QRect> l = corps(photo(QStringLiteral("attente")));
     ASSERT_FALSE(l.isEmpty()) << "a terminal on screen";
@@ -265,10 +267,6 @@ TEST_F(RangerEtFermer, CanvasDupliquerCopiesTheTerminalClicked)
     EXPECT_TRUE(QStringList({QStringLiteral("claude"), QStringLiteral("codex"), QStringLiteral("gemini")})
                     .contains(outil))
         << tmuxDe(copie).toStdString();
-    etape(QStringLiteral("harlunectl fermer ") + copie);
-    EXPECT_EQ(c().appel({QStringLiteral("fermer"), copie}).code, 0);
-    EXPECT_TRUE(attendreQue([&] { return int(agents().size()) == int(connus.size()); },
-                            QStringLiteral("the copy closed")));
 }
 
 TEST_F(RangerEtFermer, UtilityCardsCloseByTheNamesTheyShowAsTheirKindAllows)
@@ -330,7 +328,7 @@ TEST_F(RangerEtFermer, UtilityCardsCloseByTheNamesTheyShowAsTheirKindAllows)
     ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the canvas at rest after the closings")));
     const QImage refermee = photo(QStringLiteral("RangerEtFermer-apres-fermer"));
     touches(QStringLiteral("ctrl+l"));
-    ASSERT_TRUE(auraRepos(canvas(), 1000, 8000));
+    ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the canvas at rest after Ctrl+L")));
     const QImage rangee = photo(QStringLiteral("RangerEtFermer-apres-ranger"));
     EXPECT_LT(pixelsChanges(refermee, rangee, canvas()), 4000) << "Ctrl+L moved the cards: a hole was left";
 

@@ -479,14 +479,16 @@ TEST_F(Menus, aSettingsFileNoProgramOpensIsShownAsText)
 {
     OuvreurFichiers::remplacer([](const QString &) { return false; });
     QStringList dits, enTexte;
-    BusWx::observer(QStringLiteral("wx.signaler"), cockpit.get(), [&](const QVariant &v) { dits << v.toString(); });
+    BusWx::observer(QStringLiteral("wx.signaler"), cockpit.get(),
+                    [&](const QVariant &v) { dits << v.toString(); });
     BusWx::observer(QStringLiteral("wx.ouvrirEnTexte"), cockpit.get(),
                     [&](const QVariant &v) { enTexte << v.toString(); });
     menus.declencher(QStringLiteral("openMcpJson"));
     for (int i = 0; i < 20 && enTexte.isEmpty(); ++i)
         QCoreApplication::processEvents();
-    EXPECT_EQ(dits, QStringList{QStringLiteral("Aucun programme n'ouvre mcp.json sur cette machine — je l'ouvre "
-                                               "en texte ici.")});
+    EXPECT_EQ(dits,
+              QStringList{QStringLiteral("Aucun programme n'ouvre mcp.json sur cette machine — je l'ouvre "
+                                         "en texte ici.")});
     EXPECT_EQ(enTexte, QStringList{MenuActions::dossierTravail() + QStringLiteral("/mcp.json")});
 
     // Opened by the desktop, nothing more is said.

@@ -88,6 +88,7 @@ CardChrome {
                         status: carte.status
                         accent: carte.role.couleur
                         gele: carte.env ? carte.env.gelDuRegard : false
+                enPause: carte.status !== "working"
                     }
                 }
             }
@@ -104,6 +105,7 @@ CardChrome {
                 logs: carte.logs
                 accent: carte.role.couleur
                 gele: carte.env ? carte.env.gelDuRegard : false
+                enPause: carte.status !== "working"
             }
             Rectangle {
                 id: erreur

@@ -8,6 +8,8 @@ Item {
     property var logs: [] // [{id, glyph, text, time ("HH:mm:ss")}], oldest first
     property color accent: PaletteCartes.orchestrator
     property bool gele: false
+    // The steps under way stop turning while the role is not at work.
+    property bool enPause: false
     property real zenT: PaletteCartes.zenT
     property string dernierId: ""
 
@@ -69,7 +71,7 @@ Item {
     // Not "rotation": inside the Loader that name is the Loader's own angle.
     Component {
         id: tournant
-        RotatingGlyph { accent: journal.accent; opacity: 0.9; gele: journal.gele }
+        RotatingGlyph { accent: journal.accent; opacity: 0.9; gele: journal.gele; paused: journal.enPause }
     }
     Component {
         id: texte
