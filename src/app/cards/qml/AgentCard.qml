@@ -88,7 +88,6 @@ CardChrome {
                         status: carte.status
                         accent: carte.role.couleur
                         gele: carte.env ? carte.env.gelDuRegard : false
-                enPause: carte.status !== "working"
                     }
                 }
             }
