@@ -15,7 +15,7 @@
 // A user with three agents, the aviary and the tutorial open opens the focus tile from the
 // Canvas menu: the cards stay apart, each arrangement order gives a grid, the stage puts its
 // card inside the window and says how to leave it, and Canvas ▸ Dupliquer copies the terminal
-// clicked. Then utility cards are closed by the names they show as their × closes them, and
+// just opened. Then utility cards are closed by the names they show as their × closes them, and
 // with the rest, leaving no hole; the connection menus lead somewhere, and the hold's folder
 // dialog chooses the folder it shows.
 namespace {
@@ -246,27 +246,29 @@ TEST_F(RangerEtFermer, TheStagePutsItsCardInsideTheWindowAndSaysHowToLeave)
     photo(QStringLiteral("RangerEtFermer-focus-Milan"));
 }
 
-TEST_F(RangerEtFermer, CanvasDupliquerCopiesTheTerminalClicked)
+TEST_F(RangerEtFermer, CanvasDupliquerCopiesTheTerminalJustOpened)
 {
-    etape(QStringLiteral(
-        "Escape lets go of Milan, a click in the first terminal's body, then Canvas ▸ Dupliquer"));
-    touches(QStringLiteral("Escape"));
-    ASSERT_TRUE(auraRepos(canvas(), s_repos, 8000));
-    const QList<QRect> l = corps(photo(QStringLiteral("attente")));
-    ASSERT_FALSE(l.isEmpty()) << "a terminal on screen";
-    cliquer(l.first().center().x(), l.first().center().y());
+    etape(
+        QStringLiteral("the keyboard back from the terminals, Escape lets go of Milan, then Canvas ▸ Nouveau "
+                       "terminal: a terminal opens, holding the focus"));
+    touches(QStringLiteral("ctrl+shift+Escape Escape"));
     QStringList connus;
     for (const auto &[nom, tmux] : agents())
         connus << nom;
+    ASSERT_TRUE(menu(222, 194, 9, 3, QStringLiteral("Nouveau terminal")));
+    const QString nouveau = nouvelAgent(connus);
+    ASSERT_FALSE(nouveau.isEmpty());
+    // Its tool, read now: the double opens in its folder's scene, where the door lists it alone.
+    const QString outil = tmuxDe(nouveau).section(u'-', 1, 1);
+    connus << nouveau;
+    ASSERT_TRUE(auraRepos(canvas(), s_repos, 8000));
+
+    etape(QStringLiteral("Canvas ▸ Dupliquer: a second terminal of the same tool"));
     ASSERT_TRUE(menu(222, 194, 10, 3, QStringLiteral("Dupliquer")));
     const QString copie = nouvelAgent(connus);
     photo(QStringLiteral("RangerEtFermer-dupliquer"));
     ASSERT_FALSE(copie.isEmpty()) << "no new terminal: « Rien à dupliquer »";
-    // The same tool as one of the three, in its own session.
-    const QString outil = tmuxDe(copie).section(u'-', 1, 1);
-    EXPECT_TRUE(QStringList({QStringLiteral("claude"), QStringLiteral("codex"), QStringLiteral("gemini")})
-                    .contains(outil))
-        << tmuxDe(copie).toStdString();
+    EXPECT_EQ(tmuxDe(copie).section(u'-', 1, 1), outil) << tmuxDe(copie).toStdString();
 }
 
 TEST_F(RangerEtFermer, UtilityCardsCloseByTheNamesTheyShowAsTheirKindAllows)
