@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,7 +20,17 @@ protected:
     static void SetUpTestSuite()
     {
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
-            k.reglerLangue(QStringLiteral("en"));
+            // A machine with no language of its own, where Auto speaks English, and a settings
+            // file grown past what the cockpit reads: set aside at start, and said.
+            for (const char *nom : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+                k.env.remove(QString::fromLatin1(nom));
+            k.env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+            const QString reglages = k.maison + QStringLiteral("/.config/Wexmoor/Wexmoor.json");
+            QDir().mkpath(QFileInfo(reglages).absolutePath());
+            wxtest::ecrireFichier(reglages, QJsonDocument(QJsonObject{{QStringLiteral("wx.compagnon"), false},
+                                                                      {QStringLiteral("notes"),
+                                                                       QString(5 * 1024 * 1024, u'x')}})
+                                                .toJson());
             QDir().mkpath(k.support());
             // A session file with one entry the cockpit cannot read beside the mission it
             // held before: it keeps the original aside, says so, and goes on with the rest.
@@ -47,6 +58,16 @@ protected:
 TEST_F(PremierJourSansOutil, ARequestThatCannotRunSaysSo)
 {
     passerAccueil();
+    etape(QStringLiteral("the settings file too big to read: said in English"));
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            return c().historique().join(u'\n').contains(QStringLiteral(
+                "The settings (Wexmoor.json) could not be read (5 MiB, past the 4 MiB it may hold): "
+                "the file is kept aside as"));
+        },
+        QStringLiteral("the settings' notice in English")))
+        << c().historique().join(u'\n').toStdString();
+
     etape(QStringLiteral("the session file partly unreadable: said in English"));
     EXPECT_TRUE(attendreQue(
         [&] {
