@@ -22,16 +22,16 @@ namespace UserDefaults {
 namespace {
 
 // The object the file holds, or why it holds none.
-std::expected<QJsonObject, QString> analyser(const QByteArray &octets)
+std::expected<QJsonObject, std::pair<Illisible::Raison, QString>> analyser(const QByteArray &octets)
 {
     if (octets.trimmed().isEmpty())
         return QJsonObject{};
     QJsonParseError erreur;
     const QJsonDocument doc = QJsonDocument::fromJson(octets, &erreur);
     if (erreur.error != QJsonParseError::NoError)
-        return std::unexpected(QStringLiteral("JSON invalide à l'octet %1").arg(erreur.offset));
+        return std::unexpected(std::pair(Illisible::Raison::json, QString::number(erreur.offset)));
     if (!doc.isObject())
-        return std::unexpected(QStringLiteral("ce n'est pas un objet JSON"));
+        return std::unexpected(std::pair(Illisible::Raison::pasObjet, QString()));
     return doc.object();
 }
 
@@ -83,43 +83,85 @@ private:
     }
 };
 
-QString &avertissement()
+std::optional<Illisible> &avertissement()
 {
-    static QString texte;
-    return texte;
+    static std::optional<Illisible> illisible;
+    return illisible;
 }
 
 } // namespace
 
-std::optional<QString> mettreDeCoteSiIllisible(const QString &chemin, const QDateTime &quand)
+namespace {
+
+std::optional<Illisible> examinerEtMettreDeCote(const QString &chemin, const QDateTime &quand)
 {
     QFile fichier(chemin);
     if (!fichier.exists())
         return std::nullopt;
-    QString raison;
+    Illisible i;
+    i.fichier = QFileInfo(chemin).fileName();
     if (!fichier.open(QIODevice::ReadOnly)) {
-        raison = fichier.errorString();
+        i.raison = Illisible::Raison::ouverture;
+        i.detail = fichier.errorString();
     } else if (fichier.size() > tailleMax) {
-        raison = QStringLiteral("%1 Mo, au-delà des %2 Mo qu'il peut faire")
-                     .arg(fichier.size() / (1024 * 1024))
-                     .arg(tailleMax / (1024 * 1024));
+        i.raison = Illisible::Raison::taille;
+        i.detail = QString::number(fichier.size() / (1024 * 1024));
     } else if (const auto lu = analyser(fichier.readAll()); !lu) {
-        raison = lu.error();
+        i.raison = lu.error().first;
+        i.detail = lu.error().second;
     } else {
         return std::nullopt;
     }
     fichier.close();
-    const QString nom = QFileInfo(chemin).fileName();
     if (const auto aCote = MiseDeCote::mettreDeCote(chemin, quand))
-        return QStringLiteral("Les réglages (%1) étaient illisibles (%2) : le fichier est gardé à part sous %3 et "
-                              "les réglages repartent de leurs valeurs par défaut.")
-            .arg(nom, raison, QFileInfo(*aCote).fileName());
+        i.copie = QFileInfo(*aCote).fileName();
+    return i;
+}
+
+} // namespace
+
+QString Illisible::phrase() const
+{
+    QString pourquoi;
+    switch (raison) {
+    case Raison::ouverture:
+        pourquoi = detail;
+        break;
+    case Raison::taille:
+        pourquoi = QStringLiteral("%1 Mo, au-delà des %2 Mo qu'il peut faire")
+                       .arg(detail)
+                       .arg(tailleMax / (1024 * 1024));
+        break;
+    case Raison::json:
+        pourquoi = QStringLiteral("JSON invalide à l'octet %1").arg(detail);
+        break;
+    case Raison::pasObjet:
+        pourquoi = QStringLiteral("ce n'est pas un objet JSON");
+        break;
+    }
+    if (copie)
+        return QStringLiteral(
+                   "Les réglages (%1) étaient illisibles (%2) : le fichier est gardé à part sous %3 et "
+                   "les réglages repartent de leurs valeurs par défaut.")
+            .arg(fichier, pourquoi, *copie);
     return QStringLiteral("Les réglages (%1) sont illisibles (%2) et n'ont pu être mis à part : les réglages "
                           "repartent de leurs valeurs par défaut.")
-        .arg(nom, raison);
+        .arg(fichier, pourquoi);
+}
+
+std::optional<QString> mettreDeCoteSiIllisible(const QString &chemin, const QDateTime &quand)
+{
+    const auto i = examinerEtMettreDeCote(chemin, quand);
+    return i ? std::optional(i->phrase()) : std::nullopt;
 }
 
 QString avertissementChargement()
+{
+    ouvrir();
+    return avertissement() ? avertissement()->phrase() : QString();
+}
+
+std::optional<Illisible> illisibleAuChargement()
 {
     ouvrir();
     return avertissement();
@@ -145,8 +187,8 @@ std::unique_ptr<QSettings> ouvrir()
     std::call_once(prive, [&reglages, &relire] {
         const QString chemin = reglages->fileName();
         FichierPrive::assurerDossier(QFileInfo(chemin).absolutePath());
-        if (auto a = mettreDeCoteSiIllisible(chemin, QDateTime::currentDateTimeUtc())) {
-            avertissement() = *a;
+        if (auto a = examinerEtMettreDeCote(chemin, QDateTime::currentDateTimeUtc())) {
+            avertissement() = std::move(a);
             relire = true;
         }
         FichierPrive::preparer(chemin);

@@ -32,7 +32,21 @@ inline constexpr qint64 tailleMax = 4 * 1024 * 1024;
 // process, on the real file, before its first handle reads it.
 std::optional<QString> mettreDeCoteSiIllisible(const QString &chemin, const QDateTime &quand);
 
+// What was found unreadable, and where the original went, for a sentence in the interface
+// language; `phrase()` is the French one.
+struct Illisible {
+    enum class Raison { ouverture, taille, json, pasObjet };
+    QString fichier;
+    Raison raison = Raison::json;
+    // The system's reason (ouverture), the size in MiB (taille), the byte offset (json).
+    QString detail;
+    std::optional<QString> copie;
+    QString phrase() const;
+    bool operator==(const Illisible &) const = default;
+};
+
 // What the first opening found and did, for the history; empty when the file read.
 QString avertissementChargement();
+std::optional<Illisible> illisibleAuChargement();
 
 } // namespace UserDefaults

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-// A user who keeps their hands on the keyboard: the palette opens an agent with Up or Tab,
-// then Return, and the arrows walk its rows; an order the cockpit does not understand leaves
+// A user who keeps their hands on the keyboard: the palette opens an agent with Up, Down or
+// Tab, then Return, and the arrows walk its rows; an order the cockpit does not understand leaves
 // the card of what can be said, which Escape, the next request and its × each take away.
 namespace {
 
@@ -38,14 +38,16 @@ protected:
     static inline QStringList s_agents;
 };
 
-TEST_F(PaletteAuClavier, UpOrTabThenReturnOpensTheHighlightedAgent)
+TEST_F(PaletteAuClavier, UpDownOrTabThenReturnOpensTheHighlightedAgent)
 {
     passerAccueil();
     struct Voie {
         QString mot, touche, outil;
     };
     const QList<Voie> voies{{QStringLiteral("codex"), QStringLiteral("Up"), QStringLiteral("codex")},
-                            {QStringLiteral("gemini"), QStringLiteral("Tab"), QStringLiteral("gemini")}};
+                            {QStringLiteral("gemini"), QStringLiteral("Tab"), QStringLiteral("gemini")},
+                            // Down from the field enters the list as Tab does.
+                            {QStringLiteral("codex"), QStringLiteral("Down"), QStringLiteral("codex")}};
     for (const Voie &v : voies) {
         etape(QStringLiteral("Ctrl+K, « %1 », %2: its row highlighted").arg(v.mot, v.touche));
         palette(v.mot);
@@ -73,8 +75,7 @@ TEST_F(PaletteAuClavier, TheArrowsWalkSeveralRows)
     ASSERT_TRUE(attendreImmobile(liste(), QStringLiteral("the rows shown")));
     EXPECT_TRUE(surlignees(photo(QStringLiteral("attente"))).isEmpty()) << "nothing highlighted before a key";
 
-    // Up enters at the last row and steps up, Down steps back (from the field, Down leaves the
-    // list to the field's own use).
+    // Up enters at the last row and steps up, Down steps back.
     QList<int> hauts;
     for (const QString &touche : {QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
                                   QStringLiteral("Down")}) {

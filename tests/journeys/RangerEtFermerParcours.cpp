@@ -14,9 +14,10 @@
 
 // A user with three agents, the aviary and the tutorial open opens the focus tile from the
 // Canvas menu: the cards stay apart, each arrangement order gives a grid, the stage puts its
-// card inside the window and says how to leave it. Then utility cards are closed by the names
-// they show, the connection menus lead somewhere, and the hold's folder dialog chooses the
-// folder it shows.
+// card inside the window and says how to leave it, and Canvas ▸ Dupliquer copies the terminal
+// just opened. Then utility cards are closed by the names they show as their × closes them, and
+// with the rest, leaving no hole; the connection menus lead somewhere, and the hold's folder
+// dialog chooses the folder it shows.
 namespace {
 
 std::unique_ptr<wxtest::ServeurOpenAIFactice> s_site;
@@ -245,6 +246,31 @@ TEST_F(RangerEtFermer, TheStagePutsItsCardInsideTheWindowAndSaysHowToLeave)
     photo(QStringLiteral("RangerEtFermer-focus-Milan"));
 }
 
+TEST_F(RangerEtFermer, CanvasDupliquerCopiesTheTerminalJustOpened)
+{
+    etape(
+        QStringLiteral("the keyboard back from the terminals, Escape lets go of Milan, then Canvas ▸ Nouveau "
+                       "terminal: a terminal opens, holding the focus"));
+    touches(QStringLiteral("ctrl+shift+Escape Escape"));
+    QStringList connus;
+    for (const auto &[nom, tmux] : agents())
+        connus << nom;
+    ASSERT_TRUE(menu(222, 194, 9, 3, QStringLiteral("Nouveau terminal")));
+    const QString nouveau = nouvelAgent(connus);
+    ASSERT_FALSE(nouveau.isEmpty());
+    // Its tool, read now: the double opens in its folder's scene, where the door lists it alone.
+    const QString outil = tmuxDe(nouveau).section(u'-', 1, 1);
+    connus << nouveau;
+    ASSERT_TRUE(auraRepos(canvas(), s_repos, 8000));
+
+    etape(QStringLiteral("Canvas ▸ Dupliquer: a second terminal of the same tool"));
+    ASSERT_TRUE(menu(222, 194, 10, 3, QStringLiteral("Dupliquer")));
+    const QString copie = nouvelAgent(connus);
+    photo(QStringLiteral("RangerEtFermer-dupliquer"));
+    ASSERT_FALSE(copie.isEmpty()) << "no new terminal: « Rien à dupliquer »";
+    EXPECT_EQ(tmuxDe(copie).section(u'-', 1, 1), outil) << tmuxDe(copie).toStdString();
+}
+
 TEST_F(RangerEtFermer, UtilityCardsCloseByTheNamesTheyShowAsTheirKindAllows)
 {
     etape(QStringLiteral("the hold, a workbook, the Files window, a page read, a note"));
@@ -286,12 +312,12 @@ TEST_F(RangerEtFermer, UtilityCardsCloseByTheNamesTheyShowAsTheirKindAllows)
         bool ferme;
         const char *reponse;
     };
-    // Files closes; the hold, a workbook, a page reading and a note do not.
+    // As their × closes them: the hold, a page reading and the Files window by name; the note and
+    // the workbook are left for the close-all.
     const Cas cas[] = {
-        {"Soute", false, "Soute ne se ferme pas."},
-        {"ventes", false, "ventes.csv ne se ferme pas."},
-        {"Lecture de page", false, "Lecture de page ne se ferme pas."},
-        {"note", false, "Note ne se ferme pas."},
+        {"Soute", true, "J'ai fermé Soute."},
+        {"Soute", false, "Je ne trouve aucune fenêtre nommée Soute."},
+        {"Lecture de page", true, "J'ai fermé Lecture de page."},
         {"Fichiers", true, "J'ai fermé Fichiers."},
         {"Fichiers", false, "Je ne trouve aucune fenêtre nommée Fichiers."},
     };
@@ -300,13 +326,29 @@ TEST_F(RangerEtFermer, UtilityCardsCloseByTheNamesTheyShowAsTheirKindAllows)
         EXPECT_EQ(porte({QStringLiteral("fermer"), QString::fromUtf8(k.nom)}, k.ferme), QString::fromUtf8(k.reponse));
     }
 
-    etape(QStringLiteral("harlunectl fermer_tout: the terminals, the browser and the focus tile go"));
-    EXPECT_EQ(porte({QStringLiteral("fermer_tout")}), QStringLiteral("5 fenêtre(s) fermée(s)."));
+    etape(QStringLiteral("the cards closed up over their places: Ctrl+L moves nothing"));
+    ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the canvas at rest after the closings")));
+    const QImage refermee = photo(QStringLiteral("RangerEtFermer-apres-fermer"));
+    touches(QStringLiteral("ctrl+l"));
+    ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the canvas at rest after Ctrl+L")));
+    const QImage rangee = photo(QStringLiteral("RangerEtFermer-apres-ranger"));
+    EXPECT_LT(pixelsChanges(refermee, rangee, canvas()), 4000) << "Ctrl+L moved the cards: a hole was left";
+
+    etape(QStringLiteral(
+        "harlunectl fermer_tout: the terminals, the browser, the focus tile, the note and the workbook go"));
+    const int terminaux = int(agents().size());
+    EXPECT_EQ(porte({QStringLiteral("fermer_tout")}),
+              QStringLiteral("%1 fenêtre(s) fermée(s).").arg(terminaux + 4));
     EXPECT_TRUE(attendreQue([&] { return agents().isEmpty(); }, QStringLiteral("no terminal left")));
-    etape(QStringLiteral("harlunectl fermer_tout again: what is left does not close"));
+    etape(QStringLiteral("harlunectl fermer_tout again: nothing is left to close"));
     EXPECT_EQ(porte({QStringLiteral("fermer_tout")}), QStringLiteral("Il n'y avait rien à fermer."));
     ASSERT_TRUE(auraRepos(canvas(), s_repos, 10000));
     photo(QStringLiteral("RangerEtFermer-fermer-tout"));
+    // The hold again, for its folder dialog below.
+    c().ctl({QStringLiteral("commande"), QStringLiteral("montre la soute")});
+    ASSERT_TRUE(
+        attendreQue([&] { return c().historique().join(u'\n').count(QStringLiteral("✓ Soute : ")) >= 2; },
+                    QStringLiteral("the hold shown again")));
 }
 
 TEST_F(RangerEtFermer, TheConnectionMenusLeadSomewhere)
@@ -333,6 +375,21 @@ TEST_F(RangerEtFermer, TheConnectionMenusLeadSomewhere)
     // Nothing half-written beside it.
     for (const QString &nom : QDir(cree.absolutePath()).entryList(QDir::Files | QDir::Hidden))
         EXPECT_FALSE(nom.startsWith(QStringLiteral(".env."))) << nom.toStdString();
+
+    etape(QStringLiteral("Connexions ▸ Ouvrir mcp.json… on a desktop with no program for JSON"));
+    // The desktop's opener as xdg-open answers when no application takes the file.
+    const QString bin = c().racine.path() + QStringLiteral("/bin/xdg-open");
+    wxtest::ecrireFichier(bin, "#!/bin/sh\necho 'xdg-open: no method available' >&2\nexit 3\n");
+    const QImage avantMcp = photo(QStringLiteral("attente"));
+    ASSERT_TRUE(menu(152, 113, 3, 1, QStringLiteral("Ouvrir mcp.json…")));
+    EXPECT_TRUE(
+        attendreDessin(avantMcp, QRect(270, 845, 500, 30), QStringLiteral("the console's line saying so")));
+    EXPECT_TRUE(historiqueDit(QStringLiteral("Document ouvert : mcp.json")));
+    ASSERT_TRUE(auraRepos(canvas(), s_repos, 8000));
+    photo(QStringLiteral("RangerEtFermer-mcp-json-en-texte"));
+    // Shown as a document of the cockpit, under its file's name.
+    EXPECT_EQ(porte({QStringLiteral("fermer"), QStringLiteral("mcp.json")}),
+              QStringLiteral("J'ai fermé mcp.json."));
 
     etape(QStringLiteral("Connexions ▸ Configurer les connexions…: the settings at the keys"));
     ASSERT_TRUE(menu(152, 113, 0, 0, QStringLiteral("Configurer les connexions…")));

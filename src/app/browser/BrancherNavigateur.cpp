@@ -114,12 +114,12 @@ QString ouvrirWeb(AppState &app, const QString &cibleDemandee, bool externe)
                 OuvreurFichiers::ouvrir(info.absoluteFilePath());
                 app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Fichier externe — %@"), nom));
                 app.showToast(nom);
-                return QStringLiteral("J'ouvre ") + nom + QStringLiteral(" dans l'application du système.");
+                return Lf(QStringLiteral("J'ouvre %@ dans l'application du système."), nom);
             }
             PosteRetour::de(app).ouvrirEnGrand(QUrl::fromLocalFile(info.absoluteFilePath()));
             app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Fichier — %@"), nom));
             app.showToast(nom);
-            return QStringLiteral("J'ouvre ") + nom + u'.';
+            return Lf(QStringLiteral("J'ouvre %@."), nom);
         }
     }
     const WebPilot::Plan plan = WebPilot::plan(cible, std::nullopt);
@@ -127,7 +127,7 @@ QString ouvrirWeb(AppState &app, const QString &cibleDemandee, bool externe)
         OuvreurFichiers::ouvrir(plan.url.toString());
         app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Web externe — %@"), plan.spoken));
         app.showToast(plan.spoken);
-        return plan.spoken + QStringLiteral(" dans le navigateur système.");
+        return Lf(QStringLiteral("%@ dans le navigateur système."), plan.spoken);
     }
     TuilesUtilitaires::setBrowser(app, true);
     browser(app).loadURL(plan.url);

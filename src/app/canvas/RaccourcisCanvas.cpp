@@ -55,7 +55,9 @@ void dupliquerAuClavier(AppState &app)
         dessin.dupliquerSelection();
         return;
     }
-    const auto id = app.hud().focusedCardId();
+    // The terminal the user clicked holds the focus, not the gaze: it is the one meant, as for
+    // closing.
+    const auto id = app.hud().focusedCardId() ? app.hud().focusedCardId() : app.fenetres().focusId();
     if (id && id->startsWith(QLatin1StringView("term."))) {
         if (const auto session = app.terminaux().session(*id)) {
             const QString raison = QStringLiteral("raccourci-dupliquer");
@@ -201,6 +203,12 @@ void observerLeMenu(AppState &app)
     tache(NomsWx::wxFermerNoeud, [](AppState &a) { fermerNoeudAuRegard(a); });
     tache(NomsWx::wxGalerieScenes, [](AppState &a) { NavigationScenes::de(a).basculerGalerieAuMenu(); });
     tache(NomsWx::wxSceneSuivante, [](AppState &a) { sceneSuivanteAuClavier(a, 1); });
+    // A file no program of the desktop opens, shown as a document window.
+    BusWx::observer(NomsWx::wxOuvrirEnTexte, &app, [&app](const QVariant &chemin) {
+        if (chemin.typeId() == QMetaType::QString && !chemin.toString().isEmpty())
+            OperationsDocuments::ouvrirDocument(app, QUrl::fromLocalFile(chemin.toString()),
+                                                QStringLiteral("menu-en-texte"));
+    });
 }
 
 } // namespace RaccourcisCanvas

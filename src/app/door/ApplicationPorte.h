@@ -138,6 +138,9 @@ public:
     }
     // Submits a typed request, not marked as spoken. False while not wired.
     virtual bool soumettre(const QString &) { return false; }
+    // Why the request just submitted cannot run, when it was known at once (no agent tool to
+    // open, an unknown host), as the sentence the cockpit showed; nothing otherwise.
+    virtual std::optional<QString> refusDeLaDemande() { return std::nullopt; }
     // The world as the door's answers tell it: without the known hosts, which none of them
     // carries (reading them costs two files on every `etat`).
     virtual std::optional<MondeVoix> mondeVoix() { return std::nullopt; }

@@ -212,6 +212,9 @@ ReponsePorte DispatcheurPorte::commande(const QString &texte)
         return ReponsePorte::echec(m_app.lf(QStringLiteral("Rien à faire."), {}));
     if (!m_app.soumettre(demande))
         return ReponsePorte::pasCable();
+    // A request that cannot run says so rather than that it started.
+    if (const auto refus = m_app.refusDeLaDemande())
+        return ReponsePorte::echec(*refus);
     return ReponsePorte::succes(ComptesRendusHarlune::repliDiffere());
 }
 

@@ -94,8 +94,17 @@ void PorteApplication::suivreFermetures()
 
 bool PorteApplication::soumettre(const QString &texte)
 {
+    m_refus.reset();
+    m_ecouteRefus = true;
     m_etat.entree().submit(texte, false, true);
+    m_ecouteRefus = false;
     return true;
+}
+
+void PorteApplication::noterRefus(const QString &phrase)
+{
+    if (m_ecouteRefus && !m_refus)
+        m_refus = phrase;
 }
 
 void PorteApplication::addHistory(const QString &glyphe, const QString &texte)

@@ -42,6 +42,7 @@ public:
     InjecteurPorte &injecteur() { return m_injecteur; }
 
     bool soumettre(const QString &texte) override;
+    std::optional<QString> refusDeLaDemande() override { return m_refus; }
     void addHistory(const QString &glyphe, const QString &texte) override;
     void showToast(const QString &texte) override;
     QDateTime maintenant() override;
@@ -119,6 +120,8 @@ public:
                            const QString &quoi);
 
     // The voice operations the door's opening verb goes through.
+    // Notes why the door's request being submitted cannot run (`refusDeLaDemande`).
+    void noterRefus(const QString &phrase);
     QString ouvrirTerminalALaVoix(const std::optional<AgentCLI> &cli, bool parle);
     // In `dossier` on that host when one is given.
     QString ouvrirTerminalSurHoteALaVoix(const std::optional<AgentCLI> &cli, const QString &hote, bool parle,
@@ -164,6 +167,9 @@ private:
     RegistreAttentes m_attentes;
     QMetaObject::Connection m_suivi;
     std::unique_ptr<VoixADE> m_voix;
+    // While a request of the door is being submitted: what said it cannot run.
+    bool m_ecouteRefus = false;
+    std::optional<QString> m_refus;
     // Last, so that it ends first: no look comes back to a door half gone.
     JugeMotifs m_juge{AttenteTuning::budgetMotif};
 };

@@ -89,12 +89,28 @@ QString PorteApplication::nomLisibleFenetre(const QString &id)
     return m_etat.nomLisibleFenetre(id);
 }
 
-std::optional<FenetrePorte> PorteApplication::fenetreNommee(const QString &nom, const QString &)
+std::optional<FenetrePorte> PorteApplication::fenetreNommee(const QString &nom, const QString &raison)
 {
     if (const auto s = m_etat.terminaux().terminalNomme(nom))
         return FenetrePorte{s->sessionId, s->nom};
     if (const CarteChatHermes *carte = PosteChatHermes::carteChatNommee(m_etat, nom))
         return FenetrePorte{carte->id(), carte->nom()};
+    // A crew window by its role or its crew name (« Longue-Vue »). A closing does not open it
+    // only to close it: a window that is not open is not found.
+    if (const auto kind = Intents::agentNomme(Intents::plier(nom))) {
+        const QString id = QStringLiteral("fen.") + toRaw(*kind);
+        if (!m_etat.fenetres().estOuverte(*kind)) {
+            if (raison.startsWith(QLatin1StringView("porte-fermer")))
+                return std::nullopt;
+            OperationsFenetres::ouvrirFenetre(m_etat, *kind, raison);
+        }
+        return FenetrePorte{id, crewName(*kind)};
+    }
+    // A mission card by the title it shows.
+    const QString titre = Pliage::plier(nom.trimmed());
+    for (const Mission &m : m_etat.missionStore().missions())
+        if (!titre.isEmpty() && Pliage::plier(m.titre.trimmed()) == titre)
+            return FenetrePorte{QStringLiteral("mission.") + m.id, m.titre};
     for (const FenetreDoc &d : m_etat.fenetres().docs())
         if (d.titre == nom)
             return FenetrePorte{d.docId, d.titre};
@@ -317,6 +333,7 @@ QString PorteApplication::ouvrirTerminalALaVoix(const std::optional<AgentCLI> &d
                        m_etat.geo().sceneCourante().hote.value_or(hote->nom), s->nom));
     }
     if (const auto absent = absentIci(demande)) {
+        noterRefus(*absent);
         const QString phrase = montrer(*absent);
         // The same offer as the settings' install row: asked first, run in a visible terminal.
         if (parle && demande)
@@ -346,7 +363,11 @@ QString PorteApplication::ouvrirTerminalSurHoteALaVoix(const std::optional<Agent
     const auto hote = hoteNomme(dit);
     if (!hote) {
         m_etat.showToast(Lf(QStringLiteral("Hôte inconnu : %@"), dit));
-        return dire(Lf(QStringLiteral("Je ne connais pas d'hôte %@. Ajoutez-le à hotes.json ou à votre ssh config."), dit));
+        const QString phrase =
+            Lf(QStringLiteral("Je ne connais pas d'hôte %@. Ajoutez-le à hotes.json ou à votre ssh config."),
+               dit);
+        noterRefus(phrase);
+        return dire(phrase);
     }
     const AgentCLI cli = demande.value_or(AgentCLI::tous().first());
     const auto id = m_etat.posteTerminaux().ouvrirTerminalSurHote(
@@ -368,16 +389,23 @@ QString PorteApplication::ouvrirTerminalDansDossierALaVoix(const std::optional<A
     const auto dossier = OperationsScenes::dossierNomme(m_etat, dit);
     if (!dossier) {
         m_etat.showToast(Lf(QStringLiteral("Dossier introuvable : %@"), dit));
-        return dire(Lf(QStringLiteral("Je ne trouve pas de dossier %@ ici."), dit));
+        const QString phrase = Lf(QStringLiteral("Je ne trouve pas de dossier %@ ici."), dit);
+        noterRefus(phrase);
+        return dire(phrase);
     }
     std::optional<AgentCLI> cli = demande;
     for (const AgentCLI &c : AgentCLI::tous())
         if (!cli && c.disponible())
             cli = c;
-    if (!cli || !cli->disponible())
-        return dire(L(QStringLiteral("Aucun CLI d'agent n'est installé sur cette machine.")));
-    const auto id =
-        m_etat.posteTerminaux().ouvrirTerminal(*cli, {.dossier = *dossier, .reason = QStringLiteral("voix-terminal-dossier")});
+    if (!cli || !cli->disponible()) {
+        const QString phrase =
+            cli ? Lf(QStringLiteral("%@ n'est pas installé sur cette machine."), cli->titre)
+                : L(QStringLiteral("Aucun CLI d'agent n'est installé sur cette machine."));
+        noterRefus(phrase);
+        return dire(phrase);
+    }
+    const auto id = m_etat.posteTerminaux().ouvrirTerminal(
+        *cli, {.dossier = *dossier, .reason = QStringLiteral("voix-terminal-dossier")});
     const auto s = id ? m_etat.terminaux().session(*id) : std::nullopt;
     if (!s)
         return {};

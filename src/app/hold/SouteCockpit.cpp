@@ -77,8 +77,11 @@ void SouteCockpit::setSouteVisible(bool visible)
     emit souteVisibleChanged();
     if (visible)
         m_app.choreograph(QStringLiteral("soute-visible"), true, false);
-    else
+    else {
         m_app.choregraphe().oublierLeNoeud(souteCardId);
+        // The cards around close up over the place it leaves.
+        m_app.choreograph(QStringLiteral("soute-close"), true, false);
+    }
 }
 
 void SouteCockpit::setSouteFiles(QList<CargoFile> fichiers)

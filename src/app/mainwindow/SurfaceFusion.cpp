@@ -131,10 +131,13 @@ Transition haut(const EtatSurface &etat, int nb)
 
 Transition bas(const EtatSurface &etat, int nb)
 {
-    if (nb <= 0 || !etat.surligne)
+    if (nb <= 0)
         return {etat, Simple::rien};
     EtatSurface e = etat;
-    if (*e.surligne >= nb - 1)
+    // From the field, down enters the list at its first entry, where Tab would.
+    if (!e.surligne)
+        e.surligne = 0;
+    else if (*e.surligne >= nb - 1)
         e.surligne.reset();
     else
         e.surligne = *e.surligne + 1;

@@ -214,11 +214,11 @@ Plan plan(const QString &query, const std::optional<QString> &explicitURL)
         p.hasPageAction = p.hasPageAction || folded.contains(QLatin1StringView(m));
     auto ouvrir = [&](const QUrl &url) {
         p.url = url;
-        p.spoken = QStringLiteral("J'ouvre ") + (url.host().isEmpty() ? url.toString() : url.host());
+        p.spoken = Lf(QStringLiteral("J'ouvre %@"), url.host().isEmpty() ? url.toString() : url.host());
     };
     auto chercher = [&](const QString &termes) {
         p.url = googleSearchURL(termes);
-        p.spoken = QStringLiteral("J'ouvre Google pour « ") + termes + QStringLiteral(" »");
+        p.spoken = Lf(QStringLiteral("J'ouvre Google pour « %@ »"), termes);
     };
     std::optional<QUrl> adresse = explicitURL ? normalizedURL(*explicitURL) : std::nullopt;
     if (!adresse)
@@ -230,7 +230,7 @@ Plan plan(const QString &query, const std::optional<QString> &explicitURL)
         const QUrl url(domaine ? QStringLiteral("https://") + *domaine : QString());
         if (domaine && url.isValid()) {
             p.url = url;
-            p.spoken = QStringLiteral("J'ouvre ") + *domaine;
+            p.spoken = Lf(QStringLiteral("J'ouvre %@"), *domaine);
         } else {
             chercher(*site);
         }

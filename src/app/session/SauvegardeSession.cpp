@@ -1,6 +1,7 @@
 #include "session/SauvegardeSession.h"
 
 #include "session/FichierSession.h"
+#include "shell/Traduction.h"
 #include "state/Horloge.h"
 
 #include <QFile>
@@ -106,18 +107,19 @@ std::optional<SessionData> SauvegardeSession::restoreSession()
     if (propre)
         return lu;
     // Kept now, under a second name for the same bytes, so the history can name the copy.
-    const QString suite = lu ? QStringLiteral("la session reprend ce qui a pu être lu")
-                             : QStringLiteral("la session repart de zéro");
+    const QString suite = lu ? L(QStringLiteral("la session reprend ce qui a pu être lu"))
+                             : L(QStringLiteral("la session repart de zéro"));
     const QString nom = QLatin1StringView(FichierSession::nom);
     if (const auto garde = FichierSession::garderDeCote(fichier(), prendreDeCoteMaintenant())) {
         garde_ = garde;
-        avertissement_ = QStringLiteral("%1 était illisible : l'original est gardé à part sous %2 ; %3.")
-                             .arg(nom, QFileInfo(*garde).fileName(), suite);
+        avertissement_ = Lf(QStringLiteral("%@ était illisible : l'original est gardé à part sous %@ ; %@."),
+                            nom, QFileInfo(*garde).fileName(), suite);
     } else {
         // Tried again before the first save replaces it.
         garderAvantEcriture = true;
-        avertissement_ = QStringLiteral("%1 était illisible et n'a pu être gardé à part pour l'instant ; %2.")
-                             .arg(nom, suite);
+        avertissement_ =
+            Lf(QStringLiteral("%@ était illisible et n'a pu être gardé à part pour l'instant ; %@."), nom,
+               suite);
     }
     return lu;
 }

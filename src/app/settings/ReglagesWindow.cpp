@@ -115,6 +115,10 @@ void ReglagesWindow::creer()
         return;
     }
     QQmlEngine::setObjectOwnership(fenetre, QQmlEngine::CppOwnership);
+    // A window of the cockpit's: a window manager keeps it above the main window, where a menu
+    // item that opens it shows it, rather than behind.
+    if (principale)
+        fenetre->setTransientParent(principale);
     // Centred once; later showings keep wherever the user left it.
     if (QScreen *ecran = principale ? principale->screen() : QGuiApplication::primaryScreen()) {
         QRect cadre(QPoint(), fenetre->size());

@@ -517,7 +517,7 @@ bool MenuActions::commandeEditionPossible(QObject *cible, const QString &command
     return !cible->property("text").toString().isEmpty();
 }
 
-void MenuActions::ouvrirFichierReglages(const QString &nom, const QByteArray &squelette) const
+void MenuActions::ouvrirFichierReglages(const QString &nom, const QByteArray &squelette)
 {
     const QString chemin = dossierTravail() + u'/' + nom;
     const auto pret = FichierReglages::preparer(chemin, chemin + QStringLiteral(".example"), squelette);
@@ -525,6 +525,14 @@ void MenuActions::ouvrirFichierReglages(const QString &nom, const QByteArray &sq
         poster(NomsWx::wxSignaler, pret.error());
         return;
     }
-    if (!OuvreurFichiers::ouvrir(chemin))
-        poster(NomsWx::wxSignaler, Lf(QStringLiteral("%@ est prêt, mais rien n'a pu l'ouvrir (xdg-open)."), chemin));
+    // The opener's own answer is awaited: with no program for the file it only complains on
+    // standard error. The file is then shown as text in the cockpit, where it can be edited.
+    OuvreurFichiers::ouvrirPuis(chemin, this, [chemin, nom](bool ouvert) {
+        if (ouvert)
+            return;
+        poster(NomsWx::wxSignaler,
+               Lf(QStringLiteral("Aucun programme n'ouvre %@ sur cette machine — je l'ouvre en texte ici."),
+                  nom));
+        poster(NomsWx::wxOuvrirEnTexte, chemin);
+    });
 }

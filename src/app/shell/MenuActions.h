@@ -74,7 +74,7 @@ private:
     QList<ItemMenu> sousMenuConnexions() const;
     void valider(ItemMenu &item) const;
     // .env or mcp.json of the workspace, created from its example or skeleton when missing.
-    void ouvrirFichierReglages(const QString &nom, const QByteArray &squelette) const;
+    void ouvrirFichierReglages(const QString &nom, const QByteArray &squelette);
 
     std::shared_ptr<SourcesMenu> m_sources;
 };

@@ -39,6 +39,7 @@ inline constexpr QLatin1StringView wxMCPStatusRequest("wx.mcpStatusRequest");
 inline constexpr QLatin1StringView appLanguageChanged("wx.appLanguageChanged");
 inline constexpr QLatin1StringView wxSignaler("wx.signaler"); // object: a sentence shown to the user
 inline constexpr QLatin1StringView wxOuvrirReglages("wx.ouvrirReglages"); // object: optional section
+inline constexpr QLatin1StringView wxOuvrirEnTexte("wx.ouvrirEnTexte");   // object: a file's path
 inline constexpr QLatin1StringView wxOAuthResult("wx.oauthResult");
 inline constexpr QLatin1StringView wxThemeCouleurs("wx.themeCouleurs");
 

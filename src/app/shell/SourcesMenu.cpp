@@ -74,7 +74,8 @@ QList<SourcesMenu::Registre> SourcesMenuParDefaut::registres() const
     for (const TonVoix &t : TonVoix::offre(ContexteLancement::demoMode())) {
         const QString bloc = dossier.bloc(t.id);
         const TonVoix applique = bloc.isEmpty() ? t : t.avecBloc(bloc);
-        liste.append({t.id, t.titre, t.detail, applique.muet(), !t.bloc.trimmed().isEmpty()});
+        // The kit keeps the French names; the menu shows them in the interface language.
+        liste.append({t.id, L(t.titre), L(t.detail), applique.muet(), !t.bloc.trimmed().isEmpty()});
     }
     return liste;
 }

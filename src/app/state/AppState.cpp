@@ -124,6 +124,27 @@ bool direLesReponses()
     return ReglageParole::actif();
 }
 
+// The settings file found unreadable at start, said in the interface language.
+QString phraseReglagesIllisibles(const UserDefaults::Illisible &i)
+{
+    using R = UserDefaults::Illisible::Raison;
+    const QString pourquoi =
+        i.raison == R::ouverture ? i.detail
+        : i.raison == R::taille ? Lf(QStringLiteral("%@ Mo, au-delà des %lld Mo qu'il peut faire"), i.detail,
+                                     qlonglong(UserDefaults::tailleMax / (1024 * 1024)))
+        : i.raison == R::json   ? Lf(QStringLiteral("JSON invalide à l'octet %@"), i.detail)
+                                : L(QStringLiteral("ce n'est pas un objet JSON"));
+    if (i.copie)
+        return Lf(QStringLiteral(
+                      "Les réglages (%@) étaient illisibles (%@) : le fichier est gardé à part sous %@ et "
+                      "les réglages repartent de leurs valeurs par défaut."),
+                  i.fichier, pourquoi, *i.copie);
+    return Lf(
+        QStringLiteral("Les réglages (%@) sont illisibles (%@) et n'ont pu être mis à part : les réglages "
+                       "repartent de leurs valeurs par défaut."),
+        i.fichier, pourquoi);
+}
+
 } // namespace
 
 AppState::AppState() : AppState(Options{}) {}
@@ -264,8 +285,8 @@ AppState::AppState(Options options) : headless(options.headless)
     if (!demoSeed)
         session_->restoreSession();
     // After the restore, which replaces the history.
-    if (const QString a = UserDefaults::avertissementChargement(); !a.isEmpty())
-        addHistory(QStringLiteral("✕"), a);
+    if (const auto illisible = UserDefaults::illisibleAuChargement())
+        addHistory(QStringLiteral("✕"), phraseReglagesIllisibles(*illisible));
     if (AtelierStore::genPreview())
         atelier.seedGenPreview();
     choreograph(QStringLiteral("apply-layout"), false, true);

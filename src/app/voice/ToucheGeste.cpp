@@ -87,8 +87,9 @@ QString ToucheGeste::libelle() const
 {
     if (keyCode == nonAssignee)
         return L("Non assignée");
+    // The names are French in the tables; the label is in the interface language.
     if (const auto it = nomsModificateurs().find(keyCode); it != nomsModificateurs().end())
-        return *it;
+        return L(*it);
     QStringList prefixe;
     if (modificateurs & command)
         prefixe << "Ctrl";
@@ -98,7 +99,7 @@ QString ToucheGeste::libelle() const
         prefixe << "Alt";
     if (modificateurs & shift)
         prefixe << "⇧";
-    QString nom = nomsSpeciaux().value(keyCode);
+    QString nom = L(nomsSpeciaux().value(keyCode));
     if (nom.isEmpty())
         nom = nomsCaracteres().value(keyCode);
     if (nom.isEmpty())

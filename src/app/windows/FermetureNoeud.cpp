@@ -1,6 +1,7 @@
 #include "windows/FermetureNoeud.h"
 
 #include "aviary/OperationsDocuments.h"
+#include "browser/ActionsPage.h"
 #include "canvas/KindNoeud.h"
 #include "files/FenetreFichiers.h"
 #include "files/FichiersStore.h"
@@ -12,8 +13,11 @@
 #include "hold/ClasseurCardsModel.h"
 #include "hold/SouteCockpit.h"
 #include "kit/texte/Pliage.h"
+#include "mcp/CockpitMCP.h"
+#include "memory/MemoireCrew.h"
 #include "missions/MissionActions.h"
 #include "missions/MissionStore.h"
+#include "scenes/NotesCanvas.h"
 #include "scenes/TuilesStore.h"
 #include "scenes/TuilesUtilitaires.h"
 #include "shell/Traduction.h"
@@ -23,10 +27,54 @@
 #include "windows/FenetresStore.h"
 #include "windows/OperationsFenetres.h"
 #include "windows/SurfaceUtilitaire.h"
+#include "workshop/AtelierStore.h"
 
 #include <QFileInfo>
+#include <QUuid>
 
 #include <algorithm>
+
+namespace {
+
+// The cards whose header has a ×: closed by name or with the rest as that × closes them. The
+// jobs and the agent cards have none, and stay.
+bool fermerCarte(AppState &app, const QString &id, std::optional<KindNoeud> kind)
+{
+    if (!kind || !app.fenetres().rangs().contains(id))
+        return false;
+    const auto uuid = [&id] { return QUuid::fromString(QStringView(id).mid(id.indexOf(u'.') + 1)); };
+    switch (*kind) {
+    case KindNoeud::note:
+        NotesCanvas::removeNote(app, id.mid(QStringLiteral("note.").size()));
+        return true;
+    case KindNoeud::soute:
+        if (!app.soute().souteVisible())
+            return false;
+        app.soute().setSouteVisible(false);
+        return true;
+    case KindNoeud::classeur:
+        app.soute().removeClasseurCard(uuid());
+        return true;
+    case KindNoeud::pageLue:
+        if (!ActionsPage::de(app).lecture())
+            return false;
+        ActionsPage::de(app).dismissPageReading();
+        return true;
+    case KindNoeud::memoire:
+        app.memoireCrew().removeMemoireCard(uuid());
+        return true;
+    case KindNoeud::resultatOutil:
+        app.mcpCockpit().removeToolResult(uuid());
+        return true;
+    case KindNoeud::carteGeneree:
+        AtelierStore::de(app).removeGenerativeCard(uuid());
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 namespace FermetureNoeud {
 
@@ -96,9 +144,7 @@ bool fermer(AppState &app, const QString &id)
         SelectionFichiers::fermerCarteFichier(app, id);
         return true;
     }
-    // Notes, memory, read pages, tool results, generated cards, the hold and its workbooks,
-    // jobs and agent cards never close this way.
-    return false;
+    return fermerCarte(app, id, kind);
 }
 
 std::optional<QString> titreCarte(const AppState &app, const QString &id)

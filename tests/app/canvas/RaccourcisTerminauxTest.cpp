@@ -42,8 +42,9 @@ TEST_F(RaccourcisTerminaux, NewDuplicateAndCloseActOnTheTerminalUnderTheGaze)
     const SessionTerminal premier = session(ids().first());
     EXPECT_EQ(premier.cli.id, QStringLiteral("claude"));
 
-    // Duplicate: nothing under the gaze, then a note, then the terminal.
+    // Duplicate: nothing under the gaze nor focused, then a note, then the terminal.
     app.setNotes({NoteItem::nouvelle(QStringLiteral("a"))});
+    app.fenetres().setFocusId(std::nullopt);
     for (const std::optional<QString> &regard :
          {std::optional<QString>(), std::optional(QStringLiteral("note.") + app.notes().first().id)}) {
         app.hud().setFocusedCardId(regard);
@@ -52,7 +53,10 @@ TEST_F(RaccourcisTerminaux, NewDuplicateAndCloseActOnTheTerminalUnderTheGaze)
         EXPECT_EQ(toast(), QStringLiteral("Rien à dupliquer — tenez une forme ou un terminal"));
         EXPECT_EQ(ids().size(), 1);
     }
-    app.hud().setFocusedCardId(premier.sessionId);
+    // The terminal the user holds, focused without the gaze (as one just opened is), is the one
+    // meant.
+    app.hud().setFocusedCardId(std::nullopt);
+    app.fenetres().setFocusId(premier.sessionId);
     ASSERT_TRUE(commande(ClavierMac::toucheD));
     ASSERT_EQ(ids().size(), 2);
     const SessionTerminal double_ = session(ids().last());

@@ -5,10 +5,13 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -69,6 +72,57 @@ TEST(BandeEntete, OverAnOpaqueFillItShowsTheAccentBlendedOverIt)
         }
         EXPECT_GT(ecart(image.pixel(150, 0), QColor(QLatin1StringView(k.fond)).rgb()), 1) << "the accent shows at the top";
     }
+}
+
+// A role's log draws each line's mark: the ⟳ of a line under way turns, the ✓ of a done one is
+// its glyph. The log's view loads them without an error on the way.
+TEST(JournalDeRole, EachLineWearsItsMark)
+{
+    TypesQml::enregistrer();
+    QQmlEngine moteur;
+    QStringList erreurs;
+    QObject::connect(&moteur, &QQmlEngine::warnings, &moteur, [&](const QList<QQmlError> &l) {
+        for (const QQmlError &e : l)
+            erreurs << e.toString();
+    });
+    QQmlComponent composant(&moteur);
+    composant.setData(R"(
+        import QtQuick
+        import "qrc:/wexmoor/cards"
+        LogView {
+            width: 400; height: 120
+            logs: [{ "id": "1", "glyph": "⟳", "text": "Lecture du dépôt", "time": "10:00:00" },
+                   { "id": "2", "glyph": "✓", "text": "Fait", "time": "10:00:01" }]
+        })",
+                      QUrl(QStringLiteral("qrc:/wexmoor/cards/essai-journal.qml")));
+    std::unique_ptr<QObject> racine(composant.create());
+    ASSERT_NE(racine, nullptr) << composant.errorString().toStdString();
+    QQuickWindow fenetre;
+    fenetre.resize(400, 120);
+    qobject_cast<QQuickItem *>(racine.get())->setParentItem(fenetre.contentItem());
+    fenetre.show();
+    // The marks the lines' loaders hold, by their kind.
+    const auto marques = [&] {
+        // Drawn first: the list lays its rows out as the window draws.
+        fenetre.grabWindow();
+        QStringList l;
+        std::function<void(QQuickItem *)> parcourir = [&](QQuickItem *item) {
+            for (QQuickItem *i : item->childItems()) {
+                const QString c = QString::fromLatin1(i->metaObject()->className());
+                if (QString::fromLatin1(item->metaObject()->className())
+                        .startsWith(QLatin1StringView("QQuickLoader")))
+                    l << c.section(u'_', 0, 0);
+                parcourir(i);
+            }
+        };
+        parcourir(qobject_cast<QQuickItem *>(racine.get()));
+        l.sort();
+        return l;
+    };
+    EXPECT_TRUE(wxtest::attendre([&] { return marques().size() == 2; }))
+        << marques().join(u',').toStdString();
+    EXPECT_EQ(marques(), (QStringList{QStringLiteral("QQuickText"), QStringLiteral("RotatingGlyph")}));
+    EXPECT_TRUE(erreurs.isEmpty()) << erreurs.join(u'\n').toStdString();
 }
 
 } // namespace

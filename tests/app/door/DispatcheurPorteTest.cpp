@@ -25,6 +25,7 @@ public:
         soumis.append(texte);
         return true;
     }
+    std::optional<QString> refusDeLaDemande() override { return refus; }
     std::optional<MondeVoix> mondeVoix() override { return monde; }
     QList<SessionPorte> sessions(const QDateTime &) override { return ouvertes; }
     std::optional<QString> terminalNomme(const QString &nom) override
@@ -101,6 +102,7 @@ public:
 
     QList<IntentionHarlune> intentions;
     QStringList soumis;
+    std::optional<QString> refus;
     QList<std::pair<QString, StatutPipe>> statuts;
     QList<std::pair<QString, QString>> raisons;
     QStringList oublies;
@@ -256,6 +258,11 @@ TEST(DispatcheurPorte, SubmitsACommandWithoutWaitingForIt)
     EXPECT_EQ(executer(dispatcheur, "commande", R"({"texte":"  range le bureau\n"})"),
               ReponsePorte::succes("Lancé — je te préviens sur le canvas."));
     EXPECT_EQ(app.soumis, QStringList{"range le bureau"});
+
+    // A request the cockpit knew at once it could not run is answered with why.
+    app.refus = QStringLiteral("Aucun CLI d'agent n'est installé sur cette machine.");
+    EXPECT_EQ(executer(dispatcheur, "commande", R"({"texte":"ouvre un terminal"})"),
+              ReponsePorte::echec("Aucun CLI d'agent n'est installé sur cette machine."));
 }
 
 TEST(DispatcheurPorte, ReportsTheBoardWithEachAgentsTerminal)

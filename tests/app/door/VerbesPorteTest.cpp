@@ -13,9 +13,11 @@
 #include "hermes/StoreCartesChat.h"
 #include "hold/ClasseurCardsModel.h"
 #include "hold/SouteCockpit.h"
+#include "intents/VoixADE.h"
 #include "kit/agents/AgentCLI.h"
 #include "kit/voice/ComptesRendusHarlune.h"
-#include "intents/VoixADE.h"
+#include "missions/Mission.h"
+#include "missions/MissionStore.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/NotesCanvas.h"
 #include "shell/AppLanguage.h"
@@ -381,8 +383,9 @@ TEST_F(VerbesPorte, ClosingByNameByGazeOrAll)
     etat->hud().setFocusedCardId(QStringLiteral("term.2"));
     EXPECT_EQ(ferme(QString(), false), std::pair(true, u8("J'ai fermé Milan.")));
     EXPECT_EQ(etat->hud().toast(), u8("Fermé — Milan"));
-    etat->hud().setFocusedCardId(QStringLiteral("note.A"));
-    EXPECT_EQ(ferme(QString(), false), std::pair(false, u8("Note ne se ferme pas.")));
+    // A card with no × on its header, as the jobs card, stays.
+    etat->hud().setFocusedCardId(QStringLiteral("card.jobs"));
+    EXPECT_EQ(ferme(QString(), false).value_or(std::pair(true, QString())).first, false);
 
     EXPECT_EQ(porte->fermerToutALaPorte(QStringLiteral("Merlin; Zorro"), false),
               u8("1 fenêtre(s) fermée(s), le reste est intact."));
@@ -419,6 +422,31 @@ TEST_F(VerbesPorte, ChatHeadlessCrewAndFileCardsClose)
     }
     EXPECT_FALSE(porte->fermerNoeud(QStringLiteral("fen.inconnu")));
 
+    // A crew window by its crew name and a mission by its title, as their × closes them; a
+    // crew window already closed is not opened again only to be closed.
+    etat->fenetres().setFenetres({FenetreAgent{.kind = AgentKind::Chercheur}});
+    Mission mission;
+    mission.id = QStringLiteral("m1");
+    mission.titre = u8("Mission témoin");
+    etat->missionStore().ajouter(mission);
+    const struct {
+        QString nom;
+        bool ferme;
+        QString phrase;
+    } parNom[] = {
+        {QStringLiteral("Longue-Vue"), true, u8("J'ai fermé Longue-Vue.")},
+        {QStringLiteral("longue-vue"), false, u8("Je ne trouve aucune fenêtre nommée longue-vue.")},
+        {u8("mission TÉMOIN"), true, u8("J'ai fermé Mission témoin.")},
+        {u8("Mission témoin"), false, u8("Je ne trouve aucune fenêtre nommée Mission témoin.")},
+    };
+    for (const auto &c : parNom) {
+        const auto r = porte->fermerALaPorte(c.nom, false);
+        ASSERT_TRUE(r) << c.nom.toStdString();
+        EXPECT_EQ(std::pair(r->ok, texte(*r)), std::pair(c.ferme, c.phrase)) << c.nom.toStdString();
+    }
+    EXPECT_FALSE(etat->fenetres().estOuverte(AgentKind::Chercheur));
+    EXPECT_TRUE(etat->missionStore().missions().isEmpty());
+
     // By its name, as harlunectl fermer Mal asks it.
     chat = chats.ouvrirChatHermes(AgentCLI::hermes(), std::nullopt, false, QStringLiteral("Mal"));
     ASSERT_TRUE(wxtest::attendre([&] { return chats.cartes().cartes().contains(chat); }));
@@ -429,8 +457,9 @@ TEST_F(VerbesPorte, ChatHeadlessCrewAndFileCardsClose)
     EXPECT_TRUE(chats.cartes().cartes().isEmpty());
 }
 
-// The cards are named as their headers show them; each answers by its kind: the Files window
-// closes, the hold, a workbook and a note say they do not, and closing all sees them all.
+// The cards are named as their headers show them, and close by name as their × closes them:
+// the Files window, the hold, a workbook and a note; closing all closes them with the rest,
+// and the hold's place is laid out again.
 TEST_F(VerbesPorte, TheCardsAnswerToTheNamesTheyShow)
 {
     etat->soute().setSouteVisible(true);
@@ -448,10 +477,12 @@ TEST_F(VerbesPorte, TheCardsAnswerToTheNamesTheyShow)
         bool ferme;
         QString phrase;
     } cas[] = {
-        {QStringLiteral("soute"), false, u8("Soute ne se ferme pas.")},
-        {u8("  VENTES 2024 "), false, u8("Ventes 2024.xlsx ne se ferme pas.")},
-        {QStringLiteral("Ventes 2024.xlsx"), false, u8("Ventes 2024.xlsx ne se ferme pas.")},
-        {QStringLiteral("note"), false, u8("Note ne se ferme pas.")},
+        {QStringLiteral("soute"), true, u8("J'ai fermé Soute.")},
+        {QStringLiteral("soute"), false, u8("Je ne trouve aucune fenêtre nommée soute.")},
+        {u8("  VENTES 2024 "), true, u8("J'ai fermé Ventes 2024.xlsx.")},
+        {QStringLiteral("Ventes 2024.xlsx"), false,
+         u8("Je ne trouve aucune fenêtre nommée Ventes 2024.xlsx.")},
+        {QStringLiteral("note"), true, u8("J'ai fermé Note.")},
         {QStringLiteral("Fichiers"), true, u8("J'ai fermé Fichiers.")},
         {QStringLiteral("Fichiers"), false, u8("Je ne trouve aucune fenêtre nommée Fichiers.")},
     };
@@ -462,15 +493,22 @@ TEST_F(VerbesPorte, TheCardsAnswerToTheNamesTheyShow)
         EXPECT_EQ(texte(*r), c.phrase) << c.nom.toStdString();
     }
     EXPECT_FALSE(etat->fichiers().ouverte());
-    EXPECT_TRUE(etat->soute().souteVisible());
+    EXPECT_FALSE(etat->soute().souteVisible());
+    EXPECT_TRUE(etat->notes().isEmpty());
+    EXPECT_TRUE(etat->soute().classeurCards().cartes().isEmpty());
 
-    // Closing all closes what closes, the Files window among the terminals, and leaves the rest.
+    // Closing all closes them with the terminals.
+    etat->soute().setSouteVisible(true);
+    NotesCanvas::addNote(*etat, QStringLiteral("acheter du pain"));
     FenetreFichiers::ouvrirFenetreFichiers(*etat, std::nullopt, QStringLiteral("essai"));
+    etat->choreograph(QStringLiteral("essai"));
     const qsizetype terminaux = etat->terminaux().sessions().size();
     EXPECT_EQ(porte->fermerToutALaPorte(QString(), false),
-              Lf(QStringLiteral("%d fenêtre(s) fermée(s)."), int(terminaux + 1)));
+              Lf(QStringLiteral("%d fenêtre(s) fermée(s)."), int(terminaux + 3)));
     EXPECT_FALSE(etat->fichiers().ouverte());
-    EXPECT_TRUE(etat->soute().souteVisible());
+    EXPECT_FALSE(etat->soute().souteVisible());
+    EXPECT_TRUE(etat->notes().isEmpty());
+    EXPECT_EQ(porte->fermerToutALaPorte(QString(), false), u8("Il n'y avait rien à fermer."));
 }
 
 // The tutorial learns of an order typed to a named agent, of the crew's state asked for and

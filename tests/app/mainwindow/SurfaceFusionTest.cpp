@@ -102,7 +102,10 @@ TEST(SurfaceFusion, ArrowsWalkTheSuggestions)
 
     EXPECT_EQ(SurfaceFusion::bas(etat("x", false, 1), 5).first.surligne, 2);
     EXPECT_EQ(SurfaceFusion::bas(etat("x", false, 4), 5).first.surligne, std::nullopt);
-    EXPECT_EQ(SurfaceFusion::bas(etat("x"), 5).second, EffetSurface(Simple::rien));
+    // From the field, down enters the list at its first entry, and is taken.
+    EXPECT_EQ(SurfaceFusion::bas(etat("x"), 5).first.surligne, 0);
+    EXPECT_EQ(SurfaceFusion::bas(etat("x"), 5).second, EffetSurface(Surligner{0}));
+    EXPECT_EQ(SurfaceFusion::bas(etat("x"), 0).second, EffetSurface(Simple::rien));
 }
 
 TEST(SurfaceFusion, TabCompletesTheRetainedSuggestion)

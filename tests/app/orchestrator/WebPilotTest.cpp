@@ -1,12 +1,16 @@
 // The web pilot's plan and page actions, read from requests.
 #include "orchestrator/WebPilot.h"
 
+#include "shell/Traduction.h"
+#include "support/EnFrancais.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(WebPilot, PlansOpenAWebAddressASiteOrASearch)
 {
+    std::optional<wxtest::EnFrancais> francais(std::in_place);
     struct Cas {
         const char *demande;
         std::optional<QString> explicite;
@@ -37,6 +41,13 @@ TEST(WebPilot, PlansOpenAWebAddressASiteOrASearch)
         EXPECT_EQ(p.url.toString(QUrl::FullyEncoded), c.url) << c.demande;
         EXPECT_EQ(p.spoken, QString::fromUtf8(c.dit)) << c.demande;
     }
+
+    // What it says is in the interface language.
+    francais.reset();
+    Langue::setOverride(AppLanguage::En);
+    EXPECT_EQ(WebPilot::plan(QStringLiteral("ouvre exemple.fr/doc"), std::nullopt).spoken,
+              QStringLiteral("Opening exemple.fr"));
+    Langue::setOverride(std::nullopt);
 }
 
 TEST(WebPilot, PageActionsAreRead)

@@ -473,6 +473,45 @@ TEST_F(Menus, aSettingsFileThatCannotBeMadeIsToldToTheUser)
         << dits.first().toStdString();
 }
 
+// With no program for the file on the desktop, the user is told, and the file shows as text
+// in the cockpit: an opener's complaint on standard error is seen by nobody.
+TEST_F(Menus, aSettingsFileNoProgramOpensIsShownAsText)
+{
+    OuvreurFichiers::remplacer([](const QString &) { return false; });
+    QStringList dits, enTexte;
+    BusWx::observer(QStringLiteral("wx.signaler"), cockpit.get(),
+                    [&](const QVariant &v) { dits << v.toString(); });
+    BusWx::observer(QStringLiteral("wx.ouvrirEnTexte"), cockpit.get(),
+                    [&](const QVariant &v) { enTexte << v.toString(); });
+    menus.declencher(QStringLiteral("openMcpJson"));
+    for (int i = 0; i < 20 && enTexte.isEmpty(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(dits,
+              QStringList{QStringLiteral("Aucun programme n'ouvre mcp.json sur cette machine — je l'ouvre "
+                                         "en texte ici.")});
+    EXPECT_EQ(enTexte, QStringList{MenuActions::dossierTravail() + QStringLiteral("/mcp.json")});
+
+    // Opened by the desktop, nothing more is said.
+    OuvreurFichiers::remplacer([](const QString &) { return true; });
+    menus.declencher(QStringLiteral("openMcpJson"));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(dits.size(), 1);
+    EXPECT_EQ(enTexte.size(), 1);
+}
+
+// The voice's registers, named in the kit in French, are listed in the interface language.
+TEST(SourcesMenuParDefaut, NamesTheRegistersInTheInterfaceLanguage)
+{
+    QStringList titres;
+    Langue::setOverride(AppLanguage::En);
+    for (const SourcesMenu::Registre &r : SourcesMenuParDefaut().registres())
+        titres << r.titre;
+    Langue::setOverride(std::nullopt);
+    EXPECT_TRUE(titres.contains(QStringLiteral("Plain"))) << titres.join(u',').toStdString();
+    EXPECT_FALSE(titres.contains(QStringLiteral("Sobre"))) << titres.join(u',').toStdString();
+}
+
 // The menu finds tmux where the terminals would: their PATH adds the usual folders even
 // when the app was started with a bare one.
 TEST(SourcesMenuParDefaut, FindsTmuxWhereTheTerminalsWould)

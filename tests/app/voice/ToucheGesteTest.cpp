@@ -64,6 +64,12 @@ TEST(ToucheGeste, LabelsNameThisSystemsKeys)
     };
     for (const Cas &c : cas)
         EXPECT_EQ(c.touche.libelle(), c.libelle) << c.libelle.toStdString();
+
+    // In an English interface, the names of the keys too.
+    Langue::setOverride(AppLanguage::En);
+    EXPECT_EQ(ToucheGeste::parDefaut(GesteVoix::dictee).libelle(), QStringLiteral("Right Ctrl"));
+    EXPECT_EQ((ToucheGeste{53, cmd}).libelle(), QStringLiteral("Ctrl+Escape"));
+    EXPECT_EQ((ToucheGeste{96, 0}).libelle(), QStringLiteral("F5"));
 }
 
 TEST(ValidationTouche, RefusesReservedAndTakenKeysAndWarnsWithoutCtrl)

@@ -104,6 +104,7 @@ CardChrome {
                 logs: carte.logs
                 accent: carte.role.couleur
                 gele: carte.env ? carte.env.gelDuRegard : false
+                enPause: carte.status !== "working"
             }
             Rectangle {
                 id: erreur

@@ -8,6 +8,8 @@ Item {
     property var logs: [] // [{id, glyph, text, time ("HH:mm:ss")}], oldest first
     property color accent: PaletteCartes.orchestrator
     property bool gele: false
+    // The steps under way stop turning while the role is not at work.
+    property bool enPause: false
     property real zenT: PaletteCartes.zenT
     property string dernierId: ""
 
@@ -34,7 +36,7 @@ Item {
             readonly property var marque: OutilsCartes.marqueLigne(modelData.glyph, journal.zenT)
             Loader {
                 sourceComponent: marque.nature === "pulsation" ? pulsation
-                               : marque.nature === "rotation" ? rotation : texte
+                               : marque.nature === "rotation" ? tournant : texte
                 property string glyphe: modelData.glyph
                 property color couleur: marque.couleur
             }
@@ -66,9 +68,10 @@ Item {
         id: pulsation
         PulsingGlyph { accent: journal.accent; taille: 11; gele: journal.gele }
     }
+    // Not "rotation": inside the Loader that name is the Loader's own angle.
     Component {
-        id: rotation
-        RotatingGlyph { accent: journal.accent; opacity: 0.9; gele: journal.gele }
+        id: tournant
+        RotatingGlyph { accent: journal.accent; opacity: 0.9; gele: journal.gele; paused: journal.enPause }
     }
     Component {
         id: texte

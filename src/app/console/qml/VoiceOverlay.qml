@@ -40,6 +40,8 @@ Item {
 
     // Rail clearance: the row keeps clear of a right-hand rail, except in zen mode.
     readonly property real degagement: app.apparence.zenMode ? 0 : Math.max(0, 1564 - width)
+    // The console's narrowest usable width: its field keeps room to type beside its buttons.
+    readonly property real largeurUtile: 460
 
     // What stands above the bottom row. The row is anchored to the window's foot on its own: a
     // column's layout waits for the next frame, and in between a click would meet the input
@@ -182,8 +184,14 @@ Item {
         Rectangle {
             id: consoleCol
             objectName: "consoleColonne"
-            width: Math.min(760, rangeeBas.width - 2 * (outilsBarre.width + 24) - barre.degagement - 74)
-            x: (rangeeBas.width - barre.degagement - width - 74) / 2
+            // Centred clear of the toolbar and the rail while the window is wide. In a narrow one
+            // the column keeps a usable width and stands right of the toolbar, the rail's
+            // clearance giving way first; the microphone's 74 points stay beside it.
+            readonly property real gauche: outilsBarre.width + 24
+            readonly property real centree: rangeeBas.width - 2 * gauche - barre.degagement - 74
+            width: Math.max(0, Math.min(760, Math.max(barre.largeurUtile, centree), rangeeBas.width - gauche - 74))
+            x: Math.max(gauche, Math.min((rangeeBas.width - barre.degagement - width - 74) / 2,
+                                         rangeeBas.width - 74 - width))
             height: colonne.height + ligne.height
             radius: ligne.height / 2
             color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.9)

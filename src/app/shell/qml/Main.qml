@@ -8,8 +8,9 @@ ApplicationWindow {
     objectName: "fenetrePrincipale"
     width: 1440
     height: 900
-    minimumWidth: 1000
-    minimumHeight: 640
+    // No larger than the screen: at a 2× scale a 1600-pixel screen is 800 points wide.
+    minimumWidth: Math.min(1000, Screen.desktopAvailableWidth)
+    minimumHeight: Math.min(640, Screen.desktopAvailableHeight)
     title: shell.proprietesRacine.app ? shell.proprietesRacine.app.titreFenetre : "Harlune"
     color: "#0d0d10"
     visible: false
@@ -227,7 +228,8 @@ ApplicationWindow {
             spacing: 8
             Image { source: "qrc:/wexmoor/logo-hub.png"; width: 96; height: 96; anchors.horizontalCenter: parent.horizontalCenter }
             Label { text: "Wexmoor " + Qt.application.version }
-            Label { text: menus.texte("Cockpit des agents de code") }
+            // Read again with the bar, which a new language retitles.
+            Label { text: menus.barre.length >= 0 ? menus.texte("Cockpit des agents de code") : "" }
         }
     }
 }
