@@ -121,6 +121,39 @@ void Parcours::commander(const QString &texte)
     touches(QStringLiteral("Return"));
 }
 
+QRect Parcours::lireMots(const QRect &zone, const QStringList &mots, const QString &langue)
+{
+    const QString chemin = c().racine.filePath(QStringLiteral("ocr.png"));
+    photo(QStringLiteral("attente")).copy(zone).scaled(zone.size() * 2).save(chemin);
+    // One thread: tesseract's spinning worker threads crawl on a machine whose cores are all busy.
+    const QString tsv =
+        c().lancer(QStringLiteral("env"),
+                   {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", langue, "tsv"}, 60000);
+    struct Mot {
+        QString texte;
+        QRect boite;
+    };
+    QList<Mot> lus;
+    for (const QString &ligne : tsv.split(u'\n')) {
+        const QStringList c = ligne.split(u'\t');
+        if (c.size() < 12 || c[0] != u"5" || c[11].trimmed().isEmpty())
+            continue;
+        lus.append(
+            {c[11].trimmed(), QRect(c[6].toInt() / 2, c[7].toInt() / 2, c[8].toInt() / 2, c[9].toInt() / 2)});
+    }
+    for (qsizetype i = 0; i + mots.size() <= lus.size(); ++i) {
+        bool tous = true;
+        QRect boite;
+        for (qsizetype j = 0; j < mots.size() && tous; ++j) {
+            tous = lus[i + j].texte.compare(mots[j], Qt::CaseInsensitive) == 0;
+            boite = boite.united(lus[i + j].boite);
+        }
+        if (tous)
+            return boite.translated(zone.topLeft());
+    }
+    return {};
+}
+
 void Parcours::passerAccueil()
 {
     touches(QStringLiteral("Escape"));
@@ -137,7 +170,8 @@ void Parcours::depotLigneDouzeChangee(const QString &dossier)
     for (int i = 1; i <= 20; ++i)
         vingt += "ligne " + QByteArray::number(i) + "\n";
     wxtest::depotGit(dossier, {{QStringLiteral("src/main.cpp"), vingt}});
-    wxtest::ecrireFichier(dossier + QStringLiteral("/src/main.cpp"), QByteArray(vingt).replace("ligne 12\n", "ligne douze\n"));
+    wxtest::ecrireFichier(dossier + QStringLiteral("/src/main.cpp"),
+                          QByteArray(vingt).replace("ligne 12\n", "ligne douze\n"));
 }
 
 bool Parcours::ouvrirAdaDans(const QString &dossier)
@@ -147,8 +181,8 @@ bool Parcours::ouvrirAdaDans(const QString &dossier)
         ADD_FAILURE() << "nommage Ada refused";
         return false;
     }
-    const auto ouvert = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude"),
-                                   QStringLiteral("--dossier"), dossier});
+    const auto ouvert = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"),
+                                   QStringLiteral("claude"), QStringLiteral("--dossier"), dossier});
     if (ouvert.code != 0) {
         ADD_FAILURE() << ouvert.texte.toStdString();
         return false;
@@ -763,10 +797,12 @@ QRect Parcours::ouvrirReglagesSur(int rang, QString &id)
         [&] {
             f = cadreFenetre(id);
             const int x = f.x() + 60;
-            const QPoint voix(x, f.y() + 62), choisie(x, f.y() + 62 + 36 * rang), vide(x, f.y() + 62 + 36 * 12);
+            const QPoint voix(x, f.y() + 62), choisie(x, f.y() + 62 + 36 * rang),
+                vide(x, f.y() + 62 + 36 * 12);
             cliquer(choisie.x() + 40, choisie.y());
             // Away from the sidebar, whose row would keep its tooltip over the page.
-            c().xdo({QStringLiteral("mousemove"), QString::number(f.right() - 40), QString::number(f.bottom() - 40)});
+            c().xdo({QStringLiteral("mousemove"), QString::number(f.right() - 40),
+                     QString::number(f.bottom() - 40)});
             attendreImmobile(f, QStringLiteral("the page drawn"));
             const QImage e = photo(QStringLiteral("attente"));
             return e.pixelColor(choisie) != e.pixelColor(vide) && e.pixelColor(voix) == e.pixelColor(vide);

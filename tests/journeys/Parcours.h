@@ -192,6 +192,10 @@ protected:
     // anchors are drawn and at rest: the folded rows below it could pass for them otherwise.
     bool deplierGroupeVoix(const QRect &cadre);
 
+    // Where the words `mots` follow each other on the screen inside `zone`, read by tesseract
+    // (`langue` its language); an empty rectangle when they are not there.
+    QRect lireMots(const QRect &zone, const QStringList &mots, const QString &langue = QStringLiteral("fra"));
+
     // The screen now, kept under build/artefacts/journeys/<nom>.png; the photos named
     // "attente", taken only to be looked at, in the cockpit's own folder.
     QImage photo(const QString &nom);

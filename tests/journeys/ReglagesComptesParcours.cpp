@@ -43,39 +43,6 @@ protected:
             },
             quoi);
     }
-
-    // Where the words `mots` follow each other on the screen inside `zone`, read by tesseract;
-    // an empty rectangle when they are not there.
-    QRect lire(const QRect &zone, const QStringList &mots)
-    {
-        const QString chemin = c().racine.filePath(QStringLiteral("ocr.png"));
-        photo(QStringLiteral("attente")).copy(zone).scaled(zone.size() * 2).save(chemin);
-        // One thread: tesseract's spinning worker threads crawl on a machine whose cores are all busy.
-        const QString tsv = c().lancer(QStringLiteral("env"),
-                                       {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "fra", "tsv"}, 60000);
-        struct Mot {
-            QString texte;
-            QRect boite;
-        };
-        QList<Mot> lus;
-        for (const QString &ligne : tsv.split(u'\n')) {
-            const QStringList c = ligne.split(u'\t');
-            if (c.size() < 12 || c[0] != u"5" || c[11].trimmed().isEmpty())
-                continue;
-            lus.append({c[11].trimmed(), QRect(c[6].toInt() / 2, c[7].toInt() / 2, c[8].toInt() / 2, c[9].toInt() / 2)});
-        }
-        for (qsizetype i = 0; i + mots.size() <= lus.size(); ++i) {
-            bool tous = true;
-            QRect boite;
-            for (qsizetype j = 0; j < mots.size() && tous; ++j) {
-                tous = lus[i + j].texte.compare(mots[j], Qt::CaseInsensitive) == 0;
-                boite = boite.united(lus[i + j].boite);
-            }
-            if (tous)
-                return boite.translated(zone.topLeft());
-        }
-        return {};
-    }
 };
 
 TEST_F(ReglagesComptes, ANewAccountLogsInOnTheSheetAndBecomesTheActiveOne)
@@ -95,17 +62,19 @@ TEST_F(ReglagesComptes, ANewAccountLogsInOnTheSheetAndBecomesTheActiveOne)
     QRect ajout;
     for (int tour = 0; tour < 12 && ajout.isEmpty(); ++tour) {
         ASSERT_TRUE(attendreImmobile(page, QStringLiteral("the agents page at rest")));
-        ajout = lire(page, {QStringLiteral("Ajouter"), QStringLiteral("un"), QStringLiteral("compte")});
+        ajout = lireMots(page, {QStringLiteral("Ajouter"), QStringLiteral("un"), QStringLiteral("compte")});
         if (ajout.isEmpty()) {
-            c().xdo({QStringLiteral("mousemove"), QString::number(page.center().x()), QString::number(page.center().y()),
-                     QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("5")});
+            c().xdo({QStringLiteral("mousemove"), QString::number(page.center().x()),
+                     QString::number(page.center().y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                     QStringLiteral("3"), QStringLiteral("5")});
         }
     }
     ASSERT_FALSE(ajout.isEmpty()) << "no « Ajouter un compte » on the agents page";
     photo(QStringLiteral("ReglagesComptes-panneau"));
 
     const auto feuilleOuverte = [&] {
-        return !lire(f, {QStringLiteral("compte"), QStringLiteral("Claude"), QStringLiteral("Code")}).isEmpty();
+        return !lireMots(f, {QStringLiteral("compte"), QStringLiteral("Claude"), QStringLiteral("Code")})
+                    .isEmpty();
     };
     etape(QStringLiteral("« Ajouter un compte », then Escape while naming"));
     cliquer(ajout.center().x(), ajout.center().y());
@@ -113,12 +82,14 @@ TEST_F(ReglagesComptes, ANewAccountLogsInOnTheSheetAndBecomesTheActiveOne)
     c().xdo({QStringLiteral("key"), QStringLiteral("Escape")});
     ASSERT_TRUE(attendreQue([&] { return !feuilleOuverte(); }, QStringLiteral("the sheet closed")));
     EXPECT_FALSE(fenetreVisible(titreReglages).isEmpty()) << "Escape on the sheet closed the settings window";
-    EXPECT_TRUE(c().reglage(QStringLiteral("claude.comptes.v1")).isUndefined()) << "a cancelled sheet stored an account";
+    EXPECT_TRUE(c().reglage(QStringLiteral("claude.comptes.v1")).isUndefined())
+        << "a cancelled sheet stored an account";
 
     etape(QStringLiteral("« Ajouter un compte » again, a name, Return"));
     cliquer(ajout.center().x(), ajout.center().y());
     ASSERT_TRUE(attendreQue(feuilleOuverte, QStringLiteral("the sheet's naming step")));
-    c().xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("Boulot")});
+    c().xdo(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("Boulot")});
     photo(QStringLiteral("ReglagesComptes-feuille-nom"));
     c().xdo({QStringLiteral("key"), QStringLiteral("Return")});
 
@@ -127,10 +98,14 @@ TEST_F(ReglagesComptes, ANewAccountLogsInOnTheSheetAndBecomesTheActiveOne)
     ASSERT_TRUE(attendreNote(note, QStringLiteral("the tool started")));
     const QString dossier = note["env"].toObject()["CLAUDE_CONFIG_DIR"].toString();
     ASSERT_FALSE(dossier.isEmpty());
-    EXPECT_TRUE(dossier.startsWith(c().support() + QStringLiteral("/comptes-claude/"))) << dossier.toStdString();
+    EXPECT_TRUE(dossier.startsWith(c().support() + QStringLiteral("/comptes-claude/")))
+        << dossier.toStdString();
     EXPECT_FALSE(note["env"].toObject().contains(QStringLiteral("COLORTERM")));
-    ASSERT_TRUE(attendreQue([&] { return !lire(f, {QStringLiteral("une"), QStringLiteral("touche")}).isEmpty(); },
-                            QStringLiteral("the tool's prompt on the sheet")));
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            return !lireMots(f, {QStringLiteral("une"), QStringLiteral("touche")}).isEmpty();
+        },
+        QStringLiteral("the tool's prompt on the sheet")));
     photo(QStringLiteral("ReglagesComptes-feuille-terminal"));
 
     etape(QStringLiteral("Escape, which the terminal gives the tool as its key"));
@@ -138,9 +113,12 @@ TEST_F(ReglagesComptes, ANewAccountLogsInOnTheSheetAndBecomesTheActiveOne)
     QJsonObject etat;
     ASSERT_TRUE(attendreQue(
         [&] {
-            etat = QJsonDocument::fromJson(c().reglage(QStringLiteral("claude.comptes.v1")).toString().toUtf8()).object();
+            etat =
+                QJsonDocument::fromJson(c().reglage(QStringLiteral("claude.comptes.v1")).toString().toUtf8())
+                    .object();
             const QJsonArray comptes = etat["comptes"].toArray();
-            return comptes.size() == 1 && etat["actifID"].toString() == comptes[0].toObject()["id"].toString();
+            return comptes.size() == 1 &&
+                   etat["actifID"].toString() == comptes[0].toObject()["id"].toString();
         },
         QStringLiteral("the new account kept and active")))
         << QJsonDocument(etat).toJson().toStdString();
@@ -150,9 +128,13 @@ TEST_F(ReglagesComptes, ANewAccountLogsInOnTheSheetAndBecomesTheActiveOne)
     struct stat s {};
     ASSERT_EQ(::stat(QFile::encodeName(dossier).constData(), &s), 0);
     EXPECT_EQ(s.st_mode & 0777, 0700u);
-    EXPECT_TRUE(attendreQue([&] { return wxtest::processusFini(note["pid"].toInteger()) && wxtest::processusFini(note["enfant"].toInteger()); },
-                            QStringLiteral("the tool and its child ended")));
-    EXPECT_TRUE(attendreQue([&] { return !lire(f, {QStringLiteral("Boulot")}).isEmpty(); },
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            return wxtest::processusFini(note["pid"].toInteger()) &&
+                   wxtest::processusFini(note["enfant"].toInteger());
+        },
+        QStringLiteral("the tool and its child ended")));
+    EXPECT_TRUE(attendreQue([&] { return !lireMots(f, {QStringLiteral("Boulot")}).isEmpty(); },
                             QStringLiteral("the new account in the panel")));
     EXPECT_FALSE(fenetreVisible(titreReglages).isEmpty()) << "Escape closed the settings window";
     photo(QStringLiteral("ReglagesComptes-ajoute"));
@@ -188,7 +170,7 @@ TEST_F(ReglagesComptes, ATerminalOpenedNextRunsUnderTheNewAccount)
     etape(QStringLiteral("the tool's prompt on the canvas's terminal"));
     EXPECT_TRUE(attendreQue(
         [&] {
-            return !lire(QRect(0, 30, 1440, 300), {QStringLiteral("une"), QStringLiteral("touche")})
+            return !lireMots(QRect(0, 30, 1440, 300), {QStringLiteral("une"), QStringLiteral("touche")})
                         .isEmpty();
         },
         QStringLiteral("the tool's prompt on the terminal")));

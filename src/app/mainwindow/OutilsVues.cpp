@@ -42,6 +42,7 @@
 #include "hermes/ModeleCartesChat.h"
 #include "hold/ModeleSoute.h"
 #include "kit/theme/SymbolesSysteme.h"
+#include "mainwindow/ModeleAccueil.h"
 #include "memory/ModeleCartesMemoire.h"
 #include "missions/ModeleApprobations.h"
 #include "missions/ModeleMissions.h"
@@ -354,6 +355,7 @@ void enregistrer()
     qmlRegisterType<ComptesCLIPanneau>("Wexmoor.Reglages", 1, 0, "ComptesCLIPanneau");
     qmlRegisterType<ModeleRetour>("Wexmoor.Retour", 1, 0, "ModeleRetour");
     qmlRegisterType<ModeleTaches>("Wexmoor.Cartes", 1, 0, "ModeleTaches");
+    qmlRegisterType<ModeleAccueil>("Wexmoor.Accueil", 1, 0, "ModeleAccueil");
     qmlRegisterType<ModeleApercuFichier>("Wexmoor.Cartes", 1, 0, "ModeleApercuFichier");
     qmlRegisterType<ModeleFenetreFichiers>("Wexmoor.Fichiers", 1, 0, "ModeleFenetreFichiers");
     qmlRegisterType<ModeleRectoFichiers>("Wexmoor.Fichiers", 1, 0, "ModeleRectoFichiers");

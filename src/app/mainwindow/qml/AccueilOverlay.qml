@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
+import Wexmoor.Accueil
+import "qrc:/wexmoor/cards"
 
-// The welcome card of every launch: the name and tagline, and how many sessions kept running
-// while the cockpit was closed. A click beside the card and Escape close it. The ways to start
-// (new scene, remote scene, microphone) and the recent scenes join with their subsystems.
+// The welcome card of every launch: the name and tagline, three ways to start (a new scene on a
+// folder, a scene on a known host, the microphone), the recent scenes and how many sessions kept
+// running while the cockpit was closed. Every action, a click beside the card and Escape close it.
 Item {
     id: accueil
     required property QtObject app
@@ -13,6 +15,8 @@ Item {
     readonly property real largeur: 400
     objectName: "accueilOverlay"
     focus: true
+
+    ModeleAccueil { id: modele; app: accueil.app }
 
     // A click anywhere beside the card closes the welcome.
     MouseArea {
@@ -58,6 +62,232 @@ Item {
                 font.italic: true
                 color: PaletteCartes.textDim
             }
+            Item { width: 1; height: 26 }
+            Row {
+                id: actions
+                objectName: "actionsAccueil"
+                width: parent.width
+                spacing: 10
+                Rectangle {
+                    id: boutonNouvelle
+                    objectName: "nouvelleScene"
+                    width: rangeeNouvelle.implicitWidth + 32
+                    height: rangeeNouvelle.implicitHeight + 22
+                    radius: height / 2
+                    color: PaletteCartes.orchestrator
+                    Accessible.role: Accessible.Button
+                    Accessible.name: texteNouvelle.text
+                    readonly property color encre: PaletteCartes.zen ? "white" : Qt.rgba(0, 0, 0, 0.85)
+                    Row {
+                        id: rangeeNouvelle
+                        anchors.centerIn: parent
+                        spacing: 7
+                        Text {
+                            id: texteNouvelle
+                            text: OutilsCartes.texte("Nouvelle scène")
+                            font.pixelSize: 14
+                            font.weight: Font.DemiBold
+                            color: boutonNouvelle.encre
+                        }
+                        Symbole {
+                            anchors.verticalCenter: parent.verticalCenter
+                            nom: "arrow.right"
+                            taille: 14
+                            font.weight: Font.DemiBold
+                            color: boutonNouvelle.encre
+                        }
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: modele.nouvelleScene() }
+                }
+                Rectangle {
+                    id: boutonDistant
+                    objectName: "distant"
+                    readonly property bool actif: modele.hotes.length > 0
+                    width: texteDistant.implicitWidth + 32
+                    height: texteDistant.implicitHeight + 22
+                    radius: height / 2
+                    color: "transparent"
+                    border.width: 1
+                    border.color: PaletteCartes.strokeHi
+                    opacity: actif ? 1 : 0.4
+                    Accessible.role: Accessible.ButtonMenu
+                    Accessible.name: texteDistant.text
+                    Text {
+                        id: texteDistant
+                        anchors.centerIn: parent
+                        text: OutilsCartes.texte("Distant")
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        color: PaletteCartes.textPrimary
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: boutonDistant.actif
+                        onClicked: menuHotes.popup(boutonDistant, 0, boutonDistant.height + 4)
+                    }
+                    Menu {
+                        id: menuHotes
+                        objectName: "menuHotes"
+                        Instantiator {
+                            model: modele.hotes
+                            delegate: MenuItem {
+                                required property string modelData
+                                objectName: "hote:" + modelData
+                                text: modelData
+                                onTriggered: modele.sceneDistante(modelData)
+                            }
+                            onObjectAdded: (index, objet) => menuHotes.insertItem(index, objet)
+                            onObjectRemoved: (index, objet) => menuHotes.removeItem(objet)
+                        }
+                    }
+                }
+                Item {
+                    width: Math.max(0, actions.width - boutonNouvelle.width - boutonDistant.width - boutonMicro.width
+                                       - 3 * actions.spacing)
+                    height: 1
+                }
+                Rectangle {
+                    id: boutonMicro
+                    objectName: "microAccueil"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 40
+                    height: 40
+                    radius: 20
+                    color: "transparent"
+                    border.width: 1
+                    border.color: PaletteCartes.strokeHi
+                    Accessible.role: Accessible.Button
+                    Accessible.name: aideMicro.text
+                    Symbole {
+                        anchors.centerIn: parent
+                        nom: "mic.fill"
+                        taille: 14
+                        font.weight: Font.DemiBold
+                        color: PaletteCartes.orchestrator
+                    }
+                    MouseArea {
+                        id: zoneMicro
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: modele.micro()
+                    }
+                    ToolTip {
+                        id: aideMicro
+                        visible: zoneMicro.containsMouse
+                        delay: 600
+                        text: OutilsCartes.texte("Maintiens Alt droit")
+                    }
+                }
+            }
+            Item { width: 1; height: 28; visible: recents.visible }
+            Column {
+                id: recents
+                objectName: "recentsAccueil"
+                visible: modele.recents.length > 0
+                width: parent.width
+                spacing: 2
+                Row {
+                    width: parent.width
+                    spacing: 12
+                    Text {
+                        id: titreRecents
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: OutilsCartes.texte("Récents").toUpperCase()
+                        font.family: "monospace"
+                        font.pixelSize: 10
+                        font.letterSpacing: 2
+                        color: PaletteCartes.textFaint
+                    }
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - titreRecents.width - parent.spacing
+                        height: 1
+                        color: PaletteCartes.stroke
+                    }
+                }
+                Repeater {
+                    model: modele.recents
+                    delegate: Item {
+                        id: ligne
+                        required property var modelData
+                        required property int index
+                        objectName: "recent:" + modelData.id
+                        width: recents.width
+                        height: contenuLigne.implicitHeight + 18
+                        Accessible.role: Accessible.Button
+                        Accessible.name: modelData.nom
+                        Row {
+                            id: contenuLigne
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width
+                            spacing: 11
+                            Symbole {
+                                anchors.verticalCenter: parent.verticalCenter
+                                nom: "folder"
+                                taille: 12
+                                color: PaletteCartes.textFaint
+                            }
+                            Column {
+                                id: nomEtChemin
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: parent.width - 23 - 11 - sessions.width - 8
+                                spacing: 1
+                                Text {
+                                    objectName: "nomRecent"
+                                    width: parent.width
+                                    text: ligne.modelData.nom
+                                    elide: Text.ElideRight
+                                    font.pixelSize: 14
+                                    font.weight: Font.DemiBold
+                                    color: PaletteCartes.textPrimary
+                                }
+                                Text {
+                                    objectName: "cheminRecent"
+                                    visible: ligne.modelData.chemin !== ""
+                                    width: parent.width
+                                    text: ligne.modelData.chemin
+                                    elide: Text.ElideMiddle
+                                    font.family: "monospace"
+                                    font.pixelSize: 11
+                                    color: PaletteCartes.textFaint
+                                }
+                            }
+                            Row {
+                                id: sessions
+                                objectName: "sessionsRecent"
+                                anchors.verticalCenter: parent.verticalCenter
+                                visible: ligne.modelData.vivants >= 1
+                                spacing: 5
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: ligne.modelData.libelleSessions
+                                Rectangle {
+                                    objectName: "pointRecent"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 6
+                                    height: 6
+                                    radius: 3
+                                    color: ligne.modelData.attend ? PaletteCartes.warn : PaletteCartes.ok
+                                }
+                                Text {
+                                    text: ligne.modelData.vivants
+                                    font.family: "monospace"
+                                    font.pixelSize: 11
+                                    color: PaletteCartes.textDim
+                                }
+                            }
+                        }
+                        Rectangle {
+                            objectName: "filetRecent"
+                            visible: ligne.index < modele.recents.length - 1
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: 1
+                            color: PaletteCartes.stroke
+                        }
+                        MouseArea { anchors.fill: parent; onClicked: modele.ouvrirRecent(ligne.modelData.id) }
+                    }
+                }
+            }
             Item { width: 1; height: 20; visible: ligneNuit.visible }
             Row {
                 id: ligneNuit
@@ -67,7 +297,7 @@ Item {
                 Text {
                     text: OutilsCartes.symbole("moon")
                     font.family: OutilsCartes.familleSymboles
-                    font.pixelSize: 14
+                    font.pixelSize: 11
                     color: PaletteCartes.textFaint
                 }
                 Text {
