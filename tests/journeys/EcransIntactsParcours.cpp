@@ -10,9 +10,9 @@
 // A user with a plain shell and the real gemini switches the interface language and the
 // theme: every screen keeps its lines whole (the door reads them whole too), and the shell
 // doing nothing is never said to work. In the light « Aurore — clair » theme gemini's answer
-// can be read on its cream card, and once gemini has ended, its last words survive another
-// theme change. Text selected in the shell's card can be pasted elsewhere with the middle
-// button. Last, a codex whose user declared an MCP server of their own named « harlune »
+// can be read on its cream card, and once gemini has ended, its last words survive a change to
+// a theme whose wider face leaves fewer columns. Text selected in the shell's card can be pasted elsewhere
+// with the middle button. Last, a codex whose user declared an MCP server of their own named « harlune »
 // starts all the same, and finds the door.
 namespace {
 
@@ -241,14 +241,20 @@ TEST_F(EcransIntacts, GeminisAnswerReadsOnALightThemeAndItsLastWordsOutliveAThem
         QStringLiteral("gemini's answer read on its card"), 20000))
         << vu.toStdString();
 
-    etape(QStringLiteral("gemini ended by /quit, then « passe au thème Encre » and back to Aurore"));
+    // A tool that has ended cannot draw its screen again: whatever happens to its card, the
+    // screen it left is all there is.
+    etape(QStringLiteral("« passe au thème Encre », gemini ended by /quit, then Aurore and Encre again"));
+    c().ctl({QStringLiteral("commande"), QStringLiteral("passe au thème Encre")});
+    ASSERT_TRUE(attendreQue(
+        [] { return c().reglage(QStringLiteral("themeNomme")).toString() == QLatin1String("encre"); },
+        QStringLiteral("themeNomme = encre")));
     ASSERT_TRUE(commandeOutil(s_gemini, QStringLiteral("/quit"), QStringLiteral("/quit"),
                               [&] { return activiteDe(s_gemini) == QLatin1String("mort"); }));
     const QString adieu = QStringLiteral("Agent powering down. Goodbye!");
     ASSERT_TRUE(lu(s_gemini).contains(adieu)) << lu(s_gemini).toStdString();
     const QString dernier = lu(s_gemini);
-    for (const auto &[theme, code] : {std::pair{QStringLiteral("Encre"), QStringLiteral("encre")},
-                                      std::pair{QStringLiteral("Aurore"), QStringLiteral("aurore")}}) {
+    for (const auto &[theme, code] : {std::pair{QStringLiteral("Aurore"), QStringLiteral("aurore")},
+                                      std::pair{QStringLiteral("Encre"), QStringLiteral("encre")}}) {
         c().ctl({QStringLiteral("commande"), QStringLiteral("passe au thème ") + theme});
         ASSERT_TRUE(attendreQue([&] { return c().reglage(QStringLiteral("themeNomme")).toString() == code; },
                                 QStringLiteral("themeNomme = ") + code));
@@ -262,8 +268,23 @@ TEST_F(EcransIntacts, GeminisAnswerReadsOnALightThemeAndItsLastWordsOutliveAThem
             QTest::qWait(150);
         }
         EXPECT_EQ(shellIntact(500).toStdString(), "") << theme.toStdString();
+        photo(QStringLiteral("EcransIntacts-gemini-fini-") + code);
     }
-    photo(QStringLiteral("EcransIntacts-gemini-fini"));
+
+    // A language switch makes every card again, the ended tool's too.
+    for (const auto &[rang, langue] :
+         {std::pair{2, QStringLiteral("English")}, std::pair{1, QStringLiteral("Français")}}) {
+        ASSERT_TRUE(langueParLeMenu(rang, langue, titresTraduits));
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 2500) {
+            const QString maintenant = lu(s_gemini);
+            ASSERT_EQ(maintenant.toStdString(), dernier.toStdString())
+                << "after Langue ▸ " << langue.toStdString();
+            QTest::qWait(150);
+        }
+    }
+    photo(QStringLiteral("EcransIntacts-gemini-fini-langues"));
 }
 
 // A user who declared an MCP server of their own under the name « harlune » in codex's
