@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 // A user with a plain shell and the real gemini switches the interface language and the
@@ -312,9 +313,11 @@ TEST_F(EcransIntacts, CodexStartsBesideAHarluneServerOfItsUsersOwn)
     etape(QStringLiteral("« /mcp » typed to codex: its servers and their tools"));
     EXPECT_TRUE(commandeOutil(codex, QStringLiteral("/mcp"), QStringLiteral("list MCP tools"),
                               [&] { return ecranDe(codex).contains(QStringLiteral("MCP Tools")); }));
-    EXPECT_TRUE(
-        attendreQue([&] { return ecranDe(codex).contains(QStringLiteral("harlune-porte: connected")); },
-                    QStringLiteral("the door's server connected in codex's list"), 20000))
+    // The door's server listed with its tools: codex says "connected", or "unknown" before it
+    // has looked again.
+    static const QRegularExpression porte(QStringLiteral("harlune-porte: \\w+ \\([1-9][0-9]* tools\\)"));
+    EXPECT_TRUE(attendreQue([&] { return porte.match(ecranDe(codex)).hasMatch(); },
+                            QStringLiteral("the door's server and its tools in codex's list"), 20000))
         << ecranDe(codex).toStdString();
     photo(QStringLiteral("EcransIntacts-codex-mcp"));
 }

@@ -102,7 +102,8 @@ InjecteurPorte::Injection InjecteurPorte::injectionPorte(const QString &idCli, c
             .env = InjectionPorte::environnement(idCli, true, url, endpoint->token, session)};
 }
 
-QMap<QString, QString> InjecteurPorte::injectionGuide(const QString &session, const QString &scene)
+QMap<QString, QString> InjecteurPorte::injectionGuide(const QString &session, const QString &scene,
+                                                      const QString &serveur)
 {
     if (!m_actif())
         return {};
@@ -126,7 +127,9 @@ QMap<QString, QString> InjecteurPorte::injectionGuide(const QString &session, co
         .cheminGuide = cheminGuide,
         .cheminConfigMCP = config,
     };
-    if (!PorteControle::ecrireFichierPrive(cheminGuide, GuideAgent::markdown(contexte).toUtf8()))
+    const QString guide =
+        GuideAgent::markdown(contexte, serveur.isEmpty() ? InjectionPorte::nomServeur.toString() : serveur);
+    if (!PorteControle::ecrireFichierPrive(cheminGuide, guide.toUtf8()))
         return {};
 
     QMap<QString, QString> env{{QStringLiteral("HARLUNE_AGENT_GUIDE"), cheminGuide}};
@@ -188,7 +191,8 @@ void InjecteurPorte::equiper(const QString &idCli, const QString &session, const
                                                 QString::number(endpoint->port),
                                             endpoint->token, session));
     }
-    ajouter(injectionGuide(session, QFileInfo(QDir::cleanPath(dossierTravail)).fileName()));
+    ajouter(injectionGuide(session, QFileInfo(QDir::cleanPath(dossierTravail)).fileName(),
+                           mcp.args.isEmpty() ? QString() : serveur));
     if (const auto shims = dossierShimOuverture()) {
         const QString chemin = env.value(QStringLiteral("PATH"));
         env.insert(QStringLiteral("PATH"), chemin.isEmpty() ? *shims : *shims + u':' + chemin);

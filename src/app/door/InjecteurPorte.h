@@ -44,7 +44,9 @@ public:
     // Writes the session's guide to the door and gives its variables: the guide's path, the
     // companions' paths, the MCP configuration when it exists, the scene. Nothing when
     // switched off, without a door, or when the guide cannot be written.
-    QMap<QString, QString> injectionGuide(const QString &session, const QString &scene);
+    // `serveur`: the name the session's MCP configuration gives the door (empty: "harlune").
+    QMap<QString, QString> injectionGuide(const QString &session, const QString &scene,
+                                          const QString &serveur = {});
 
     // Installs the open shim (as "open" and "xdg-open") that sends web pages to the
     // cockpit's browser, and gives its folder; nothing when switched off, without

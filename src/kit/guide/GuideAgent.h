@@ -29,6 +29,9 @@ struct Contexte {
 QString nomFichier(const QString &session);
 
 QString markdown(const Contexte &contexte);
+// The same for a session whose MCP configuration declares the door as `serveurMCP` (codex beside
+// a server of its user's own named "harlune").
+QString markdown(const Contexte &contexte, const QString &serveurMCP);
 // The same guide for a user whose cockpit speaks English: the same sections, tools and
 // commands, the English door table's descriptions.
 QString markdownAnglais(const Contexte &contexte);
@@ -36,6 +39,7 @@ QString markdownAnglais(const Contexte &contexte);
 QString enTete(const Contexte &contexte);
 QString sectionEnvironnement(const Contexte &contexte);
 QString sectionMCP(const Contexte &contexte);
+QString sectionMCP(const Contexte &contexte, const QString &serveurMCP);
 QString sectionRepliCLI();
 QString sectionRegles();
 

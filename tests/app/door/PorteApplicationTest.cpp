@@ -172,7 +172,8 @@ TEST_F(PorteApplicationTest, AClosedTerminalTakesItsMcpConfigurationWithIt)
 
 // A user's codex configuration may declare a server of its own under the door's name (an
 // address, say): codex would merge the door's settings into it and refuse to start. The door
-// then goes by a name the file does not hold, and the file stays as it was.
+// then goes by a name the file does not hold, the file stays as it was, and the session's
+// guide names the server the agent should use.
 TEST_F(PorteApplicationTest, CodexGetsTheDoorUnderANameItsUsersConfigurationDoesNotHold)
 {
     struct Mcp {
@@ -217,6 +218,9 @@ TEST_F(PorteApplicationTest, CodexGetsTheDoorUnderANameItsUsersConfigurationDoes
         if (!c.fichier.isEmpty()) {
             EXPECT_EQ(wxtest::lireFichier(config), c.fichier) << c.quoi;
         }
+        // The session's guide names the server the agent should use.
+        const QByteArray guide = wxtest::lireFichier(env.value("HARLUNE_AGENT_GUIDE"));
+        EXPECT_TRUE(guide.contains("serveur nommé `" + c.serveur.toUtf8() + "`")) << c.quoi;
     }
 
     // CODEX_HOME moves the file codex reads.
