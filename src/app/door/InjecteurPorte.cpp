@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+
+#include <toml++/toml.h>
 
 namespace {
 
@@ -43,7 +46,37 @@ QString InjecteurPorte::cheminConfigMCP(const QString &session)
         .filePath(QStringLiteral("mcp-") + session + QStringLiteral(".json"));
 }
 
-InjecteurPorte::Injection InjecteurPorte::injectionPorte(const QString &idCli, const QString &session)
+QString InjecteurPorte::serveurCodex(const QProcessEnvironment &env)
+{
+    const QString dossier = env.value(QStringLiteral("CODEX_HOME"));
+    const QString chemin =
+        (dossier.isEmpty() ? env.value(QStringLiteral("HOME"), QDir::homePath()) + QStringLiteral("/.codex")
+                           : dossier) +
+        QStringLiteral("/config.toml");
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly) || fichier.size() > 4 * 1024 * 1024)
+        return InjectionPorte::nomServeur.toString();
+    QSet<QString> declares;
+    const QByteArray texte = fichier.readAll();
+    try {
+        const toml::table config = toml::parse(std::string_view(texte.constData(), size_t(texte.size())));
+        if (const toml::table *serveurs = config["mcp_servers"].as_table())
+            for (const auto &[nom, valeur] : *serveurs)
+                declares.insert(QString::fromUtf8(nom.str().data(), qsizetype(nom.str().size())));
+    } catch (const toml::parse_error &) {
+        // codex refuses the file itself then; the door keeps its own name.
+    }
+    // Beside a server of the user's own under the door's name, codex would merge the two into
+    // one it refuses to start: the door takes a name of its own, and the user's entry stays.
+    QString nom = InjectionPorte::nomServeur.toString();
+    for (int n = 1; declares.contains(nom); ++n)
+        nom = InjectionPorte::nomServeur.toString() + QStringLiteral("-porte") +
+              (n > 1 ? u'-' + QString::number(n) : QString());
+    return nom;
+}
+
+InjecteurPorte::Injection InjecteurPorte::injectionPorte(const QString &idCli, const QString &session,
+                                                         const QString &serveur)
 {
     if (!m_actif() || !InjectionPorte::parleMCP(idCli))
         return {};
@@ -64,11 +97,13 @@ InjecteurPorte::Injection InjecteurPorte::injectionPorte(const QString &idCli, c
             return {};
         m_ecrits.insert(session);
     }
-    return {.args = InjectionPorte::arguments(idCli, true, cheminConfig, mcp, url, endpoint->token, session),
+    return {.args = InjectionPorte::arguments(idCli, true, cheminConfig, mcp, url, endpoint->token, session,
+                                              serveur.isEmpty() ? InjectionPorte::nomServeur : serveur),
             .env = InjectionPorte::environnement(idCli, true, url, endpoint->token, session)};
 }
 
-QMap<QString, QString> InjecteurPorte::injectionGuide(const QString &session, const QString &scene)
+QMap<QString, QString> InjecteurPorte::injectionGuide(const QString &session, const QString &scene,
+                                                      const QString &serveur)
 {
     if (!m_actif())
         return {};
@@ -92,7 +127,9 @@ QMap<QString, QString> InjecteurPorte::injectionGuide(const QString &session, co
         .cheminGuide = cheminGuide,
         .cheminConfigMCP = config,
     };
-    if (!PorteControle::ecrireFichierPrive(cheminGuide, GuideAgent::markdown(contexte).toUtf8()))
+    const QString guide =
+        GuideAgent::markdown(contexte, serveur.isEmpty() ? InjectionPorte::nomServeur.toString() : serveur);
+    if (!PorteControle::ecrireFichierPrive(cheminGuide, guide.toUtf8()))
         return {};
 
     QMap<QString, QString> env{{QStringLiteral("HARLUNE_AGENT_GUIDE"), cheminGuide}};
@@ -142,7 +179,10 @@ void InjecteurPorte::equiper(const QString &idCli, const QString &session, const
         for (auto it = variables.cbegin(); it != variables.cend(); ++it)
             env.insert(it.key(), it.value());
     };
-    const Injection mcp = injectionPorte(idCli, session);
+    const QString serveur = InjectionPorte::forme(idCli) == FormeInjection::tomlPointe
+                                ? serveurCodex(env)
+                                : InjectionPorte::nomServeur.toString();
+    const Injection mcp = injectionPorte(idCli, session, serveur);
     args += mcp.args;
     ajouter(mcp.env);
     if (m_actif()) {
@@ -151,7 +191,8 @@ void InjecteurPorte::equiper(const QString &idCli, const QString &session, const
                                                 QString::number(endpoint->port),
                                             endpoint->token, session));
     }
-    ajouter(injectionGuide(session, QFileInfo(QDir::cleanPath(dossierTravail)).fileName()));
+    ajouter(injectionGuide(session, QFileInfo(QDir::cleanPath(dossierTravail)).fileName(),
+                           mcp.args.isEmpty() ? QString() : serveur));
     if (const auto shims = dossierShimOuverture()) {
         const QString chemin = env.value(QStringLiteral("PATH"));
         env.insert(QStringLiteral("PATH"), chemin.isEmpty() ? *shims : *shims + u':' + chemin);

@@ -32,12 +32,21 @@ public:
 
     // Nothing when switched off, when the tool does not speak MCP, when the door has no
     // endpoint, when harlune-mcp is not found, or when the configuration cannot be written.
-    Injection injectionPorte(const QString &idCli, const QString &session);
+    // codex's settings declare the server as `serveur` (empty: "harlune").
+    Injection injectionPorte(const QString &idCli, const QString &session, const QString &serveur = {});
+
+    // The name codex is given the door's server under: "harlune", unless the user's own
+    // config.toml ($CODEX_HOME, else ~/.codex, in `env`) declares a server of that name; then
+    // "harlune-porte" (or the next "harlune-porte-N" it does not declare), the user's entry
+    // left as it is.
+    static QString serveurCodex(const QProcessEnvironment &env);
 
     // Writes the session's guide to the door and gives its variables: the guide's path, the
     // companions' paths, the MCP configuration when it exists, the scene. Nothing when
     // switched off, without a door, or when the guide cannot be written.
-    QMap<QString, QString> injectionGuide(const QString &session, const QString &scene);
+    // `serveur`: the name the session's MCP configuration gives the door (empty: "harlune").
+    QMap<QString, QString> injectionGuide(const QString &session, const QString &scene,
+                                          const QString &serveur = {});
 
     // Installs the open shim (as "open" and "xdg-open") that sends web pages to the
     // cockpit's browser, and gives its folder; nothing when switched off, without

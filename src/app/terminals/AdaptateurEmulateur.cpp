@@ -31,6 +31,10 @@ AdaptateurEmulateur::AdaptateurEmulateur(QObject *parent) : QObject(parent)
     connect(m_ecran, &EcranTerminal::aEnvoyer, m_pty, &ProcessusPty::ecrire);
     connect(m_ecran, &EcranTerminal::titreChange, this, [this](const QString &t) { m_titreHote = t; });
     connect(m_vue, &VueEmulateur::grilleVoulue, this, [this](int colonnes, int lignes) {
+        // Once the program has ended nothing will draw its screen again: the cells stay as
+        // they are, shown cut by a smaller view and whole again by a larger one.
+        if (CycleTerminal::estFini(m_etat))
+            return;
         m_ecran->redimensionner(colonnes, lignes);
         m_pty->redimensionner(colonnes, lignes);
     });

@@ -15,10 +15,12 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "kit/agents/GeometrieTerminal.h"
 #include "kit/transfer/BecqueeRetour.h"
 #include "platform/OuvreurFichiers.h"
 #include "shell/Cadence.h"
 #include "shell/ChronoPerf.h"
+#include "terminals/ContrasteTerminal.h"
 
 #include <cmath>
 #include <cstring>
@@ -188,6 +190,7 @@ void VueEmulateur::definirFond(const QColor &fond)
     if (fond == m_fond)
         return;
     m_fond = fond;
+    m_fondClair = ContrasteTerminal::fondClair(fond.rgba());
     toutRepeindre();
 }
 
@@ -257,6 +260,22 @@ std::optional<PositionTerminal> VueEmulateur::celluleA(QPointF point) const
         return std::nullopt;
     const int colonne = std::min(g.cols - 1, static_cast<int>(point.x() / m_cellule.width()));
     return PositionTerminal{rangee - m_defilement, colonne};
+}
+
+QColor VueEmulateur::lisible(const QColor &encre, const QColor &fond) const
+{
+    const quint64 cle = (quint64(encre.rgba()) << 32) | fond.rgba();
+    if (cle == m_dernierContraste.first)
+        return m_dernierContraste.second;
+    auto it = m_contrastes.constFind(cle);
+    if (it == m_contrastes.cend()) {
+        if (m_contrastes.size() > 4096)
+            m_contrastes.clear();
+        it =
+            m_contrastes.insert(cle, QColor::fromRgba(ContrasteTerminal::lisible(encre.rgba(), fond.rgba())));
+    }
+    m_dernierContraste = {cle, *it};
+    return *it;
 }
 
 QColor VueEmulateur::couleur(const CelluleTerminal &c, bool fond) const
@@ -618,6 +637,10 @@ void VueEmulateur::peindreRangees(QPainter *p, int premiere, int derniere, qreal
                 std::swap(encre, fond);
                 fondPropre = true;
             }
+            // Only a light terminal, where programs' colours for dark screens fade: a dark theme
+            // draws every program's colours as they are.
+            if (m_fondClair)
+                encre = lisible(encre, fond);
             const qreal x = c * cw, largeur = cw * cel.largeur;
             const bool sousCurseur = curseurVu && hasActiveFocus() && ligne == cur.ligne && c == cur.colonne;
             if (sousCurseur) {
@@ -695,10 +718,9 @@ void VueEmulateur::recalculerGrille()
 {
     if (!m_ecran || width() < largeurMin || height() < hauteurMin)
         return;
-    const int colonnes = std::max(1, static_cast<int>(width() / m_cellule.width()));
-    const int lignes = std::max(1, static_cast<int>(height() / m_cellule.height()));
-    if (GrilleTerminal{colonnes, lignes} != m_ecran->grille())
-        emit grilleVoulue(colonnes, lignes);
+    const GrilleTerminal voulue = GeometrieTerminal::grille(size(), m_cellule);
+    if (GeometrieTerminal::doitRedimensionner(m_ecran->grille(), voulue))
+        emit grilleVoulue(voulue.cols, voulue.rows);
 }
 
 void VueEmulateur::geometryChange(const QRectF &nouvelle, const QRectF &ancienne)
@@ -829,9 +851,13 @@ void VueEmulateur::mousePressEvent(QMouseEvent *e)
     }
     if (m_ecran->sourisSuivie() && !(e->modifiers() & Qt::ShiftModifier) && m_defilement == 0) {
         m_ecran->souris(cel->ligne, cel->colonne, boutonSouris(e->button()), true, e->modifiers());
+        setKeepMouseGrab(true);
     } else if (e->button() == Qt::LeftButton) {
         m_ecran->effacerSelection();
         m_ancreSelection = cel;
+        // A drag here selects text (or goes to the program): the card it lies on must not take
+        // it over to move itself.
+        setKeepMouseGrab(true);
     } else if (e->button() == Qt::MiddleButton) {
         const QString texte = QGuiApplication::clipboard()->text(QClipboard::Selection);
         if (!texte.isEmpty())
@@ -854,14 +880,30 @@ void VueEmulateur::mouseMoveEvent(QMouseEvent *e)
 
 void VueEmulateur::mouseReleaseEvent(QMouseEvent *e)
 {
+    setKeepMouseGrab(false);
     const auto cel = celluleA(e->position());
-    if (m_ancreSelection) {
-        m_ancreSelection.reset();
-        if (m_ecran && m_ecran->aUneSelection() && QGuiApplication::clipboard()->supportsSelection())
-            QGuiApplication::clipboard()->setText(m_ecran->texteSelectionne(), QClipboard::Selection);
-    } else if (m_ecran && cel && m_ecran->sourisSuivie()) {
+    if (m_ancreSelection)
+        finirSelection();
+    else if (m_ecran && cel && m_ecran->sourisSuivie())
         m_ecran->souris(cel->ligne, cel->colonne, boutonSouris(e->button()), false, e->modifiers());
-    }
+}
+
+void VueEmulateur::mouseUngrabEvent()
+{
+    // The press went elsewhere before its release (a popup, the window losing the pointer): the
+    // text selected so far is the selection.
+    setKeepMouseGrab(false);
+    if (m_ancreSelection)
+        finirSelection();
+}
+
+void VueEmulateur::finirSelection()
+{
+    m_ancreSelection.reset();
+    // What is selected is the X primary selection, as in every terminal of this desktop: the
+    // middle button pastes it in another program.
+    if (m_ecran && m_ecran->aUneSelection() && QGuiApplication::clipboard()->supportsSelection())
+        QGuiApplication::clipboard()->setText(m_ecran->texteSelectionne(), QClipboard::Selection);
 }
 
 void VueEmulateur::wheelEvent(QWheelEvent *e)

@@ -113,6 +113,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseUngrabEvent() override;
     void wheelEvent(QWheelEvent *event) override;
     void geometryChange(const QRectF &nouvelle, const QRectF &ancienne) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -172,9 +173,13 @@ private:
 
     // Position in the line's text of the character drawn in this cell.
     int caractereSous(PositionTerminal cel) const;
+    // The drag that selected is over: its text becomes the primary selection.
+    void finirSelection();
     void recalculerGrille();
     const QStaticText &texteStatique(const QString &texte, bool gras, bool italique);
     QColor couleur(const CelluleTerminal &c, bool fond) const;
+    // The ink a cell is drawn with on its background: readable on a light one.
+    QColor lisible(const QColor &encre, const QColor &fond) const;
 
     QPointer<EcranTerminal> m_ecran;
     QFont m_police;
@@ -182,12 +187,16 @@ private:
     QSizeF m_cellule{8, 16};
     qreal m_ascendante = 12;
     QColor m_fond{0x10, 0x10, 0x10};
+    bool m_fondClair = false;
     int m_defilement = 0;
     bool m_escamotageVoulu = false;
     bool m_saisieFermee = false;
     QTimer *m_escamotage = nullptr;
     std::optional<PositionTerminal> m_ancreSelection;
     QHash<QString, QStaticText> m_glyphes;
+    // Inks as drawn, by (ink, background): the last pair, and the others seen.
+    mutable std::pair<quint64, QColor> m_dernierContraste{~quint64(0), QColor()};
+    mutable QHash<quint64, QColor> m_contrastes;
     // Per style (bold 1, italic 2): the font as raw glyphs, and the glyph of each ASCII
     // character drawn in one cell (0: drawn on its own).
     QRawFont m_polices[4];

@@ -96,10 +96,15 @@ void VueTerminal::poser()
     if (vue->parentItem() != this)
         vue->setParentItem(this);
     vue->escamoter(m_escamotee);
-    const QSizeF taille(std::max<qreal>(width(), VueEmulateur::largeurMin),
-                        std::max<qreal>(height(), VueEmulateur::hauteurMin));
     if (vue->position() != QPointF(0, 0))
         vue->setPosition(QPointF(0, 0));
+    // A card being made has no size until its layout runs: the view keeps the one it has, since
+    // the terminal's grid follows it and a program cut to a passing size may not draw again
+    // what it lost.
+    if (width() <= 0 || height() <= 0)
+        return;
+    const QSizeF taille(std::max<qreal>(width(), VueEmulateur::largeurMin),
+                        std::max<qreal>(height(), VueEmulateur::hauteurMin));
     if (vue->size() != taille)
         vue->setSize(taille);
 }

@@ -10,9 +10,9 @@ namespace {
 
 constexpr QStringView idCodex = u"codex";
 
-QString reglage(QStringView cle, const QString &valeur)
+QString reglage(QStringView serveur, QStringView cle, const QString &valeur)
 {
-    return QStringLiteral("mcp_servers.") + nomServeur.toString() + u'.' + cle.toString() + u'=' + valeur;
+    return QStringLiteral("mcp_servers.") + serveur.toString() + u'.' + cle.toString() + u'=' + valeur;
 }
 
 } // namespace
@@ -102,24 +102,27 @@ QByteArray configLigne(const QString &binaireMCP, const QString &url, const QStr
         .value_or(QByteArrayLiteral("{}"));
 }
 
-QStringList arguments(const QString &idCli, bool actif, const QString &cheminConfig, const QString &binaireMCP,
-                      const QString &url, const QString &token, const QString &nodeId)
+QStringList arguments(const QString &idCli, bool actif, const QString &cheminConfig,
+                      const QString &binaireMCP, const QString &url, const QString &token,
+                      const QString &nodeId, QStringView serveur)
 {
     if (!actif || !parleMCP(idCli))
         return {};
     if (idCli == idCodex) {
         if (binaireMCP.isEmpty())
             return {};
-        QStringList args{QStringLiteral("-c"), reglage(u"command", tomlChaine(binaireMCP))};
+        QStringList args{QStringLiteral("-c"), reglage(serveur, u"command", tomlChaine(binaireMCP))};
         if (!url.isEmpty())
-            args << QStringLiteral("-c") << reglage(QStringLiteral("env.") + variableURL.toString(), tomlChaine(url));
+            args << QStringLiteral("-c")
+                 << reglage(serveur, QStringLiteral("env.") + variableURL.toString(), tomlChaine(url));
         // codex hands the listed variables from its own environment to the server, so the
         // token never shows on a command line.
         if (!token.isEmpty())
             args << QStringLiteral("-c")
-                 << reglage(u"env_vars", u'[' + tomlChaine(variableToken.toString()) + u']');
+                 << reglage(serveur, u"env_vars", u'[' + tomlChaine(variableToken.toString()) + u']');
         if (!nodeId.isEmpty())
-            args << QStringLiteral("-c") << reglage(QStringLiteral("env.") + variableNodeId.toString(), tomlChaine(nodeId));
+            args << QStringLiteral("-c")
+                 << reglage(serveur, QStringLiteral("env.") + variableNodeId.toString(), tomlChaine(nodeId));
         return args;
     }
     if (cheminConfig.isEmpty())

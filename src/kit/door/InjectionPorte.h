@@ -47,8 +47,11 @@ QByteArray configLigne(const QString &binaireMCP, const QString &url, const QStr
 // "-c" settings: the server's command, the door's URL and node id, and, in place of the
 // token itself (a command line is readable by every local user), the instruction to pass
 // HARLUNE_CONTROL_TOKEN on from codex's own environment, which `environnement` fills.
-QStringList arguments(const QString &idCli, bool actif, const QString &cheminConfig, const QString &binaireMCP,
-                      const QString &url, const QString &token, const QString &nodeId);
+// codex's settings declare the server as `serveur` ("harlune" unless the user's own
+// configuration already has a server of that name).
+QStringList arguments(const QString &idCli, bool actif, const QString &cheminConfig,
+                      const QString &binaireMCP, const QString &url, const QString &token,
+                      const QString &nodeId, QStringView serveur = nomServeur);
 // The door's present variables for an MCP-speaking tool when `actif`; empty otherwise.
 QMap<QString, QString> environnement(const QString &idCli, bool actif, const QString &url, const QString &token,
                                      const QString &nodeId);

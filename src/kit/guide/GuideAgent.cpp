@@ -96,12 +96,17 @@ QString sectionEnvironnement(const Contexte &contexte)
 QString sectionMCP(const Contexte &contexte)
 {
     // The name under which every terminal's MCP configuration declares the door.
+    return sectionMCP(contexte, InjectionPorte::nomServeur.toString());
+}
+
+QString sectionMCP(const Contexte &contexte, const QString &serveurMCP)
+{
     QString texte =
         QStringLiteral(
             "## MCP\n\nQuand ton CLI expose des outils MCP, préfère le serveur nommé `%1` : c'est la "
             "porte elle-même, en direct. Le binaire est `$HARLUNE_MCP_SERVER` ; une config prête à "
             "coller sort de `$HARLUNECTL mcp-config`.")
-            .arg(InjectionPorte::nomServeur);
+            .arg(serveurMCP);
     if (!contexte.cheminConfigMCP.isEmpty())
         texte += QStringLiteral("\nLa même config est déjà écrite dans `$HARLUNE_MCP_CONFIG`.");
     texte += QStringLiteral("\n\nLes outils disponibles :\n");
@@ -193,8 +198,13 @@ QString sectionRegles()
 
 QString markdown(const Contexte &contexte)
 {
-    return enTete(contexte) + u'\n' + sectionEnvironnement(contexte) + u'\n' + sectionMCP(contexte) +
-           sectionRepliCLI() + u'\n' + sectionRegles();
+    return markdown(contexte, InjectionPorte::nomServeur.toString());
+}
+
+QString markdown(const Contexte &contexte, const QString &serveurMCP)
+{
+    return enTete(contexte) + u'\n' + sectionEnvironnement(contexte) + u'\n' +
+           sectionMCP(contexte, serveurMCP) + sectionRepliCLI() + u'\n' + sectionRegles();
 }
 
 } // namespace GuideAgent

@@ -29,10 +29,14 @@ struct Contexte {
 QString nomFichier(const QString &session);
 
 QString markdown(const Contexte &contexte);
+// The same for a session whose MCP configuration declares the door as `serveurMCP` (codex beside
+// a server of its user's own named "harlune").
+QString markdown(const Contexte &contexte, const QString &serveurMCP);
 
 QString enTete(const Contexte &contexte);
 QString sectionEnvironnement(const Contexte &contexte);
 QString sectionMCP(const Contexte &contexte);
+QString sectionMCP(const Contexte &contexte, const QString &serveurMCP);
 QString sectionRepliCLI();
 QString sectionRegles();
 

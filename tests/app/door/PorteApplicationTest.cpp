@@ -19,7 +19,11 @@
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -163,6 +167,69 @@ TEST_F(PorteApplicationTest, AClosedTerminalTakesItsMcpConfigurationWithIt)
     etat.terminaux().setSessions({terminaux[1], terminaux[2]});
     EXPECT_FALSE(QFile::exists(premier));
     EXPECT_TRUE(QFile::exists(second));
+    porte.arreterPorte();
+}
+
+// A user's codex configuration may declare a server of its own under the door's name (an
+// address, say): codex would merge the door's settings into it and refuse to start. The door
+// then goes by a name the file does not hold, the file stays as it was, and the session's
+// guide names the server the agent should use.
+TEST_F(PorteApplicationTest, CodexGetsTheDoorUnderANameItsUsersConfigurationDoesNotHold)
+{
+    struct Mcp {
+        Mcp() { qputenv("HARLUNE_MCP_BIN", "/nulle/part/harlune-mcp"); }
+        ~Mcp() { qunsetenv("HARLUNE_MCP_BIN"); }
+    } mcp;
+    AppState &etat = construire();
+    PorteApplication porte(etat);
+    porte.demarrerPorte();
+    QTemporaryDir maison;
+    const QString config = maison.filePath(".codex/config.toml");
+    QDir().mkpath(maison.filePath(".codex"));
+    struct Cas {
+        QByteArray fichier;
+        QString serveur;
+        const char *quoi;
+    };
+    const QList<Cas> cas{
+        {"", "harlune", "no file"},
+        {"model = \"o4\"\n[mcp_servers.docs]\ncommand = \"docs\"\n", "harlune", "other servers only"},
+        {"[mcp_servers.harlune]\nurl = \"http://127.0.0.1:9/mcp\"\n", "harlune-porte",
+         "a harlune of the user's"},
+        {"mcp_servers.harlune.url = \"http://x\"\n[mcp_servers.harlune-porte]\ncommand = \"y\"\n",
+         "harlune-porte-2", "both names taken, one by a dotted key"},
+        {"[mcp_servers.harlune\nurl = ", "harlune", "a file codex cannot read either"},
+    };
+    for (const Cas &c : cas) {
+        QFile::remove(config);
+        if (!c.fichier.isEmpty())
+            wxtest::ecrireFichier(config, c.fichier);
+        QProcessEnvironment env;
+        env.insert("HOME", maison.path());
+        QStringList args{"--no-alt-screen"};
+        porte.injecteur().equiper("codex", "term.7", maison.path(), args, env);
+        EXPECT_EQ(args.value(0), "--no-alt-screen") << c.quoi;
+        ASSERT_GT(args.size(), 2) << c.quoi;
+        for (int i = 1; i < args.size(); i += 2) {
+            EXPECT_EQ(args[i], "-c") << c.quoi;
+            EXPECT_TRUE(args.value(i + 1).startsWith("mcp_servers." + c.serveur + "."))
+                << c.quoi << ": " << args.value(i + 1).toStdString();
+        }
+        if (!c.fichier.isEmpty()) {
+            EXPECT_EQ(wxtest::lireFichier(config), c.fichier) << c.quoi;
+        }
+        // The session's guide names the server the agent should use.
+        const QByteArray guide = wxtest::lireFichier(env.value("HARLUNE_AGENT_GUIDE"));
+        EXPECT_TRUE(guide.contains("serveur nommé `" + c.serveur.toUtf8() + "`")) << c.quoi;
+    }
+
+    // CODEX_HOME moves the file codex reads.
+    QTemporaryDir ailleurs;
+    wxtest::ecrireFichier(ailleurs.filePath("config.toml"), "[mcp_servers.harlune]\nurl = \"http://x\"\n");
+    QProcessEnvironment env;
+    env.insert("HOME", maison.path());
+    env.insert("CODEX_HOME", ailleurs.path());
+    EXPECT_EQ(InjecteurPorte::serveurCodex(env), "harlune-porte");
     porte.arreterPorte();
 }
 

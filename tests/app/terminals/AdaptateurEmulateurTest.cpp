@@ -1,4 +1,5 @@
 #include "terminals/AdaptateurEmulateur.h"
+#include "kit/agents/GeometrieTerminal.h"
 #include "kit/theme/PoliceTerminal.h"
 #include "kit/theme/ThemeCouleurs.h"
 #include "platform/OuvreurFichiers.h"
@@ -23,6 +24,9 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -358,6 +362,8 @@ TEST(VueTerminal, EmbedsTheSurfacesViewAtLeastAtItsMinimumAndGivesItBack)
     cadre->setSurface(surface.get());
     EXPECT_EQ(surface->vue()->parentItem(), cadre);
     EXPECT_EQ(surface->vue()->size(), QSizeF(80, 60));
+    // The grid's own bounds: never under 20 columns and 4 rows, whatever the cells.
+    EXPECT_EQ(surface->grille(), (GrilleTerminal{GeometrieTerminal::colsMin, GeometrieTerminal::rowsMin}));
     cadre->setSize(QSizeF(300, 200));
     EXPECT_EQ(surface->vue()->size(), QSizeF(300, 200));
     delete cadre;
@@ -366,6 +372,36 @@ TEST(VueTerminal, EmbedsTheSurfacesViewAtLeastAtItsMinimumAndGivesItBack)
     cadre->setSurface(surface.get());
     surface.reset();
     EXPECT_EQ(cadre->surface(), nullptr);
+}
+
+// A card being made holds the view before its layout gives it a size: the view, and so the
+// terminal's grid, keep theirs until it does.
+TEST(VueTerminal, AWrapperWithNoSizeYetLeavesTheGridAsItIs)
+{
+    auto surface = std::make_unique<AdaptateurEmulateur>();
+    QQuickWindow fenetre;
+    fenetre.resize(800, 600);
+    auto *ancienne = new VueTerminal(fenetre.contentItem());
+    ancienne->setSize(QSizeF(600, 400));
+    ancienne->setSurface(surface.get());
+    const GrilleTerminal avant = surface->grille();
+    QSignalSpy grille(surface->vue(), &VueEmulateur::grilleVoulue);
+
+    auto *nouvelle = new VueTerminal(fenetre.contentItem());
+    nouvelle->setSurface(surface.get());
+    EXPECT_EQ(surface->vue()->parentItem(), nouvelle);
+    EXPECT_EQ(surface->vue()->size(), QSizeF(600, 400));
+    nouvelle->setSize(QSizeF(600, 0));
+    EXPECT_EQ(surface->grille(), avant);
+    EXPECT_EQ(grille.count(), 0);
+    delete ancienne;
+    nouvelle->setSize(QSizeF(600, 400));
+    EXPECT_EQ(surface->grille(), avant);
+    EXPECT_EQ(grille.count(), 0);
+    nouvelle->setSize(QSizeF(300, 200));
+    EXPECT_EQ(grille.count(), 1);
+    EXPECT_LT(surface->grille().cols, avant.cols);
+    delete nouvelle;
 }
 
 // A rebuilt canvas makes each card anew before the old one is torn down; the old one shrinks
@@ -524,6 +560,49 @@ TEST(VueEmulateur, DraggingSelectsTextAndTypingClearsIt)
     QTest::mouseRelease(&fenetre, Qt::LeftButton, Qt::NoModifier,
                         QPoint(static_cast<int>(15.5 * cell.width()), y));
     EXPECT_EQ(surface.ecran()->texteSelectionne(), QStringLiteral("le monde"));
+}
+
+// On a card that moves when dragged, a drag over the terminal still selects its text: the
+// card never takes the drag over, and the release reaches the terminal, which ends the
+// selection there (and makes it the primary selection where the desktop has one).
+TEST(VueEmulateur, ADragOnACardThatMovesSelectsAndLeavesTheCardWhereItIs)
+{
+    AdaptateurEmulateur surface;
+    QQuickWindow fenetre;
+    fenetre.resize(640, 400);
+    QQmlEngine moteur;
+    QQmlComponent composant(&moteur);
+    composant.setData("import QtQuick\n"
+                      "Item {\n"
+                      "    width: 640; height: 400\n"
+                      "    property int deplacements: 0\n"
+                      "    DragHandler {\n"
+                      "        target: null\n"
+                      "        dragThreshold: 10\n"
+                      "        grabPermissions: PointerHandler.CanTakeOverFromItems |\n"
+                      "                         PointerHandler.ApprovesTakeOverByHandlersOfDifferentType\n"
+                      "        onActiveChanged: if (active) parent.deplacements++\n"
+                      "    }\n"
+                      "}\n",
+                      QUrl());
+    std::unique_ptr<QQuickItem> carte(qobject_cast<QQuickItem *>(composant.create()));
+    ASSERT_TRUE(carte) << composant.errorString().toStdString();
+    carte->setParentItem(fenetre.contentItem());
+    surface.vue()->setParentItem(carte.get());
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    surface.ecran()->alimenter("bonjour le monde entier");
+    const QSizeF cell = surface.vue()->tailleCellule();
+    const int y = static_cast<int>(cell.height() / 2);
+    const auto x = [&](double colonne) { return static_cast<int>(colonne * cell.width()); };
+    QTest::mousePress(&fenetre, Qt::LeftButton, Qt::NoModifier, QPoint(x(8.5), y));
+    for (double c = 9.5; c <= 22.5; c += 1)
+        QTest::mouseMove(&fenetre, QPoint(x(c), y));
+    QTest::mouseRelease(&fenetre, Qt::LeftButton, Qt::NoModifier, QPoint(x(22.5), y));
+    EXPECT_EQ(carte->property("deplacements").toInt(), 0) << "the card took the drag over";
+    EXPECT_EQ(surface.ecran()->texteSelectionne(), QStringLiteral("le monde entier"));
+    EXPECT_FALSE(surface.vue()->keepMouseGrab());
+    surface.vue()->setParentItem(nullptr);
 }
 
 // Without tmux in between, the shell's own exit status reaches the card.

@@ -90,6 +90,44 @@ TEST(VueEmulateur, ARowDrawnInRunsLooksLikeItsCellsDrawnOneByOne)
     }
 }
 
+// gemini writes its answers in white, for the dark screens it expects. On a light theme's
+// terminal they are drawn dark enough to read; on a dark theme's, white as the program asked.
+TEST(VueEmulateur, WhiteWordsReadOnALightTerminalAndStayWhiteOnADarkOne)
+{
+    struct Cas {
+        QColor encre, fond;
+        bool clair;
+    };
+    for (const Cas &c : {Cas{QColor("#575279"), QColor("#FAF4ED"), true},
+                         Cas{QColor("#C0CAF5"), QColor("#16161E"), false}}) {
+        EcranTerminal ecran(20, 2);
+        ecran.definirCouleurs(c.encre, c.fond, {});
+        ecran.alimenter("\x1b[38;2;255;255;255mWWWWWWWW\x1b[0m");
+        VueEmulateur vue(&ecran);
+        vue.definirFond(c.fond);
+        const QSizeF cell = vue.tailleCellule();
+        const QSize taille(int(std::ceil(20 * cell.width())), int(std::ceil(2 * cell.height())));
+        vue.setSize(taille);
+        QImage image(taille, QImage::Format_ARGB32_Premultiplied);
+        image.fill(c.fond);
+        {
+            QPainter p(&image);
+            vue.paint(&p);
+        }
+        // The ink the glyphs end on: the pixel of the first row farthest from the background.
+        int plusSombre = 255, plusClair = 0;
+        for (int y = 0; y < int(cell.height()); ++y)
+            for (int x = 0; x < int(8 * cell.width()); ++x) {
+                plusSombre = std::min(plusSombre, qGray(image.pixel(x, y)));
+                plusClair = std::max(plusClair, qGray(image.pixel(x, y)));
+            }
+        if (c.clair)
+            EXPECT_LT(plusSombre, 130) << "white words fade into the cream";
+        else
+            EXPECT_GT(plusClair, 240) << "a dark theme draws the program's white as it is";
+    }
+}
+
 // Pixels that differ clearly between two pictures, and the ink (not the background) of the second.
 std::pair<int, int> ecarts(const QImage &a, const QImage &b, QColor fond)
 {

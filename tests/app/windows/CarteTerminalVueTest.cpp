@@ -2,6 +2,7 @@
 #include "app/terminals/SurfaceScriptee.h"
 
 #include "canvas/Choregraphe.h"
+#include "headless/HooksStatut.h"
 #include "mainwindow/OutilsVues.h"
 #include "shell/AppLanguage.h"
 #include "shell/Traduction.h"
@@ -10,13 +11,13 @@
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
 #include "support/TerminauxDeTest.h"
-#include "terminals/TerminauxStore.h"
-#include "terminals/VueTerminal.h"
-#include "headless/HooksStatut.h"
-#include "transcripts/CibleJournal.h"
-#include "transcripts/ConversationJournal.h"
 #include "terminals/AdaptateurEmulateur.h"
 #include "terminals/PosteTerminaux.h"
+#include "terminals/TerminauxStore.h"
+#include "terminals/VueEmulateur.h"
+#include "terminals/VueTerminal.h"
+#include "transcripts/CibleJournal.h"
+#include "transcripts/ConversationJournal.h"
 #include "transcripts/SuiveurJournal.h"
 #include "windows/CarteTerminalVue.h"
 #include "windows/FenetreLayout.h"
@@ -24,12 +25,14 @@
 
 #include "support/ImpressionQt.h"
 
+#include <QDir>
 #include <QJSValue>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -459,6 +462,56 @@ TEST_F(CarteDessinee, AnEndedToolKeepsItsLastScreenAndSaysHowItEnded)
     EXPECT_TRUE(textesDos.contains("TERMINÉ (CODE 1)")) << textesDos.join(" | ").toStdString();
     for (const QString &t : textesDos)
         EXPECT_FALSE(t.contains("IDLE", Qt::CaseInsensitive) || t.contains("REPOS", Qt::CaseInsensitive)) << t.toStdString();
+}
+
+// A card made again for its terminal (a language or theme switch rebuilds the canvas: the new
+// card comes before the old one goes) never gives the screen a passing size: a grid cut to it
+// loses what a program does not draw again, and an ended tool draws nothing again.
+TEST_F(CarteDessinee, ACardMadeAgainNeverResizesTheScreenOnTheWay)
+{
+    auto surface = std::make_shared<AdaptateurEmulateur>();
+    etat->terminaux().monterSurface("term.1", surface);
+    modifier([](SessionTerminal &s) { s.vie = EtatsTerminal::Vivant{}; });
+    ASSERT_TRUE(wxtest::attendre([&] { return element("vueTerminal") != nullptr; }));
+    ASSERT_TRUE(wxtest::attendre([&] { return surface->grille().cols > 40; }));
+    const GrilleTerminal avant = surface->grille();
+    QList<GrilleTerminal> grilles;
+    QObject::connect(surface->vue(), &VueEmulateur::grilleVoulue, [&](int colonnes, int lignes) {
+        grilles << GrilleTerminal{colonnes, lignes};
+    });
+
+    for (int fois = 0; fois < 2; ++fois) {
+        auto nouvelle = std::make_unique<QQuickView>(vue.engine(), nullptr);
+        nouvelle->setInitialProperties(
+            {{"app", QVariant::fromValue<QObject *>(etat.get())}, {"sessionId", "term.1"}});
+        nouvelle->setSource(QUrl("qrc:/wexmoor/canvas/FenetreTerminal.qml"));
+        ASSERT_EQ(nouvelle->status(), QQuickView::Ready);
+        nouvelle->rootObject()->setSize({700, 450});
+        nouvelle->resize(700, 450);
+        nouvelle->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(nouvelle.get()));
+        ASSERT_TRUE(wxtest::attendre([&] {
+            QQuickItem *v = wxtest::trouver(nouvelle->rootObject(), "vueTerminal");
+            return v && surface->vue()->parentItem() == v && surface->vue()->width() >= 600;
+        }));
+        QTest::qWait(50);
+        EXPECT_EQ(surface->grille(), avant);
+        for (const GrilleTerminal &g : grilles)
+            ADD_FAILURE() << "the screen was resized to " << g.cols << "x" << g.rows;
+        grilles.clear();
+    }
+
+    // Once its tool has ended, nothing can draw its screen again: a smaller card shows it cut,
+    // and a card as large as before shows it whole again.
+    surface->demarrer({.binaire = "/bin/true", .arguments = {}, .cwd = QDir::tempPath(), .env = {}},
+                      [](const EtatTerminal &) {});
+    ASSERT_TRUE(wxtest::attendre([&] { return CycleTerminal::estFini(surface->etat()); }));
+    surface->ecran()->alimenter("Resume this session with: codex resume 0123456789abcdef");
+    surface->vue()->setSize({200, 200});
+    surface->vue()->setSize({700, 450});
+    EXPECT_EQ(surface->grille(), avant);
+    EXPECT_TRUE(surface->tampon().contains("Resume this session with: codex resume 0123456789abcdef"))
+        << surface->tampon().toStdString();
 }
 
 // Texts the terminal holds back show on its card — how many, the start of the oldest, why —
