@@ -155,8 +155,8 @@ TEST_F(EquipageQuiEchoue, AFailedRunIsAFailedTaskWithTheToolsReasonAndTheMission
         << c().historique().join(u'\n').toStdString();
     photo(QStringLiteral("EquipageQuiEchoue-echec"));
 
-    etape(QStringLiteral("« arrête la mission »: cancelled, nothing left to stop"));
-    commander(QStringLiteral("arrête la mission"));
+    etape(QStringLiteral("« stoppe la mission »: cancelled, nothing left to stop"));
+    commander(QStringLiteral("stoppe la mission"));
     EXPECT_TRUE(attendreQue([&] { return statut(demande) == QStringLiteral("annulee"); },
                             QStringLiteral("the mission cancelled")))
         << vue(demande);
