@@ -74,11 +74,14 @@ protected:
     QString lu(const QImage &ecran, const QRect &zone)
     {
         const QString chemin = c().racine.filePath(QStringLiteral("ocr-lecture.png"));
-        ecran.copy(zone).scaled(zone.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(chemin);
+        // Dark grey on black, small and italic: read as black on white, four times as large.
+        QImage gris = ecran.copy(zone).convertToFormat(QImage::Format_Grayscale8);
+        gris.invertPixels();
+        gris.scaled(zone.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(chemin);
         // One thread: tesseract's spinning workers crawl on a machine whose cores are all busy.
         return c()
             .lancer(QStringLiteral("env"),
-                    {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "fra", "--psm", "3"}, 90000)
+                    {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "fra", "--psm", "6"}, 60000)
             .toUpper()
             .remove(QRegularExpression(QStringLiteral("\\s")));
     }
@@ -144,7 +147,8 @@ TEST_F(NavigateurCerveau, TheModelLocatesOnlyWhatWasApprovedAndReadsThePage)
     ASSERT_TRUE(attendreQue([&] { return c().historique().count(QStringLiteral("✓ Lecture : 127.0.0.1")) > lectures; },
                             QStringLiteral("the second reading")));
     ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the reading card at rest")));
-    const QString lecture = lu(photo(QStringLiteral("NavigateurCerveau-lecture-illisible")), QRect(0, 30, 1440, 770));
+    // The reading card's first lines, at the top left of the canvas.
+    const QString lecture = lu(photo(QStringLiteral("NavigateurCerveau-lecture-illisible")), QRect(20, 92, 660, 44));
     EXPECT_TRUE(lecture.contains(QStringLiteral("ILLISIBLE"))) << lecture.toStdString();
     EXPECT_FALSE(lecture.contains(QStringLiteral("AUCUNCERVEAU"))) << lecture.toStdString();
 }
