@@ -223,6 +223,9 @@ TEST_F(EquipageQuiEchoue, AnUnreadableJudgeLeavesTheMissionToTheUserAndTheNextWa
     for (const QJsonValue &critere : mission(demande).value(QStringLiteral("definitionOfDone")).toArray())
         EXPECT_TRUE(critere[QStringLiteral("satisfait")].toBool()) << vue(demande);
     photo(QStringLiteral("EquipageQuiEchoue-fin"));
+    // Three missions' cards came and changed: no view did it with a deprecated QML form.
+    EXPECT_FALSE(erreursDepuis(0).contains(QStringLiteral("Assigning an object to a signal handler")))
+        << erreursDepuis(0).right(3000).toStdString();
 }
 
 } // namespace

@@ -39,8 +39,8 @@ protected:
                 return wxtest::ServeurOpenAIFactice::json(++s_reperages == 1 ? QStringLiteral("Le voici : {\"index\": 1}")
                                                                              : QStringLiteral("{\"index\": 0}"));
             // Asked to read the page, the model answers in prose instead of the JSON asked for.
-            if (prompt.startsWith(QStringLiteral("Tu lis le texte brut d'une page web."))
-                && prompt.contains(QStringLiteral("« lis la page »")))
+            if (prompt.startsWith(QStringLiteral("Tu lis le texte brut d'une page web.")) &&
+                prompt.contains(QStringLiteral("« lis la page »")))
                 return wxtest::ServeurOpenAIFactice::json(QStringLiteral("La page parle d'une commande."));
             if (prompt.startsWith(QStringLiteral("Tu lis le texte brut d'une page web.")))
                 return wxtest::ServeurOpenAIFactice::json(
@@ -141,14 +141,17 @@ TEST_F(NavigateurCerveau, TheModelLocatesOnlyWhatWasApprovedAndReadsThePage)
     // Long after it, the send button's handler has still run once: the button was pressed once.
     EXPECT_EQ(requetes("/signal/clic-envoyer"), 1);
 
-    etape(QStringLiteral("« lis la page », the model answering prose: the card says so, not that no brain is there"));
+    etape(QStringLiteral(
+        "« lis la page », the model answering prose: the card says so, not that no brain is there"));
     const qsizetype lectures = c().historique().count(QStringLiteral("✓ Lecture : 127.0.0.1"));
     commander(QStringLiteral("lis la page"));
-    ASSERT_TRUE(attendreQue([&] { return c().historique().count(QStringLiteral("✓ Lecture : 127.0.0.1")) > lectures; },
-                            QStringLiteral("the second reading")));
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().count(QStringLiteral("✓ Lecture : 127.0.0.1")) > lectures; },
+        QStringLiteral("the second reading")));
     ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the reading card at rest")));
     // The reading card's first lines, at the top left of the canvas.
-    const QString lecture = lu(photo(QStringLiteral("NavigateurCerveau-lecture-illisible")), QRect(20, 92, 660, 44));
+    const QString lecture =
+        lu(photo(QStringLiteral("NavigateurCerveau-lecture-illisible")), QRect(20, 92, 660, 44));
     EXPECT_TRUE(lecture.contains(QStringLiteral("ILLISIBLE"))) << lecture.toStdString();
     EXPECT_FALSE(lecture.contains(QStringLiteral("AUCUNCERVEAU"))) << lecture.toStdString();
 }

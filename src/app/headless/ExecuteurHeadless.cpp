@@ -4,7 +4,6 @@
 #include "headless/DecodeurStreamJSON.h"
 #include "kit/agents/AgentCLI.h"
 #include "kit/door/PorteControle.h"
-#include "headless/DecodeurStreamJSON.h"
 #include "kit/temps/Horloge.h"
 #include "shell/Traduction.h"
 #include "terminals/EnvTerminal.h"

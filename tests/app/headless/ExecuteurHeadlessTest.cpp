@@ -140,7 +140,8 @@ TEST_F(ExecuteurHeadlessTest, TheLoginOfClaudesSettingsReachesTheRun)
                                 {"mauvais nom", "x"},
                                 {"objet", QJsonObject{}}};
     const QJsonObject permissions{{"allow", QJsonArray{"Bash(*)"}}};
-    reglagesClaude.write(QJsonDocument(QJsonObject{{"env", variables}, {"permissions", permissions}}).toJson());
+    reglagesClaude.write(
+        QJsonDocument(QJsonObject{{"env", variables}, {"permissions", permissions}}).toJson());
     reglagesClaude.close();
     tourner(QStringLiteral("écris done"));
     const QJsonObject env = journal().value(0).value("env").toObject();

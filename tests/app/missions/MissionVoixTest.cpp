@@ -246,8 +246,10 @@ TEST_F(MissionVoixTest, TheGoalLoopDecidesClosesOrStops)
         qsizetype taches;
     };
     const QList<Cas> cas{
-        {"both proven", std::nullopt, 3, 0, S::json(R"({"satisfaits":[1,2],"taches":[]})"), true, EtatMission::Terminee, 1},
-        {"time rail wins", 3600.0, 3, 0, S::json(R"({"satisfaits":[1,2],"taches":[]})"), true, EtatMission::ArretTemps, 1},
+        {"both proven", std::nullopt, 3, 0, S::json(R"({"satisfaits":[1,2],"taches":[]})"), true,
+         EtatMission::Terminee, 1},
+        {"time rail wins", 3600.0, 3, 0, S::json(R"({"satisfaits":[1,2],"taches":[]})"), true,
+         EtatMission::ArretTemps, 1},
         {"stall threshold 0", std::nullopt, 0, 0, S::json("rien"), true, EtatMission::ArretBlocage, 1},
         // An answer that cannot be read proves nothing: not done, the user decides.
         {"judge unreadable", std::nullopt, 3, 0, S::json("rien"), false, EtatMission::BesoinHumain, 1},
