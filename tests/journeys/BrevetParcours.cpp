@@ -275,6 +275,9 @@ TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
     photo(QStringLiteral("Brevet-navigateur"));
     for (const QString &ligne : c().historique())
         EXPECT_FALSE(ligne.contains(QStringLiteral("Aucune action"))) << ligne.toStdString();
+    // Opening the browser is that mission's gesture only: the next ones wait for their own.
+    EXPECT_EQ(traceDepuis(depuis).count(QStringLiteral("[brevet] geste")), 1)
+        << traceDepuis(depuis).toStdString();
 
     etape(QStringLiteral("claude's terminal clicked on the tidying mission, then Ctrl+Shift+Escape and Ctrl+L"));
     cliquer(300, 300);

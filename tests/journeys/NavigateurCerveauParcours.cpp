@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 // With a language model at hand (a stand-in on 127.0.0.1): a click whose label the page does
 // not show is located by the model, but only an element whose label holds the approved one is
@@ -37,6 +38,10 @@ protected:
             if (prompt.startsWith(QStringLiteral("Une action a DÉJÀ été autorisée")))
                 return wxtest::ServeurOpenAIFactice::json(++s_reperages == 1 ? QStringLiteral("Le voici : {\"index\": 1}")
                                                                              : QStringLiteral("{\"index\": 0}"));
+            // Asked to read the page, the model answers in prose instead of the JSON asked for.
+            if (prompt.startsWith(QStringLiteral("Tu lis le texte brut d'une page web.")) &&
+                prompt.contains(QStringLiteral("« lis la page »")))
+                return wxtest::ServeurOpenAIFactice::json(QStringLiteral("La page parle d'une commande."));
             if (prompt.startsWith(QStringLiteral("Tu lis le texte brut d'une page web.")))
                 return wxtest::ServeurOpenAIFactice::json(
                     QStringLiteral("{\"fields\":[{\"label\":\"Prix\",\"value\":\"12 €\"}],\"summary\":\"Une commande livrée à Lyon.\"}"));
@@ -64,6 +69,22 @@ protected:
         return n;
     }
     static QString historique() { return c().historique().join(u'\n'); }
+
+    // The words tesseract reads in `zone`, upper-cased, spaces dropped.
+    QString lu(const QImage &ecran, const QRect &zone)
+    {
+        const QString chemin = c().racine.filePath(QStringLiteral("ocr-lecture.png"));
+        // Dark grey on black, small and italic: read as black on white, four times as large.
+        QImage gris = ecran.copy(zone).convertToFormat(QImage::Format_Grayscale8);
+        gris.invertPixels();
+        gris.scaled(zone.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(chemin);
+        // One thread: tesseract's spinning workers crawl on a machine whose cores are all busy.
+        return c()
+            .lancer(QStringLiteral("env"),
+                    {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "fra", "--psm", "6"}, 60000)
+            .toUpper()
+            .remove(QRegularExpression(QStringLiteral("\\s")));
+    }
 };
 
 TEST_F(NavigateurCerveau, TheModelLocatesOnlyWhatWasApprovedAndReadsThePage)
@@ -119,6 +140,20 @@ TEST_F(NavigateurCerveau, TheModelLocatesOnlyWhatWasApprovedAndReadsThePage)
     photo(QStringLiteral("NavigateurCerveau-lecture"));
     // Long after it, the send button's handler has still run once: the button was pressed once.
     EXPECT_EQ(requetes("/signal/clic-envoyer"), 1);
+
+    etape(QStringLiteral(
+        "« lis la page », the model answering prose: the card says so, not that no brain is there"));
+    const qsizetype lectures = c().historique().count(QStringLiteral("✓ Lecture : 127.0.0.1"));
+    commander(QStringLiteral("lis la page"));
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().count(QStringLiteral("✓ Lecture : 127.0.0.1")) > lectures; },
+        QStringLiteral("the second reading")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the reading card at rest")));
+    // The reading card's first lines, at the top left of the canvas.
+    const QString lecture =
+        lu(photo(QStringLiteral("NavigateurCerveau-lecture-illisible")), QRect(20, 92, 660, 44));
+    EXPECT_TRUE(lecture.contains(QStringLiteral("ILLISIBLE"))) << lecture.toStdString();
+    EXPECT_FALSE(lecture.contains(QStringLiteral("AUCUNCERVEAU"))) << lecture.toStdString();
 }
 
 } // namespace

@@ -69,6 +69,28 @@ bool codexConnecte(const QProcessEnvironment &env, const QString &accueil)
 
 } // namespace
 
+QMap<QString, QString> environnementReglagesClaude(const QMap<QString, QString> &env, const QString &accueil)
+{
+    const QString config =
+        env.value(QStringLiteral("CLAUDE_CONFIG_DIR"), accueil + QStringLiteral("/.claude"));
+    const QJsonObject variables =
+        objetJson(config + QStringLiteral("/settings.json")).value(QStringLiteral("env")).toObject();
+    QMap<QString, QString> r;
+    static const QRegularExpression nom(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    for (auto it = variables.begin(); it != variables.end(); ++it) {
+        if (!nom.match(it.key()).hasMatch())
+            continue;
+        const QJsonValue v = it.value();
+        if (v.isString())
+            r.insert(it.key(), v.toString());
+        else if (v.isBool())
+            r.insert(it.key(), v.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+        else if (v.isDouble())
+            r.insert(it.key(), QString::number(v.toDouble(), 'g', 17));
+    }
+    return r;
+}
+
 bool connecte(const QString &brainId, const QProcessEnvironment &env, const QString &accueil)
 {
     if (brainId == QLatin1String("claude"))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -11,5 +12,11 @@ namespace ConnexionOutils {
 
 // True for a brain that is not one of these tools: its availability says everything.
 bool connecte(const QString &brainId, const QProcessEnvironment &env, const QString &accueil);
+
+// The variables the user's claude settings (`env` of settings.json in CLAUDE_CONFIG_DIR, else
+// ~/.claude) give every claude it starts: its login and the address of its vendor among them.
+// A run that reads no setting sources gets them from its environment instead, as the
+// terminals and the brains get them from the settings. Empty when the file holds none.
+QMap<QString, QString> environnementReglagesClaude(const QMap<QString, QString> &env, const QString &accueil);
 
 } // namespace ConnexionOutils

@@ -194,17 +194,34 @@ QCoro::Task<void> ActionsPage::lire(QString request, QString host)
         co_return;
     }
     PageReading lecture{QUuid::createUuid(), host, request, std::nullopt, QString()};
+    // Why the card falls back on the page's raw text, told as it is: a brain that answered
+    // something unreadable is not a missing brain.
+    QString motif = L(QStringLiteral("Aucun cerveau disponible — texte brut de la page :"));
     if (cerveauDisponible()) {
         const auto reponse =
             co_await m_app.brain().completeServed(ExtractionPrompt::make(request, texte), 45, BrainTask::extraction);
         if (!moi)
             co_return;
-        if (reponse)
+        if (reponse) {
             lecture.result = ExtractionParser::parse(reponse->text);
+            motif = L(QStringLiteral("Réponse du cerveau illisible — texte brut de la page :"));
+        } else {
+            motif = L(QStringLiteral("Le cerveau n'a pas répondu — texte brut de la page :"));
+        }
     }
+    m_motifBrut = {lecture.id, motif};
     if (!lecture.result)
         lecture.rawExcerpt = BrowserStore::truncate(texte, limiteExtrait);
     presentPageReading(std::move(lecture));
+}
+
+QString ActionsPage::motifBrut() const
+{
+    if (!m_lecture || m_lecture->result)
+        return {};
+    if (m_motifBrut.first == m_lecture->id)
+        return m_motifBrut.second;
+    return L(QStringLiteral("Aucun cerveau disponible — texte brut de la page :"));
 }
 
 void ActionsPage::presentPageReading(PageReading lecture)

@@ -24,6 +24,8 @@ class ActionsPage : public QObject {
     Q_PROPERTY(QString resume READ resume NOTIFY pageReadingChanged)
     Q_PROPERTY(QVariantList champs READ champs NOTIFY pageReadingChanged)
     Q_PROPERTY(QString extrait READ extrait NOTIFY pageReadingChanged)
+    // Why the reading shows the raw text; empty with a result.
+    Q_PROPERTY(QString motifBrut READ motifBrut NOTIFY pageReadingChanged)
 public:
     static constexpr int limiteTexte = 20000;
     static constexpr int limiteExtrait = 1200;
@@ -49,6 +51,7 @@ public:
     QString resume() const { return avecResultat() ? m_lecture->result->summary : QString(); }
     QVariantList champs() const;
     QString extrait() const { return m_lecture ? m_lecture->rawExcerpt : QString(); }
+    QString motifBrut() const;
 
 signals:
     void pendingPageActionChanged();
@@ -67,4 +70,5 @@ private:
     AppState &m_app;
     std::optional<PendingPageAction> m_action;
     std::optional<PageReading> m_lecture;
+    std::pair<QUuid, QString> m_motifBrut; // the reading it was found for, and why it is raw
 };

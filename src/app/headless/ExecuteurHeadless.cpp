@@ -1,8 +1,9 @@
 #include "headless/ExecuteurHeadless.h"
 
+#include "brains/ConnexionOutils.h"
+#include "headless/DecodeurStreamJSON.h"
 #include "kit/agents/AgentCLI.h"
 #include "kit/door/PorteControle.h"
-#include "headless/DecodeurStreamJSON.h"
 #include "kit/temps/Horloge.h"
 #include "shell/Traduction.h"
 #include "terminals/EnvTerminal.h"
@@ -123,8 +124,15 @@ void ExecuteurHeadless::tourner(const QString &consigne, const std::optional<QSt
     m_processus->setArguments(arguments(reprise, reglages.modele, fichierReglages));
     m_processus->setWorkingDirectory(reglages.chantier);
     QProcessEnvironment env;
-    const auto cure = EnvTerminal::curer(EnvTerminal::environnementProcessus(), QDir::homePath(), reglages.chantier);
+    const QMap<QString, QString> base = EnvTerminal::environnementProcessus();
+    const auto cure = EnvTerminal::curer(base, QDir::homePath(), reglages.chantier);
     for (auto it = cure.cbegin(); it != cure.cend(); ++it)
+        env.insert(it.key(), it.value());
+    // The run reads no setting sources, so the user's own hooks and permissions stay out of
+    // its green light; the login and vendor address those settings give every other claude
+    // reach it through its environment, as claude itself would apply them.
+    const auto reglagesClaude = ConnexionOutils::environnementReglagesClaude(base, QDir::homePath());
+    for (auto it = reglagesClaude.cbegin(); it != reglagesClaude.cend(); ++it)
         env.insert(it.key(), it.value());
     m_processus->setProcessEnvironment(env);
     // Its own process group, so an interruption reaches the tools it started too.

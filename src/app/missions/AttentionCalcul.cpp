@@ -1,5 +1,7 @@
 #include "missions/AttentionCalcul.h"
 
+#include "missions/MissionCalcul.h"
+
 #include <algorithm>
 
 namespace AttentionCalcul {
@@ -21,6 +23,11 @@ Attention pourEtat(EtatTache etat)
         break;
     }
     return Attention::Repos;
+}
+
+Attention tache(const TacheCrew &t)
+{
+    return MissionCalcul::enEchec(t) ? Attention::BesoinDeVous : pourEtat(t.etat);
 }
 
 int rang(Attention attention)
@@ -53,7 +60,10 @@ Attention mission(const Mission &m)
         return Attention::Repos;
     QList<Attention> attentions;
     for (const TacheCrew &t : m.taches)
-        attentions.append(pourEtat(t.etat));
+        attentions.append(tache(t));
+    // Criteria left unconfirmed wait for the user's decision.
+    if (MissionCalcul::criteresEnSuspens(m))
+        attentions.append(Attention::BesoinDeVous);
     return agreger(attentions);
 }
 
@@ -63,7 +73,7 @@ Attention agent(AgentKind kind, AgentStatus statut, const QList<Mission> &missio
     for (const Mission &m : missions)
         for (const TacheCrew &t : m.taches)
             if (t.agent == kind)
-                attentions.append(pourEtat(t.etat));
+                attentions.append(tache(t));
     switch (statut) {
     case AgentStatus::Working:
         attentions.append(Attention::Travaille);
@@ -88,7 +98,8 @@ qint64 compteBesoin(const QList<Mission> &missions, qint64 approbations)
         if (m.statut == EtatMission::Annulee)
             continue;
         n += std::count_if(m.taches.begin(), m.taches.end(), [](const TacheCrew &t) {
-            return t.etat == EtatTache::BesoinHumain || t.etat == EtatTache::RateLimited;
+            return t.etat == EtatTache::BesoinHumain || t.etat == EtatTache::RateLimited ||
+                   MissionCalcul::enEchec(t);
         });
     }
     return n;

@@ -11,6 +11,8 @@
 namespace AttentionCalcul {
 
 Attention pourEtat(EtatTache etat);
+// The state's attention, except that a failed task waits for the user's review.
+Attention tache(const TacheCrew &tache);
 // Rank, lowest first: repos, fini, travaille, besoinDeVous.
 int rang(Attention attention);
 // The strongest; repos for none.

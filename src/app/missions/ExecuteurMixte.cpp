@@ -223,6 +223,7 @@ QCoro::Task<ResultatTache> ExecuteurMixte::headless(TacheCrew tache, Mission mis
         if (!tache.sessionHeadless->isEmpty())
             reprise = tache.sessionHeadless;
     }
+    majTache(app, missionId, tacheId, [](TacheCrew &t) { t.gestesRefuses = 0; });
     auto fin = std::make_shared<Eveil>();
     connect(runner, &ExecuteurHeadless::termine, fin.get(), &Eveil::eveiller);
     runner->tourner(consigne, reprise, reglages);
@@ -236,6 +237,7 @@ QCoro::Task<ResultatTache> ExecuteurMixte::headless(TacheCrew tache, Mission mis
         if (bilan.suivi.sessionId)
             t.sessionHeadless = bilan.suivi.sessionId;
         t.coutUSD = bilan.suivi.coutUSD;
+        t.gestesRefuses = std::max(t.gestesRefuses, bilan.suivi.refus);
         t.outilCourant.reset();
         t.journalExtrait = journal.mid(std::max<qsizetype>(0, journal.size() - 20)).join(u'\n');
     });
@@ -261,9 +263,18 @@ void ExecuteurMixte::ingerer(const EvenementHeadless &evenement, const QString &
             t.outilCourant.reset();
         });
         if (const std::optional<TacheCrew> t = app.missionStore().tache(tache)) {
-            // A failed end says so: every end marked a success would hide the failure.
-            app.addHistory(f->succes ? QStringLiteral("✓") : QStringLiteral("✕"),
-                           Lf(QStringLiteral("%@ — %@"), t->titre.left(60), MissionHeadlessTexte::cout(f->coutUSD)));
+            // A failed end says so, and so does an end reached with gestures refused on the way:
+            // every end marked a success would hide them.
+            const qint64 refus = std::max(f->refus, t->gestesRefuses);
+            QString ligne =
+                Lf(QStringLiteral("%@ — %@"), t->titre.left(60), MissionHeadlessTexte::cout(f->coutUSD));
+            if (refus > 0)
+                ligne += QStringLiteral(" · ") +
+                         Lf(QStringLiteral("%lld geste(s) refusé(s) par le feu vert"), refus);
+            app.addHistory(!f->succes  ? QStringLiteral("✕")
+                           : refus > 0 ? QStringLiteral("•")
+                                       : QStringLiteral("✓"),
+                           ligne);
         }
     } else if (const auto *q = std::get_if<Evenements::Quota>(&evenement)) {
         if (!QuotaHeadless::statutsEpuises().contains(q->statut.toLower()))
@@ -324,6 +335,8 @@ QCoro::Task<bool> ExecuteurMixte::feuVert(DemandePermission demande, QString tac
         co_return false;
     if (m_feuxVerts.value(tache) == tenu)
         m_feuxVerts.remove(tache);
+    if (!*decision)
+        majTache(app, mission, tache, [](TacheCrew &t) { ++t.gestesRefuses; });
     app.missionStore().transition(mission, tache, EtatTache::Active,
                                   *decision ? L(QStringLiteral("approuvé — la session repart"))
                                             : L(QStringLiteral("refusé — la session propose autre chose")));

@@ -11,6 +11,25 @@
 
 namespace MissionCalcul {
 
+bool enEchec(const TacheCrew &t)
+{
+    return t.etat == EtatTache::EnRevue && t.raison && !t.raison->trimmed().isEmpty();
+}
+
+bool criteresEnSuspens(const Mission &m)
+{
+    if (!m.dodApprouve || m.definitionOfDone.isEmpty() || m.taches.isEmpty())
+        return false;
+    const bool nonConfirme = std::any_of(m.definitionOfDone.begin(), m.definitionOfDone.end(),
+                                         [](const CritereFin &c) { return !c.satisfait; });
+    const bool clos = std::all_of(m.taches.begin(), m.taches.end(), [](const TacheCrew &x) {
+        return x.etat == EtatTache::Terminee || x.etat == EtatTache::Annulee;
+    });
+    const bool uneFaite = std::any_of(m.taches.begin(), m.taches.end(),
+                                      [](const TacheCrew &x) { return x.etat == EtatTache::Terminee; });
+    return nonConfirme && clos && uneFaite;
+}
+
 EtatMission statut(const Mission &m)
 {
     switch (m.statut) {
@@ -28,10 +47,13 @@ EtatMission statut(const Mission &m)
     const bool toutesClos = std::all_of(t.begin(), t.end(), [](const TacheCrew &x) {
         return x.etat == EtatTache::Terminee || x.etat == EtatTache::Annulee;
     });
-    if (toutesClos)
-        return a([](const TacheCrew &x) { return x.etat == EtatTache::Terminee; }) ? EtatMission::Terminee
-                                                                                     : EtatMission::Annulee;
-    if (a([](const TacheCrew &x) { return x.etat == EtatTache::BesoinHumain; }))
+    if (toutesClos) {
+        if (!a([](const TacheCrew &x) { return x.etat == EtatTache::Terminee; }))
+            return EtatMission::Annulee;
+        // Criteria never confirmed are not met: done only once the definition of done holds.
+        return criteresEnSuspens(m) ? EtatMission::BesoinHumain : EtatMission::Terminee;
+    }
+    if (a([](const TacheCrew &x) { return x.etat == EtatTache::BesoinHumain || enEchec(x); }))
         return EtatMission::BesoinHumain;
     if (a([](const TacheCrew &x) { return x.etat != EtatTache::EnAttente; }))
         return EtatMission::EnCours;
@@ -88,6 +110,9 @@ QString resume(const Mission &m)
                                            [](const TacheCrew &t) { return t.etat == EtatTache::BesoinHumain; });
     if (attendent > 0)
         parties.append(Lf(QStringLiteral("%lld attend de vous"), attendent));
+    const qint64 echecs = std::count_if(m.taches.begin(), m.taches.end(), enEchec);
+    if (echecs > 0)
+        parties.append(Lf(QStringLiteral("%lld en échec"), echecs));
     return parties.join(QStringLiteral(" · "));
 }
 

@@ -16,12 +16,18 @@ struct Progression {
     bool operator==(const Progression &) const = default;
 };
 
-// The stored stop states stay; every other state follows from the tasks.
+// A task whose run failed, or whose gesture was refused: put up for review with its reason.
+bool enEchec(const TacheCrew &tache);
+// Every task settled and at least one done, while criteria of the approved definition of done
+// were never confirmed: the mission is not done, the user decides.
+bool criteresEnSuspens(const Mission &mission);
+// The stored stop states stay; every other state follows from the tasks, a failed task and
+// unconfirmed criteria waiting for the user.
 EtatMission statut(const Mission &mission);
 // The first sentence or line of a title, at most `max` user-visible characters.
 QString titreCourt(const QString &titre, int max);
 Progression progression(const Mission &mission);
-// « Vague 2/3 · 4 tâches sur 7 · 1 attend de vous », in the interface language.
+// « Vague 2/3 · 4 tâches sur 7 · 1 attend de vous · 1 en échec », in the interface language.
 QString resume(const Mission &mission);
 
 } // namespace MissionCalcul

@@ -203,6 +203,9 @@ QCoro::Task<void> MissionRunner::jouer(QString tacheId, QString missionId)
     } else if (const auto *e = std::get_if<Resultats::Echec>(&resultat)) {
         store.transition(missionId, tacheId, EtatTache::EnRevue, e->raison);
         app.log(role, QStringLiteral("✕"), e->raison);
+        // The failure is the user's to see, in the tool's own words.
+        app.addHistory(QStringLiteral("✕"),
+                       Lf(QStringLiteral("Tâche en échec : %@ — %@"), titre.left(80), e->raison));
     }
     rafraichir();
 }

@@ -1,6 +1,7 @@
 #include "missions/OrchestrateurBoucle.h"
 
 #include "brains/BrainRouter.h"
+#include "brains/JSONExtract.h"
 #include "missions/MissionCalcul.h"
 #include "missions/MissionRunner.h"
 #include "missions/MissionStore.h"
@@ -62,10 +63,19 @@ QCoro::Task<bool> OrchestrateurBoucle::eclairer(QString missionId)
             OrchestrateurPrompt::prompt(*lue, journaux), delaiModele, BrainTask::routing);
         if (!moi)
             co_return true;
-        if (reponse)
+        if (reponse) {
             passe = OrchestrateurPrompt::parse(reponse->text, *lue);
-        else
-            app.log(AgentKind::Chef, QStringLiteral("•"), L(QStringLiteral("Orchestrateur indisponible — repli déterministe.")));
+            // An answer that cannot be read proves nothing: the criteria stay unconfirmed and
+            // the user is told, rather than the mission passing for done.
+            if (!JSONExtract::firstObject(reponse->text)) {
+                const QString phrase = L(QStringLiteral(
+                    "Le juge n'a pas pu répondre : critères de fin non confirmés. À vous de décider."));
+                app.log(AgentKind::Chef, QStringLiteral("✕"), phrase);
+                app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("%@ — %@"), lue->titre, phrase));
+            }
+        } else
+            app.log(AgentKind::Chef, QStringLiteral("•"),
+                    L(QStringLiteral("Orchestrateur indisponible — repli déterministe.")));
     }
 
     const std::optional<Mission> m = store.mission(missionId);

@@ -4,6 +4,7 @@
 #include "intents/CrewName.h"
 #include "missions/LectureSouple.h"
 #include "missions/MissionDecomposition.h"
+#include "missions/MissionGraphe.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -18,7 +19,19 @@ Mission PasseOrchestrateur::appliquer(Mission m, const PasseOrchestrateur &passe
             c.preuve = *it;
         }
     }
-    m.taches.append(passe.taches);
+    // The next wave builds on the work done: its tasks follow the finished tasks of the deepest
+    // wave that has some, so the card numbers them after it.
+    QStringList apres;
+    const QList<QStringList> vagues = MissionGraphe::vagues(m.taches);
+    for (auto v = vagues.crbegin(); v != vagues.crend() && apres.isEmpty(); ++v)
+        for (const QString &id : *v)
+            if (const std::optional<TacheCrew> t = m.tache(id); t && t->etat == EtatTache::Terminee)
+                apres.append(id);
+    for (TacheCrew t : passe.taches) {
+        if (t.dependsOn.isEmpty())
+            t.dependsOn = apres;
+        m.taches.append(std::move(t));
+    }
     ++m.passesTotal;
     m.passesSansProgres = passe.estVide() ? m.passesSansProgres + 1 : 0;
     return m;

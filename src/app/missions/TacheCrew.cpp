@@ -53,6 +53,8 @@ QJsonObject TacheCrew::versJson() const
     ecrire(o, QStringLiteral("raison"), raison);
     ecrire(o, QStringLiteral("journalExtrait"), journalExtrait);
     ecrire(o, QStringLiteral("sessionHeadless"), sessionHeadless);
+    if (gestesRefuses > 0)
+        o.insert(QStringLiteral("gestesRefuses"), gestesRefuses);
     return o;
 }
 
@@ -93,6 +95,7 @@ std::optional<TacheCrew> TacheCrew::depuisJson(const QJsonValue &valeur, bool *p
     }
     t.sessionHeadless = l.texte(QStringLiteral("sessionHeadless"));
     t.coutUSD = l.nombre(QStringLiteral("coutUSD")).value_or(0.0);
+    t.gestesRefuses = std::max<qint64>(0, l.entier(QStringLiteral("gestesRefuses")).value_or(0));
     // outilCourant is live only: whatever a file holds under it is not read.
     if (propre && !l.propre())
         *propre = false;

@@ -28,6 +28,8 @@ struct TacheCrew {
     std::optional<QString> sessionHeadless{};
     double coutUSD = 0;
     std::optional<QString> outilCourant{};
+    // Gestures the user refused to the task's last headless run; saved only when some were.
+    qint64 gestesRefuses = 0;
 
     bool operator==(const TacheCrew &) const = default;
 

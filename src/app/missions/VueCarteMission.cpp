@@ -65,14 +65,18 @@ VueCarteMission VueCarteMission::de(const Mission &mission, const Rappels &rappe
         l.vague = QStringLiteral("V%1").arg(vagueDe.value(t.id, 1));
         l.symbole = symboleAgent(t.agent);
         l.couleur = couleurAgent(t.agent);
-        l.estompe = t.etat == EtatTache::Terminee;
-        if ((t.etat == EtatTache::BesoinHumain || t.etat == EtatTache::RateLimited) && t.raison)
+        l.echec = MissionCalcul::enEchec(t);
+        l.refuse = t.etat == EtatTache::Terminee && t.gestesRefuses > 0;
+        l.estompe = t.etat == EtatTache::Terminee && !l.refuse;
+        if ((t.etat == EtatTache::BesoinHumain || t.etat == EtatTache::RateLimited || l.echec) && t.raison)
             l.raison = t.raison;
+        else if (l.refuse)
+            l.raison = Lf(QStringLiteral("%lld geste(s) refusé(s) par le feu vert"), t.gestesRefuses);
         if (t.etat == EtatTache::Active && t.outilCourant)
             l.outil = t.outilCourant;
         if (t.coutUSD > 0)
             l.cout = MissionHeadlessTexte::cout(t.coutUSD);
-        l.attention = AttentionCalcul::pourEtat(t.etat);
+        l.attention = AttentionCalcul::tache(t);
         l.oeil = t.sessionHeadless.has_value() && rappels.montrer;
         l.pause = t.etat == EtatTache::Active && rappels.suspendre;
         l.accessible = t.titre + QStringLiteral(" — ") + libelle(t.etat);
@@ -84,6 +88,10 @@ VueCarteMission VueCarteMission::de(const Mission &mission, const Rappels &rappe
         faits += c.satisfait;
     }
     v.compteur = QStringLiteral("%1/%2").arg(faits).arg(mission.definitionOfDone.size());
+    const bool enSuspens = MissionCalcul::criteresEnSuspens(mission);
+    if (enSuspens)
+        v.noteDod =
+            L(QStringLiteral("Critères non confirmés — à vous de décider : reprendre ou tout arrêter."));
 
     const bool reprenable =
         std::any_of(mission.taches.begin(), mission.taches.end(), [](const TacheCrew &t) { return t.reprenable; });
@@ -91,10 +99,12 @@ VueCarteMission VueCarteMission::de(const Mission &mission, const Rappels &rappe
         v.pied = Pied::validation;
         v.abandonner = rappels.annuler;
         v.partir = rappels.partir;
-    } else if (reprenable || rappels.annuler) {
+    } else if (reprenable || enSuspens || rappels.annuler) {
         v.pied = Pied::reprise;
-        v.reprendre = reprenable && rappels.reprendre;
-        v.toutArreter = rappels.annuler && statut != EtatMission::Terminee;
+        // Unconfirmed criteria: resuming asks the judge again.
+        v.reprendre = (reprenable || enSuspens) && rappels.reprendre;
+        // A cancelled mission has nothing left to stop.
+        v.toutArreter = rappels.annuler && statut != EtatMission::Terminee && statut != EtatMission::Annulee;
     }
     return v;
 }
@@ -109,6 +119,8 @@ QVariantMap VueCarteMission::versCarte() const
                                  {"symbole", l.symbole},
                                  {"couleur", l.couleur},
                                  {"estompe", l.estompe},
+                                 {"echec", l.echec},
+                                 {"refuse", l.refuse},
                                  {"raison", l.raison.value_or(QString())},
                                  {"outil", l.outil.value_or(QString())},
                                  {"cout", l.cout.value_or(QString())},
@@ -129,6 +141,7 @@ QVariantMap VueCarteMission::versCarte() const
             {"lignes", lignesVue},
             {"criteres", criteresVue},
             {"compteur", compteur},
+            {"noteDod", noteDod.value_or(QString())},
             {"pied", QString::fromLatin1(pieds[int(pied)])},
             {"reprendre", reprendre},
             {"abandonner", abandonner},

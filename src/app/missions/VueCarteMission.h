@@ -20,6 +20,8 @@ struct VueCarteMission {
     struct Ligne {
         QString id, titre, vague, symbole, couleur; // couleur: the palette key of the agent
         bool estompe = false;                       // a finished task's title
+        bool echec = false;                         // failed or refused: its reason in the danger colour
+        bool refuse = false;                        // finished with gestures refused on the way
         std::optional<QString> raison, outil, cout;
         Attention attention = Attention::Repos;
         bool oeil = false, pause = false;
@@ -38,8 +40,9 @@ struct VueCarteMission {
     QStringList capsules; // palette keys, one per wave: "ok", "warnCourant" or "stroke"
     QString resume;
     QList<Ligne> lignes;
-    QList<Critere> criteres; // empty: no definition-of-done block
-    QString compteur;        // "2/5"
+    QList<Critere> criteres;        // empty: no definition-of-done block
+    QString compteur;               // "2/5"
+    std::optional<QString> noteDod; // criteria left unconfirmed once the work is over
     Pied pied = Pied::aucun;
     bool reprendre = false, abandonner = false, partir = false, toutArreter = false;
 

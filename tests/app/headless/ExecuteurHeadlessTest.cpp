@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -117,6 +118,44 @@ TEST_F(ExecuteurHeadlessTest, ATurnReadsItsInstructionOnStandardInputAndEndsWith
     EXPECT_TRUE(sortieHook().contains("\"allow\""));
     EXPECT_TRUE(QDir(reglages.dossierBoites).isEmpty());
     EXPECT_FALSE(QFile::exists(chantier.filePath(".wx-feu-vert")));
+}
+
+// The run reads no setting sources: the login and vendor address the user gave claude in its
+// settings reach it through its environment, as every other claude gets them.
+TEST_F(ExecuteurHeadlessTest, TheLoginOfClaudesSettingsReachesTheRun)
+{
+    QTemporaryDir maison;
+    ASSERT_TRUE(maison.isValid());
+    const QByteArray avant = qgetenv("HOME");
+    const auto remettre = qScopeGuard([&] { qputenv("HOME", avant); });
+    qputenv("HOME", maison.path().toUtf8());
+    qunsetenv("CLAUDE_CONFIG_DIR");
+    ASSERT_TRUE(QDir().mkpath(maison.filePath(".claude")));
+    QFile reglagesClaude(maison.filePath(".claude/settings.json"));
+    ASSERT_TRUE(reglagesClaude.open(QIODevice::WriteOnly));
+    const QJsonObject variables{{"ANTHROPIC_API_KEY", "sk-essai"},
+                                {"ANTHROPIC_BASE_URL", "http://127.0.0.1:9"},
+                                {"DISABLE_TELEMETRY", 1},
+                                {"CLAUDE_CODE_USE_BEDROCK", false},
+                                {"mauvais nom", "x"},
+                                {"objet", QJsonObject{}}};
+    const QJsonObject permissions{{"allow", QJsonArray{"Bash(*)"}}};
+    reglagesClaude.write(
+        QJsonDocument(QJsonObject{{"env", variables}, {"permissions", permissions}}).toJson());
+    reglagesClaude.close();
+    tourner(QStringLiteral("écris done"));
+    const QJsonObject env = journal().value(0).value("env").toObject();
+    EXPECT_EQ(env.value("ANTHROPIC_API_KEY").toString(), "sk-essai");
+    EXPECT_EQ(env.value("ANTHROPIC_BASE_URL").toString(), "http://127.0.0.1:9");
+    EXPECT_EQ(env.value("DISABLE_TELEMETRY").toString(), "1");
+    EXPECT_EQ(env.value("CLAUDE_CODE_USE_BEDROCK").toString(), "false");
+    EXPECT_FALSE(env.contains("mauvais nom"));
+    EXPECT_FALSE(env.contains("objet"));
+    // Only the environment: the user's own permissions stay out of the run's green light.
+    const QStringList a = argv();
+    const qsizetype sources = a.indexOf("--setting-sources");
+    ASSERT_GE(sources, 0);
+    EXPECT_EQ(a.value(sources + 1), QString());
 }
 
 TEST_F(ExecuteurHeadlessTest, TheNextTurnResumesAndAFailedResultFails)

@@ -277,8 +277,21 @@ TEST_F(CouchesRacine, PickingACrewWindowTakesTheKeyboardFromTheConsolesField)
     EXPECT_EQ(etat->fenetres().focusId(), QStringLiteral("fen.scribe"));
 }
 
+namespace {
+// What the QML engine said about its deprecated uses while a test ran.
+QStringList s_depreciations;
+} // namespace
+
 TEST_F(CouchesRacine, AChevronPointsAtANodeOffScreenAndItsClickBringsTheNodeIn)
 {
+    s_depreciations.clear();
+    const QtMessageHandler avant =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &contexte, const QString &m) {
+            if (QByteArray(contexte.category ? contexte.category : "") == "qt.qml.defaultmethod" ||
+                m.contains(u"deprecated"))
+                s_depreciations << m;
+        });
+    const auto remettre = qScopeGuard([&] { qInstallMessageHandler(avant); });
     const QString id = QStringLiteral("term.loin");
     etat->fenetres().setRangs({{id, 1}});
     etat->choreograph(QStringLiteral("test"), false);
@@ -298,6 +311,7 @@ TEST_F(CouchesRacine, AChevronPointsAtANodeOffScreenAndItsClickBringsTheNodeIn)
     EXPECT_EQ(etat->hud().focusedCardId(), std::optional(id));
     EXPECT_TRUE(wxtest::attendre([&] { return visible(QStringLiteral("rappel.") + id) == nullptr; }))
         << "the node brought into view, its chevron gone";
+    EXPECT_TRUE(s_depreciations.isEmpty()) << s_depreciations.join(u'\n').toStdString();
 }
 
 TEST_F(CouchesRacine, AWorkingAgentCardsStopButtonStopsTheRole)

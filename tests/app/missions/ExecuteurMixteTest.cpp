@@ -154,6 +154,28 @@ TEST_F(ExecuteurMixteTest, AWaveRunsSideBySideInOneWorkSiteAndAHeldPushWaitsForT
     EXPECT_TRUE(mixte->enVol().isEmpty());
 }
 
+// A gesture the user refused is told with the task's end: not a plain ✓ and a cost.
+TEST_F(ExecuteurMixteTest, ARunWhoseGestureWasRefusedDoesNotEndAsAPlainSuccess)
+{
+    const QString id = poser({tache("c", "Relire puis pousse la branche", AgentKind::Verificateur)});
+    etat->missionRunner().lancer(id);
+    ASSERT_TRUE(wxtest::attendre([&] { return etat->approbations().attentes().size() == 1; }, 60000))
+        << historique();
+    trancherLotApprobations(*etat, RegleApprobation::rien());
+    ASSERT_TRUE(wxtest::attendre([&] { return !etat->missionRunner().enVol().contains(id); }, 30000));
+    const TacheCrew c = *etat->missionStore().tache("c");
+    EXPECT_EQ(c.gestesRefuses, 1);
+    EXPECT_EQ(TacheCrew::depuisJson(c.versJson())->gestesRefuses, 1) << "kept in the saved session";
+    bool ligneFin = false;
+    for (const HistoryEntry &e : etat->history())
+        if (e.text.startsWith(QStringLiteral("Relire puis pousse la branche — "))) {
+            ligneFin = true;
+            EXPECT_NE(e.glyph, QStringLiteral("✓")) << e.text;
+            EXPECT_TRUE(e.text.endsWith(QString::fromUtf8("1 geste(s) refusé(s) par le feu vert"))) << e.text;
+        }
+    EXPECT_TRUE(ligneFin) << historique();
+}
+
 TEST_F(ExecuteurMixteTest, AFailedRunIsPutUpForReviewWithItsErrorAndWhatDependsOnItNeverStarts)
 {
     const QString id = poser({tache("a", "Construire boom", AgentKind::Codeur),

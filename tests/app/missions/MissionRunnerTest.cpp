@@ -163,6 +163,36 @@ TEST_F(MissionRunnerTest, ACancelledMissionOrAnUnknownOnePlaysNothing)
     EXPECT_EQ(app.history().size(), lignes);
 }
 
+// A failed run is a failed task: put up for review with the tool's words, said in the history,
+// what depends on it left waiting, and the mission waiting for the user, not at work.
+TEST_F(MissionRunnerTest, AFailedRunIsAFailedTaskAndTheMissionWaitsForTheUser)
+{
+    AppState &app = demarrer();
+    executeur->bloquer = false;
+    const QString raison = QString::fromUtf8("Not logged in · Please run /login");
+    executeur->resultat = [&](const TacheCrew &, const Mission &) {
+        return ResultatTache{Resultats::Echec{raison}};
+    };
+    TacheCrew a = TacheCrew::nouvelle(QStringLiteral("Écrire"), QStringLiteral("a"));
+    TacheCrew b = TacheCrew::nouvelle(QStringLiteral("Relire"), QStringLiteral("b"));
+    b.dependsOn = {QStringLiteral("a")};
+    const Mission m = Mission::nouvelle(QStringLiteral("Essai"), QStringLiteral("essai"), {a, b});
+    app.missionStore().ajouter(m);
+    app.missionRunner().lancer(m.id);
+    derouler(m.id);
+    const Mission apres = *app.missionStore().mission(m.id);
+    EXPECT_EQ(apres.taches[0].etat, EtatTache::EnRevue);
+    EXPECT_EQ(apres.taches[0].raison, raison);
+    EXPECT_EQ(apres.taches[1].etat, EtatTache::EnAttente);
+    EXPECT_EQ(apres.statut, EtatMission::BesoinHumain);
+    QStringList historique;
+    for (const HistoryEntry &e : app.history())
+        historique << e.glyph + u' ' + e.text;
+    EXPECT_TRUE(historique.contains(QString::fromUtf8("✕ Tâche en échec : Écrire — ") + raison))
+        << historique;
+    EXPECT_TRUE(historique.contains(QString::fromUtf8("• Mission en attente de vous : Essai"))) << historique;
+}
+
 TEST_F(MissionRunnerTest, ATaskCancelledWhileItRanIsNeitherLoggedDoneNorDistilled)
 {
     AppState &app = demarrer();

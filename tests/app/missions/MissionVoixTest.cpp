@@ -246,11 +246,17 @@ TEST_F(MissionVoixTest, TheGoalLoopDecidesClosesOrStops)
         qsizetype taches;
     };
     const QList<Cas> cas{
-        {"both proven", std::nullopt, 3, 0, S::json(R"({"satisfaits":[1,2],"taches":[]})"), true, EtatMission::Terminee, 1},
-        {"time rail wins", 3600.0, 3, 0, S::json(R"({"satisfaits":[1,2],"taches":[]})"), true, EtatMission::ArretTemps, 1},
+        {"both proven", std::nullopt, 3, 0, S::json(R"({"satisfaits":[1,2],"taches":[]})"), true,
+         EtatMission::Terminee, 1},
+        {"time rail wins", 3600.0, 3, 0, S::json(R"({"satisfaits":[1,2],"taches":[]})"), true,
+         EtatMission::ArretTemps, 1},
         {"stall threshold 0", std::nullopt, 0, 0, S::json("rien"), true, EtatMission::ArretBlocage, 1},
-        {"no progress yet", std::nullopt, 3, 0, S::json("rien"), false, EtatMission::Terminee, 1},
-        {"stalled before", std::nullopt, 2, 2, S::json(R"({"satisfaits":[1],"taches":[]})"), true, EtatMission::ArretBlocage, 1},
+        // An answer that cannot be read proves nothing: not done, the user decides.
+        {"judge unreadable", std::nullopt, 3, 0, S::json("rien"), false, EtatMission::BesoinHumain, 1},
+        {"judge proves nothing, adds nothing", std::nullopt, 3, 0,
+         S::json(R"({"satisfaits":[],"taches":[]})"), false, EtatMission::BesoinHumain, 1},
+        {"stalled before", std::nullopt, 2, 2, S::json(R"({"satisfaits":[1],"taches":[]})"), true,
+         EtatMission::ArretBlocage, 1},
         {"next wave", std::nullopt, 3, 0,
          S::json(R"({"satisfaits":[1],"taches":[{"role":"verificateur","titre":"Lancer les tests"}]})"), true,
          EtatMission::EnCours, 2},
@@ -270,6 +276,11 @@ TEST_F(MissionVoixTest, TheGoalLoopDecidesClosesOrStops)
         etat->missionStore().retirer(id);
     }
     EXPECT_TRUE(lignesDuChef().contains(u8("• Orchestrateur indisponible — repli déterministe.")));
+    const QString muet =
+        u8("Le juge n'a pas pu répondre : critères de fin non confirmés. À vous de décider.");
+    EXPECT_EQ(historique().filter(muet).size(), 2)
+        << "said for each unreadable answer only: " << historique();
+    EXPECT_TRUE(lignesDuChef().contains(u8("✕ ") + muet));
 
     // Not approved, or nothing to judge: no model call and nothing decided.
     const qsizetype avant = groq.requetes().size();

@@ -1,5 +1,7 @@
 #include "missions/VueCarteMission.h"
 
+#include "missions/OrchestrateurPrompt.h"
+
 #include "FluxQt.h"
 #include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
@@ -64,6 +66,46 @@ TEST(VueCarteMission, WavesRowsAndCriteria)
     EXPECT_EQ(VueCarteMission::de(fini, tous).capsules, (QStringList{"ok", "warnCourant"}));
 }
 
+// A failed task is shown failed with the tool's reason, not at work; a refused one not done.
+TEST(VueCarteMission, FailedAndRefusedTasksSayWhatBecameOfThem)
+{
+    wxtest::EnFrancais fr;
+    Mission m = Mission::nouvelle("M", "d",
+                                  {tache("a", EtatTache::EnRevue), tache("b", EtatTache::EnAttente, {"a"}),
+                                   tache("c", EtatTache::Terminee), tache("d", EtatTache::Terminee)});
+    m.taches[0].raison = u8("Not logged in · Please run /login");
+    m.taches[2].gestesRefuses = 1;
+    m.taches[2].coutUSD = 0.02;
+    m.taches[2].raison = u8("Le cache est vidé.");
+    m.taches[3].coutUSD = 0.02;
+    const VueCarteMission v = VueCarteMission::de(m, tous);
+    EXPECT_EQ(v.detail, u8("besoin de vous"));
+    EXPECT_EQ(v.attention, Attention::BesoinDeVous);
+    EXPECT_TRUE(v.resume.endsWith(u8("1 en échec"))) << v.resume.toStdString();
+
+    const auto &echec = v.lignes[0];
+    EXPECT_TRUE(echec.echec);
+    EXPECT_EQ(echec.raison, u8("Not logged in · Please run /login"));
+    EXPECT_EQ(echec.attention, Attention::BesoinDeVous) << "no spinner for a run that ended";
+
+    const auto &refusee = v.lignes[2];
+    EXPECT_TRUE(refusee.refuse);
+    EXPECT_FALSE(refusee.estompe);
+    EXPECT_EQ(refusee.raison, u8("1 geste(s) refusé(s) par le feu vert"));
+    EXPECT_FALSE(v.lignes[3].refuse);
+    EXPECT_TRUE(v.lignes[3].estompe);
+    EXPECT_FALSE(v.lignes[3].raison);
+
+    // The tasks a later goal pass adds come after the work done.
+    Mission suite = Mission::nouvelle(
+        "S", "d", {tache("a", EtatTache::Terminee), tache("b", EtatTache::Terminee, {"a"})});
+    PasseOrchestrateur passe;
+    passe.taches = {TacheCrew::nouvelle("Relis", u8("r"))};
+    const Mission appliquee = PasseOrchestrateur::appliquer(suite, passe);
+    EXPECT_EQ(appliquee.taches.last().dependsOn, QStringList{"b"});
+    EXPECT_EQ(VueCarteMission::de(appliquee, tous).lignes.last().vague, "V3");
+}
+
 TEST(VueCarteMission, TheFooterFollowsWhereTheMissionStands)
 {
     const VueCarteMission::Rappels aucun{};
@@ -73,8 +115,14 @@ TEST(VueCarteMission, TheFooterFollowsWhereTheMissionStands)
         VueCarteMission::Rappels rappels;
         Pied pied;
         bool reprendre, abandonner, partir, toutArreter;
+        bool annulee = false, enSuspens = false;
     };
     const QList<Cas> cas{
+        // A cancelled mission has nothing left to stop.
+        {"cancelled", false, false, false, tous, Pied::reprise, false, false, false, false, true},
+        // Criteria never confirmed: the user resumes (the judge is asked again) or stops.
+        {"criteria unconfirmed", false, false, true, tous, Pied::reprise, true, false, false, true, false,
+         true},
         {"proposed, resumable too", true, true, false, tous, Pied::validation, false, true, true, false},
         {"proposed, no callbacks", true, false, false, aucun, Pied::validation, false, false, false, false},
         {"resumable", false, true, false, tous, Pied::reprise, true, false, false, true},
@@ -87,7 +135,14 @@ TEST(VueCarteMission, TheFooterFollowsWhereTheMissionStands)
         Mission m = Mission::nouvelle("M", "d", {tache("a", c.termine ? EtatTache::Terminee : EtatTache::EnAttente)});
         m.attenteValidation = c.attente;
         m.taches[0].reprenable = c.reprenable;
+        if (c.annulee)
+            m.statut = EtatMission::Annulee;
+        if (c.enSuspens) {
+            m.definitionOfDone = {CritereFin{"k", "Prouvé", false}};
+            m.dodApprouve = true;
+        }
         const VueCarteMission v = VueCarteMission::de(m, c.rappels);
+        EXPECT_EQ(v.noteDod.has_value(), c.enSuspens) << c.nom;
         EXPECT_EQ(v.pied, c.pied) << c.nom;
         EXPECT_EQ(v.reprendre, c.reprendre) << c.nom;
         EXPECT_EQ(v.abandonner, c.abandonner) << c.nom;

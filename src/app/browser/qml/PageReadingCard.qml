@@ -117,7 +117,8 @@ CardChrome {
                 Text {
                     visible: !carte.actions.avecResultat
                     width: parent.width
-                    text: OutilsCartes.texte("Aucun cerveau disponible — texte brut de la page :")
+                    objectName: "motifBrut"
+                    text: carte.actions.motifBrut
                     font.pixelSize: 10
                     font.italic: true
                     color: PaletteCartes.textFaint

@@ -26,7 +26,9 @@ Item {
             required property real ay
             width: 0
             height: 0
-            ListView.onRemove: SequentialAnimation {
+            ListView.onRemove: retrait.start()
+            SequentialAnimation {
+                id: retrait
                 PropertyAction { target: ligne; property: "ListView.delayRemove"; value: true }
                 PropertyAction { target: rappel; property: "enabled"; value: false }
                 NumberAnimation { target: rappel; property: "opacity"; to: 0; duration: 180; easing.type: Easing.InOutQuad }

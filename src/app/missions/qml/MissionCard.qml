@@ -155,7 +155,7 @@ CardChrome {
                                     visible: ligne.modelData.raison !== ""
                                     width: parent.width
                                     text: ligne.modelData.raison
-                                    color: PaletteCartes.warn
+                                    color: ligne.modelData.echec ? PaletteCartes.danger : PaletteCartes.warn
                                     font.pixelSize: 12
                                     font.weight: Font.Medium
                                     elide: Text.ElideRight
@@ -184,8 +184,24 @@ CardChrome {
                                 }
                                 AttentionPoint {
                                     anchors.verticalCenter: parent.verticalCenter
+                                    visible: !ligne.modelData.echec && !ligne.modelData.refuse
                                     attention: ligne.modelData.attention
                                     accent: carte.couleur(ligne.modelData.couleur)
+                                }
+                                // A failed task is not at work, and a refused one is not done.
+                                Symbole {
+                                    objectName: "echec"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: ligne.modelData.echec === true
+                                    nom: "xmark"; taille: 9; font.bold: true; color: PaletteCartes.danger
+                                    Accessible.name: OutilsCartes.texte("en échec")
+                                }
+                                Symbole {
+                                    objectName: "refuse"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: ligne.modelData.refuse === true
+                                    nom: "hand.raised.fill"; taille: 9; font.bold: true; color: PaletteCartes.warn
+                                    Accessible.name: OutilsCartes.texte("refusé")
                                 }
                                 Symbole {
                                     objectName: "oeil"
@@ -213,6 +229,16 @@ CardChrome {
                         width: taches.width
                         criteres: carte.vue.criteres
                         compteur: carte.vue.compteur
+                    }
+                    Text {
+                        objectName: "noteDod"
+                        visible: carte.vue.noteDod !== ""
+                        width: taches.width
+                        text: carte.vue.noteDod
+                        color: PaletteCartes.warn
+                        font.pixelSize: 12
+                        font.weight: Font.Medium
+                        wrapMode: Text.Wrap
                     }
                 }
             }
