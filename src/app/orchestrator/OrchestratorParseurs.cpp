@@ -286,12 +286,21 @@ std::optional<QString> Orchestrator::lectureEcranIntent(const QString &texte, co
         QStringLiteral(R"(^\s*(?:re)?lis(?:\s*-?\s*moi)?\s+l\s*['’]?\s*ecran\s+(?:de\s+|d\s*['’]\s*)(.+?)[\s.!?]*$)"));
     static const QRegularExpression anglais(
         QStringLiteral(R"(^\s*read\s+(?:me\s+)?(?:the\s+screen\s+of\s+(.+?)|(.+?)\s*['’]s\s+screen)[\s.!?]*$)"));
+    // « qu'est-ce que Merlin a répondu ? », "what did Merlin answer?": his answer is on his screen.
+    static const QRegularExpression reponse(QStringLiteral(
+        R"(^\s*qu\s*['’]?\s*est\s*-?\s*ce\s+qu(?:e\s+|\s*['’]\s*)(.+?)\s+a\s+repondu[\s.!?]*$)"));
+    static const QRegularExpression answer(
+        QStringLiteral(R"(^\s*what\s+did\s+(.+?)\s+(?:answer|reply|say)[\s.!?]*$)"));
     const QString f = plie(texte);
     QString nom;
     if (const auto m = francais.match(f); m.hasMatch())
         nom = m.captured(1);
     else if (const auto e = anglais.match(f); e.hasMatch())
         nom = e.captured(1).isEmpty() ? e.captured(2) : e.captured(1);
+    else if (const auto r = reponse.match(f); r.hasMatch())
+        nom = r.captured(1);
+    else if (const auto a = answer.match(f); a.hasMatch())
+        nom = a.captured(1);
     if (nom.isEmpty())
         return std::nullopt;
     for (const QString &connu : noms)
