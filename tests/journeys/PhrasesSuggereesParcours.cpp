@@ -52,17 +52,24 @@ TEST_F(PhrasesSuggerees, TheStatusQuestionsShownAsExamplesAreAnswered)
         << historique().toStdString();
     ASSERT_TRUE(dire(QStringLiteral("how is the mission going?"), QStringLiteral("• No mission under way.")))
         << historique().toStdString();
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 870), QStringLiteral("the window at rest")));
     photo(QStringLiteral("PhrasesSuggerees-etat"));
     rienDIncompris();
 }
 
 TEST_F(PhrasesSuggerees, TheGuidesMemoryQuestionSearchesTheMemory)
 {
-    const qsizetype avant = c().historique().size();
-    etape(QStringLiteral("« remind me of the dev port », then a question whose answer shows it was read"));
+    etape(QStringLiteral("« remind me of the dev port »: the scribe looks it up in the memory"));
     commander(QStringLiteral("remind me of the dev port"));
-    ASSERT_TRUE(dire(QStringLiteral("how is the crew doing?"), QStringLiteral("• The crew is at rest.")));
-    EXPECT_GT(c().historique().size(), avant);
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const QStringList h = c().historique();
+            return std::any_of(h.cbegin(), h.cend(),
+                               [](const QString &l) { return l.startsWith(u"• Memory:"); });
+        },
+        QStringLiteral("the memory's answer")))
+        << historique().toStdString();
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 870), QStringLiteral("the window at rest")));
     photo(QStringLiteral("PhrasesSuggerees-memoire"));
     rienDIncompris();
 }
@@ -70,9 +77,9 @@ TEST_F(PhrasesSuggerees, TheGuidesMemoryQuestionSearchesTheMemory)
 TEST_F(PhrasesSuggerees, CloseAllExceptMerlinThenCloseAll)
 {
     etape(QStringLiteral("two agents opened through the door"));
-    const QString merlin = ouvrirParLaPorte(QStringLiteral("claude"), QStringLiteral("Claude Code"));
+    const QString merlin = ouvrirParLaPorte(QStringLiteral("claude"), QStringLiteral("Faux agent pret"));
     ASSERT_FALSE(merlin.isEmpty());
-    const QString second = ouvrirParLaPorte(QStringLiteral("claude"), QStringLiteral("Claude Code"));
+    const QString second = ouvrirParLaPorte(QStringLiteral("claude"), QStringLiteral("Faux agent pret"));
     ASSERT_FALSE(second.isEmpty());
     ASSERT_TRUE(attendreQue([&] { return noms().size() == 2; }, QStringLiteral("two agents listed")));
 
@@ -81,6 +88,7 @@ TEST_F(PhrasesSuggerees, CloseAllExceptMerlinThenCloseAll)
     ASSERT_TRUE(attendreQue([&] { return noms() == QStringList{merlin}; }, merlin + QStringLiteral(" alone")))
         << noms().join(u',').toStdString() << "\n"
         << historique().toStdString();
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 870), QStringLiteral("the window at rest")));
     photo(QStringLiteral("PhrasesSuggerees-sauf"));
 
     etape(QStringLiteral("« close all »: the canvas is empty"));
@@ -88,6 +96,7 @@ TEST_F(PhrasesSuggerees, CloseAllExceptMerlinThenCloseAll)
     ASSERT_TRUE(attendreQue([&] { return noms().isEmpty(); }, QStringLiteral("no agent left")))
         << noms().join(u',').toStdString() << "\n"
         << historique().toStdString();
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 870), QStringLiteral("the window at rest")));
     photo(QStringLiteral("PhrasesSuggerees-tout"));
     rienDIncompris();
 }
