@@ -6,7 +6,7 @@
 
 // A user with many cards on the canvas asks the hold about an order: its workbook card comes
 // where the user sees it, not past the screen's edge, and the tidy key keeps every card within
-// the screen.
+// the screen. A card laid in the bottom-right place keeps that corner: the minimap steps aside.
 namespace {
 
 class ReponsesAuRegard : public wxtest::Parcours {
@@ -38,11 +38,40 @@ protected:
     }
 };
 
-TEST_F(ReponsesAuRegard, AnAnswerAmongManyCardsComesIntoView)
+// Pixels of the minimap's teal (its frame of the visible canvas, the focused window) inside
+// its corner, above the bottom edge of a card laid there.
+int sarcelles(const QImage &ecran)
+{
+    int n = 0;
+    for (int y = 762; y < 790; ++y)
+        for (int x = 1316; x < 1420; ++x) {
+            const QRgb p = ecran.pixel(x, y);
+            n += qGreen(p) > 100 && qGreen(p) > qRed(p) + 40 && qBlue(p) > qRed(p) + 40;
+        }
+    return n;
+}
+
+TEST_F(ReponsesAuRegard, TheMinimapStepsAsideFromACardInItsCorner)
 {
     passerAccueil();
-    etape(QStringLiteral("sixteen post-its laid on the canvas through the door"));
-    for (int i = 1; i <= 16; ++i)
+    etape(QStringLiteral("four post-its: the fourth takes the bottom-right place"));
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_EQ(c().appel({QStringLiteral("postit"), QStringLiteral("coin %1").arg(i)}).code, 0);
+    ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the post-its laid out")));
+
+    etape(QStringLiteral(
+        "the pointer rests on the minimap's corner: nothing of the minimap is drawn over the card"));
+    c().xdo({QStringLiteral("mousemove"), QStringLiteral("1368"), QStringLiteral("780")});
+    c().xdo({QStringLiteral("mousemove"), QStringLiteral("1370"), QStringLiteral("782")});
+    ASSERT_TRUE(attendreImmobile(QRect(1250, 700, 190, 140), QStringLiteral("the corner at rest")));
+    const QImage coin = photo(QStringLiteral("ReponsesAuRegard-coin"));
+    EXPECT_EQ(sarcelles(coin), 0) << "the minimap lies over the card in the bottom-right place";
+}
+
+TEST_F(ReponsesAuRegard, AnAnswerAmongManyCardsComesIntoView)
+{
+    etape(QStringLiteral("twelve more post-its laid on the canvas through the door"));
+    for (int i = 1; i <= 12; ++i)
         ASSERT_EQ(c().appel({QStringLiteral("postit"), QStringLiteral("note %1").arg(i)}).code, 0);
     ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the post-its laid out")));
     const QImage avant = photo(QStringLiteral("ReponsesAuRegard-postits"));
