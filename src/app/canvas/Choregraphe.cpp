@@ -24,6 +24,7 @@ namespace {
 constexpr double hautColonnes = 120; // the column stacks start here
 constexpr double basReserve = 106;   // the console bar's share at the viewport's foot
 constexpr double hautZone = 32;      // the toolbar's share at the top
+constexpr double hautConsole = 74;   // the console bar itself, within that share
 constexpr QSizeF tailleFenetre(700, 450);
 
 QRectF rectCentre(QPointF centre, QSizeF taille)
@@ -195,7 +196,8 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
     double echelleRepos = 1;
     if (!stage && etendue.isValid()) {
         const double droite = std::max(m_viewport.width(), 400.0) - reserveDroite;
-        const double bas = std::max(m_viewport.height(), 300.0) - basReserve;
+        // The tiles may reach into the console bar's margin, not under the bar itself.
+        const double bas = std::max(m_viewport.height(), 300.0) - hautConsole;
         if (etendue.right() > droite)
             echelleRepos = std::min(echelleRepos, droite / etendue.right());
         if (etendue.bottom() > bas)

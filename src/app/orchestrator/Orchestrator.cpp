@@ -511,6 +511,17 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
             co_return;
         }
 
+    // A label for the window in focus, as the door's `nommer_zone` puts it.
+    if (porte)
+        if (const auto nom = nommageZoneIntent(texte)) {
+            const ReponsePorte r = porte->nommerZonePorte(*nom, QString());
+            const QString phrase = r.ok ? r.spoken_text.value_or(QString()) : r.error.value_or(QString());
+            if (!r.ok)
+                app.addHistory(QStringLiteral("✕"), phrase);
+            app.say(phrase);
+            co_return;
+        }
+
     // A question about the open page.
     if (Intents::isPageRead(lower)) {
         ActionsPage::de(app).readCurrentPage(texte);

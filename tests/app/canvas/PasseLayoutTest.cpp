@@ -147,8 +147,9 @@ TEST_F(PasseLayout, ASqueezedZoneNeverPilesTheWindows)
 }
 
 // Tiles held at their floor run past the zone when many windows share a small screen: the
-// camera at rest steps back until the user sees every one of them, right and bottom edges
-// within the zone (the aviary and the console bar left free), and only as far as needed.
+// camera at rest steps back until the user sees every one of them, right edge within the zone
+// (the aviary and the tutorial left free), bottom edge above the console bar, and only as far
+// as needed.
 TEST_F(PasseLayout, TheRestingCameraTakesInTilesThatRunPastTheScreen)
 {
     const struct {
@@ -176,7 +177,7 @@ TEST_F(PasseLayout, TheRestingCameraTakesInTilesThatRunPastTheScreen)
             choreo().choreograph("tidy-clavier", true, true);
             const double s = geo().canvasScale();
             const double droite = k.viewport.width() - (k.panneaux ? 306 + 322 : 14);
-            const double bas = k.viewport.height() - 106;
+            const double bas = k.viewport.height() - 74;
             double plusADroite = 0, plusBas = 0;
             for (const QString &id : ids) {
                 const QRectF r = cadre(id);

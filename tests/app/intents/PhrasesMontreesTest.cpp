@@ -24,6 +24,7 @@
 #include "support/TerminauxDeTest.h"
 #include "terminals/TerminauxStore.h"
 #include "voice/MainsLibres.h"
+#include "windows/FenetresStore.h"
 
 #include <QRegularExpression>
 
@@ -121,12 +122,24 @@ QList<Montree> desCapacites()
 }
 
 // Answers to a question the cockpit asks first (a proposed plan, a held green light) and
-// orders to a card that must exist first: they mean something only then, and are tested so.
+// orders to what must exist first (a card, a label, an open page): they mean something only
+// then, and are tested so.
 bool reponseAUneQuestion(const QString &francais)
 {
-    static const QSet<QString> reponses{"ajoute une étape de tests  ·  retire la 2", "pars",
-                                        "vas-y  ·  annule", "ajoute la mémoire à la carte du crew"};
+    static const QSet<QString> reponses{"ajoute une étape de tests  ·  retire la 2",
+                                        "pars",
+                                        "vas-y  ·  annule",
+                                        "ajoute la mémoire à la carte du crew",
+                                        "focus le tunnel de paiement",
+                                        "montre-moi la page"};
     return reponses.contains(francais);
+}
+
+// A relay that names no one (« préviens-moi quand il pose une question »): the relay grammar
+// reads a terminal's name, not the agent the user follows.
+bool relaisSansNom(const QString &francais)
+{
+    return francais == u"préviens-moi quand il pose une question";
 }
 
 // The palette's example commands run what they say; an entry may show several, joined by « · ».
@@ -143,7 +156,15 @@ QList<Montree> delaPalette()
     return l;
 }
 
-// The guide's buttons fill the command bar with a sheet's command, or run it.
+// A command line for a terminal (« harlunectl etat --json », « ssh hôte tmux ls »), shown by a
+// sheet to be run there, not said to the cockpit.
+bool ligneDeTerminal(const QString &texte)
+{
+    static const QRegularExpression ligne(QStringLiteral(R"(^(harlunectl|ssh|echo|which|tmux)\s|\$|--)"));
+    return ligne.match(texte).hasMatch();
+}
+
+// The guide's sheets show phrases to say; their buttons fill the command bar with one, or run it.
 QList<Montree> duGuide()
 {
     QList<Montree> l;
@@ -154,6 +175,10 @@ QList<Montree> duGuide()
             continue;
         const FicheGuide f = GuideStore::dansLaLangue(brute);
         const QString surface = QStringLiteral("guide ") + f.id;
+        for (qsizetype i = 0; i < f.phrases.size(); ++i)
+            if (!ligneDeTerminal(f.phrases[i].texte) && !reponseAUneQuestion(brute.phrases[i].texte) &&
+                !relaisSansNom(brute.phrases[i].texte))
+                l.append({surface, f.phrases[i].texte, {}});
         for (const ActionGuide &a : f.actions) {
             if (!GuideStore::actionDisponible(a))
                 continue;
@@ -204,6 +229,9 @@ protected:
         porte = std::make_unique<PorteApplication>(e);
         e.terminaux().setSessions({wxtest::session(QStringLiteral("term.1"), sessions[0]),
                                    wxtest::session(QStringLiteral("term.2"), sessions[1])});
+        // Merlin's window in focus: « cette fenêtre », « il » are his.
+        e.fenetres().setRangs({{QStringLiteral("term.1"), 1}, {QStringLiteral("term.2"), 2}});
+        e.fenetres().setFocusId(QStringLiteral("term.1"));
         QStringList statuts;
         const QMetaObject::Connection ecoute =
             QObject::connect(&e.pulse(), &PulseStore::orchestratorStatusChanged, &e.pulse(),
@@ -241,6 +269,8 @@ protected:
         }
         if (e.tuiles().browserVisible())
             return QStringLiteral("route:navigateur");
+        if (!e.etiquettes().isEmpty())
+            return QStringLiteral("route:etiquette");
         for (const QString &l : lignes) {
             for (const QString &nom : sessions)
                 if (l == QStringLiteral("• ") + Lf(QStringLiteral("Je n'ai pas d'écran pour %@."), nom))
