@@ -11,6 +11,7 @@
 #include "missions/FileApprobations.h"
 #include "orchestrator/Orchestrator.h"
 #include "orchestrator/ResumesCrew.h"
+#include "scenes/CadrageCanvas.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/OperationsScenes.h"
 #include "shell/AgentFeedStore.h"
@@ -205,10 +206,7 @@ void ModeleVoliere::cliquerAgent(const QString &role, bool ouverte)
         return;
     const QString id = QStringLiteral("fen.") + role;
     if (ouverte) {
-        if (stage())
-            StageFenetres::entrerSurLeStage(m_app, id);
-        else
-            StageFenetres::focusFenetreLibre(m_app, id);
+        cliquerFenetre(id);
         return;
     }
     OperationsFenetres::ouvrirFenetre(m_app, *kind, QStringLiteral("voliere"));
@@ -218,12 +216,13 @@ void ModeleVoliere::cliquerAgent(const QString &role, bool ouverte)
 
 void ModeleVoliere::cliquerTerminal(const QString &id) { OperationsFenetres::ouvrirDepuisVoliere(m_app, id); }
 
+// The row's window is focused and brought into view: it may lie off screen.
 void ModeleVoliere::cliquerFenetre(const QString &id)
 {
     if (stage())
         StageFenetres::entrerSurLeStage(m_app, id);
     else
-        StageFenetres::focusFenetreLibre(m_app, id);
+        CadrageCanvas::amenerAuRegard(m_app, id);
 }
 
 void ModeleVoliere::replier() { OperationsFenetres::basculerVoliere(m_app, false); }

@@ -2,6 +2,7 @@
 
 #include "canvas/KindNoeud.h"
 #include "canvas/ModeleNoeuds.h"
+#include "canvas/PalierCanvas.h"
 #include "canvas/TaillesCartes.h"
 #include "canvas/TraceLayout.h"
 #include "scenes/LayoutStore.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr double hautColonnes = 120; // the column stacks start here
 constexpr double basReserve = 106;   // the console bar's share at the viewport's foot
 constexpr double hautZone = 32;      // the toolbar's share at the top
+constexpr double hautConsole = 74;   // the console bar itself, within that share
 constexpr QSizeF tailleFenetre(700, 450);
 
 QRectF rectCentre(QPointF centre, QSizeF taille)
@@ -163,6 +165,8 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
     fenetres.oublierLaVedetteDisparue(geo);
     const PlanFenetres plan = fenetres.planPour(int(libres.size()));
 
+    // Every free window as the plan placed it, for the camera at rest.
+    QRectF etendue;
     if (!libres.isEmpty()) {
         const QRectF zone(t, hautZone,
                           std::max(std::max(m_viewport.width(), 400.0) - t - reserveDroite, 240.0),
@@ -181,10 +185,25 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
             }
             tailles.insert(c.id, c.taille);
             positions.insert(c.id, c.centre);
+            etendue |= rectCentre(c.centre, c.taille);
         }
     }
 
     const bool stage = fenetres.stageActif();
+    // The camera at rest shows what the plan laid out: when its tiles, held at their floor,
+    // run past the visible zone's right or bottom edge, it steps back just enough, no further
+    // than the fit-all framing goes (a birth's gaze still reaches a window beyond that).
+    double echelleRepos = 1;
+    if (!stage && etendue.isValid()) {
+        const double droite = std::max(m_viewport.width(), 400.0) - reserveDroite;
+        // The tiles may reach into the console bar's margin, not under the bar itself.
+        const double bas = std::max(m_viewport.height(), 300.0) - hautConsole;
+        if (etendue.right() > droite)
+            echelleRepos = std::min(echelleRepos, droite / etendue.right());
+        if (etendue.bottom() > bas)
+            echelleRepos = std::min(echelleRepos, bas / etendue.bottom());
+        echelleRepos = std::max(echelleRepos, ReglagePalier::echelleMin());
+    }
     const bool planChange = dernierPlanEffectif && *dernierPlanEffectif != plan && !stage;
     if (!stage)
         dernierPlanEffectif = plan;
@@ -193,7 +212,8 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
     if (stage || cameraPanneeParLHumain)
         reset = full || planChange;
     else
-        reset = geo.canvasOffset() != QPointF(0, 0) || full || planChange || geo.canvasScale() != 1;
+        reset = geo.canvasOffset() != QPointF(0, 0) || full || planChange ||
+                std::abs(geo.canvasScale() - echelleRepos) > 1e-9;
 
     geo.setSizes(tailles);
 
@@ -228,7 +248,7 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
     }
     geo.setPositions(std::move(positions), animation);
     if (reset) {
-        geo.setCamera(QPointF(0, 0), 1, animation);
+        geo.setCamera(QPointF(0, 0), echelleRepos, animation);
         cameraPanneeParLHumain = false;
     }
 
@@ -484,7 +504,11 @@ void Choregraphe::poserLeRegardDeNaissance()
     const FenetresStore &fenetres = m_app.fenetres();
     if (fenetres.stageActif())
         return;
-    const auto cible = cibleDuRegard(naissances, maintenant, fenetres.focusId(), fraicheurMs);
+    // The cards that came since are born to the gaze as well, though not to the layout.
+    m_cartesVenues = naissancesFraiches(m_cartesVenues, maintenant, fraicheurMs);
+    QHash<QString, QDateTime> venues = naissances;
+    venues.insert(m_cartesVenues);
+    const auto cible = cibleDuRegard(venues, maintenant, fenetres.focusId(), fraicheurMs);
     if (!cible)
         return;
     LayoutStore &geo = m_app.geo();
@@ -590,10 +614,17 @@ void Choregraphe::enrolerLesNoeuds()
     // New cards take the next free rank, counting the ones just given.
     double prochain = fenetres.prochainRang();
     QSet<QString> ids;
+    bool venue = false;
     for (const auto &[id, rang] : candidats) {
         ids.insert(id);
         if (rangs.contains(id))
             continue;
+        // A card that comes after the first pass (a hold's answer, a result) is a birth: the
+        // gaze makes sure the user sees it, wherever the camera was left.
+        if (m_enrole) {
+            m_cartesVenues.insert(id, m_app.horloge().maintenant());
+            venue = true;
+        }
         const double r = rang.value_or(prochain);
         rangs.insert(id, r);
         if (KindsNoeud::pour(id))
@@ -608,6 +639,9 @@ void Choregraphe::enrolerLesNoeuds()
             ++it;
     }
     fenetres.setRangs(std::move(rangs));
+    m_enrole = true;
+    if (venue)
+        demanderRegardNaissance();
 }
 
 // ---- Card columns ----

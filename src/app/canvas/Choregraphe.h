@@ -127,6 +127,10 @@ private:
 
     AppState &m_app;
     QSizeF m_viewport{1224, 800};
+    // The first enrolment takes in what was already there; the cards that come later are
+    // births the gaze goes to.
+    bool m_enrole = false;
+    QHash<QString, QDateTime> m_cartesVenues;
     QSet<QString> m_epingles;
     double m_posteColumnsBottom = 120;
     std::unique_ptr<Echeance> m_rangement;

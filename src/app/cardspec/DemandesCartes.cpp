@@ -71,7 +71,8 @@ std::optional<QString> parse(const QString &phrase)
     for (const auto &m : mots)
         if (estUn(m, {"note", "notes", "noter"}))
             return std::nullopt;
-    if (n.contains(QLatin1String("dashboard")))
+    if (n.contains(QLatin1String("dashboard")) || n.startsWith(QLatin1String("tableau de bord")) ||
+        n.startsWith(QLatin1String("un tableau de bord")))
         return demande;
     const bool nomDeCarte = std::any_of(mots.begin(), mots.end(), [](const QString &m) {
         return estUn(m, {"carte", "instrument", "card", "widget"});
@@ -84,9 +85,10 @@ std::optional<QString> parse(const QString &phrase)
         if (!mots.isEmpty() && estUn(mots.first(), {"trace", "trace-moi", "plot", "graphe", "graphe-moi", "traces"}))
             return demande;
     }
-    if (mots.isEmpty() || !estUn(mots.first(), {"fais", "fais-moi", "construis", "construis-moi", "cree", "cree-moi",
-                                                "genere", "monte", "prepare", "prepare-moi", "affiche-moi", "batis",
-                                                "dessine"}))
+    if (mots.isEmpty() ||
+        !estUn(mots.first(),
+               {"fais", "fais-moi", "construis", "construis-moi", "cree", "cree-moi", "genere", "monte",
+                "prepare", "prepare-moi", "affiche-moi", "batis", "dessine", "fabrique", "fabrique-moi"}))
         return std::nullopt;
     if (contientUn(n, {"tableau de bord", "tableau", "vue", "panneau", "synthese", "recap", "bilan", "rapport"}))
         return demande;

@@ -48,7 +48,8 @@ CargoIntent CargoIntent::classify(const QString &requete)
     if (contientUn(f, montrer))
         if (const auto indice = fileToken(requete))
             return {MontreFichier{*indice}};
-    static const QStringList soute{"soute", "classeur", "mes fichiers", "mes tableaux", "workbook", "spreadsheet"};
+    static const QStringList soute{"soute",    "classeur",    "mes fichiers", "mes tableaux",
+                                   "workbook", "spreadsheet", "binder",       "the hold"};
     if (contientUn(f, soute))
         return {ListeSoute{}};
     if (const auto query = CargoLookup::classify(requete))
@@ -85,5 +86,17 @@ std::optional<QString> CargoIntent::fileToken(const QString &requete)
     for (const char *cle : {"classeur", "fichier", "workbook", "spreadsheet", "tableau"})
         if (const auto indice = apresMotCle(f, QString::fromLatin1(cle)))
             return indice;
+    // English names the workbook before its word: "the measurements binder", "the sales workbook".
+    static const QStringList devant{"show", "open", "display", "me", "the", "my", "a"};
+    for (const char *cle : {" binder", " workbook", " spreadsheet"}) {
+        const qsizetype i = f.indexOf(QLatin1StringView(cle));
+        if (i <= 0)
+            continue;
+        QStringList avant = f.left(i).split(u' ', Qt::SkipEmptyParts);
+        while (!avant.isEmpty() && devant.contains(avant.first()))
+            avant.removeFirst();
+        if (!avant.isEmpty())
+            return avant.join(u' ');
+    }
     return std::nullopt;
 }

@@ -146,14 +146,15 @@ QCoro::Task<QList<CargoFile>> SouteCockpit::reindexSoute()
     co_return std::as_const(m_fichiers);
 }
 
-QCoro::Task<void> SouteCockpit::showSoute()
+QCoro::Task<std::optional<SouteCockpit::Reponse>> SouteCockpit::showSoute()
 {
     auto vivant = m_vivant;
     const QList<CargoFile> fichiers = co_await reindexSoute();
     if (!*vivant)
-        co_return;
+        co_return std::nullopt;
     setSouteVisible(true);
-    m_app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Soute : %lld classeur(s) indexé(s)"), qint64(fichiers.size())));
+    co_return noter(QStringLiteral("✓"),
+                    Lf(QStringLiteral("Soute : %lld classeur(s) indexé(s)"), qint64(fichiers.size())));
 }
 
 std::optional<qsizetype> SouteCockpit::choisirFichier(const QList<CargoFile> &fichiers, const QString &indice)
@@ -171,17 +172,16 @@ std::optional<qsizetype> SouteCockpit::choisirFichier(const QList<CargoFile> &fi
     return std::nullopt;
 }
 
-QCoro::Task<void> SouteCockpit::showClasseur(QString fileHint, QString query)
+QCoro::Task<std::optional<SouteCockpit::Reponse>> SouteCockpit::showClasseur(QString fileHint, QString query)
 {
     auto vivant = m_vivant;
     const QList<CargoFile> fichiers = co_await reindexSoute();
     if (!*vivant)
-        co_return;
+        co_return std::nullopt;
     const auto i = choisirFichier(fichiers, fileHint);
     if (!i || fichiers[*i].tables.isEmpty()) {
-        m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Soute : aucun classeur « %@ »"), fileHint));
         m_app.showToast(L(QStringLiteral("Classeur introuvable dans la soute")));
-        co_return;
+        co_return noter(QStringLiteral("•"), Lf(QStringLiteral("Soute : aucun classeur « %@ »"), fileHint));
     }
     const CargoFile &f = fichiers[*i];
     const CargoTable &t = f.tables.first();
@@ -194,35 +194,41 @@ QCoro::Task<void> SouteCockpit::showClasseur(QString fileHint, QString query)
                                : Lf(QStringLiteral("%@ · %lld lignes, %lld colonnes"), f.displayName, n,
                                     qint64(t.colonnes.size()));
     addClasseurCard(t, answer, rows, query);
-    m_app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Classeur ouvert : %@"), f.displayName));
+    co_return noter(QStringLiteral("✓"), Lf(QStringLiteral("Classeur ouvert : %@"), f.displayName));
 }
 
-QCoro::Task<void> SouteCockpit::runLigne(CargoLineQuery q, QString query)
+QCoro::Task<std::optional<SouteCockpit::Reponse>> SouteCockpit::runLigne(CargoLineQuery q, QString query)
 {
     auto vivant = m_vivant;
     const QList<CargoFile> fichiers = co_await reindexSoute();
     if (!*vivant)
-        co_return;
+        co_return std::nullopt;
     // A large table takes longer than a frame to search: the search runs beside the index.
     // Named before it is awaited: g++ 12 mishandles temporaries inside a co_await expression.
     QFuture<CargoLineResult> recherche =
         QtConcurrent::run(&m_travaux, [q, fichiers] { return CargoLookup::resolve(q, fichiers); });
     const CargoLineResult r = co_await recherche;
     if (!*vivant)
-        co_return;
+        co_return std::nullopt;
     if (const auto *hit = std::get_if<CargoLineResult::Hit>(&r.cas)) {
         addClasseurCard(hit->hit.table, hit->hit.answer, hit->hit.rows, query);
-        m_app.addHistory(QStringLiteral("✓"), hit->hit.answer);
-    } else if (const auto *doute = std::get_if<CargoLineResult::Disambiguate>(&r.cas)) {
-        addClasseurCard(doute->hit.table, doute->hit.answer, doute->hit.rows, query);
-        m_app.addHistory(QStringLiteral("•"), doute->hit.answer);
-    } else {
-        const QString message = std::holds_alternative<CargoLineResult::NeedColumn>(r.cas)
-                                    ? std::get<CargoLineResult::NeedColumn>(r.cas).message
-                                    : std::get<CargoLineResult::Miss>(r.cas).message;
-        m_app.addHistory(QStringLiteral("•"), message);
-        m_app.showToast(message);
+        co_return noter(QStringLiteral("✓"), hit->hit.answer);
     }
+    if (const auto *doute = std::get_if<CargoLineResult::Disambiguate>(&r.cas)) {
+        addClasseurCard(doute->hit.table, doute->hit.answer, doute->hit.rows, query);
+        co_return noter(QStringLiteral("•"), doute->hit.answer);
+    }
+    const QString message = std::holds_alternative<CargoLineResult::NeedColumn>(r.cas)
+                                ? std::get<CargoLineResult::NeedColumn>(r.cas).message
+                                : std::get<CargoLineResult::Miss>(r.cas).message;
+    m_app.showToast(message);
+    co_return noter(QStringLiteral("•"), message);
+}
+
+SouteCockpit::Reponse SouteCockpit::noter(const QString &glyphe, const QString &texte)
+{
+    m_app.addHistory(glyphe, texte);
+    return {glyphe, texte};
 }
 
 void SouteCockpit::addClasseurCard(const CargoTable &table, const QString &answer, QList<int> rows, const QString &query)

@@ -51,9 +51,15 @@ public:
     // time: the requests made while it runs share the one that follows it, and an index of a
     // folder that stopped being the hold meanwhile is dropped (the hold's is made instead).
     QCoro::Task<QList<CargoFile>> reindexSoute();
-    QCoro::Task<void> showSoute();
-    QCoro::Task<void> showClasseur(QString fileHint, QString query);
-    QCoro::Task<void> runLigne(CargoLineQuery q, QString query);
+    // Each answer gives back the line it wrote to the history (its glyph and text), for the
+    // crew log of whoever asked; nothing when the cockpit went away meanwhile.
+    struct Reponse {
+        QString glyphe;
+        QString texte;
+    };
+    QCoro::Task<std::optional<Reponse>> showSoute();
+    QCoro::Task<std::optional<Reponse>> showClasseur(QString fileHint, QString query);
+    QCoro::Task<std::optional<Reponse>> runLigne(CargoLineQuery q, QString query);
     void removeClasseurCard(const QUuid &id);
     // Links the dropped files into the hold folder.
     void addSouteAliases(const QStringList &chemins);
@@ -78,6 +84,7 @@ signals:
     void dossierDemande(const QString &dossierPropose);
 
 private:
+    Reponse noter(const QString &glyphe, const QString &texte);
     void setSouteFiles(QList<CargoFile> fichiers);
     void setSouteAvis(QStringList avis);
     // Starts an index for the requests that wait, unless one runs.

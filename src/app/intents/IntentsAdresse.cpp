@@ -144,9 +144,13 @@ Resultat adeEnvoiNomme(const QString &texte, const QString &brut, const QStringL
     }
     const auto destination = premierPrefixe(tete, {u"au ", u"a la ", u"a l ", u"aux ", u"a ", u"dans le ",
                                                    u"dans la ", u"dans ", u"to ", u"in "});
-    if (!destination)
+    // English names whom it sends to with no word between: "send Merlin the esc key".
+    const bool sansLiant = !destination && (commencePar(t, u"send") || commencePar(t, u"tell")) &&
+                           !mots(tete).isEmpty() && estAdressable(mots(tete).first(), sessions);
+    if (!destination && !sansLiant)
         return std::nullopt;
-    tete = destination->reste;
+    if (destination)
+        tete = destination->reste;
     if (const auto mot = premierPrefixe(tete, {u"terminal de ", u"terminal ", u"session de ", u"session "}))
         tete = mot->reste;
 
@@ -256,11 +260,11 @@ namespace {
 const QSet<QString> &motsSansNom()
 {
     static const QSet<QString> s{
-        "le",    "la",    "les",  "l",     "ce",    "cet",   "cette", "ces",  "mon",   "ma",    "mes",
-        "ton",   "ta",    "tes",  "son",   "sa",    "ses",   "notre", "votre", "nos",  "vos",   "un",
-        "une",   "du",    "de",   "des",   "d",     "tous",  "toutes", "tout", "the",  "this",  "that",
-        "these", "those", "my",   "your",  "his",   "her",   "its",   "our",  "their", "a",     "an",
-        "all",   "every", "s",    "agent", "agents",
+        "le",  "la",    "les",  "l",     "ce",    "cet",   "cette", "ces",   "mon",    "ma",
+        "mes", "ton",   "ta",   "tes",   "son",   "sa",    "ses",   "notre", "votre",  "nos",
+        "vos", "un",    "une",  "du",    "de",    "des",   "d",     "tous",  "toutes", "tout",
+        "the", "this",  "that", "these", "those", "my",    "your",  "his",   "her",    "its",
+        "our", "their", "a",    "an",    "all",   "every", "s",     "agent", "agents",
     };
     return s;
 }
@@ -285,7 +289,8 @@ QString sansPossessifNiElision(QString mot)
 
 } // namespace
 
-std::optional<QString> nomDesigne(const QString &brut, const QSet<QString> &cibles, const QSet<QString> &verbes)
+std::optional<QString> nomDesigne(const QString &brut, const QSet<QString> &cibles,
+                                  const QSet<QString> &verbes)
 {
     const QStringList lesMots = ParoleReelle::motsDe(brut);
     qsizetype cible = lesMots.size() - 1;

@@ -113,6 +113,8 @@ bool isPageRead(const QString &requete)
                           u"donne-moi",
                           u"donne moi",
                           u"affiche",
+                          u"montre-moi",
+                          u"montre moi",
                           u"qu'y a-t-il",
                           u"quoi sur",
                           u"read ",

@@ -17,7 +17,7 @@ const QStringList phrasesAuto{
 // What follows the first exception word of a close-all order.
 QString exception(const QString &texte)
 {
-    for (QStringView mot : {u" sauf ", u" excepte ", u" except ", u" a part ", u" hormis "}) {
+    for (QStringView mot : {u" sauf ", u" excepte ", u" except ", u" but ", u" a part ", u" hormis "}) {
         const qsizetype i = texte.indexOf(mot);
         if (i >= 0)
             return texte.mid(i + mot.size()).trimmed();
@@ -28,6 +28,14 @@ QString exception(const QString &texte)
 bool ditTout(const QString &texte)
 {
     return texte.contains(u" tout") || texte.contains(u" tous ");
+}
+
+// "close all", "close everything but Merlin": the whole canvas; "close all windows" is the
+// crew's windows, read below.
+bool ditToutEnAnglais(const QString &texte)
+{
+    const QSet<QString> lesMots = ensemble(texte);
+    return unMotParmi(lesMots, {u"all", u"everything"}) && !unMotParmi(lesMots, {u"window", u"windows"});
 }
 
 // The rest after `verbe`: empty when the text is the verb, none when it does not begin with it.
@@ -78,7 +86,7 @@ QString sansPossessif(const QString &nom)
 Resultat adeFenetres(const QString &texte, const QString &brut)
 {
     for (QStringView verbe : {u"ferme", u"fermer", u"referme", u"close"}) {
-        if (commencePar(texte, verbe) && ditTout(texte))
+        if (commencePar(texte, verbe) && (ditTout(texte) || ditToutEnAnglais(texte)))
             return IntentADE::FermerTout{exception(texte)};
     }
     if (auto r = adeAgrandissement(texte))
@@ -186,7 +194,7 @@ Resultat adePlans(const QString &texte)
         QString cible = reste;
         if (verbe != u"stage") {
             const auto sans = sansFin(reste, {u" sur le stage", u" sur stage", u" au stage", u" on stage",
-                                              u" in stage", u" en mode stage"});
+                                              u" on the stage", u" in stage", u" en mode stage"});
             if (!sans)
                 continue;
             cible = *sans;
@@ -215,13 +223,18 @@ Resultat adePlansSuite(const QString &texte)
             return IntentADE::PlanAuto{};
         if (const auto plan = planNomme(*reste))
             return IntentADE::ChoisirPlan{*plan};
+        // « range tout en grille », "arrange everything in a grid".
+        if (const auto plan = planNomme(
+                couperPremier(*reste, {u"tout ", u"everything ", u"les fenetres ", u"the windows "})))
+            return IntentADE::ChoisirPlan{*plan};
         return std::nullopt;
     }
-    for (QStringView v : {u"mets", u"met", u"mettez", u"passe", u"place", u"put"}) {
+    for (QStringView v : {u"mets", u"met", u"mettez", u"passe", u"place", u"put", u"make"}) {
         if (!commencePar(texte, v))
             continue;
         const auto sans = sansFin(texte.mid(v.size() + 1), {u" sur la scene", u" sur scene", u" en scene",
-                                                            u" sur le devant", u" en grand", u" en vedette"});
+                                                            u" sur le devant", u" en grand", u" en vedette",
+                                                            u" big", u" in the spotlight", u" up front"});
         if (!sans)
             continue;
         const QString cible = nettoyerCibleFenetre(*sans);
@@ -331,7 +344,7 @@ std::optional<PlanFenetres> planNomme(const QString &texte)
          {"en colonnes", "en colonne", "colonnes", "cote a cote", "en cote a cote", "columns", "side by side",
           "in columns"}},
         {PlanFenetres::Grille,
-         {"en grille", "grille", "en quadrants", "quadrants", "grid", "in grid", "as a grid"}},
+         {"en grille", "grille", "en quadrants", "quadrants", "grid", "in grid", "as a grid", "in a grid"}},
     };
     const QString t = texte.trimmed();
     if (t.isEmpty())

@@ -58,6 +58,16 @@ Resultat adeMemoire(const QString &texte, const QString &brut)
         return IntentADE::Retenir{*fait};
     if (isMemory(brut.toLower()) || commenceParUn(texte, {u"cherche dans la memoire", u"cherche en memoire"}))
         return IntentADE::ChercherMemoire{sujetMemoire(brut).value_or(brut)};
+    // A question put to what was kept: « rappelle-moi le port dev », « what do I know about the demo ».
+    if (const auto p = premierPrefixe(
+            texte, {u"rappelle moi ", u"rappelle nous ", u"remind me of ", u"remind me about ", u"remind me ",
+                    u"qu est ce que je sais sur ", u"qu est ce que je sais de ", u"qu est ce qu on sait sur ",
+                    u"que sais tu sur ", u"que sais tu de ", u"que sais tu du ", u"que sait on sur ",
+                    u"what do i know about ", u"what do you know about ", u"what do we know about "})) {
+        const QString sujet = p->reste.trimmed();
+        if (!sujet.isEmpty())
+            return IntentADE::ChercherMemoire{sujet};
+    }
     return std::nullopt;
 }
 

@@ -23,6 +23,8 @@ const QSet<QString> &formesResume()
         "alors ca donne quoi",
         "summarize the results",
         "summarize",
+        "sum up the results",
+        "sum up",
         "what s the result",
         "what are the results",
         "how did it go",
@@ -35,7 +37,7 @@ const QSet<QString> &formesDormir()
 {
     static const QSet<QString> s{
         "va dormir",  "vas dormir",   "va te coucher", "vas te coucher", "endors toi",
-        "couche toi", "on va dormir", "va faire dodo", "go to bed",
+        "couche toi", "on va dormir", "va faire dodo", "go to bed",      "go to sleep",
     };
     return s;
 }

@@ -44,11 +44,24 @@ Resultat adeResume(const QString &texte, const QStringList &sessions)
         return IntentADE::ResumerTerminal{std::nullopt};
     if (sessions.isEmpty())
         return std::nullopt;
-    for (QStringView prefixe : {u"resume les resultats de ", u"resume le resultat de ",
-                                u"resume ce que fait ", u"resume ce qu a fait ", u"resume ", u"summarize "}) {
+    for (QStringView prefixe :
+         {u"resume les resultats de ", u"resume le resultat de ", u"resume ce que fait ",
+          u"resume ce qu a fait ", u"resume ", u"summarize ", u"sum up "}) {
         if (!texte.startsWith(prefixe))
             continue;
         const QString nom = nettoyerLiant(texte.mid(prefixe.size())).trimmed();
+        if (!nom.isEmpty() && NommageTerminal::resoudre(nom, sessions))
+            return IntentADE::ResumerTerminal{nom};
+    }
+    // « où en est Merlin ? », "how is Merlin doing?": the summary of that terminal's work.
+    for (QStringView prefixe : {u"ou en est ", u"how is ", u"how s "}) {
+        if (!texte.startsWith(prefixe))
+            continue;
+        QString nom = texte.mid(prefixe.size()).trimmed();
+        for (QStringView fin : {u" doing", u" getting on"})
+            if (nom.endsWith(fin))
+                nom.chop(fin.size());
+        nom = nom.trimmed();
         if (!nom.isEmpty() && NommageTerminal::resoudre(nom, sessions))
             return IntentADE::ResumerTerminal{nom};
     }

@@ -37,7 +37,8 @@ std::optional<QString> agentAFermer(const QString &t, const QStringList &session
         QString reste;
         if (commencePar(t, verbe)) {
             reste = t.mid(verbe.size() + 1);
-        } else if (const qsizetype ou = t.indexOf(QLatin1Char(' ') + verbe.toString() + QLatin1Char(' ')); ou >= 0) {
+        } else if (const qsizetype ou = t.indexOf(QLatin1Char(' ') + verbe.toString() + QLatin1Char(' '));
+                   ou >= 0) {
             reste = t.mid(ou + verbe.size() + 2);
         } else {
             continue;
@@ -107,6 +108,29 @@ Resultat ordreTerminal(const QString &texte, const QString &brut, const QStringL
 
 } // namespace
 
+namespace {
+
+// A wait or a warning put before its event, turned into the relay's own order.
+std::optional<QString> relaisRetourne(const QString &texte)
+{
+    static const QRegularExpression attends(QStringLiteral(R"(^attends? que (.+?) (?:ait|a) fini$)"));
+    static const QRegularExpression wait(
+        QStringLiteral(R"(^wait (?:until|till|for) (.+?) (?:is|to be) (?:done|finished)$)"));
+    if (const auto m = attends.match(texte); m.hasMatch())
+        return QStringLiteral("quand %1 a fini, préviens-moi").arg(m.captured(1));
+    if (const auto m = wait.match(texte); m.hasMatch())
+        return QStringLiteral("when %1 is done, tell me").arg(m.captured(1));
+    for (const auto &[debut, fin] :
+         {std::pair{u"previens moi quand ", u", préviens-moi"}, std::pair{u"tell me when ", u", tell me"}}) {
+        if (texte.startsWith(QStringView(debut)))
+            return (debut[0] == u'p' ? QStringLiteral("quand ") : QStringLiteral("when ")) +
+                   texte.mid(QStringView(debut).size()) + QStringView(fin).toString();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 Resultat adeTerminaux(const QString &texte, const QString &brut, const QStringList &sessions,
                       const QStringList &hotes)
 {
@@ -116,6 +140,11 @@ Resultat adeTerminaux(const QString &texte, const QString &brut, const QStringLi
         return r;
     if (auto relais = relaisDicte(brut, sessions))
         return IntentADE::CreerRelais{*relais};
+    // « attends que Merlin ait fini », « préviens-moi quand il pose une question »: the same relay
+    // as « quand Merlin a fini, préviens-moi », said the other way round.
+    if (const auto retourne = relaisRetourne(texte))
+        if (auto relais = relaisDicte(*retourne, sessions))
+            return IntentADE::CreerRelais{*relais};
     if (auto nom = relaisAnnule(brut))
         return IntentADE::AnnulerRelais{*nom};
     if (relaisListes(brut))

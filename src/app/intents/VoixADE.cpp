@@ -697,8 +697,10 @@ struct VoixADE::Executeur {
     void reprendre()
     {
         const std::optional<Mission> m = MissionsVoix::missionARegarder(app);
-        if (!m)
+        if (!m) {
+            app.addHistory(QStringLiteral("•"), L(QStringLiteral("Aucune mission en cours.")));
             return dire(L(QStringLiteral("Aucune mission en cours.")));
+        }
         if (m->attenteValidation)
             return validerPlanPropose(app, m->id);
         app.addHistory(QStringLiteral("⟳"), Lf(QStringLiteral("Reprise de la mission : %@"), m->titre));
@@ -707,8 +709,10 @@ struct VoixADE::Executeur {
     void operator()(const I::SuspendreMission &)
     {
         const std::optional<Mission> m = MissionsVoix::missionARegarder(app);
-        if (!m)
+        if (!m) {
+            app.addHistory(QStringLiteral("•"), L(QStringLiteral("Aucune mission en cours.")));
             return dire(L(QStringLiteral("Aucune mission en cours.")));
+        }
         QStringList actives;
         for (const TacheCrew &t : m->taches)
             if (t.etat == EtatTache::Active)
@@ -722,8 +726,10 @@ struct VoixADE::Executeur {
     void operator()(const I::ArreterMission &)
     {
         const std::optional<Mission> m = MissionsVoix::missionARegarder(app);
-        if (!m)
+        if (!m) {
+            app.addHistory(QStringLiteral("•"), L(QStringLiteral("Aucune mission en cours.")));
             return dire(L(QStringLiteral("Aucune mission en cours.")));
+        }
         if (m->attenteValidation)
             return rejeterPlanPropose(app, m->id);
         annulerMission(app, m->id);
@@ -732,8 +738,10 @@ struct VoixADE::Executeur {
     void operator()(const I::EtatMission &)
     {
         const std::optional<Mission> m = MissionsVoix::missionARegarder(app);
-        if (!m)
+        if (!m) {
+            app.addHistory(QStringLiteral("•"), L(QStringLiteral("Aucune mission en cours.")));
             return dire(L(QStringLiteral("Aucune mission en cours.")));
+        }
         app.addHistory(QStringLiteral("•"), MissionCalcul::resume(*m));
         dire(m->attenteValidation ? ContratPlan::resumeVocal(*m, 3) : MissionCalcul::resume(*m));
     }

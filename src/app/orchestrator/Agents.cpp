@@ -154,8 +154,9 @@ QCoro::Task<void> Agents::runScribe(QString query)
 
 std::optional<QString> Agents::faitARetenir(const QString &texte)
 {
-    static const std::array prefixes{"retiens que ",       "retiens ",     "souviens-toi que ", "souviens toi que ",
-                                     "memorise que ",      "memorise ",    "note dans ta memoire "};
+    static const std::array prefixes{"retiens que ",          "retiens ",       "souviens-toi que ",
+                                     "souviens toi que ",     "memorise que ",  "memorise ",
+                                     "note dans ta memoire ", "remember that ", "keep in mind that "};
     const QString normal = Pliage::plier(texte);
     for (const char *p : prefixes) {
         if (!normal.startsWith(QLatin1StringView(p)))

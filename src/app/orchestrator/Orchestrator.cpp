@@ -511,6 +511,17 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
             co_return;
         }
 
+    // A label for the window in focus, as the door's `nommer_zone` puts it.
+    if (porte)
+        if (const auto nom = nommageZoneIntent(texte)) {
+            const ReponsePorte r = porte->nommerZonePorte(*nom, QString());
+            const QString phrase = r.ok ? r.spoken_text.value_or(QString()) : r.error.value_or(QString());
+            if (!r.ok)
+                app.addHistory(QStringLiteral("✕"), phrase);
+            app.say(phrase);
+            co_return;
+        }
+
     // A question about the open page.
     if (Intents::isPageRead(lower)) {
         ActionsPage::de(app).readCurrentPage(texte);
@@ -538,12 +549,16 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
             enqueue(AgentKind::Chercheur, QStringLiteral("→ Soute"), [this, soute, texte]() -> QCoro::Task<void> {
                 app.setStatus(AgentKind::Chercheur, AgentStatus::Working);
                 app.log(AgentKind::Chercheur, QStringLiteral("⟳"), L(QStringLiteral("Lecture de la soute…")));
+                std::optional<SouteCockpit::Reponse> reponse;
                 if (const auto *fichier = std::get_if<CargoIntent::MontreFichier>(&soute.cas))
-                    co_await app.soute().showClasseur(fichier->indice, texte);
+                    reponse = co_await app.soute().showClasseur(fichier->indice, texte);
                 else if (const auto *l = std::get_if<CargoIntent::Ligne>(&soute.cas))
-                    co_await app.soute().runLigne(l->query, texte);
+                    reponse = co_await app.soute().runLigne(l->query, texte);
                 else
-                    co_await app.soute().showSoute();
+                    reponse = co_await app.soute().showSoute();
+                // The log ends on the answer, not on the reading that led to it.
+                if (reponse)
+                    app.log(AgentKind::Chercheur, reponse->glyphe, reponse->texte);
                 app.setStatus(AgentKind::Chercheur, AgentStatus::Done);
             });
             co_return;

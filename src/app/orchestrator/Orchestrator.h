@@ -120,6 +120,8 @@ public:
     static bool isBrowserIntent(const QString &texte);
     // « lis l'écran de Merlin »: the open terminal among `noms` whose screen is asked for.
     static std::optional<QString> lectureEcranIntent(const QString &texte, const QStringList &noms);
+    // « appelle cette fenêtre le tunnel de paiement », "call this window the payment funnel": the label.
+    static std::optional<QString> nommageZoneIntent(const QString &texte);
     static std::optional<QString> youtubeSearchQuery(const QString &texte);
     static bool sosieAcceptable(const QString &texte);
     static std::optional<bool> connectionsIntent(const QString &texte);

@@ -304,7 +304,7 @@ RouteDecision Orchestrator::heuristic(const QString &texte, AppState &app)
         d.assignee = Intents::assigneeTail(lower);
         return d;
     }
-    if (contientUn(lower, {"ouvre", "ouvrir", "notion", "linear", "github"})) {
+    if (contientUn(lower, {"ouvre", "ouvrir", "open ", "notion", "linear", "github"})) {
         RouteDecision d = decision(AgentKind::Verificateur, "action interne");
         for (const char *cible : {"notion", "linear", "github"})
             if (!d.target && lower.contains(QLatin1StringView(cible)))

@@ -1,6 +1,6 @@
 // The small recognisers tried on a request before any language model: pure text functions.
-#include "orchestrator/Orchestrator.h"
 #include "cardspec/DemandesCartes.h"
+#include "orchestrator/Orchestrator.h"
 
 #include "kit/texte/Pliage.h"
 
@@ -40,40 +40,41 @@ QString sansLettresAuxBords(const QString &t)
 const QSet<QString> &actionVerbs()
 {
     static const QSet<QString> mots{
-        "dis",      "dit",      "dites",     "lance",    "lancer",    "lances",    "decompose", "decomposer",
-        "forge",    "forger",   "corrige",   "corriger", "refais",    "refaire",   "passe",     "passes",
-        "cree",     "creer",    "crees",     "previens", "prevenir",  "previent",  "envoie",    "envoyer",
-        "envoies",  "trie",     "trier",     "tries",    "assigne",   "assigner",  "commente",  "commenter",
-        "mets",     "met",      "remets",    "ajoute",   "ouvre",     "cherche",   "lis",       "note",
-        "monte",    "bascule",  "marque",    "deplace",  "change",    "verifie",   "montre",    "liste",
-        "annule",   "relance",  "priorise",  "prioriser", "attribue", "informe",   "ecris",     "redige",
-        "retiens",  "memorise", "explique",  "resume",   "teste",     "deploie",   "reply",     "respond",
-        "answer",   "tell",     "say",       "write",    "inform",    "notify",    "announce",  "draft",
-        "fix",      "refactor", "build",     "test",     "comment",   "assign",    "tag",       "label",
-        "explain",  "summarize", "create",   "add",      "open",      "search",    "read",      "show",
-        "check",    "cancel",   "prioritize", "move",    "put",       "set",       "remove",    "hide",
-        "remember", "verify",   "start",     "deploy"};
+        "dis",      "dit",       "dites",      "lance",     "lancer",   "lances",   "decompose", "decomposer",
+        "forge",    "forger",    "corrige",    "corriger",  "refais",   "refaire",  "passe",     "passes",
+        "cree",     "creer",     "crees",      "previens",  "prevenir", "previent", "envoie",    "envoyer",
+        "envoies",  "trie",      "trier",      "tries",     "assigne",  "assigner", "commente",  "commenter",
+        "mets",     "met",       "remets",     "ajoute",    "ouvre",    "cherche",  "lis",       "note",
+        "monte",    "bascule",   "marque",     "deplace",   "change",   "verifie",  "montre",    "liste",
+        "annule",   "relance",   "priorise",   "prioriser", "attribue", "informe",  "ecris",     "redige",
+        "retiens",  "memorise",  "explique",   "resume",    "teste",    "deploie",  "reply",     "respond",
+        "answer",   "tell",      "say",        "write",     "inform",   "notify",   "announce",  "draft",
+        "fix",      "refactor",  "build",      "test",      "comment",  "assign",   "tag",       "label",
+        "explain",  "summarize", "create",     "add",       "open",     "search",   "read",      "show",
+        "check",    "cancel",    "prioritize", "move",      "put",      "set",      "remove",    "hide",
+        "remember", "verify",    "start",      "deploy"};
     return mots;
 }
 
 const QSet<QString> &ligneDeferVerbs()
 {
-    static const QSet<QString> mots{"corrige", "corriger", "refais",  "refaire",   "forge",    "forger",  "assigne",
-                                    "assigner", "attribue", "commente", "commenter", "marque",   "cree",    "creer",
-                                    "lance",   "lancer",   "decompose", "decomposer", "retiens", "memorise", "verifie",
-                                    "verifier", "relance", "fix",     "refactor",  "build",    "assign",  "tag",
-                                    "label",   "comment",  "create",  "start",     "remember", "check",   "verify"};
+    static const QSet<QString> mots{"corrige",  "corriger", "refais",   "refaire",  "forge",     "forger",
+                                    "assigne",  "assigner", "attribue", "commente", "commenter", "marque",
+                                    "cree",     "creer",    "lance",    "lancer",   "decompose", "decomposer",
+                                    "retiens",  "memorise", "verifie",  "verifier", "relance",   "fix",
+                                    "refactor", "build",    "assign",   "tag",      "label",     "comment",
+                                    "create",   "start",    "remember", "check",    "verify"};
     return mots;
 }
 
 const QSet<QString> &motsDuProduit()
 {
-    static const QSet<QString> mots{"job",       "jobs",      "mission",     "missions",     "tache",  "taches",
-                                    "etape",     "etapes",    "relais",      "terminal",     "terminaux", "agent",
-                                    "agents",    "carte",     "cartes",      "fenetre",      "fenetres", "scene",
-                                    "scenes",    "veille",    "veilleuse",   "approbation",  "approbations", "crew",
-                                    "memoire",   "lecon",     "lecons",      "skill",        "skills", "document",
-                                    "recette",   "recettes",  "quota",       "quotas"};
+    static const QSet<QString> mots{
+        "job",         "jobs",         "mission",  "missions",  "tache",  "taches", "etape",
+        "etapes",      "relais",       "terminal", "terminaux", "agent",  "agents", "carte",
+        "cartes",      "fenetre",      "fenetres", "scene",     "scenes", "veille", "veilleuse",
+        "approbation", "approbations", "crew",     "memoire",   "lecon",  "lecons", "skill",
+        "skills",      "document",     "recette",  "recettes",  "quota",  "quotas"};
     return mots;
 }
 
@@ -164,7 +165,9 @@ std::optional<Orchestrator::Coupe> Orchestrator::splitFirstFollowup(const QStrin
         return std::nullopt;
     auto cle = [&](qsizetype i) { return sansLettresAuxBords(plie(liste[i].texte)); };
     auto plieA = [&](qsizetype i) { return i >= 0 && i < n ? plie(liste[i].texte) : QString(); };
-    auto verbeSuit = [&](qsizetype i) { return i + 1 < n && actionVerbs().contains(leadingWord(liste[i + 1].texte)); };
+    auto verbeSuit = [&](qsizetype i) {
+        return i + 1 < n && actionVerbs().contains(leadingWord(liste[i + 1].texte));
+    };
 
     std::optional<std::pair<qsizetype, qsizetype>> meilleure;
     for (qsizetype i = 0; i < n; ++i) {
@@ -192,8 +195,8 @@ std::optional<Orchestrator::Coupe> Orchestrator::splitFirstFollowup(const QStrin
             p = {i, i + 1};
         if (!p || p->first < 0 || p->first >= p->second || p->second >= n)
             continue;
-        if (!meilleure || p->second < meilleure->second
-            || (p->second == meilleure->second && p->first > meilleure->first))
+        if (!meilleure || p->second < meilleure->second ||
+            (p->second == meilleure->second && p->first > meilleure->first))
             meilleure = p;
     }
     if (!meilleure)
@@ -220,9 +223,10 @@ std::optional<QString> Orchestrator::canvasNavIntent(const QString &texte, const
     bool retour = false;
     for (const char *r : retours)
         retour = retour || t.startsWith(QLatin1StringView(r));
-    const bool mouvement = contientUn(padded, {"va ", "vas ", "va-", "montre", "affiche", "emmene", "aller ", "direction",
-                                               "ramene", "amene", "va voir", "montre-moi", "va au", "va aux", "va a ",
-                                               "show", "display", "take me", "go to ", "head to", "open the"});
+    const bool mouvement = contientUn(
+        padded, {"va ",       "vas ",   "va-",     "montre",  "affiche",    "emmene",  "aller ",
+                 "direction", "ramene", "amene",   "va voir", "montre-moi", "va au",   "va aux",
+                 "va a ",     "show",   "display", "take me", "go to ",     "head to", "open the"});
     if (!mouvement && !retour)
         return std::nullopt;
     auto motsCles = [](const QString &place) -> QStringList {
@@ -258,7 +262,8 @@ bool Orchestrator::isFocusIntent(const QString &texte)
     const QString f = plie(texte);
     if (contientUn(f, {"musique", "music"}))
         return true;
-    return f.contains(u"focus") && contientUn(f, {"ouvre", "mets", "lance", "ouvrir", "open", "play", "start"});
+    return f.contains(u"focus") &&
+           contientUn(f, {"ouvre", "mets", "lance", "ouvrir", "open", "play", "start"});
 }
 
 bool Orchestrator::isBrowserIntent(const QString &texte)
@@ -266,9 +271,11 @@ bool Orchestrator::isBrowserIntent(const QString &texte)
     // Only the bare order: with an address or words to look up, it is a page for the web road.
     static const QSet<QString> verbes{"ouvre", "ouvrir", "montre", "affiche", "open", "show"};
     static const QSet<QString> navigateur{"navigateur", "browser"};
-    static const QSet<QString> liants{"le", "la", "l", "moi", "the", "integre", "interne", "built", "in", "stp", "please"};
+    static const QSet<QString> liants{"le",      "la",    "l",  "moi", "the",   "integre",
+                                      "interne", "built", "in", "stp", "please"};
     bool verbe = false, cible = false;
-    for (const QString &mot : plie(texte).split(QRegularExpression(QStringLiteral("[^a-z0-9]+")), Qt::SkipEmptyParts)) {
+    for (const QString &mot :
+         plie(texte).split(QRegularExpression(QStringLiteral("[^a-z0-9]+")), Qt::SkipEmptyParts)) {
         if (verbes.contains(mot))
             verbe = true;
         else if (navigateur.contains(mot))
@@ -282,21 +289,45 @@ bool Orchestrator::isBrowserIntent(const QString &texte)
 std::optional<QString> Orchestrator::lectureEcranIntent(const QString &texte, const QStringList &noms)
 {
     // « lis l'écran de Merlin », « lis-moi l'écran de Merlin », "read Merlin's screen".
-    static const QRegularExpression francais(
-        QStringLiteral(R"(^\s*(?:re)?lis(?:\s*-?\s*moi)?\s+l\s*['’]?\s*ecran\s+(?:de\s+|d\s*['’]\s*)(.+?)[\s.!?]*$)"));
-    static const QRegularExpression anglais(
-        QStringLiteral(R"(^\s*read\s+(?:me\s+)?(?:the\s+screen\s+of\s+(.+?)|(.+?)\s*['’]s\s+screen)[\s.!?]*$)"));
+    static const QRegularExpression francais(QStringLiteral(
+        R"(^\s*(?:re)?lis(?:\s*-?\s*moi)?\s+l\s*['’]?\s*ecran\s+(?:de\s+|d\s*['’]\s*)(.+?)[\s.!?]*$)"));
+    static const QRegularExpression anglais(QStringLiteral(
+        R"(^\s*read\s+(?:me\s+)?(?:the\s+screen\s+of\s+(.+?)|(.+?)\s*['’]s\s+screen)[\s.!?]*$)"));
+    // « qu'est-ce que Merlin a répondu ? », "what did Merlin answer?": his answer is on his screen.
+    static const QRegularExpression reponse(QStringLiteral(
+        R"(^\s*qu\s*['’]?\s*est\s*-?\s*ce\s+qu(?:e\s+|\s*['’]\s*)(.+?)\s+a\s+repondu[\s.!?]*$)"));
+    static const QRegularExpression answer(
+        QStringLiteral(R"(^\s*what\s+did\s+(.+?)\s+(?:answer|reply|say)[\s.!?]*$)"));
     const QString f = plie(texte);
     QString nom;
     if (const auto m = francais.match(f); m.hasMatch())
         nom = m.captured(1);
     else if (const auto e = anglais.match(f); e.hasMatch())
         nom = e.captured(1).isEmpty() ? e.captured(2) : e.captured(1);
+    else if (const auto r = reponse.match(f); r.hasMatch())
+        nom = r.captured(1);
+    else if (const auto a = answer.match(f); a.hasMatch())
+        nom = a.captured(1);
     if (nom.isEmpty())
         return std::nullopt;
     for (const QString &connu : noms)
         if (plie(connu) == nom.trimmed())
             return connu;
+    return std::nullopt;
+}
+
+std::optional<QString> Orchestrator::nommageZoneIntent(const QString &texte)
+{
+    static const QRegularExpression francais(
+        QStringLiteral(
+            R"(^\s*(?:appelle|nomme|baptise)\s+(?:cette\s+fen[eê]tre|cette\s+carte)\s+(?:comme\s+)?(.+?)[\s.!?]*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression anglais(
+        QStringLiteral(R"(^\s*(?:call|name|label)\s+(?:this\s+window|this\s+card)\s+(.+?)[\s.!?]*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QRegularExpression *motif : {&francais, &anglais})
+        if (const auto m = motif->match(texte); m.hasMatch() && !m.captured(1).trimmed().isEmpty())
+            return m.captured(1).trimmed();
     return std::nullopt;
 }
 
@@ -327,8 +358,9 @@ std::optional<QString> Orchestrator::youtubeSearchQuery(const QString &texte)
     QString r = texte.trimmed();
     r.replace(QStringLiteral("you tube"), QStringLiteral("youtube"), Qt::CaseInsensitive);
     const QString low = plie(r);
-    static const std::array verbes{"joue-moi", "joue",   "joues",  "mets-moi",   "mets", "met",  "lance",   "passe",
-                                   "cherche",  "trouve", "play me", "play",      "put on", "start", "search for", "find"};
+    static const std::array verbes{"joue-moi", "joue",  "joues",      "mets-moi", "mets",    "met",
+                                   "lance",    "passe", "cherche",    "trouve",   "play me", "play",
+                                   "put on",   "start", "search for", "find"};
     static const std::array sosies{"job", "jou", "jouent", "choue", "o"};
     QString v;
     bool sosie = false;
@@ -344,7 +376,8 @@ std::optional<QString> Orchestrator::youtubeSearchQuery(const QString &texte)
         return std::nullopt;
     if (sosie && !sosieAcceptable(low.mid(v.size() + 1)))
         return std::nullopt;
-    static const std::array articles{"du ", "de la ", "de l ", "de l'", "des ", "un peu de ", "some ", "a bit of "};
+    static const std::array articles{"du ",  "de la ",     "de l ", "de l'",
+                                     "des ", "un peu de ", "some ", "a bit of "};
     bool article = false;
     for (const char *a : articles)
         article = article || low.startsWith(v + u' ' + QLatin1StringView(a));
@@ -359,8 +392,9 @@ std::optional<QString> Orchestrator::youtubeSearchQuery(const QString &texte)
                 break;
             }
     }
-    static const QStringList general{"musique", "la musique", "musique douce", "son",  "le son",     "du son",
-                                     "zik",     "la zik",     "music",         "some music", "the music", "sound"};
+    static const QStringList general{"musique", "la musique", "musique douce", "son",
+                                     "le son",  "du son",     "zik",           "la zik",
+                                     "music",   "some music", "the music",     "sound"};
     if (general.contains(rogner(plie(q), u" ,.!?")))
         return std::nullopt;
     for (const char *bruit : {"sur youtube", "on youtube", "youtube"})
@@ -388,9 +422,10 @@ std::optional<QString> Orchestrator::notionSearchQuery(const QString &texte)
     const QString t = plie(texte).trimmed();
     if (!t.contains(u"notion"))
         return std::nullopt;
-    static const std::array ouvertures{"cherche", "recherche", "trouve",     "regarde", "lis",    "qu'est-ce que dit",
-                                       "que dit", "look up",   "look in",    "search for", "search", "find",
-                                       "look",    "read",      "check"};
+    static const std::array ouvertures{
+        "cherche", "recherche", "trouve",  "regarde",    "lis",    "qu'est-ce que dit",
+        "que dit", "look up",   "look in", "search for", "search", "find",
+        "look",    "read",      "check"};
     const QString brut = texte.trimmed();
     std::optional<QString> q;
     for (const char *o : ouvertures)
@@ -400,7 +435,8 @@ std::optional<QString> Orchestrator::notionSearchQuery(const QString &texte)
         }
     if (!q)
         return std::nullopt;
-    for (const char *phrase : {"dans notion", "sur notion", "depuis notion", "in notion", "on notion", "from notion", "notion"}) {
+    for (const char *phrase :
+         {"dans notion", "sur notion", "depuis notion", "in notion", "on notion", "from notion", "notion"}) {
         bool retire = false;
         *q = retirerUneFois(*q, QLatin1StringView(phrase), &retire);
         if (retire)
@@ -451,12 +487,12 @@ std::optional<QString> Orchestrator::parseNote(const QString &texte)
     auto cle = [&](qsizetype i) { return rogner(plie(liste[i]), u":,."); };
     qsizetype n = 0;
     const QString premier = cle(0);
-    static const QStringList verbes{"ajoute", "rajoute", "cree", "crees", "fais", "fais-moi", "ajoute-moi",
-                                    "add",    "create",  "make", "write", "jot"};
+    static const QStringList verbes{"ajoute",     "rajoute", "cree",   "crees", "fais",  "fais-moi",
+                                    "ajoute-moi", "add",     "create", "make",  "write", "jot"};
     if (premier == u"note" || premier == u"notes" || premier == u"noter") {
         n = 1;
-    } else if (liste.size() >= 2 && (premier == u"prends" || premier == u"prend" || premier == u"take")
-               && cle(1) == u"note") {
+    } else if (liste.size() >= 2 && (premier == u"prends" || premier == u"prend" || premier == u"take") &&
+               cle(1) == u"note") {
         n = 2;
     } else if (verbes.contains(premier)) {
         for (qsizetype i = 1; i <= 3 && i < liste.size() && n == 0; ++i)

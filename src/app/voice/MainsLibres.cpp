@@ -42,8 +42,16 @@ std::optional<HandsFreeCommand> detect(const QString &texte)
     for (const QString &c : couper)
         if (t.contains(c))
             return HandsFreeCommand::couperEcoute;
-    static const QStringList activer{"ecoute",           "ecoute le mot d appel", "remets-toi a l ecoute",
-                                     "mets-toi a l ecoute", "reprends l ecoute",  "start listening"};
+    static const QStringList activer{"ecoute",
+                                     "ecoute le mot d appel",
+                                     "remets-toi a l ecoute",
+                                     "mets-toi a l ecoute",
+                                     "reprends l ecoute",
+                                     "start listening",
+                                     "passe en mains-libres",
+                                     "passe en mains libres",
+                                     "go hands-free",
+                                     "go hands free"};
     if (activer.contains(t))
         return HandsFreeCommand::activerEcoute;
     return std::nullopt;

@@ -81,6 +81,11 @@ bool ModeleMiniCarte::visible(bool survol, const QDateTime &maintenant, const QD
     return survol || dernierChangement.msecsTo(maintenant) < dureeVisible.count();
 }
 
+QRectF ModeleMiniCarte::place(QSizeF viewport)
+{
+    return QRectF(viewport.width() - 18 - 108, viewport.height() - 74 - 66, 108, 66);
+}
+
 QRectF ModeleMiniCarte::rectFenetre(const QString &id) const
 {
     const LayoutStore &geo = m_app->geo();
@@ -100,6 +105,7 @@ void ModeleMiniCarte::recalculer()
 {
     QStringList ids;
     MiniCarteSpatiale::Projection projection;
+    bool recouvre = false;
     if (m_app) {
         const FenetresStore &f = m_app->fenetres();
         ids = montrees(f.idsOrdonnes(), f.stageId(), f.masquees(), f.agrandieId());
@@ -107,12 +113,18 @@ void ModeleMiniCarte::recalculer()
         for (const QString &id : ids)
             rects.append(rectFenetre(id));
         const LayoutStore &geo = m_app->geo();
+        const QRectF coin = place(m_app->choregraphe().viewport());
+        const double s = std::max(geo.canvasScale(), echelleMin);
+        for (const QRectF &r : std::as_const(rects))
+            recouvre =
+                recouvre || QRectF(geo.canvasOffset() + r.topLeft() * s, r.size() * s).intersects(coin);
         projection = MiniCarteSpatiale::projeter(
             rects, dessins ? dessins() : QList<QRectF>(),
             cadreVisible(geo.canvasScale(), geo.canvasOffset(), m_app->choregraphe().viewport()), zone);
     }
     const bool change = projection != m_projection || ids != m_ids;
     const bool etaitMontree = montree();
+    m_recouvre = recouvre;
     m_ids = ids;
     m_projection = projection;
     if (change && m_app)

@@ -28,6 +28,9 @@ class ModeleMiniCarte : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject *app READ appObjet WRITE setAppObjet NOTIFY appChanged)
     Q_PROPERTY(bool presente READ presente NOTIFY projectionChanged)
+    // A card lies under the minimap's corner: the minimap steps aside, drawn nowhere and
+    // taking no pointer, so that the card's buttons stay seen and reachable.
+    Q_PROPERTY(bool recouvre READ recouvre NOTIFY projectionChanged)
     Q_PROPERTY(bool montree READ montree NOTIFY montreeChanged)
     Q_PROPERTY(bool survol READ survol WRITE setSurvol NOTIFY montreeChanged)
     // {id, x, y, width, height, focus} in the area's points, in display order.
@@ -53,8 +56,12 @@ public:
     // The visible part of the canvas, in canvas coordinates.
     static QRectF cadreVisible(double echelle, QPointF decalage, QSizeF viewport);
     static bool visible(bool survol, const QDateTime &maintenant, const QDateTime &dernierChangement);
+    // Where the root view anchors the minimap in the canvas's viewport: 18 from the right
+    // edge, 74 above the bottom one.
+    static QRectF place(QSizeF viewport);
 
-    bool presente() const { return !m_ids.isEmpty() || !m_projection.dessins.isEmpty(); }
+    bool presente() const { return (!m_ids.isEmpty() || !m_projection.dessins.isEmpty()) && !m_recouvre; }
+    bool recouvre() const { return m_recouvre; }
     bool montree() const { return visible(m_survol, m_maintenant, m_dernierChangement); }
     bool survol() const { return m_survol; }
     void setSurvol(bool valeur);
@@ -92,6 +99,7 @@ private:
     QDateTime m_dernierChangement;
     QDateTime m_maintenant;
     bool m_survol = false;
+    bool m_recouvre = false;
     std::unique_ptr<Echeance> m_pouls;
     QList<QMetaObject::Connection> m_connexions;
 };

@@ -282,4 +282,22 @@ TEST_F(ModeleVoliereTest, theButtonWithNoWindowChangesNothing)
     EXPECT_FALSE(modele().stage());
 }
 
+// A click on an open window's row brings it into view, wherever the user left the camera.
+TEST_F(ModeleVoliereTest, anOpenWindowsRowBringsItIntoView)
+{
+    modele().cliquerAgent(QStringLiteral("codeur"), false);
+    ASSERT_TRUE(fenetres().estOuverte(AgentKind::Codeur));
+    choreo().choreograph("test");
+    ASSERT_TRUE(geo().position(QStringLiteral("fen.codeur")));
+    choreo().cameraPanneeParLHumain = true;
+    geo().setCamera({-4000, 0}, 1);
+
+    modele().cliquerAgent(QStringLiteral("codeur"), true);
+    const QRectF r = cadre(QStringLiteral("fen.codeur"));
+    const QRectF ecran(geo().canvasOffset() + r.topLeft() * geo().canvasScale(),
+                       r.size() * geo().canvasScale());
+    EXPECT_TRUE(QRectF(0, 0, 1440, 900).contains(ecran)) << ecran.x() << ", " << ecran.y();
+    EXPECT_EQ(fenetres().focusId(), QStringLiteral("fen.codeur"));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/canvas/CanvasDeTest.h"
 
+#include "canvas/PalierCanvas.h"
 #include "shell/PulseStore.h"
 #include "windows/FenetreLayout.h"
 
@@ -143,6 +144,63 @@ TEST_F(PasseLayout, ASqueezedZoneNeverPilesTheWindows)
                     cadres.append(r);
                 }
             }
+}
+
+// Tiles held at their floor run past the zone when many windows share a small screen: the
+// camera at rest steps back until the user sees every one of them, right edge within the zone
+// (the aviary and the tutorial left free), bottom edge above the console bar, and only as far
+// as needed.
+TEST_F(PasseLayout, TheRestingCameraTakesInTilesThatRunPastTheScreen)
+{
+    const struct {
+        QSizeF viewport;
+        int n;
+        bool panneaux;
+        std::optional<PlanFenetres> plan;
+    } cas[] = {{{1440, 900}, 9, false, PlanFenetres::Scene},
+               {{1280, 800}, 7, true, std::nullopt},
+               {{1280, 800}, 7, true, PlanFenetres::Scene},
+               {{1024, 700}, 6, true, std::nullopt},
+               {{1024, 700}, 6, true, PlanFenetres::Grille}};
+    for (const auto &k : cas) {
+        const std::optional<PlanFenetres> plan = k.plan;
+        {
+            SCOPED_TRACE(std::to_string(k.n) + " windows, " + (plan ? toRaw(*plan).toStdString() : "auto"));
+            preparer(k.viewport);
+            choreo().sources.brevetOuvert = [p = k.panneaux] { return p; };
+            fenetres().setVoliereVisible(k.panneaux);
+            fenetres().setPlanAuto(!plan);
+            if (plan)
+                fenetres().setPlan(*plan);
+            const QStringList ids = terminaux(k.n);
+            ouvrir(ids);
+            choreo().choreograph("tidy-clavier", true, true);
+            const double s = geo().canvasScale();
+            const double droite = k.viewport.width() - (k.panneaux ? 306 + 322 : 14);
+            const double bas = k.viewport.height() - 74;
+            double plusADroite = 0, plusBas = 0;
+            for (const QString &id : ids) {
+                const QRectF r = cadre(id);
+                plusADroite = std::max(plusADroite, geo().canvasOffset().x() + s * r.right());
+                plusBas = std::max(plusBas, geo().canvasOffset().y() + s * r.bottom());
+            }
+            EXPECT_LT(s, 1.0);
+            EXPECT_GE(s, ReglagePalier::echelleMin());
+            EXPECT_LE(plusADroite, droite + 0.5);
+            EXPECT_LE(plusBas, bas + 0.5);
+            EXPECT_TRUE(std::abs(plusADroite - droite) < 0.5 || std::abs(plusBas - bas) < 0.5)
+                << "no further back than needed: " << plusADroite << ", " << plusBas;
+            // A later pass of nobody's asking keeps that camera.
+            choreo().choreograph("test");
+            EXPECT_DOUBLE_EQ(geo().canvasScale(), s);
+        }
+    }
+
+    // Two windows fit: the camera rests at full size.
+    preparer();
+    ouvrir(terminaux(2));
+    choreo().choreograph("tidy-clavier", true, true);
+    EXPECT_EQ(geo().canvasScale(), 1.0);
 }
 
 // Eleven utility cards beside three agents share the grid with them, which gives every window

@@ -5,9 +5,10 @@
 #include "hold/ClasseurCardsModel.h"
 #include "hold/ModeleSoute.h"
 #include "orchestrator/Orchestrator.h"
-#include "shell/PulseStore.h"
 #include "platform/OuvreurFichiers.h"
 #include "platform/UserDefaults.h"
+#include "shell/AgentFeedStore.h"
+#include "shell/PulseStore.h"
 #include "state/AppState.h"
 #include "state/ApparenceCockpit.h"
 #include "state/HudStore.h"
@@ -212,7 +213,8 @@ TEST_F(SouteCockpitTest, LineQuestionsMakeCardsOrSayWhyNot)
     EXPECT_EQ(etat->hud().toast(), "Classeur introuvable dans la soute");
 }
 
-// The request's road: typed orders reach the hold, one after the other on the researcher's queue.
+// The request's road: typed orders reach the hold, one after the other on the researcher's queue,
+// whose log ends on each answer rather than on the reading that led to it.
 TEST_F(SouteCockpitTest, TypedRequestsReachTheHold)
 {
     csv("commandes.csv", "Commande;Client;Montant;Statut\nCMD-7;Dupont;10,00;Livrée\n");
@@ -225,6 +227,10 @@ TEST_F(SouteCockpitTest, TypedRequestsReachTheHold)
     for (const auto &[ordre, ligne] : cas) {
         QCoro::waitFor(etat->orchestrator().handle(QString::fromUtf8(ordre)));
         EXPECT_TRUE(wxtest::attendre([&] { return historique(QString::fromUtf8(ligne)); })) << ordre;
+        ASSERT_TRUE(wxtest::attendre([&] { return etat->pulse().activeRequests() == 0; }, 15000)) << ordre;
+        const QList<LogLine> &journal = etat->agentFeed().panel(AgentKind::Chercheur).logs;
+        ASSERT_FALSE(journal.isEmpty()) << ordre;
+        EXPECT_EQ(journal.last().glyph + u' ' + journal.last().text, QString::fromUtf8(ligne)) << ordre;
     }
     EXPECT_TRUE(soute().souteVisible());
     EXPECT_EQ(soute().classeurCards().rowCount(), 2);

@@ -113,4 +113,25 @@ TEST_F(MiniCarte, AClickFocusesTheWindowAndTheLabelCountsEveryOrderedWindow)
     EXPECT_FALSE(modele.sceneDistante());
 }
 
+// A window laid out in the bottom-right place lies under the minimap's corner: the minimap
+// steps aside, drawn nowhere and taking no pointer, and comes back once the window moves away
+// or the camera takes it elsewhere.
+TEST_F(MiniCarte, StepsAsideFromAWindowUnderItsCorner)
+{
+    ouvrir();
+    EXPECT_EQ(ModeleMiniCarte::place({1000, 600}), QRectF(874, 460, 108, 66));
+    EXPECT_FALSE(modele.recouvre());
+    EXPECT_TRUE(modele.presente());
+
+    etat->geo().setPosition("term.2", {800, 420});
+    EXPECT_TRUE(modele.recouvre());
+    EXPECT_FALSE(modele.presente());
+
+    etat->geo().setCamera({0, -150}, 1);
+    EXPECT_FALSE(modele.recouvre()) << "the camera moved the window above the corner";
+    EXPECT_TRUE(modele.presente());
+    etat->geo().setCamera({0, 0}, 0.5);
+    EXPECT_FALSE(modele.recouvre()) << "at half size the window ends above the corner";
+}
+
 } // namespace

@@ -94,12 +94,13 @@ Item {
         }
     }
 
-    // The hover area stays while the card is faded out, so the corner brings it back. Only a
-    // press on a shown window's rectangle is the minimap's: any other press goes to what lies
-    // under the corner (a card's buttons must stay reachable there).
+    // The hover area stays while the card is faded out, so the corner brings it back, unless a
+    // card lies there. Only a press on a shown window's rectangle is the minimap's: any other
+    // press goes to what lies under the corner (a card's buttons must stay reachable there).
     MouseArea {
         objectName: "miniCarteSurvol"
         anchors.fill: parent
+        enabled: !modele.recouvre
         hoverEnabled: true
         onContainsMouseChanged: modele.survol = containsMouse
         function fenetreSous(x, y) {
