@@ -217,6 +217,7 @@ bool ReglagesVoixStore::assigner(const ToucheGeste &touche, GesteVoix geste)
     }
     m_touches[geste] = touche;
     ecrireDefaut(QStringLiteral("toucheVoix.") + GesteVoixTexte::brut(geste), touche.encode());
+    ToucheVoix::signalerChangement();
     emit changed();
     return true;
 }
@@ -230,6 +231,7 @@ void ReglagesVoixStore::reinitialiserTouches()
     }
     m_noteTouches.reset();
     m_noteTouchesEstRefus = false;
+    ToucheVoix::signalerChangement();
     emit changed();
 }
 
