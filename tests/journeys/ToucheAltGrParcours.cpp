@@ -299,14 +299,16 @@ TEST_F(ToucheAltGr, ALayoutChangeWhileRunningMovesTheDefaultKey)
     etape(QStringLiteral("setxkbmap us while the cockpit runs"));
     ASSERT_TRUE(poserDisposition(c().affichage, QStringLiteral("us")))
         << dispositionDe(c().affichage).toStdString();
+    // Once right Alt talks the cockpit has read the new layout.
+    etape(QStringLiteral("right Alt held alone with the terminal in front, « open claude » said"));
+    tenirEtDireOpenClaude(toucheAltGrX, QStringLiteral("ToucheAltGr-us-altdroit"), true);
     etape(QStringLiteral("Menu pressed in the terminal: it is the terminal's again"));
     const QByteArray avant = wxtest::lireFichier(tapes());
     c().xdo({QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("xterm"),
              QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("key"), toucheMenuX});
-    EXPECT_TRUE(attendreQue([&] { return wxtest::lireFichier(tapes()).size() > avant.size(); },
-                            QStringLiteral("the Menu key typed in the terminal")));
-    etape(QStringLiteral("right Alt held alone, « open claude » said"));
-    tenirEtDireOpenClaude(toucheAltGrX, QStringLiteral("ToucheAltGr-us-altdroit"), true);
+    EXPECT_TRUE(attendreQue([&] { return wxtest::lireFichier(tapes()) == avant + "\x1b[29~"; },
+                            QStringLiteral("the Menu key typed in the terminal")))
+        << wxtest::lireFichier(tapes()).mid(avant.size()).toStdString();
     // The journey's display goes back to the French layout for whatever runs after.
     EXPECT_TRUE(poserDisposition(c().affichage, QStringLiteral("fr")));
 }

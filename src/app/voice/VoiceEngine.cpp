@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -276,8 +277,19 @@ void VoiceEngine::setIsRecording(bool v)
     emit changed();
 }
 
+void VoiceEngine::interrompreSiDiffere()
+{
+    if (!std::exchange(interruptionDiffere_, false))
+        return;
+    if (onBargeIn)
+        onBargeIn(Interruption::Source::pushToTalk);
+}
+
 void VoiceEngine::setPartial(const QString &t)
 {
+    // The first words heard: the held key was no chord.
+    if (interruptionDiffere_ && isRecording_ && !blanc(t))
+        interrompreSiDiffere();
     if (t == partialTranscript_)
         return;
     partialTranscript_ = t;
@@ -386,7 +398,11 @@ bool VoiceEngine::presser(GesteVoix geste, std::chrono::milliseconds tenueDepuis
         }
         if (geste == GesteVoix::commande)
             pressionCommandeDebut_ = maintenantMs() - tenueDepuis.count();
+        // A held key may still turn out to be a chord: it interrupts the cockpit only once
+        // words are heard or it is let go alone.
+        parToucheTenue_ = true;
         demarrer(geste);
+        parToucheTenue_ = false;
         return true;
     case CheminVoix::Genre::refus:
         setStatusMessage(r.message);
@@ -419,6 +435,8 @@ void VoiceEngine::terminer(GesteVoix geste)
 
 void VoiceEngine::abandonner(GesteVoix geste)
 {
+    // A chord: what it would have interrupted goes on.
+    interruptionDiffere_ = false;
     if (geste == GesteVoix::commande)
         pressionCommandeDebut_.reset();
     const CheminVoix::Genre genre = route(geste).genre;
@@ -501,7 +519,8 @@ void VoiceEngine::start()
             return;
         }
     }
-    if (mode_ == Mode::command && onBargeIn)
+    interruptionDiffere_ = mode_ == Mode::command && parToucheTenue_;
+    if (mode_ == Mode::command && !parToucheTenue_ && onBargeIn)
         onBargeIn(Interruption::Source::pushToTalk);
 
     // No permission prompt on this system: the microphone is granted when an input exists.
@@ -661,6 +680,8 @@ void VoiceEngine::stop()
 {
     if (!isRecording_)
         return;
+    // Let go with no chord: the press was a gesture.
+    interrompreSiDiffere();
     if (rt_->usingRealtime)
         return stopRealtimeCommand();
     if (parakeetCap_.using_)
@@ -740,6 +761,7 @@ void VoiceEngine::cancel()
     }
     if (!isRecording_)
         return;
+    interruptionDiffere_ = false;
     ++sessionID_;
     if (rt_->usingRealtime) {
         if (rt_->longue)

@@ -284,6 +284,8 @@ private:
     void finishRecognition();
     // The end of a command on the system recogniser: its text delivered, or the not-understood edge.
     void livrerCommande(const QString &transcript);
+    // The barge-in of a press held back until it is known to be no chord.
+    void interrompreSiDiffere();
     void clearTranscriptSoon();
     void appliquerMicroChoisi();
     void cleanupAudio();
@@ -359,6 +361,8 @@ private:
         std::unique_ptr<Echeance> limite;
     };
     std::optional<FinEnAttente> finEnAttente_;
+    bool parToucheTenue_ = false;      // the capture starting was pressed on a key
+    bool interruptionDiffere_ = false; // its barge-in waits for words or the release
     // Long enough for models still loading at the first press on a busy machine.
     static constexpr std::chrono::seconds attenteFinale{10};
 

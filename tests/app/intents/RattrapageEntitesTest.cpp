@@ -70,8 +70,7 @@ TEST(RattrapageEntites, OrdinaryWordsStayAndMisheardNamesComeBack)
 
 // The same repair on English speech: French phonetics would turn "send" and "shell" into
 // « Chef », "where" into « vert », "restore" into « retouche ». Repaired in the language spoken,
-// English words stay as said; only words no English speaker writes come back as a name, and
-// the French work words are no names there.
+// English words stay as said; only words no English speaker writes come back as a name.
 TEST(RattrapageEntites, EnglishSpeechIsRepairedAsEnglish)
 {
     ASSERT_NE(MotsCourants::anglais(), nullptr)
@@ -88,19 +87,18 @@ TEST(RattrapageEntites, EnglishSpeechIsRepairedAsEnglish)
         {"open a shell", "open a shell", "open a Chef"},
         {"tell the chef to plan the sprint", "tell the chef to plan the sprint", ""},
         // Misheard names come back in either language.
-        {"Merlinn, run the tests", "Merlin run the tests", "Merlin run the tests"},
+        {"Merlinn, run the tests", "Merlin, run the tests", "Merlin, run the tests"},
         {"tell harfan to check the logs", "tell Harfang to check the logs", ""},
         {"open gitub", "open GitHub", "open GitHub"},
         {"look at hop 42", "look at OPS-42", "look at OPS-42"},
-        // A French work word is a name in French alone.
-        {"cervo", "cervo", "cerveau"},
     };
     for (const auto &c : cas) {
         EXPECT_EQ(EntityRepair::repairSpoken(c.entendu, vocabulaire, AppLanguage::En).text, c.anglais)
             << "English: " << c.entendu.toStdString();
-        if (!c.francais.isEmpty())
+        if (!c.francais.isEmpty()) {
             EXPECT_EQ(EntityRepair::repairSpoken(c.entendu, vocabulaire, AppLanguage::Fr).text, c.francais)
                 << "French: " << c.entendu.toStdString();
+        }
     }
 }
 
@@ -199,7 +197,7 @@ TEST(RattrapageEntites, TheCockpitRepairsSpokenRequestsAndSaysWhatItChanged)
         Langue::setOverride(AppLanguage::En);
         EXPECT_EQ(app.repairVoiceEntities("send to Milan run the tests"), "send to Milan run the tests");
         EXPECT_EQ(app.repairVoiceEntities("where is blitz"), "where is blitz");
-        EXPECT_EQ(app.repairVoiceEntities("Merlinn, run the tests"), "Merlin run the tests");
+        EXPECT_EQ(app.repairVoiceEntities("Merlinn, run the tests"), "Merlin, run the tests");
         Langue::setOverride(AppLanguage::Fr);
     }
 

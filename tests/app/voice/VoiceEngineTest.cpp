@@ -1,17 +1,17 @@
-#include "voice/JournalVoixLocale.h"
 #include "voice/VoiceEngine.h"
+#include "voice/JournalVoixLocale.h"
 #include "voice/PCMStreamPlayer.h"
 
-#include "support/EnFrancais.h"
-#include "support/HorlogeSimulee.h"
-#include "support/Attente.h"
-#include "support/ServeurOpenAIFactice.h"
-#include "support/CleEnv.h"
-#include "support/MicroFactice.h"
+#include "kit/voice/TransportRealtime.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
-#include "kit/voice/TransportRealtime.h"
 #include "shell/AppLanguage.h"
+#include "support/Attente.h"
+#include "support/CleEnv.h"
+#include "support/EnFrancais.h"
+#include "support/HorlogeSimulee.h"
+#include "support/MicroFactice.h"
+#include "support/ServeurOpenAIFactice.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +31,6 @@ struct TransportMuet final : TransportRealtime {
     void fermer() override {}
 };
 
-
 // A recogniser the test drives: it records what it was given and sends what the test says.
 struct ReconnaisseurScripte final : ReconnaisseurSysteme {
     struct Etat {
@@ -43,6 +42,10 @@ struct ReconnaisseurScripte final : ReconnaisseurSysteme {
         size_t echantillons = 0;
         Rappels rappels;
         std::function<void(bool)> quandPret;
+        // A recogniser that lags behind the microphone tells the text of all the audio at the end.
+        bool enRetard = false;
+        std::function<void(const QString &)> fin;
+        QStringList preparations;
     };
     explicit ReconnaisseurScripte(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
     bool disponible() const override { return etat->disponible; }
@@ -55,7 +58,20 @@ struct ReconnaisseurScripte final : ReconnaisseurSysteme {
     }
     void ajouter(const std::vector<float> &e) override { etat->echantillons += e.size(); }
     void finirAudio() override { ++etat->fins; }
-    void annuler() override { ++etat->annulations; }
+    bool finirPuis(std::function<void(const QString &)> fin) override
+    {
+        ++etat->fins;
+        if (!etat->enRetard)
+            return false;
+        etat->fin = std::move(fin);
+        return true;
+    }
+    void preparer(const QStringList &indices) override { etat->preparations = indices; }
+    void annuler() override
+    {
+        ++etat->annulations;
+        etat->fin = {};
+    }
     std::shared_ptr<Etat> etat;
 };
 
@@ -125,7 +141,8 @@ struct ModeleScripte final : RecogniseurModele {
         QList<Appel> appels;
     };
     explicit ModeleScripte(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
-    void downloadAndLoad(std::function<void(double)> p, std::function<void(std::optional<QString>)> f) override
+    void downloadAndLoad(std::function<void(double)> p,
+                         std::function<void(std::optional<QString>)> f) override
     {
         ++etat->preparations;
         etat->progres = std::move(p);
@@ -138,9 +155,9 @@ struct ModeleScripte final : RecogniseurModele {
     std::shared_ptr<Etat> etat;
 };
 
-const QStringList clesReglages{"ttsEnabled", "ttsBackend", "realtimeMode", "fusionVoix", "activationVoix",
-                               "microEntreeUID", "departInstantaneVoix", "handsFreeEnabled", "sttEngine",
-                               "parakeetVocabBiasing"};
+const QStringList clesReglages{
+    "ttsEnabled",     "ttsBackend",           "realtimeMode",     "fusionVoix", "activationVoix",
+    "microEntreeUID", "departInstantaneVoix", "handsFreeEnabled", "sttEngine",  "parakeetVocabBiasing"};
 
 void effacerReglages()
 {
@@ -207,11 +224,11 @@ public:
                     return std::nullopt;
                 return RealtimeConfig::Releve{RealtimeProvider::openai(), "k", "m", "v"};
             };
-            d.clientRealtime = [](const RealtimeConfig::Releve &r, const ContratVoix &c, const RealtimeClient::Handlers &h,
-                                  std::optional<unsigned> cap, std::optional<ProfilEcouteVoix> p,
-                                  std::optional<QString> e) {
-                return std::make_unique<RealtimeClient>(std::make_shared<TransportMuet>(), r.provider, r.voice, c, h, cap,
-                                                        p, e, r.model);
+            d.clientRealtime = [](const RealtimeConfig::Releve &r, const ContratVoix &c,
+                                  const RealtimeClient::Handlers &h, std::optional<unsigned> cap,
+                                  std::optional<ProfilEcouteVoix> p, std::optional<QString> e) {
+                return std::make_unique<RealtimeClient>(std::make_shared<TransportMuet>(), r.provider,
+                                                        r.voice, c, h, cap, p, e, r.model);
             };
             d.environnement = [] {
                 QProcessEnvironment env;
@@ -220,7 +237,9 @@ public:
             };
             d.casquePrive = [] { return false; };
             if (avecModeles)
-                d.modelePour = [this](VoiceEngine::STTEngine) { return std::make_unique<ModeleScripte>(modele); };
+                d.modelePour = [this](VoiceEngine::STTEngine) {
+                    return std::make_unique<ModeleScripte>(modele);
+                };
             engine = std::make_unique<VoiceEngine>(std::move(d));
             engine->fxVocal = &bus;
             engine->onFinalTranscript = [this](const QString &t) { finals << t; };
@@ -325,11 +344,16 @@ TEST_F(VoiceEngineTest, ReadsStoredSettingsWithTheirDefaults)
         {"ttsEnabled", false, [](const VoiceEngine &e) { return !e.ttsEnabled(); }},
         {"ttsBackend", "cartesia", [](const VoiceEngine &e) { return e.ttsBackend() == "grok"; }},
         {"ttsBackend", "GROK", [](const VoiceEngine &e) { return e.ttsBackend() == "system"; }},
-        {"activationVoix", "bascule", [](const VoiceEngine &e) { return e.activation() == ActivationVoix::bascule; }},
-        {"activationVoix", "Bascule", [](const VoiceEngine &e) { return e.activation() == ActivationVoix::maintenir; }},
-        {"sttEngine", "parakeet", [](const VoiceEngine &e) { return e.engine() == VoiceEngine::STTEngine::parakeet; }},
-        {"sttEngine", "Whisper", [](const VoiceEngine &e) { return e.engine() == VoiceEngine::STTEngine::apple; }},
-        {"fusionVoix", true, [](const VoiceEngine &e) { return e.modeControle() == ModeControleVoix::local; }},
+        {"activationVoix", "bascule",
+         [](const VoiceEngine &e) { return e.activation() == ActivationVoix::bascule; }},
+        {"activationVoix", "Bascule",
+         [](const VoiceEngine &e) { return e.activation() == ActivationVoix::maintenir; }},
+        {"sttEngine", "parakeet",
+         [](const VoiceEngine &e) { return e.engine() == VoiceEngine::STTEngine::parakeet; }},
+        {"sttEngine", "Whisper",
+         [](const VoiceEngine &e) { return e.engine() == VoiceEngine::STTEngine::apple; }},
+        {"fusionVoix", true,
+         [](const VoiceEngine &e) { return e.modeControle() == ModeControleVoix::local; }},
     };
     for (const Cas &c : cas) {
         effacerReglages();
@@ -353,12 +377,14 @@ TEST_F(VoiceEngineTest, NoRecogniserForTheLanguageLeavesTheEngineUnavailable)
     EXPECT_FALSE(e.available());
     EXPECT_TRUE(e.presser(GesteVoix::dictee));
     EXPECT_FALSE(e.isRecording());
-    EXPECT_EQ(e.statusMessage(), "Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix");
+    EXPECT_EQ(e.statusMessage(),
+              "Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix");
     EXPECT_EQ(dicteesFinies, 1);
     EXPECT_EQ(e.mode(), VoiceEngine::Mode::command);
     const std::optional<QString> manque = e.modeleFrancaisManquant();
     ASSERT_TRUE(manque);
-    EXPECT_TRUE(manque->contains(QDir::toNativeSeparators(StateDirectory::url() + "/modeles/parakeet-tdt-0.6b-v3-int8")))
+    EXPECT_TRUE(manque->contains(
+        QDir::toNativeSeparators(StateDirectory::url() + "/modeles/parakeet-tdt-0.6b-v3-int8")))
         << manque->toStdString();
     EXPECT_TRUE(manque->contains("« sttEngine » à « parakeet »")) << manque->toStdString();
 
@@ -417,11 +443,13 @@ TEST_F(VoiceEngineTest, HoldToTalkDeliversTheTextOnScreenAtRelease)
     EXPECT_TRUE(e.isRecording());
     EXPECT_EQ(bus.etatBord(), FXVocalBus::EtatBord::ecoute);
     EXPECT_EQ(reco->indices, QStringList{"Ada"});
-    EXPECT_EQ(interruptions, QList{Interruption::Source::pushToTalk});
+    EXPECT_TRUE(interruptions.isEmpty()) << "a held key may still be a chord";
     micro->tap(std::vector<float>(1024, 0.5f));
     EXPECT_EQ(reco->echantillons, 1024u);
     EXPECT_DOUBLE_EQ(e.audioLevel(), 1.0);
     entend("ouvre un");
+    EXPECT_EQ(interruptions, QList{Interruption::Source::pushToTalk})
+        << "words heard: the press was no chord";
     entend("ouvre un terminal");
     horloge->avancer(2s);
     e.terminer(GesteVoix::commande);
@@ -439,6 +467,110 @@ TEST_F(VoiceEngineTest, HoldToTalkDeliversTheTextOnScreenAtRelease)
     EXPECT_EQ(evenements("session").first().value("hz").toInt(), 16000);
     ASSERT_EQ(evenements("fin").size(), 1);
     EXPECT_EQ(evenements("fin").first().value("caracteres").toInt(), 17);
+}
+
+// A recogniser decoding on a thread of its own lags behind the microphone (by seconds at the
+// first press after a launch, while its models load): the command is the text of all its audio,
+// told once it has caught up, not what showed at the release (often nothing then).
+TEST_F(VoiceEngineTest, ACommandLetGoWaitsForTheTextOfAllItsAudio)
+{
+    const struct {
+        const char *nom;
+        std::optional<QString> aLaFin; // what the recogniser tells at the end; none: it never does
+        bool echap = false;            // Escape before it comes
+        bool appuiSuivant = false;     // the key pressed again before it comes
+        QStringList attendu;
+    } cas[] = {
+        {"the whole order, told after the release", "open a terminal", false, false, {"open a terminal"}},
+        {"a blank end keeps what showed", "", false, false, {"open"}},
+        {"a recogniser that never catches up: what showed", std::nullopt, false, false, {"open"}},
+        {"Escape meanwhile drops it", "open a terminal", true, false, {}},
+        {"pressed again meanwhile: the first goes with what showed",
+         "open a terminal",
+         false,
+         true,
+         {"open"}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        engine.reset();
+        finals.clear();
+        reco->enRetard = true;
+        VoiceEngine &e = moteur();
+        const int fins = int(evenements("fin").size());
+        ASSERT_TRUE(e.presser(GesteVoix::commande));
+        entend("open");
+        e.terminer(GesteVoix::commande);
+        EXPECT_FALSE(e.isRecording());
+        EXPECT_FALSE(micro->enMarche) << "the microphone closes at the release";
+        EXPECT_TRUE(e.commandeEnDecodage());
+        EXPECT_TRUE(finals.isEmpty()) << "nothing delivered before the recogniser has caught up";
+        if (c.echap)
+            e.cancel();
+        if (c.appuiSuivant)
+            e.presser(GesteVoix::commande);
+        const auto fin = reco->fin;
+        if (fin && c.aLaFin)
+            fin(*c.aLaFin);
+        horloge->avancer(15s);
+        EXPECT_EQ(finals, c.attendu);
+        EXPECT_FALSE(e.commandeEnDecodage());
+        EXPECT_EQ(int(evenements("fin").size()) - fins, c.echap ? 0 : 1)
+            << "one journal line per command delivered";
+    }
+    reco->enRetard = false;
+}
+
+// The hint words the cockpit gives are told to the recogniser as soon as they are known, not at
+// the press that would wait for them.
+TEST_F(VoiceEngineTest, HintWordsAreToldToTheRecogniserAhead)
+{
+    VoiceEngine &e = moteur();
+    e.contextualStrings = {"Ada", "Merlin"};
+    e.preparerIndices();
+    EXPECT_EQ(reco->preparations, (QStringList{"Ada", "Merlin"}));
+}
+
+// A key held for a voice gesture may turn out to be a chord at any moment (right Alt, then Tab
+// a second later): what it started is undone with nothing sent, and it interrupted nothing. A
+// key let go alone, or one whose words are heard, interrupts the cockpit as a press does.
+TEST_F(VoiceEngineTest, AChordInterruptsNothingAndSendsNothing)
+{
+    const struct {
+        const char *nom;
+        QString entendu;
+        bool accord;
+        bool interrompu;
+        QStringList attendu;
+    } cas[] = {
+        {"a chord before any word", "", true, false, {}},
+        {"a chord after words came", "open", true, true, {}},
+        {"a tap, let go alone", "", false, true, {}},
+        {"held alone and spoken", "open claude", false, true, {"open claude"}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        engine.reset();
+        finals.clear();
+        interruptions.clear();
+        VoiceEngine &e = moteur();
+        ASSERT_TRUE(e.presser(GesteVoix::commande));
+        if (!c.entendu.isEmpty())
+            entend(c.entendu);
+        if (c.accord)
+            e.abandonner(GesteVoix::commande);
+        else
+            e.terminer(GesteVoix::commande);
+        horloge->avancer(15s);
+        EXPECT_FALSE(e.isRecording());
+        EXPECT_EQ(finals, c.attendu);
+        EXPECT_EQ(interruptions.size(), c.interrompu ? 1 : 0);
+    }
+    // The microphone button is no key that may be a chord: it interrupts at once.
+    engine.reset();
+    interruptions.clear();
+    moteur().toggle();
+    EXPECT_EQ(interruptions, QList{Interruption::Source::pushToTalk});
 }
 
 TEST_F(VoiceEngineTest, BlankCaptureDeliversNothingAndFlashesTheEdge)
@@ -616,7 +748,8 @@ TEST_F(VoiceEngineTest, StartFailuresSayWhy)
         {[](VoiceEngineTest &t) { t.micro->canaux = 0; }, "Aucune entrée audio"},
         {[](VoiceEngineTest &t) { t.micro->echec = "périphérique occupé"; },
          "Démarrage audio impossible : périphérique occupé"},
-        {[](VoiceEngineTest &t) { t.reco->disponible = false; }, "Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix"},
+        {[](VoiceEngineTest &t) { t.reco->disponible = false; },
+         "Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix"},
     };
     for (const Cas &c : cas) {
         engine.reset();
@@ -647,8 +780,10 @@ TEST_F(VoiceEngineTest, EveryChosenInputReachesTheMicrophoneTheSystemDefaultToo)
 TEST_F(VoiceEngineTest, ChosenModelNotReadyFallsBackToTheSystemRecogniser)
 {
     for (auto [moteurChoisi, message] :
-         {std::pair{VoiceEngine::STTEngine::parakeet, "Modèle Parakeet en préparation — reconnaissance du système utilisée"},
-          std::pair{VoiceEngine::STTEngine::whisper, "Modèle Whisper en préparation — reconnaissance du système utilisée"}}) {
+         {std::pair{VoiceEngine::STTEngine::parakeet,
+                    "Modèle Parakeet en préparation — reconnaissance du système utilisée"},
+          std::pair{VoiceEngine::STTEngine::whisper,
+                    "Modèle Whisper en préparation — reconnaissance du système utilisée"}}) {
         engine.reset();
         modelesPrepares.clear();
         moteur().setEngine(moteurChoisi);
@@ -739,17 +874,19 @@ TEST_F(VoixHTTPTest, StreamsTheServiceAudioInChunksAndEndsOnce)
     moteur().speak(" Bonjour ");
     ASSERT_TRUE(wxtest::attendre([&] { return !moteur().enTrainDeParler(); }));
     EXPECT_EQ(lecteur->tampons, (QList<size_t>{2400, 2400, 200}));
-    EXPECT_EQ(lecteursFaits, (QList<std::pair<int, SonsEvenements::Canal>>{{24000, SonsEvenements::Canal::reponses}}));
+    EXPECT_EQ(lecteursFaits,
+              (QList<std::pair<int, SonsEvenements::Canal>>{{24000, SonsEvenements::Canal::reponses}}));
     EXPECT_EQ(fins, 1);
     EXPECT_TRUE(voix->dites.isEmpty());
     ASSERT_EQ(serveur.requetes().size(), 1);
     const wxtest::RequeteOpenAI &r = serveur.requetes().first();
     EXPECT_EQ(r.chemin, "/v1/tts");
     EXPECT_EQ(r.entetes.value("authorization"), "Bearer cle-secrete");
-    EXPECT_EQ(r.json(), (QJsonObject{{"text", "Bonjour"},
-                                     {"language", "fr"},
-                                     {"voice_id", "eve"},
-                                     {"output_format", QJsonObject{{"codec", "pcm"}, {"sample_rate", 24000}}}}));
+    EXPECT_EQ(r.json(),
+              (QJsonObject{{"text", "Bonjour"},
+                           {"language", "fr"},
+                           {"voice_id", "eve"},
+                           {"output_format", QJsonObject{{"codec", "pcm"}, {"sample_rate", 24000}}}}));
 }
 
 TEST_F(VoixHTTPTest, FailuresOfTheServiceFallBackToTheSystemVoice)
@@ -876,7 +1013,8 @@ TEST_F(ModeleVoixTest, PartialsEveryPeriodThenOneFinalTranscriptionAtRelease)
         VoiceEngine::STTEngine moteur;
         int periodeMs;
     };
-    for (const Cas &c : {Cas{VoiceEngine::STTEngine::parakeet, 1200}, Cas{VoiceEngine::STTEngine::whisper, 2500}}) {
+    for (const Cas &c :
+         {Cas{VoiceEngine::STTEngine::parakeet, 1200}, Cas{VoiceEngine::STTEngine::whisper, 2500}}) {
         engine.reset();
         modele = std::make_shared<ModeleScripte::Etat>();
         finals.clear();
