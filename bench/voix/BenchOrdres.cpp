@@ -173,8 +173,9 @@ std::unique_ptr<VoiceEngine> lancerVoix()
 // One order through the cockpit's push-to-talk road: the command key pressed, the WAV played
 // into the microphone once the capture records, the key let go a quarter of a second after the
 // WAV's end, then the final transcript repaired as the cockpit repairs it before submitting it.
-// Empty when nothing was delivered.
-QString parLaRoute(VoiceEngine &v, wxtest::PulsePrive &pulse, const QString &wav)
+// Empty when nothing was delivered. `aLaRelache`: the text on screen when the key was let go.
+QString parLaRoute(VoiceEngine &v, wxtest::PulsePrive &pulse, const QString &wav,
+                   QString *aLaRelache = nullptr)
 {
     QString livre;
     v.onFinalTranscript = [&](const QString &t) {
@@ -185,6 +186,8 @@ QString parLaRoute(VoiceEngine &v, wxtest::PulsePrive &pulse, const QString &wav
     QDeadlineTimer quart(250);
     while (!quart.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (aLaRelache)
+        *aLaRelache = v.partialTranscript();
     v.terminer(GesteVoix::commande);
     QDeadlineTimer limite(30000);
     while ((v.isRecording() || v.commandeEnDecodage()) && !limite.hasExpired())
@@ -291,6 +294,7 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", (maison.path() + "/.local/share").toUtf8());
     qputenv("WX_SUPPORT_DIR", (maison.path() + "/etat").toUtf8());
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QCoreApplication::setOrganizationName(QStringLiteral("Wexmoor"));
     QCoreApplication::setApplicationName(QStringLiteral("Wexmoor"));
     Langue::setOverride(AppLanguage::En);
@@ -398,17 +402,25 @@ int main(int argc, char **argv)
     // The same orders through the push-to-talk road of the cockpit's own voice engine: its hint
     // words, then the repair of misheard names. First three launches, each pushed at once (the
     // recogniser still loading its models): the first push after a launch must be heard.
-    int premieresEntendues = 0;
+    int premieresEntendues = 0, premieresALaRelache = 0;
     const int lancements = 3;
     for (int i = 0; i < lancements; ++i) {
         const Wav &w = wavs[qsizetype(i) * 4 % wavs.size()];
         auto v = lancerVoix();
         const QString wav = direOrdre(dossier, QStringLiteral("route"), w.voix, w.vitesse, w.ordre);
-        const QString entendu = parLaRoute(*v, pulse, wav);
-        const bool ok = TableIntents::lire(entendu, listes()) == TableIntents::lire(w.ordre, listes());
-        premieresEntendues += ok ? 1 : 0;
-        std::printf("  premier appui après un lancement %d : « %s » entendu « %s »%s\n", i + 1,
-                    qPrintable(w.ordre), qPrintable(entendu), ok ? "" : " — MANQUÉ");
+        QString relache;
+        const QString entendu = parLaRoute(*v, pulse, wav, &relache);
+        // What showed at the release is what a command delivered when it did not wait for the
+        // recogniser to catch up.
+        premieresALaRelache += relache.trimmed().isEmpty() ? 0 : 1;
+        // Heard: something came back; whether it was the order is the share's concern.
+        const bool entendue = !entendu.trimmed().isEmpty();
+        const bool juste = TableIntents::lire(entendu, listes()) == TableIntents::lire(w.ordre, listes());
+        premieresEntendues += entendue ? 1 : 0;
+        std::printf(
+            "  premier appui après un lancement %d : « %s » entendu « %s »%s (à la relâche : « %s »)\n",
+            i + 1, qPrintable(w.ordre), qPrintable(entendu),
+            !entendue ? " — RIEN" : (juste ? "" : " — autre intention"), qPrintable(relache));
     }
     int justesRoute = 0;
     {
@@ -465,8 +477,11 @@ int main(int argc, char **argv)
         sources,
         QStringLiteral(
             "through the push-to-talk road %8 % of intents right, beside %1 % given straight to the "
-            "recogniser (generic model %2 %); first push after a launch heard %9 of %10; last chunk "
-            "to final %3× the order's length; %4 of %5 sentences that are no orders read as an order "
+            "recogniser (generic model %2 %); first push after a launch heard %9 of %10 (the text on "
+            "screen at its release, which a command delivered before it waited for the recogniser: %11 of "
+            "%10); "
+            "last chunk to final %3× the order's length; %4 of %5 sentences that are no orders read as an "
+            "order "
             "(generic %6): %7")
             .arg(QString::number(partCockpit, 'f', 1), QString::number(partGenerique, 'f', 1),
                  QString::number(fin, 'f', 4))
@@ -476,7 +491,8 @@ int main(int argc, char **argv)
             .arg(atteint ? QStringLiteral("met") : QStringLiteral("missed"))
             .arg(QString::number(partRoute, 'f', 1))
             .arg(premieresEntendues)
-            .arg(lancements),
+            .arg(lancements)
+            .arg(premieresALaRelache),
         machine());
     return atteint ? 0 : 1;
 }

@@ -14,7 +14,9 @@
 // A French user (AZERTY, right Alt is AltGr) who chose right Alt as the voice-command key types
 // « @ { } » with AltGr in a terminal and in the console: nothing is heard, shown or sent. Held
 // alone, the key still talks. Put back to its default, the command goes to the Menu key, which
-// the voice page names with the reason, and which talks too.
+// the voice page names with the reason, and which talks too — with the terminal in front, which
+// the Menu key then never reaches. The layout changed to US while the cockpit runs, the default
+// key is right Alt again, and Menu is the terminal's once more.
 namespace {
 
 // X keycodes as a PC keyboard sends them: right Alt (AltGr), Menu; on AZERTY, AltGr with à, '
