@@ -304,6 +304,8 @@ TEST_F(ToucheAltGr, ALayoutChangeWhileRunningMovesTheDefaultKey)
     // Once right Alt talks the cockpit has read the new layout.
     etape(QStringLiteral("right Alt held alone with the terminal in front, « open claude » said"));
     tenirEtDireOpenClaude(toucheAltGrX, QStringLiteral("ToucheAltGr-us-altdroit"), true);
+    // The voice page, still open, names the key in force.
+    photo(QStringLiteral("ToucheAltGr-us-touches"));
     etape(QStringLiteral("Menu pressed in the terminal: it is the terminal's again"));
     const QByteArray avant = wxtest::lireFichier(tapes());
     c().xdo({QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("xterm"),

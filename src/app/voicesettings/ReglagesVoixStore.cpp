@@ -41,6 +41,12 @@ ReglagesVoixStore::ReglagesVoixStore(VoiceEngine *voice, QObject *parent) : QObj
         lireMicros(UserDefaults::ouvrir()->value(QStringLiteral("microEntreeUID")).toString());
         emit changed();
     });
+    // A default key follows the layout, which may change while the page shows.
+    ToucheVoix::quandChange(this, [this] {
+        for (const GesteVoix g : gestes)
+            m_touches[g] = ToucheVoix::touche(g);
+        emit changed();
+    });
 }
 
 ReglagesVoixStore::~ReglagesVoixStore() = default;
