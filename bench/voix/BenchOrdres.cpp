@@ -10,16 +10,23 @@
 // sentences that are no orders, said alike: how many the grammar reads as an order.
 // Usage: ordres_bench <sources>; prints its figures and updates its row of bench/README.md.
 
+#include "intents/EntityRepair.h"
 #include "intents/TableIntents.h"
 #include "kit/agents/NommageTerminal.h"
 #include "platform/audio/MicroQt.h"
 #include "platform/audio/ReconnaisseurPocketsphinx.h"
+#include "settings/RosterNoms.h"
+#include "shell/AppLanguage.h"
 #include "support/PulsePrive.h"
+#include "voice/RoutageVoix.h"
 #include "voice/VocabulaireCockpit.h"
+#include "voice/VocabulaireVoix.h"
+#include "voice/VoiceEngine.h"
+#include "voice/VoixSysteme.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -111,7 +118,8 @@ TableIntents::Listes listes()
 
 // One order heard; `rythme` paces the buffers as the microphone does. The seconds from the last
 // buffer to the final text go into `delai`.
-QString entendre(ReconnaisseurPocketsphinx &r, const std::vector<float> &pcm, bool rythme, double *delai = nullptr)
+QString entendre(ReconnaisseurPocketsphinx &r, const std::vector<float> &pcm, bool rythme,
+                 double *delai = nullptr)
 {
     QString final;
     r.demarrer({}, {[&](const QString &t, bool f) {
@@ -120,7 +128,8 @@ QString entendre(ReconnaisseurPocketsphinx &r, const std::vector<float> &pcm, bo
                     },
                     [](const QString &) {}});
     for (size_t i = 0; i < pcm.size(); i += 1024) {
-        r.ajouter(std::vector<float>(pcm.begin() + qsizetype(i), pcm.begin() + qsizetype(std::min(pcm.size(), i + 1024))));
+        r.ajouter(std::vector<float>(pcm.begin() + qsizetype(i),
+                                     pcm.begin() + qsizetype(std::min(pcm.size(), i + 1024))));
         if (rythme) {
             QThread::usleep(64000);
             QCoreApplication::processEvents();
@@ -138,7 +147,8 @@ QString entendre(ReconnaisseurPocketsphinx &r, const std::vector<float> &pcm, bo
 
 // What the microphone recorded while PulseAudio played `wav` into the sink, and a quarter of a
 // second after: the road's own latency must not cut the end of the words.
-std::vector<float> direEtEnregistrer(wxtest::PulsePrive &pulse, std::vector<float> &enregistre, const QString &wav)
+std::vector<float> direEtEnregistrer(wxtest::PulsePrive &pulse, std::vector<float> &enregistre,
+                                     const QString &wav)
 {
     const size_t debut = enregistre.size();
     if (!pulse.direDansMicro(wav))
@@ -150,8 +160,45 @@ std::vector<float> direEtEnregistrer(wxtest::PulsePrive &pulse, std::vector<floa
     return std::vector<float>(enregistre.begin() + qsizetype(debut), enregistre.end());
 }
 
+// The cockpit's voice engine as it starts (its own microphone, recogniser and vocabulary), with
+// the hint words the cockpit gives it when no terminal is open.
+std::unique_ptr<VoiceEngine> lancerVoix()
+{
+    auto v = creerVoiceEngineCockpit();
+    v->contextualStrings = VocabulaireVoix::construire({RosterNoms::effectif(std::nullopt), {}, {}});
+    v->preparerIndices();
+    return v;
+}
+
+// One order through the cockpit's push-to-talk road: the command key pressed, the WAV played
+// into the microphone once the capture records, the key let go a quarter of a second after the
+// WAV's end, then the final transcript repaired as the cockpit repairs it before submitting it.
+// Empty when nothing was delivered. `aLaRelache`: the text on screen when the key was let go.
+QString parLaRoute(VoiceEngine &v, wxtest::PulsePrive &pulse, const QString &wav,
+                   QString *aLaRelache = nullptr)
+{
+    QString livre;
+    v.onFinalTranscript = [&](const QString &t) {
+        livre = EntityRepair::repairSpoken(t, v.contextualStrings, AppLanguage::En).text;
+    };
+    v.presser(GesteVoix::commande);
+    pulse.direDansMicro(wav);
+    QDeadlineTimer quart(250);
+    while (!quart.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (aLaRelache)
+        *aLaRelache = v.partialTranscript();
+    v.terminer(GesteVoix::commande);
+    QDeadlineTimer limite(30000);
+    while ((v.isRecording() || v.commandeEnDecodage()) && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    v.onFinalTranscript = {};
+    return livre;
+}
+
 // espeak-ng's WAV at its own rate, with silence around it as a push to talk has.
-QString direOrdre(const QTemporaryDir &dossier, const QString &nom, const QString &voix, int vitesse, const QString &texte)
+QString direOrdre(const QTemporaryDir &dossier, const QString &nom, const QString &voix, int vitesse,
+                  const QString &texte)
 {
     const QString brut = dossier.filePath("brut.wav"), wav = dossier.filePath(nom + ".wav");
     QProcess::execute("espeak-ng", {"-v", voix, "-s", QString::number(vitesse), "-w", brut, texte});
@@ -192,26 +239,33 @@ void mettreAJourTableau(const QString &sources, const QString &chiffre, const QS
 {
     const QString chemin = sources + "/bench/README.md";
     const QString cle = QStringLiteral("| `ordres-anglais.sh` |");
-    const QString ligne = QStringLiteral("%1 40 English orders of the grammar (espeak-ng, 2 Klatt voices × 2 speeds, 160 WAVs made "
-                                         "by the bench) played by PulseAudio into a 48 kHz null sink whose monitor is the "
-                                         "microphone, recorded and converted to 16 kHz by the cockpit's microphone, heard to "
-                                         "their intent through the push-to-talk road; then 10 sentences that are no orders | "
-                                         "pocketsphinx's generic model on the same recorded audio | ≥ 90 % of intents "
-                                         "right; last chunk to final ≤ 0.3× the order's length | %2 | %3 |")
-                              .arg(cle, chiffre, surQuoi);
+    const QString ligne =
+        QStringLiteral(
+            "%1 40 English orders of the grammar (espeak-ng, 2 Klatt voices × 2 speeds, 160 WAVs made "
+            "by the bench) played by PulseAudio into a 48 kHz null sink whose monitor is the "
+            "microphone, recorded and converted to 16 kHz by the cockpit's microphone, heard to "
+            "their intent given straight to the recogniser, then through the cockpit's own "
+            "push-to-talk road (its voice engine pressed and let go, its hint words, the repair "
+            "of misheard names), and the first push after each of three launches; then 10 "
+            "sentences that are no orders | pocketsphinx's generic model on the same recorded "
+            "audio; the straight figure beside the road's | ≥ 90 % of intents right, straight "
+            "and through the road; every first push after a launch heard; last chunk to final "
+            "≤ 0.3× the order's length | %2 | %3 |")
+            .arg(cle, chiffre, surQuoi);
     QStringList lignes;
     QFile f(chemin);
     if (f.open(QIODevice::ReadOnly))
         lignes = QString::fromUtf8(f.readAll()).split(u'\n');
     f.close();
-    const auto entete = std::find_if(lignes.begin(), lignes.end(), [](const QString &l) { return l.startsWith("| bench |"); });
+    const auto entete = std::find_if(lignes.begin(), lignes.end(),
+                                     [](const QString &l) { return l.startsWith("| bench |"); });
     if (entete == lignes.end()) {
         if (!lignes.isEmpty() && lignes.last().isEmpty())
             lignes.removeLast();
         if (!lignes.isEmpty())
             lignes << QString();
-        lignes << "| bench | what it measures | peer | goal | latest figure | machine |" << "|---|---|---|---|---|---|"
-               << ligne << QString();
+        lignes << "| bench | what it measures | peer | goal | latest figure | machine |"
+               << "|---|---|---|---|---|---|" << ligne << QString();
     } else {
         // Rows are kept in the order of their scripts' names.
         auto it = entete + 2;
@@ -233,7 +287,17 @@ void mettreAJourTableau(const QString &sources, const QString &chiffre, const QS
 
 int main(int argc, char **argv)
 {
+    // The cockpit's settings and state of the bench's own: the defaults, whatever this machine holds.
+    QTemporaryDir maison;
+    qputenv("HOME", maison.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (maison.path() + "/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (maison.path() + "/.local/share").toUtf8());
+    qputenv("WX_SUPPORT_DIR", (maison.path() + "/etat").toUtf8());
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QCoreApplication::setOrganizationName(QStringLiteral("Wexmoor"));
+    QCoreApplication::setApplicationName(QStringLiteral("Wexmoor"));
+    Langue::setOverride(AppLanguage::En);
     const QString sources = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QTemporaryDir dossier;
     wxtest::PulsePrive pulse(wxtest::PulsePrive::Micro::moniteur48k);
@@ -248,7 +312,8 @@ int main(int argc, char **argv)
         return 2;
     }
     std::vector<float> enregistre;
-    micro.poserTap([&](const std::vector<float> &t) { enregistre.insert(enregistre.end(), t.begin(), t.end()); });
+    micro.poserTap(
+        [&](const std::vector<float> &t) { enregistre.insert(enregistre.end(), t.begin(), t.end()); });
     if (const auto echec = micro.demarrer()) {
         std::fprintf(stderr, "micro : %s\n", qPrintable(*echec));
         return 2;
@@ -261,7 +326,8 @@ int main(int argc, char **argv)
                 const QString wav = direOrdre(dossier, QStringLiteral("ordre"), voix, vitesse, ordre);
                 wavs.push_back({ordre, voix, vitesse, direEtEnregistrer(pulse, enregistre, wav)});
                 if (wavs.back().echantillons.empty()) {
-                    std::fprintf(stderr, "espeak-ng, sox et paplay sont requis : %s\n", qPrintable(pulse.erreur()));
+                    std::fprintf(stderr, "espeak-ng, sox et paplay sont requis : %s\n",
+                                 qPrintable(pulse.erreur()));
                     return 2;
                 }
             }
@@ -308,23 +374,23 @@ int main(int argc, char **argv)
         justesCockpit += okA ? 1 : 0;
         justesGenerique += okB ? 1 : 0;
         if (!okA)
-            std::printf("  manqué (%s, %d) : « %s » entendu « %s » (générique « %s »)\n", qPrintable(w.voix), w.vitesse,
-                        qPrintable(w.ordre), qPrintable(a), qPrintable(b));
+            std::printf("  manqué (%s, %d) : « %s » entendu « %s » (générique « %s »)\n", qPrintable(w.voix),
+                        w.vitesse, qPrintable(w.ordre), qPrintable(a), qPrintable(b));
     }
     // The same voices and speeds saying what is no order.
     int ordresInventes = 0, ordresInventesGenerique = 0, pasDOrdre = 0;
     for (const QString &phrase : kPasDOrdre) {
         for (const QString &voix : kVoix) {
             for (int vitesse : kVitesses) {
-                const std::vector<float> pcm =
-                    direEtEnregistrer(pulse, enregistre, direOrdre(dossier, QStringLiteral("phrase"), voix, vitesse, phrase));
+                const std::vector<float> pcm = direEtEnregistrer(
+                    pulse, enregistre, direOrdre(dossier, QStringLiteral("phrase"), voix, vitesse, phrase));
                 ++pasDOrdre;
                 const QString a = entendre(cockpit, pcm, false), b = entendre(generique, pcm, false);
                 const QString lu = TableIntents::lire(a, listes());
                 if (!lu.isEmpty()) {
                     ++ordresInventes;
-                    std::printf("  ordre inventé (%s, %d) : « %s » entendu « %s » → %s\n", qPrintable(voix), vitesse,
-                                qPrintable(phrase), qPrintable(a), qPrintable(lu));
+                    std::printf("  ordre inventé (%s, %d) : « %s » entendu « %s » → %s\n", qPrintable(voix),
+                                vitesse, qPrintable(phrase), qPrintable(a), qPrintable(lu));
                 }
                 ordresInventesGenerique += TableIntents::lire(b, listes()).isEmpty() ? 0 : 1;
             }
@@ -332,6 +398,48 @@ int main(int argc, char **argv)
     }
 
     micro.arreter();
+
+    // The same orders through the push-to-talk road of the cockpit's own voice engine: its hint
+    // words, then the repair of misheard names. First three launches, each pushed at once (the
+    // recogniser still loading its models): the first push after a launch must be heard.
+    int premieresEntendues = 0, premieresALaRelache = 0;
+    const int lancements = 3;
+    for (int i = 0; i < lancements; ++i) {
+        const Wav &w = wavs[qsizetype(i) * 4 % wavs.size()];
+        auto v = lancerVoix();
+        const QString wav = direOrdre(dossier, QStringLiteral("route"), w.voix, w.vitesse, w.ordre);
+        QString relache;
+        const QString entendu = parLaRoute(*v, pulse, wav, &relache);
+        // What showed at the release is what a command delivered when it did not wait for the
+        // recogniser to catch up.
+        premieresALaRelache += relache.trimmed().isEmpty() ? 0 : 1;
+        // Heard: something came back; whether it was the order is the share's concern.
+        const bool entendue = !entendu.trimmed().isEmpty();
+        const bool juste = TableIntents::lire(entendu, listes()) == TableIntents::lire(w.ordre, listes());
+        premieresEntendues += entendue ? 1 : 0;
+        std::printf(
+            "  premier appui après un lancement %d : « %s » entendu « %s »%s (à la relâche : « %s »)\n",
+            i + 1, qPrintable(w.ordre), qPrintable(entendu),
+            !entendue ? " — RIEN" : (juste ? "" : " — autre intention"), qPrintable(relache));
+    }
+    int justesRoute = 0;
+    {
+        auto v = lancerVoix();
+        for (const Wav &w : wavs) {
+            const QString wav = direOrdre(dossier, QStringLiteral("route"), w.voix, w.vitesse, w.ordre);
+            const QString entendu = parLaRoute(*v, pulse, wav);
+            const bool ok = TableIntents::lire(entendu, listes()) == TableIntents::lire(w.ordre, listes());
+            justesRoute += ok ? 1 : 0;
+            if (!ok)
+                std::printf("  manqué par la route (%s, %d) : « %s » entendu « %s »\n", qPrintable(w.voix),
+                            w.vitesse, qPrintable(w.ordre), qPrintable(entendu));
+        }
+    }
+    const double partRoute = 100.0 * justesRoute / double(wavs.size());
+    std::printf("par la route du pousser-pour-parler (indices et rattrapage) : %.1f %% ; premier appui "
+                "entendu %d sur %d\n",
+                partRoute, premieresEntendues, lancements);
+
     const double partCockpit = 100.0 * justesCockpit / double(wavs.size());
     const double partGenerique = 100.0 * justesGenerique / double(wavs.size());
 
@@ -347,26 +455,44 @@ int main(int argc, char **argv)
         finsGenerique << d / duree;
     }
     const double fin = mediane(finsCockpit);
-    const bool atteint = partCockpit >= 90.0 && fin <= 0.3;
-    std::printf("ordres anglais (%lld WAV, %d ordres sur 40 tels quels dans le vocabulaire) : intention juste %.1f %% avec le "
-                "vocabulaire du cockpit, %.1f %% avec le modèle générique ; décodage %.3f× la durée (générique %.3f×) ; "
-                "fin après le dernier morceau %.4f× la durée (générique %.4f×) ; objectif ≥ 90 %% et ≤ 0,3× : %s\n"
-                "phrases qui ne sont pas des ordres (%d WAV) : lues comme un ordre %d avec le vocabulaire du cockpit, %d avec le "
-                "modèle générique\n",
-                qlonglong(wavs.size()), tels, partCockpit, partGenerique, secondesCockpit / secondesAudio,
-                secondesGenerique / secondesAudio, fin, mediane(finsGenerique), atteint ? "atteint" : "MANQUÉ", pasDOrdre,
-                ordresInventes, ordresInventesGenerique);
-    std::printf("goal (≥ 90 %% of intents right, last chunk to final ≤ 0.3× the order's length): %s\n",
-                atteint ? "met" : "NOT met");
-    mettreAJourTableau(sources,
-                       QStringLiteral("%1 % of intents right (generic model %2 %); last chunk to final %3× the "
-                                      "order's length; %4 of %5 sentences that are no orders read as an order (generic %6): %7")
-                           .arg(QString::number(partCockpit, 'f', 1), QString::number(partGenerique, 'f', 1),
-                                QString::number(fin, 'f', 4))
-                           .arg(ordresInventes)
-                           .arg(pasDOrdre)
-                           .arg(ordresInventesGenerique)
-                           .arg(atteint ? QStringLiteral("met") : QStringLiteral("missed")),
-                       machine());
+    const bool atteint =
+        partCockpit >= 90.0 && partRoute >= 90.0 && premieresEntendues == lancements && fin <= 0.3;
+    std::printf(
+        "ordres anglais (%lld WAV, %d ordres sur 40 tels quels dans le vocabulaire) : intention juste %.1f "
+        "%% avec le "
+        "vocabulaire du cockpit, %.1f %% avec le modèle générique ; décodage %.3f× la durée (générique "
+        "%.3f×) ; "
+        "fin après le dernier morceau %.4f× la durée (générique %.4f×) ; objectif ≥ 90 %% et ≤ 0,3× : %s\n"
+        "phrases qui ne sont pas des ordres (%d WAV) : lues comme un ordre %d avec le vocabulaire du "
+        "cockpit, %d avec le "
+        "modèle générique\n",
+        qlonglong(wavs.size()), tels, partCockpit, partGenerique, secondesCockpit / secondesAudio,
+        secondesGenerique / secondesAudio, fin, mediane(finsGenerique), atteint ? "atteint" : "MANQUÉ",
+        pasDOrdre, ordresInventes, ordresInventesGenerique);
+    std::printf(
+        "goal (≥ 90 %% of intents right straight and through the push-to-talk road, every first push after a "
+        "launch heard, last chunk to final ≤ 0.3× the order's length): %s\n",
+        atteint ? "met" : "NOT met");
+    mettreAJourTableau(
+        sources,
+        QStringLiteral(
+            "through the push-to-talk road %8 % of intents right, beside %1 % given straight to the "
+            "recogniser (generic model %2 %); first push after a launch heard %9 of %10 (the text on "
+            "screen at its release, which a command delivered before it waited for the recogniser: %11 of "
+            "%10); "
+            "last chunk to final %3× the order's length; %4 of %5 sentences that are no orders read as an "
+            "order "
+            "(generic %6): %7")
+            .arg(QString::number(partCockpit, 'f', 1), QString::number(partGenerique, 'f', 1),
+                 QString::number(fin, 'f', 4))
+            .arg(ordresInventes)
+            .arg(pasDOrdre)
+            .arg(ordresInventesGenerique)
+            .arg(atteint ? QStringLiteral("met") : QStringLiteral("missed"))
+            .arg(QString::number(partRoute, 'f', 1))
+            .arg(premieresEntendues)
+            .arg(lancements)
+            .arg(premieresALaRelache),
+        machine());
     return atteint ? 0 : 1;
 }

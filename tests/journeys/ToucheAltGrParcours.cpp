@@ -14,7 +14,9 @@
 // A French user (AZERTY, right Alt is AltGr) who chose right Alt as the voice-command key types
 // « @ { } » with AltGr in a terminal and in the console: nothing is heard, shown or sent. Held
 // alone, the key still talks. Put back to its default, the command goes to the Menu key, which
-// the voice page names with the reason, and which talks too.
+// the voice page names with the reason, and which talks too — with the terminal in front, which
+// the Menu key then never reaches. The layout changed to US while the cockpit runs, the default
+// key is right Alt again, and Menu is the terminal's once more.
 namespace {
 
 // X keycodes as a PC keyboard sends them: right Alt (AltGr), Menu; on AZERTY, AltGr with à, '
@@ -47,9 +49,11 @@ protected:
             s_xterm = std::make_unique<QProcess>();
             s_xterm->setProcessEnvironment(x);
             s_xterm->start(QStringLiteral("xterm"),
-                          {QStringLiteral("-geometry"), QStringLiteral("60x8+0+0"), QStringLiteral("-e"), QStringLiteral("sh"),
-                           QStringLiteral("-c"), QStringLiteral("stty -icanon; exec cat > '%1'").arg(tapes())});
-            k.xdo({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--class"), QStringLiteral("xterm")});
+                           {QStringLiteral("-geometry"), QStringLiteral("60x8+0+0"), QStringLiteral("-e"),
+                            QStringLiteral("sh"), QStringLiteral("-c"),
+                            QStringLiteral("stty -icanon; exec cat > '%1'").arg(tapes())});
+            k.xdo({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--class"),
+                   QStringLiteral("xterm")});
             QProcess setxkbmap;
             setxkbmap.setProcessEnvironment(x);
             setxkbmap.start(QStringLiteral("setxkbmap"), {QStringLiteral("fr")});
@@ -74,8 +78,9 @@ protected:
     // « @ { } » typed as a user types them: AltGr held, each key 60 ms after the one before.
     static QStringList accordsAltGr()
     {
-        return QStringList{QStringLiteral("keydown"), QStringLiteral("--delay"), QStringLiteral("60"), toucheAltGrX,
-                           QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} +
+        return QStringList{
+                   QStringLiteral("keydown"), QStringLiteral("--delay"), QStringLiteral("60"), toucheAltGrX,
+                   QStringLiteral("key"),     QStringLiteral("--delay"), QStringLiteral("60")} +
                touchesArobaseAccolades + QStringList{QStringLiteral("keyup"), toucheAltGrX};
     }
     // Nothing of the voice for a good second after the chords (a start would come 150 ms after
@@ -95,27 +100,36 @@ protected:
         EXPECT_EQ(capturesVoix(), avant) << ou.toStdString() << ": a capture started";
     }
     // Holds `touche` alone, says « open claude », lets go once the words show: a claude opens.
-    void tenirEtDireOpenClaude(const QString &touche, const QString &prefixe)
+    // With `terminalDevant` the key is held with the xterm in front.
+    void tenirEtDireOpenClaude(const QString &touche, const QString &prefixe, bool terminalDevant = false)
     {
+        const auto tenir = [&](const QString &sens) {
+            if (terminalDevant)
+                c().xdo({QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("xterm"),
+                         QStringLiteral("windowfocus"), QStringLiteral("--sync"), sens, touche});
+            else
+                c().touches({sens, touche});
+        };
         QTemporaryDir sons;
-        const QString ordre = wxtest::phraseWav(sons.path(), QStringLiteral("ordre"), QStringLiteral("en-us+klatt"),
-                                                QStringLiteral("open claude"));
+        const QString ordre = wxtest::phraseWav(sons.path(), QStringLiteral("ordre"),
+                                                QStringLiteral("en-us+klatt"), QStringLiteral("open claude"));
         ASSERT_FALSE(ordre.isEmpty()) << "espeak-ng and sox make the spoken order";
         const int avant = capturesVoix();
         const int agentsAvant = int(agents().size());
-        c().touches({QStringLiteral("keydown"), touche});
+        tenir(QStringLiteral("keydown"));
         int ecoute = 0;
-        ASSERT_TRUE(attendreQue([&] { return capturesVoix() > avant; }, QStringLiteral("the voice journal's new capture")));
+        ASSERT_TRUE(attendreQue([&] { return capturesVoix() > avant; },
+                                QStringLiteral("the voice journal's new capture")));
         ASSERT_TRUE(attendreQue([&] { return (ecoute = ligneRouge().pixels) > 20; },
                                 QStringLiteral("the listening status in the console's line")));
         photo(prefixe + QStringLiteral("-ecoute"));
         ASSERT_TRUE(s_pulse->direDansMicro(ordre));
         const bool entendu =
             attendreOrdreEntendu(QStringLiteral("ToucheAltGr-ligne"), ecoute, QStringLiteral("open claude"));
-        c().touches({QStringLiteral("keyup"), touche});
-        ASSERT_TRUE(entendu) << "voice journal: "
-                             << journalVoixLocale().right(1500).toStdString()
-                             << "\nhistory: " << c().historique().mid(0, 4).join(QStringLiteral(" | ")).toStdString();
+        tenir(QStringLiteral("keyup"));
+        ASSERT_TRUE(entendu) << "voice journal: " << journalVoixLocale().right(1500).toStdString()
+                             << "\nhistory: "
+                             << c().historique().mid(0, 4).join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(attendreQue([&] { return int(agents().size()) > agentsAvant; },
                                 QStringLiteral("a claude opened by the spoken order"), 30000))
             << c().historique().mid(0, 4).join(QStringLiteral(" | ")).toStdString();
@@ -210,11 +224,12 @@ TEST_F(ToucheAltGr, PutBackToItsDefaultTheCommandIsOnMenuAndTalks)
         else if (y - haut >= 12)
             milieu = haut + 6;
     }
-    ASSERT_GE(milieu, 0) << "no « Rétablir les touches d'origine » button right of x = " << gauche << " in the window at "
-                         << cadre.x() << ", " << cadre.y();
+    ASSERT_GE(milieu, 0) << "no « Rétablir les touches d'origine » button right of x = " << gauche
+                         << " in the window at " << cadre.x() << ", " << cadre.y();
     cliquer(x, milieu);
-    ASSERT_TRUE(attendreQue([&] { return c().reglage(QStringLiteral("toucheVoix.commande")).toString().isEmpty(); },
-                            QStringLiteral("the chosen key forgotten")))
+    ASSERT_TRUE(
+        attendreQue([&] { return c().reglage(QStringLiteral("toucheVoix.commande")).toString().isEmpty(); },
+                    QStringLiteral("the chosen key forgotten")))
         << c().reglage(QStringLiteral("toucheVoix.commande")).toString().toStdString();
     ASSERT_TRUE(attendreImmobile(cadre, QStringLiteral("the keys section redrawn")));
     photo(QStringLiteral("ToucheAltGr-touches-menu"));
@@ -229,3 +244,75 @@ TEST_F(ToucheAltGr, PutBackToItsDefaultTheCommandIsOnMenuAndTalks)
 }
 
 } // namespace
+
+namespace {
+
+// What the display's layout is now, as setxkbmap reports it.
+QString dispositionDe(const QString &affichage)
+{
+    QProcessEnvironment x = QProcessEnvironment::systemEnvironment();
+    x.insert(QStringLiteral("DISPLAY"), affichage);
+    QProcess p;
+    p.setProcessEnvironment(x);
+    p.start(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
+    if (!p.waitForFinished(20000))
+        return {};
+    for (const QString &l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (l.startsWith(QStringLiteral("layout:")))
+            return l.mid(7).trimmed();
+    return {};
+}
+
+bool poserDisposition(const QString &affichage, const QString &disposition)
+{
+    QProcessEnvironment x = QProcessEnvironment::systemEnvironment();
+    x.insert(QStringLiteral("DISPLAY"), affichage);
+    QProcess p;
+    p.setProcessEnvironment(x);
+    p.start(QStringLiteral("setxkbmap"), {disposition});
+    return p.waitForFinished(20000) && p.exitCode() == 0 && dispositionDe(affichage) == disposition;
+}
+
+} // namespace
+
+// The Menu key, the command key on this AZERTY layout, held with the terminal in front: the
+// terminal is typed nothing (Menu would type ESC [ 2 9 ~ in an xterm), the cockpit hears it.
+TEST_F(ToucheAltGr, MenuHeldWithTheTerminalInFrontReachesOnlyTheCockpit)
+{
+    ASSERT_EQ(dispositionDe(c().affichage), QStringLiteral("fr")) << "the French layout held on the display";
+    ASSERT_TRUE(c().reglage(QStringLiteral("toucheVoix.commande")).toString().isEmpty())
+        << "Menu is the default key";
+    etape(QStringLiteral("the terminal in front, Menu held while « open claude » is said"));
+    const QByteArray avant = wxtest::lireFichier(tapes());
+    tenirEtDireOpenClaude(toucheMenuX, QStringLiteral("ToucheAltGr-menu-xterm"), true);
+    // Something the terminal is sure to be typed, so that what came before it has arrived too.
+    c().xdo({QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("xterm"),
+             QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("type"),
+             QStringLiteral("z")});
+    ASSERT_TRUE(attendreQue([&] { return wxtest::lireFichier(tapes()).endsWith('z'); },
+                            QStringLiteral("« z » in the terminal")));
+    EXPECT_EQ(wxtest::lireFichier(tapes()), avant + "z") << "the terminal was typed the Menu key";
+}
+
+// The layout changed while the cockpit runs: on a US layout right Alt is no AltGr, so the
+// default command key goes back to it, and Menu, no longer taken, reaches the terminal again.
+TEST_F(ToucheAltGr, ALayoutChangeWhileRunningMovesTheDefaultKey)
+{
+    etape(QStringLiteral("setxkbmap us while the cockpit runs"));
+    ASSERT_TRUE(poserDisposition(c().affichage, QStringLiteral("us")))
+        << dispositionDe(c().affichage).toStdString();
+    // Once right Alt talks the cockpit has read the new layout.
+    etape(QStringLiteral("right Alt held alone with the terminal in front, « open claude » said"));
+    tenirEtDireOpenClaude(toucheAltGrX, QStringLiteral("ToucheAltGr-us-altdroit"), true);
+    // The voice page, still open, names the key in force.
+    photo(QStringLiteral("ToucheAltGr-us-touches"));
+    etape(QStringLiteral("Menu pressed in the terminal: it is the terminal's again"));
+    const QByteArray avant = wxtest::lireFichier(tapes());
+    c().xdo({QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("xterm"),
+             QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("key"), toucheMenuX});
+    EXPECT_TRUE(attendreQue([&] { return wxtest::lireFichier(tapes()) == avant + "\x1b[29~"; },
+                            QStringLiteral("the Menu key typed in the terminal")))
+        << wxtest::lireFichier(tapes()).mid(avant.size()).toStdString();
+    // The journey's display goes back to the French layout for whatever runs after.
+    EXPECT_TRUE(poserDisposition(c().affichage, QStringLiteral("fr")));
+}

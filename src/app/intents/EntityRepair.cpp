@@ -1,5 +1,7 @@
 #include "intents/EntityRepair.h"
 
+#include "intents/MotsCourants.h"
+
 #include "intents/Resolve.h"
 #include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
@@ -119,6 +121,24 @@ const QStringList &builtInEntities()
     return noms;
 }
 
+const QStringList &builtInEntities(AppLanguage langue)
+{
+    static const QStringList anglais{"slack",    "linear", "notion",   "github", "ledgrim",    "openrouter",
+                                     "worktree", "mcp",    "chef",     "forge",  "longue-vue", "blitz",
+                                     "plume",    "codex",  "cerebras", "crew"};
+    return langue == AppLanguage::En ? anglais : builtInEntities();
+}
+
+Resultat repairSpoken(const QString &transcript, const QStringList &entities, AppLanguage langue)
+{
+    const MotsCourants::Liste *courants =
+        langue == AppLanguage::En ? MotsCourants::anglais() : MotsCourants::francais();
+    if (!courants)
+        return {transcript, {}};
+    return repair(
+        transcript, entities, [courants](const QString &plie) { return courants->contient(plie); }, langue);
+}
+
 QString phoneticKey(const QString &mot)
 {
     QString lettres;
@@ -205,14 +225,15 @@ int levenshtein(const QString &a, const QString &b)
     return Resolve::levenshtein(Graphemes::liste(a), Graphemes::liste(b));
 }
 
-Resultat repair(const QString &transcript, const QStringList &entities, const std::function<bool(const QString &)> &courant)
+Resultat repair(const QString &transcript, const QStringList &entities,
+                const std::function<bool(const QString &)> &courant, AppLanguage langue)
 {
     static const QRegularExpression ticketId(QStringLiteral("^([A-Za-z]{2,})[-_ ]?([0-9]{1,})$"));
     static const QRegularExpression separateurs(QStringLiteral("[-_ ]"));
 
     QList<Ticket> tickets;
     QStringList candidats;
-    for (const QString &entite : entities + builtInEntities()) {
+    for (const QString &entite : entities + builtInEntities(langue)) {
         const QString propre = Pliage::rognerEspacesTabs(entite);
         if (ticketId.match(propre).hasMatch()) {
             const QStringList morceaux = propre.split(separateurs, Qt::SkipEmptyParts);

@@ -8,7 +8,7 @@
 
 namespace MotsCourants {
 
-std::optional<Liste> Liste::lire(const QString &chemin)
+std::optional<Liste> Liste::lire(const QString &chemin, Forme forme)
 {
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly))
@@ -25,8 +25,15 @@ std::optional<Liste> Liste::lire(const QString &chemin)
             qsizetype fin = tout.indexOf('\n', debut);
             if (fin < 0)
                 fin = tout.size();
-            const QByteArrayView ligne = QByteArrayView(tout).sliced(debut, fin - debut).trimmed();
+            QByteArrayView ligne = QByteArrayView(tout).sliced(debut, fin - debut).trimmed();
             debut = fin + 1;
+            if (forme == Forme::dictionnairePrononciation) {
+                // The word before its phones, without the number of an alternative pronunciation.
+                if (const qsizetype espace = ligne.indexOf(' '); espace >= 0)
+                    ligne = ligne.first(espace);
+                if (const qsizetype variante = ligne.indexOf('('); variante > 0 && ligne.endsWith(')'))
+                    ligne = ligne.first(variante);
+            }
             if (ligne.isEmpty())
                 continue;
             debuts.push_back(quint32(plies.size()));
@@ -40,7 +47,9 @@ std::optional<Liste> Liste::lire(const QString &chemin)
             plies += '\n';
         }
     }
-    const auto mot = [&plies](quint32 d) { return QByteArrayView(plies).sliced(d, plies.indexOf('\n', d) - d); };
+    const auto mot = [&plies](quint32 d) {
+        return QByteArrayView(plies).sliced(d, plies.indexOf('\n', d) - d);
+    };
     std::sort(debuts.begin(), debuts.end(), [&](quint32 a, quint32 b) { return mot(a) < mot(b); });
     Liste l;
     l.m_mots.reserve(plies.size());
@@ -74,6 +83,14 @@ bool Liste::contient(const QString &plie) const
 const Liste *francais()
 {
     static const std::optional<Liste> mots = Liste::lire(QStringLiteral("/usr/share/dict/french"));
+    return mots ? &*mots : nullptr;
+}
+
+const Liste *anglais()
+{
+    static const std::optional<Liste> mots =
+        Liste::lire(QStringLiteral("/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict"),
+                    Forme::dictionnairePrononciation);
     return mots ? &*mots : nullptr;
 }
 

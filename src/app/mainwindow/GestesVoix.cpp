@@ -68,6 +68,30 @@ void GestesVoixTenus::Touche::noterModificateurX11(std::set<quint32> &tenues, qu
         tenues.erase(keycodeX);
 }
 
+std::set<ClavierGlobalX11::ToucheSaisie> GestesVoixTenus::Touche::saisiesX11()
+{
+    std::set<ClavierGlobalX11::ToucheSaisie> saisies;
+    for (const GesteVoix g : {GesteVoix::commande, GesteVoix::dictee, GesteVoix::conversation}) {
+        const ToucheGeste t = ToucheVoix::touche(g);
+        if (t.keyCode == ToucheGeste::nonAssignee || ToucheGeste::nomsModificateurs().contains(t.keyCode))
+            continue;
+        // ⌘ = Ctrl, ⌥ = Alt (Mod1), ⌃ = Super (Mod4), as `depuisX11` reads them.
+        quint16 masque = 0;
+        if (t.modificateurs & ToucheGeste::command)
+            masque |= 1 << 2;
+        if (t.modificateurs & ToucheGeste::option)
+            masque |= 1 << 3;
+        if (t.modificateurs & ToucheGeste::control)
+            masque |= 1 << 6;
+        if (t.modificateurs & ToucheGeste::shift)
+            masque |= 1 << 0;
+        for (quint32 x = 8; x < 256; ++x)
+            if (ClavierMac::depuisX11(x) == int(t.keyCode))
+                saisies.insert({x, masque});
+    }
+    return saisies;
+}
+
 GestesVoixTenus::GestesVoixTenus(Actions actions, Horloge &horloge, std::chrono::milliseconds attente)
     : actions_(std::move(actions)), horloge_(horloge), attente_(attente)
 {
@@ -198,7 +222,8 @@ bool GestesVoixTenus::traiterUneFois(const Touche &t, bool &agi)
         return false;
     // Pressed while another gesture key is down, or with a modifier held that is not the
     // binding's own: the key is part of a chord.
-    constexpr quint64 connus = ToucheGeste::control | ToucheGeste::option | ToucheGeste::shift | ToucheGeste::command;
+    constexpr quint64 connus =
+        ToucheGeste::control | ToucheGeste::option | ToucheGeste::shift | ToucheGeste::command;
     if (enAccord || (t.modificateurs & connus & ~ToucheVoix::touche(*g).modificateurs)) {
         accords_.insert(code);
         agi = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ClavierGlobalX11.h"
 #include "voice/RoutageVoix.h"
 
 #include <QDateTime>
@@ -53,11 +54,15 @@ public:
         static Touche depuis(const QKeyEvent &e, bool saisieTexte);
         // A key of the X11 display while another application is in front; the flags come from
         // the modifier keys held (X11 keycodes).
-        static Touche depuisX11(quint32 keycodeX, bool appui, bool repetition, const std::set<quint32> &tenues,
-                                quint64 instant);
+        static Touche depuisX11(quint32 keycodeX, bool appui, bool repetition,
+                                const std::set<quint32> &tenues, quint64 instant);
         // Keeps `tenues`, the modifier keys held on the X11 display, up to date with one of its
         // key events; other keys leave it as it is.
         static void noterModificateurX11(std::set<quint32> &tenues, quint32 keycodeX, bool appui);
+        // The gestures' keys that are not modifier keys, as X11 keys and modifier masks: the
+        // keys the display takes from the applications while they start a gesture. A modifier
+        // key stays everyone's (its chords are other programs' shortcuts).
+        static std::set<ClavierGlobalX11::ToucheSaisie> saisiesX11();
     };
 
     GestesVoixTenus(Actions actions, Horloge &horloge, std::chrono::milliseconds attente = attenteSeule);

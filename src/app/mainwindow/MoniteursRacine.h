@@ -28,6 +28,9 @@ public:
     void installerDefilement() { m_defilement = true; }
     // The voice keys also while another application is in front (X11 only).
     void installerClavierGlobal();
+    // The voice keys that type nothing useful elsewhere (no modifier key) are taken from every
+    // application while they are gesture keys: the one in front never sees them.
+    void saisirTouchesVoix();
     bool clavierInstalle() const { return m_clavier; }
     bool defilementInstalle() const { return m_defilement; }
 

@@ -184,8 +184,12 @@ void VueRacine::setup(QQuickWindow *fenetre)
     if (VoiceEngine *v = voix()) {
         v->fxVocal = fxVocal();
         QPointer<AppState> app(&m_app);
-        // The word list entity repair reads is loaded before the first spoken request needs it.
-        (void)QtConcurrent::run([] { MotsCourants::francais(); });
+        // The word lists entity repair reads are loaded before the first spoken request needs
+        // them, the other language's too: the language can change while the cockpit runs.
+        (void)QtConcurrent::run([] {
+            MotsCourants::francais();
+            MotsCourants::anglais();
+        });
         v->onFinalTranscript = [app](const QString &texte) {
             if (app)
                 app->submit(app->repairVoiceEntities(texte), true);

@@ -772,12 +772,10 @@ QString AppState::repairVoiceEntities(const QString &text)
     if (reglage.typeId() == QMetaType::Bool && !reglage.toBool())
         return text;
     const auto *voix = dynamic_cast<const VoiceEngine *>(parole_.get());
-    // Without the list of ordinary words, the phonetic match would rewrite them: no repair.
-    const MotsCourants::Liste *courants = MotsCourants::francais();
-    if (!voix || !courants)
+    if (!voix)
         return text;
-    const EntityRepair::Resultat r = EntityRepair::repair(
-        text, voix->contextualStrings, [courants](const QString &plie) { return courants->contient(plie); });
+    // Heard in the interface's language: its ordinary words stay as they were said.
+    const EntityRepair::Resultat r = EntityRepair::repairSpoken(text, voix->contextualStrings, Langue::effective());
     if (r.subs.isEmpty())
         return text;
     QStringList paires;

@@ -1,6 +1,7 @@
 #include "voice/ToucheGeste.h"
 
 #include "platform/UserDefaults.h"
+#include "shell/BusWx.h"
 #include "shell/Traduction.h"
 
 #include <atomic>
@@ -31,32 +32,54 @@ QString ToucheGeste::encode() const
 
 const QMap<quint16, QString> &ToucheGeste::nomsModificateurs()
 {
-    static const QMap<quint16, QString> t{{54, "Ctrl droit"},  {55, "Ctrl gauche"},  {56, "⇧ gauche"},
-                                          {60, "⇧ droit"},     {58, "Alt gauche"},   {61, "Alt droit"},
+    static const QMap<quint16, QString> t{{54, "Ctrl droit"},   {55, "Ctrl gauche"}, {56, "⇧ gauche"},
+                                          {60, "⇧ droit"},      {58, "Alt gauche"},  {61, "Alt droit"},
                                           {59, "Super gauche"}, {62, "Super droit"}, {57, "Verr. maj"}};
     return t;
 }
 
 const QMap<quint16, QString> &ToucheGeste::nomsSpeciaux()
 {
-    static const QMap<quint16, QString> t{
-        {49, "Espace"}, {36, "Entrée"}, {76, "Entrée (pavé)"}, {48, "Tab"}, {51, "Retour arrière"},
-        {117, "Suppr"}, {53, "Échap"}, {123, "←"}, {124, "→"}, {125, "↓"}, {126, "↑"}, {115, "Début"},
-        {119, "Fin"}, {116, "Page ↑"}, {121, "Page ↓"}, {122, "F1"}, {120, "F2"}, {99, "F3"}, {118, "F4"},
-        {96, "F5"}, {97, "F6"}, {98, "F7"}, {100, "F8"}, {101, "F9"}, {109, "F10"}, {103, "F11"}, {111, "F12"},
-        {menu, "Menu"}};
+    static const QMap<quint16, QString> t{{49, "Espace"},
+                                          {36, "Entrée"},
+                                          {76, "Entrée (pavé)"},
+                                          {48, "Tab"},
+                                          {51, "Retour arrière"},
+                                          {117, "Suppr"},
+                                          {53, "Échap"},
+                                          {123, "←"},
+                                          {124, "→"},
+                                          {125, "↓"},
+                                          {126, "↑"},
+                                          {115, "Début"},
+                                          {119, "Fin"},
+                                          {116, "Page ↑"},
+                                          {121, "Page ↓"},
+                                          {122, "F1"},
+                                          {120, "F2"},
+                                          {99, "F3"},
+                                          {118, "F4"},
+                                          {96, "F5"},
+                                          {97, "F6"},
+                                          {98, "F7"},
+                                          {100, "F8"},
+                                          {101, "F9"},
+                                          {109, "F10"},
+                                          {103, "F11"},
+                                          {111, "F12"},
+                                          {menu, "Menu"}};
     return t;
 }
 
 const QMap<quint16, QString> &ToucheGeste::nomsCaracteres()
 {
     static const QMap<quint16, QString> t{
-        {0, "A"},  {1, "S"},  {2, "D"},  {3, "F"},  {4, "H"},  {5, "G"},  {6, "Z"},  {7, "X"},  {8, "C"},
-        {9, "V"},  {11, "B"}, {12, "Q"}, {13, "W"}, {14, "E"}, {15, "R"}, {16, "Y"}, {17, "T"}, {18, "1"},
-        {19, "2"}, {20, "3"}, {21, "4"}, {22, "6"}, {23, "5"}, {24, "="}, {25, "9"}, {26, "7"}, {27, "-"},
-        {28, "8"}, {29, "0"}, {30, "]"}, {31, "O"}, {32, "U"}, {33, "["}, {34, "I"}, {35, "P"}, {37, "L"},
-        {38, "J"}, {39, "'"}, {40, "K"}, {41, ";"}, {42, "\\"}, {43, ","}, {44, "/"}, {45, "N"}, {46, "M"},
-        {47, "."}, {50, "`"}};
+        {0, "A"},   {1, "S"},  {2, "D"},  {3, "F"},  {4, "H"},  {5, "G"},  {6, "Z"},  {7, "X"},
+        {8, "C"},   {9, "V"},  {11, "B"}, {12, "Q"}, {13, "W"}, {14, "E"}, {15, "R"}, {16, "Y"},
+        {17, "T"},  {18, "1"}, {19, "2"}, {20, "3"}, {21, "4"}, {22, "6"}, {23, "5"}, {24, "="},
+        {25, "9"},  {26, "7"}, {27, "-"}, {28, "8"}, {29, "0"}, {30, "]"}, {31, "O"}, {32, "U"},
+        {33, "["},  {34, "I"}, {35, "P"}, {37, "L"}, {38, "J"}, {39, "'"}, {40, "K"}, {41, ";"},
+        {42, "\\"}, {43, ","}, {44, "/"}, {45, "N"}, {46, "M"}, {47, "."}, {50, "`"}};
     return t;
 }
 
@@ -64,11 +87,21 @@ namespace {
 std::atomic_bool s_altGr{false};
 } // namespace
 
-void ToucheGeste::poserAltGr(bool altGrSurAltDroit) { s_altGr = altGrSurAltDroit; }
+void ToucheGeste::poserAltGr(bool altGrSurAltDroit)
+{
+    if (s_altGr.exchange(altGrSurAltDroit) != altGrSurAltDroit)
+        ToucheVoix::signalerChangement();
+}
 
-bool ToucheGeste::altGr() { return s_altGr; }
+bool ToucheGeste::altGr()
+{
+    return s_altGr;
+}
 
-ToucheGeste ToucheGeste::parDefaut(GesteVoix g) { return parDefaut(g, s_altGr); }
+ToucheGeste ToucheGeste::parDefaut(GesteVoix g)
+{
+    return parDefaut(g, s_altGr);
+}
 
 ToucheGeste ToucheGeste::parDefaut(GesteVoix g, bool altGrSurAltDroit)
 {
@@ -196,9 +229,11 @@ VerdictTouche valider(const ToucheGeste &candidat, GesteVoix pour, const QMap<Ge
     for (auto it = autres.cbegin(); it != autres.cend(); ++it)
         if (it.key() != pour && it->keyCode != ToucheGeste::nonAssignee && *it == candidat)
             return {G::interdite, Lf("Cette touche sert déjà à « %@ ».", GesteVoixTexte::titre(it.key()))};
-    if (!(candidat.modificateurs & ToucheGeste::command) && !ToucheGeste::nomsModificateurs().contains(candidat.keyCode)
-        && !ToucheGeste::sansUsageAuClavier(candidat.keyCode))
-        return {G::avertissement, L("Sans Ctrl, cette touche revient au terminal quand un agent tient le clavier.")};
+    if (!(candidat.modificateurs & ToucheGeste::command) &&
+        !ToucheGeste::nomsModificateurs().contains(candidat.keyCode) &&
+        !ToucheGeste::sansUsageAuClavier(candidat.keyCode))
+        return {G::avertissement,
+                L("Sans Ctrl, cette touche revient au terminal quand un agent tient le clavier.")};
     return {G::valide, {}};
 }
 
@@ -229,11 +264,26 @@ std::optional<GesteVoix> geste(quint16 keyCode, quint64 modificateurs)
     const bool toucheModificatrice = ToucheGeste::nomsModificateurs().contains(keyCode);
     for (GesteVoix g : {GesteVoix::commande, GesteVoix::dictee, GesteVoix::conversation}) {
         const ToucheGeste t = touche(g);
-        if (t.keyCode != ToucheGeste::nonAssignee && t.keyCode == keyCode
-            && (toucheModificatrice || t.modificateurs == modificateurs))
+        if (t.keyCode != ToucheGeste::nonAssignee && t.keyCode == keyCode &&
+            (toucheModificatrice || t.modificateurs == modificateurs))
             return g;
     }
     return std::nullopt;
+}
+
+namespace {
+const QString changementTouches = QStringLiteral("wx.touchesVoix");
+} // namespace
+
+void signalerChangement()
+{
+    BusWx::instance().poster(changementTouches);
+}
+
+void quandChange(const QObject *contexte, std::function<void()> reaction)
+{
+    BusWx::observer(changementTouches, contexte,
+                    [reaction = std::move(reaction)](const QVariant &) { reaction(); });
 }
 
 } // namespace ToucheVoix

@@ -4,8 +4,10 @@
 
 #include <QList>
 #include <QMap>
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The key that starts a voice gesture. Codes and flags keep the stored form (the cockpit's
@@ -63,7 +65,8 @@ struct Reserve {
     QString quoi;
 };
 const QList<Reserve> &reserves();
-VerdictTouche valider(const ToucheGeste &candidat, GesteVoix pour, const QMap<GesteVoix, ToucheGeste> &autres);
+VerdictTouche valider(const ToucheGeste &candidat, GesteVoix pour,
+                      const QMap<GesteVoix, ToucheGeste> &autres);
 } // namespace ValidationTouche
 
 namespace ToucheVoix {
@@ -71,4 +74,9 @@ ToucheGeste touche(GesteVoix g);
 // The user has chosen the gesture's key (a stored binding that reads back).
 bool choisie(GesteVoix g);
 std::optional<GesteVoix> geste(quint16 keyCode, quint64 modificateurs);
+// The gestures' keys may have changed: a binding stored or forgotten, the layout that decides
+// the default key, a key being captured in the settings. What takes those keys from the other
+// applications reads them again.
+void signalerChangement();
+void quandChange(const QObject *contexte, std::function<void()> reaction);
 } // namespace ToucheVoix

@@ -17,13 +17,14 @@ namespace {
 const QStringList &motsFixes()
 {
     static const QStringList mots{
-        "Linear",  "Notion",   "GitHub",   "SKU",     "Chef",       "Forge",           "Longue-Vue",
-        "Blitz",   "Plume",    "codeur",   "chercheur", "vérificateur", "scribe",      "mission",
-        "mémoire", "worktree", "OpenRouter", "Slack", "vas-y",      "vague",           "tâche",
-        "étape",   "plan",     "approuve", "approuver", "refuse",   "feu vert",        "suspends",
-        "reprends", "décompose", "skill",  "leçon",   "quota",      "veille",          "cerveau",
-        "Codex",   "Cerebras", "crew",     "poste",   "missions",   "notes",           "focus",
-        "tableau de bord", "dashboard", "synthèse", "retouche", "exporte", "copie la carte",
+        "Linear",          "Notion",    "GitHub",   "SKU",      "Chef",       "Forge",
+        "Longue-Vue",      "Blitz",     "Plume",    "codeur",   "chercheur",  "vérificateur",
+        "scribe",          "mission",   "mémoire",  "worktree", "OpenRouter", "Slack",
+        "vas-y",           "vague",     "tâche",    "étape",    "plan",       "approuve",
+        "approuver",       "refuse",    "feu vert", "suspends", "reprends",   "décompose",
+        "skill",           "leçon",     "quota",    "veille",   "cerveau",    "Codex",
+        "Cerebras",        "crew",      "poste",    "missions", "notes",      "focus",
+        "tableau de bord", "dashboard", "synthèse", "retouche", "exporte",    "copie la carte",
         "envoie la carte",
     };
     return mots;
@@ -66,7 +67,11 @@ void refreshVoiceVocabulary(AppState &app)
     };
     if (const Orchestrator *o = app.orchestratorSiPresent())
         s.issues = o->linear().linearIssues;
-    voix->contextualStrings = construire(s);
+    const QStringList mots = construire(s);
+    if (mots == voix->contextualStrings)
+        return;
+    voix->contextualStrings = mots;
+    voix->preparerIndices();
 }
 
 } // namespace VocabulaireVoix

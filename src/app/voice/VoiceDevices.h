@@ -28,6 +28,19 @@ public:
     virtual void ajouter(const std::vector<float> &echantillons) = 0;
     // No more audio: the recognition may still send a last result.
     virtual void finirAudio() = 0;
+    // No more audio, and the text of all of it wanted: `fin` gets it, later on this thread, once
+    // the recogniser has decoded everything it was given (one that decodes on a thread of its own
+    // may lag behind the microphone, by seconds while its models load). False when it cannot
+    // tell: the text it last reported is then the whole of it.
+    virtual bool finirPuis(std::function<void(const QString &texte)> fin)
+    {
+        (void)fin;
+        finirAudio();
+        return false;
+    }
+    // The hints the next start will bring, known ahead: what they need is made now rather than
+    // at the press.
+    virtual void preparer(const QStringList &indices) { (void)indices; }
     // Stops at once; nothing more is sent.
     virtual void annuler() = 0;
 };
@@ -70,7 +83,8 @@ public:
     virtual bool enEchec() const { return false; }
     virtual bool parle() const = 0;
     // Speaks one line in the locale; `fin` runs when it ends on its own (not when stopped).
-    virtual void dire(const QString &texte, const QString &locale, double volume, std::function<void()> fin) = 0;
+    virtual void dire(const QString &texte, const QString &locale, double volume,
+                      std::function<void()> fin) = 0;
     virtual void arreterNet() = 0;
 };
 
@@ -97,7 +111,8 @@ public:
     };
     virtual ~RecogniseurModele() = default;
     // Downloads the model when absent, then loads it; `progres` gets the download's fraction.
-    virtual void downloadAndLoad(std::function<void(double)> progres, std::function<void(std::optional<QString>)> fini) = 0;
+    virtual void downloadAndLoad(std::function<void(double)> progres,
+                                 std::function<void(std::optional<QString>)> fini) = 0;
     // An empty text, at once, while nothing is loaded.
     virtual void transcrire(std::vector<float> echantillons, QStringList termes, QString langue,
                             std::function<void(Resultat)> fini) = 0;

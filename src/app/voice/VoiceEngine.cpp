@@ -1,24 +1,24 @@
 #include "voice/VoiceEngine.h"
 
+#include "integrations/EnvFile.h"
+#include "integrations/Secrets.h"
 #include "kit/temps/Horloge.h"
 #include "platform/UserDefaults.h"
 #include "settings/SonsEvenements.h"
+#include "settings/TonsDossier.h"
 #include "shell/AppLanguage.h"
 #include "shell/BusWx.h"
 #include "shell/ContexteLancement.h"
 #include "shell/RapportRetour.h"
 #include "shell/Traduction.h"
-#include "integrations/EnvFile.h"
-#include "integrations/Secrets.h"
+#include "voice/AudioSorties.h"
 #include "voice/EcouteLocale.h"
+#include "voice/EtatRealtime.h"
 #include "voice/JournalVoixLocale.h"
 #include "voice/MainsLibres.h"
 #include "voice/MicCourtesy.h"
 #include "voice/PCMStreamPlayer.h"
 #include "voice/WakeSpotter.h"
-#include "voice/AudioSorties.h"
-#include "voice/EtatRealtime.h"
-#include "settings/TonsDossier.h"
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -96,8 +97,8 @@ VoiceEngine::VoiceEngine(Dependances deps, QObject *parent) : QObject(parent), d
         deps_.clientRealtime = [](const RealtimeConfig::Releve &r, const ContratVoix &contrat,
                                   const RealtimeClientHandlers &h, std::optional<unsigned> cap,
                                   std::optional<ProfilEcouteVoix> profil, std::optional<QString> effort) {
-            return std::make_unique<RealtimeClient>(r.provider, r.model, r.apiKey, r.voice, contrat, h, cap, profil,
-                                                    effort);
+            return std::make_unique<RealtimeClient>(r.provider, r.model, r.apiKey, r.voice, contrat, h, cap,
+                                                    profil, effort);
         };
     rt_ = std::make_unique<Realtime>();
     if (!deps_.sousTests)
@@ -112,7 +113,8 @@ VoiceEngine::VoiceEngine(Dependances deps, QObject *parent) : QObject(parent), d
     ttsEnabled_ = booleen("ttsEnabled", true);
     const QString backend = texte("ttsBackend");
     // "cartesia" was the former name of the HTTP voice.
-    ttsBackend_ = (backend == "grok" || backend == "cartesia") ? QStringLiteral("grok") : QStringLiteral("system");
+    ttsBackend_ =
+        (backend == "grok" || backend == "cartesia") ? QStringLiteral("grok") : QStringLiteral("system");
     realtimeMode_ = booleen("realtimeMode", false);
     fusionVoix_ = booleen("fusionVoix", false);
     activation_ = ActivationVoixTexte::depuis(texte("activationVoix"));
@@ -120,7 +122,9 @@ VoiceEngine::VoiceEngine(Dependances deps, QObject *parent) : QObject(parent), d
     departInstantane_ = booleen("departInstantaneVoix", false);
     handsFreeEnabled_ = booleen("handsFreeEnabled", false);
     const QString moteur = texte("sttEngine");
-    engine_ = moteur == "whisper" ? STTEngine::whisper : moteur == "parakeet" ? STTEngine::parakeet : STTEngine::apple;
+    engine_ = moteur == "whisper"    ? STTEngine::whisper
+              : moteur == "parakeet" ? STTEngine::parakeet
+                                     : STTEngine::apple;
 
     if (deps_.reconnaisseurPour)
         recognizer_ = deps_.reconnaisseurPour(Langue::speechIdentifier());
@@ -129,9 +133,8 @@ VoiceEngine::VoiceEngine(Dependances deps, QObject *parent) : QObject(parent), d
     if (engine_ != STTEngine::apple && deps_.modelePour)
         ensureModele(engine_);
 
-    BusWx::observer(QStringLiteral("wx.appLanguageChanged"), this, [this](const QVariant &) {
-        rebuildRecognizerForLanguage();
-    });
+    BusWx::observer(QStringLiteral("wx.appLanguageChanged"), this,
+                    [this](const QVariant &) { rebuildRecognizerForLanguage(); });
 }
 
 VoiceEngine::~VoiceEngine()
@@ -274,8 +277,19 @@ void VoiceEngine::setIsRecording(bool v)
     emit changed();
 }
 
+void VoiceEngine::interrompreSiDiffere()
+{
+    if (!std::exchange(interruptionDiffere_, false))
+        return;
+    if (onBargeIn)
+        onBargeIn(Interruption::Source::pushToTalk);
+}
+
 void VoiceEngine::setPartial(const QString &t)
 {
+    // The first words heard: the held key was no chord.
+    if (interruptionDiffere_ && isRecording_ && !blanc(t))
+        interrompreSiDiffere();
     if (t == partialTranscript_)
         return;
     partialTranscript_ = t;
@@ -340,7 +354,7 @@ QString VoiceEngine::refusInaudible() const
 std::optional<QString> VoiceEngine::modeleFrancaisManquant() const
 {
     EcouteLocale::Situation s = EcouteLocale::actuelle(recogniserUtilisable());
-    s.moteur = engine_ == STTEngine::whisper ? QStringLiteral("whisper")
+    s.moteur = engine_ == STTEngine::whisper    ? QStringLiteral("whisper")
                : engine_ == STTEngine::parakeet ? QStringLiteral("parakeet")
                                                 : QStringLiteral("apple");
     s.modelePresent = s.modelePresent || etatModele(engine_).genre == WhisperState::Genre::ready;
@@ -349,8 +363,8 @@ std::optional<QString> VoiceEngine::modeleFrancaisManquant() const
 
 bool VoiceEngine::reconnaissanceChargee() const
 {
-    return whisperState_.genre == WhisperState::Genre::ready || parakeetState_.genre == WhisperState::Genre::ready
-        || recogniserUtilisable();
+    return whisperState_.genre == WhisperState::Genre::ready ||
+           parakeetState_.genre == WhisperState::Genre::ready || recogniserUtilisable();
 }
 
 void VoiceEngine::finDicteeRatee()
@@ -384,7 +398,11 @@ bool VoiceEngine::presser(GesteVoix geste, std::chrono::milliseconds tenueDepuis
         }
         if (geste == GesteVoix::commande)
             pressionCommandeDebut_ = maintenantMs() - tenueDepuis.count();
+        // A held key may still turn out to be a chord: it interrupts the cockpit only once
+        // words are heard or it is let go alone.
+        parToucheTenue_ = true;
         demarrer(geste);
+        parToucheTenue_ = false;
         return true;
     case CheminVoix::Genre::refus:
         setStatusMessage(r.message);
@@ -417,6 +435,8 @@ void VoiceEngine::terminer(GesteVoix geste)
 
 void VoiceEngine::abandonner(GesteVoix geste)
 {
+    // A chord: what it would have interrupted goes on.
+    interruptionDiffere_ = false;
     if (geste == GesteVoix::commande)
         pressionCommandeDebut_.reset();
     const CheminVoix::Genre genre = route(geste).genre;
@@ -499,14 +519,16 @@ void VoiceEngine::start()
             return;
         }
     }
-    if (mode_ == Mode::command && onBargeIn)
+    interruptionDiffere_ = mode_ == Mode::command && parToucheTenue_;
+    if (mode_ == Mode::command && !parToucheTenue_ && onBargeIn)
         onBargeIn(Interruption::Source::pushToTalk);
 
     // No permission prompt on this system: the microphone is granted when an input exists.
     const bool accorde = deps_.micro && deps_.micro->existe();
     using RapportRetour::autorisee, RapportRetour::refusee;
-    JournalVoixLocale::permissions(RapportRetour::nomAutorisation(reconnaissanceChargee() ? autorisee : refusee),
-                                   RapportRetour::nomAutorisation(accorde ? autorisee : refusee));
+    JournalVoixLocale::permissions(
+        RapportRetour::nomAutorisation(reconnaissanceChargee() ? autorisee : refusee),
+        RapportRetour::nomAutorisation(accorde ? autorisee : refusee));
     if (!accorde) {
         setStatusMessage(L("Micro ou reconnaissance vocale refusé"));
         setAvailable(false);
@@ -547,6 +569,9 @@ void VoiceEngine::beginSession()
 
 void VoiceEngine::beginAppleSession()
 {
+    // A command still being decoded goes with what was heard of it before this one starts.
+    if (finEnAttente_)
+        livrerCommande(partialTranscript_);
     if (!recogniserUtilisable()) {
         setStatusMessage(refusInaudible());
         setAvailable(false);
@@ -579,21 +604,20 @@ void VoiceEngine::beginAppleSession()
     const int id = ++sessionID_;
     recognitionEnCours_ = true;
     QPointer<VoiceEngine> moi(this);
-    recognizer_->demarrer(
-        contextualStrings,
-        {[moi, id](const QString &t, bool final) {
-             if (!moi || id != moi->sessionID_)
-                 return;
-             moi->setPartial(t);
-             if (final && moi->mode_ == Mode::dictation)
-                 moi->finishRecognition();
-         },
-         [moi, id](const QString &description) {
-             if (!moi || id != moi->sessionID_)
-                 return;
-             JournalVoixLocale::erreur("apple-reconnaissance", description);
-             moi->finishRecognition();
-         }});
+    recognizer_->demarrer(contextualStrings, {[moi, id](const QString &t, bool final) {
+                                                  if (!moi || id != moi->sessionID_)
+                                                      return;
+                                                  moi->setPartial(t);
+                                                  if (final && moi->mode_ == Mode::dictation)
+                                                      moi->finishRecognition();
+                                              },
+                                              [moi, id](const QString &description) {
+                                                  if (!moi || id != moi->sessionID_)
+                                                      return;
+                                                  JournalVoixLocale::erreur("apple-reconnaissance",
+                                                                            description);
+                                                  moi->finishRecognition();
+                                              }});
     if (const auto echec = micro.demarrer()) {
         setStatusMessage(Lf("Démarrage audio impossible : %@", *echec));
         setAvailable(false);
@@ -656,6 +680,8 @@ void VoiceEngine::stop()
 {
     if (!isRecording_)
         return;
+    // Let go with no chord: the press was a gesture.
+    interrompreSiDiffere();
     if (rt_->usingRealtime)
         return stopRealtimeCommand();
     if (parakeetCap_.using_)
@@ -663,13 +689,35 @@ void VoiceEngine::stop()
     if (whisperCap_.using_)
         return stopModelCommand(STTEngine::whisper);
     const QString transcript = partialTranscript_;
-    JournalVoixLocale::ecrire({{"evt", "fin"}, {"moteur", "apple"}, {"caracteres", graphemes(transcript.trimmed())}});
     cleanupAudio();
-    // Asked to finish: a late result still updates the text on screen but is not delivered.
-    if (recognitionEnCours_)
-        recognizer_->finirAudio();
+    // Asked to finish. A recogniser that lags behind the microphone (its models still loading
+    // at the first press, or the last words not yet decoded) tells the text of all the audio
+    // once it has caught up: the command is that text, not what showed at the release.
+    bool attendre = false;
+    if (recognitionEnCours_) {
+        QPointer<VoiceEngine> moi(this);
+        const int id = sessionID_;
+        attendre = mode_ == Mode::command && recognizer_->finirPuis([moi, id](const QString &texte) {
+            if (moi && moi->finEnAttente_ && moi->finEnAttente_->session == id)
+                moi->livrerCommande(blanc(texte) ? moi->partialTranscript_ : texte);
+        });
+    }
     setIsRecording(false);
     setAudioLevel(0);
+    if (!attendre)
+        return livrerCommande(transcript);
+    finEnAttente_ = FinEnAttente{sessionID_, deps_.horloge->apres(attenteFinale, [this] {
+                                     // A recogniser that never catches up: what it heard so far.
+                                     if (finEnAttente_)
+                                         livrerCommande(partialTranscript_);
+                                 })};
+}
+
+void VoiceEngine::livrerCommande(const QString &transcript)
+{
+    finEnAttente_.reset();
+    JournalVoixLocale::ecrire(
+        {{"evt", "fin"}, {"moteur", "apple"}, {"caracteres", graphemes(transcript.trimmed())}});
     if (!blanc(transcript)) {
         if (onFinalTranscript)
             onFinalTranscript(transcript);
@@ -699,8 +747,21 @@ QString VoiceEngine::stopDictation()
 
 void VoiceEngine::cancel()
 {
+    if (finEnAttente_ && !isRecording_) {
+        // Let go but still being decoded: dropped, nothing delivered.
+        finEnAttente_.reset();
+        ++sessionID_;
+        if (recognitionEnCours_) {
+            recognizer_->annuler();
+            recognitionEnCours_ = false;
+        }
+        setPartial({});
+        resumeSpotterIfIdle();
+        return;
+    }
     if (!isRecording_)
         return;
+    interruptionDiffere_ = false;
     ++sessionID_;
     if (rt_->usingRealtime) {
         if (rt_->longue)
@@ -768,10 +829,17 @@ void VoiceEngine::rebuildRecognizerForLanguage()
     }
     recognizer_ = deps_.reconnaisseurPour ? deps_.reconnaisseurPour(Langue::speechIdentifier()) : nullptr;
     journaliserChargement();
+    preparerIndices();
     if (engine_ == STTEngine::apple)
         setAvailable(recogniserUtilisable());
     if (dictait)
         start();
+}
+
+void VoiceEngine::preparerIndices()
+{
+    if (recognizer_)
+        recognizer_->preparer(contextualStrings);
 }
 
 void VoiceEngine::bordNonCompris()
@@ -831,10 +899,11 @@ void VoiceEngine::speakSystem(const QString &ligne)
     if (deps_.synthese->parle())
         deps_.synthese->arreterNet();
     QPointer<VoiceEngine> moi(this);
-    deps_.synthese->dire(ligne, Langue::speechIdentifier(), SonsEvenements::volume(SonsEvenements::Canal::reponses), [moi] {
-        if (moi)
-            moi->speechDidFinish();
-    });
+    deps_.synthese->dire(ligne, Langue::speechIdentifier(),
+                         SonsEvenements::volume(SonsEvenements::Canal::reponses), [moi] {
+                             if (moi)
+                                 moi->speechDidFinish();
+                         });
 }
 
 // Every failure of the HTTP voice ends with the system voice saying the same line.
@@ -850,8 +919,8 @@ void VoiceEngine::speakGrok(const QString &ligne)
     const QUrl url = RequeteTTSRepli::adresse(env.values, *fournisseur);
     if (!url.isValid() || url.scheme().isEmpty())
         return speakSystem(ligne);
-    const QByteArray corps = RequeteTTSRepli::corps(ligne, Langue::shortLanguageCode(),
-                                                    RequeteTTSRepli::voix(env.values, *fournisseur), *fournisseur);
+    const QByteArray corps = RequeteTTSRepli::corps(
+        ligne, Langue::shortLanguageCode(), RequeteTTSRepli::voix(env.values, *fournisseur), *fournisseur);
     if (!grokPlayer_ && deps_.lecteurPour)
         grokPlayer_ = deps_.lecteurPour(fournisseur->frequence, SonsEvenements::Canal::reponses);
     if (!grokPlayer_ || grokPlayer_->demarrer())
@@ -933,9 +1002,8 @@ void VoiceEngine::ensureHandsFreeMachinery()
 {
     if (!wakeSpotter_ && deps_.motAppel) {
         if (auto backend = deps_.motAppel()) {
-            wakeSpotter_ = std::make_unique<WakeSpotter>(std::move(backend),
-                                                         deps_.microMotAppel ? deps_.microMotAppel() : nullptr,
-                                                         *deps_.horloge);
+            wakeSpotter_ = std::make_unique<WakeSpotter>(
+                std::move(backend), deps_.microMotAppel ? deps_.microMotAppel() : nullptr, *deps_.horloge);
             QPointer<VoiceEngine> moi(this);
             wakeSpotter_->onWake = [moi] {
                 if (moi)
@@ -1006,7 +1074,8 @@ void VoiceEngine::startHandsFreeMonitor(std::chrono::milliseconds grace)
     handsFreeMonitor_->debut = maintenant;
     handsFreeMonitor_->dernierChangement = maintenant;
     handsFreeMonitor_->grace = grace.count();
-    handsFreeMonitor_->tic = deps_.horloge->apres(std::chrono::milliseconds(300), [this] { tickHandsFreeMonitor(); });
+    handsFreeMonitor_->tic =
+        deps_.horloge->apres(std::chrono::milliseconds(300), [this] { tickHandsFreeMonitor(); });
 }
 
 void VoiceEngine::tickHandsFreeMonitor()

@@ -16,8 +16,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -47,8 +47,7 @@ enum class Canal;
 
 // The cockpit's one voice engine: microphone captures, recognisers and speech output. Lives on
 // the GUI thread; tells the application what happened through the callbacks below.
-class VoiceEngine : public QObject, public SortieParole
-{
+class VoiceEngine : public QObject, public SortieParole {
     Q_OBJECT
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY changed)
     Q_PROPERTY(QString partialTranscript READ partialTranscript NOTIFY changed)
@@ -104,10 +103,10 @@ public:
         // The default output is private (headphones).
         std::function<bool()> casquePrive;
         // The realtime client of one session.
-        std::function<std::unique_ptr<RealtimeClient>(const RealtimeConfig::Releve &, const ContratVoix &,
-                                                      const RealtimeClientHandlers &, std::optional<unsigned> cap,
-                                                      std::optional<ProfilEcouteVoix> profil,
-                                                      std::optional<QString> effort)>
+        std::function<std::unique_ptr<RealtimeClient>(
+            const RealtimeConfig::Releve &, const ContratVoix &, const RealtimeClientHandlers &,
+            std::optional<unsigned> cap, std::optional<ProfilEcouteVoix> profil,
+            std::optional<QString> effort)>
             clientRealtime;
     };
 
@@ -118,6 +117,8 @@ public:
 
     // Published state.
     bool isRecording() const override { return isRecording_; }
+    // A command let go whose text the recogniser is still decoding.
+    bool commandeEnDecodage() const { return finEnAttente_.has_value(); }
     const QString &partialTranscript() const { return partialTranscript_; }
     bool available() const { return available_; }
     const QString &statusMessage() const { return statusMessage_; }
@@ -165,6 +166,9 @@ public:
     ModeControleVoix modeControle() const;
 
     QStringList contextualStrings;
+    // Tells the system recogniser the `contextualStrings` of its next capture ahead, so that the
+    // first press after they change does not wait while it makes room for them.
+    void preparerIndices();
     QPointer<FXVocalBus> fxVocal;
 
     // Callbacks installed by the application.
@@ -278,6 +282,10 @@ private:
     void beginSession();
     void beginAppleSession();
     void finishRecognition();
+    // The end of a command on the system recogniser: its text delivered, or the not-understood edge.
+    void livrerCommande(const QString &transcript);
+    // The barge-in of a press held back until it is known to be no chord.
+    void interrompreSiDiffere();
     void clearTranscriptSoon();
     void appliquerMicroChoisi();
     void cleanupAudio();
@@ -291,7 +299,10 @@ private:
         std::unique_ptr<Echeance> tache;
     };
     CaptureModele &capture(STTEngine e) { return e == STTEngine::whisper ? whisperCap_ : parakeetCap_; }
-    const WhisperState &etatModele(STTEngine e) const { return e == STTEngine::whisper ? whisperState_ : parakeetState_; }
+    const WhisperState &etatModele(STTEngine e) const
+    {
+        return e == STTEngine::whisper ? whisperState_ : parakeetState_;
+    }
     void setEtatModele(STTEngine e, const WhisperState &s);
     void ensureModele(STTEngine e);
     void beginModelSession(STTEngine e);
@@ -343,6 +354,17 @@ private:
     Dependances deps_;
     std::unique_ptr<ReconnaisseurSysteme> recognizer_;
     bool recognitionEnCours_ = false;
+    // A command let go whose text the recogniser is still decoding; delivered when it comes or
+    // at the deadline.
+    struct FinEnAttente {
+        int session = 0;
+        std::unique_ptr<Echeance> limite;
+    };
+    std::optional<FinEnAttente> finEnAttente_;
+    bool parToucheTenue_ = false;      // the capture starting was pressed on a key
+    bool interruptionDiffere_ = false; // its barge-in waits for words or the release
+    // Long enough for models still loading at the first press on a busy machine.
+    static constexpr std::chrono::seconds attenteFinale{10};
 
     bool isRecording_ = false;
     QString partialTranscript_;

@@ -2,8 +2,11 @@
 
 #include "platform/ClavierMac.h"
 #include "shell/Traduction.h"
+#include "voice/ToucheGeste.h"
 
 #include <QStringList>
+
+#include <utility>
 
 CaptureTouche::Issue CaptureTouche::traiter(const Evenement &e, const Proposer &proposer)
 {
@@ -61,8 +64,15 @@ namespace {
 bool g_active = false;
 }
 
-bool active() { return g_active; }
-void poser(bool a) { g_active = a; }
+bool active()
+{
+    return g_active;
+}
+void poser(bool a)
+{
+    if (std::exchange(g_active, a) != a)
+        ToucheVoix::signalerChangement(); // the key being captured must reach the field
+}
 
 } // namespace EcouteToucheVoix
 
@@ -70,7 +80,8 @@ namespace TouchesPrises {
 
 QList<ToucheGeste> nommees()
 {
-    return {{53, 0}, {40, ToucheGeste::command}, {37, ToucheGeste::command}, {3, ToucheGeste::command}, {3, 0}};
+    return {
+        {53, 0}, {40, ToucheGeste::command}, {37, ToucheGeste::command}, {3, ToucheGeste::command}, {3, 0}};
 }
 
 QString ligne()
@@ -79,7 +90,8 @@ QString ligne()
     for (const ToucheGeste &t : nommees())
         noms << t.libelle();
     const QString dernier = noms.takeLast();
-    return Lf(QStringLiteral("Réservés par la maison, donc refusés : %@ et %@, comme les autres raccourcis du cockpit."),
+    return Lf(QStringLiteral(
+                  "Réservés par la maison, donc refusés : %@ et %@, comme les autres raccourcis du cockpit."),
               noms.join(QStringLiteral(", ")), dernier);
 }
 

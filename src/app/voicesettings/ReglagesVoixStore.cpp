@@ -41,6 +41,12 @@ ReglagesVoixStore::ReglagesVoixStore(VoiceEngine *voice, QObject *parent) : QObj
         lireMicros(UserDefaults::ouvrir()->value(QStringLiteral("microEntreeUID")).toString());
         emit changed();
     });
+    // A default key follows the layout, which may change while the page shows.
+    ToucheVoix::quandChange(this, [this] {
+        for (const GesteVoix g : gestes)
+            m_touches[g] = ToucheVoix::touche(g);
+        emit changed();
+    });
 }
 
 ReglagesVoixStore::~ReglagesVoixStore() = default;
@@ -217,6 +223,7 @@ bool ReglagesVoixStore::assigner(const ToucheGeste &touche, GesteVoix geste)
     }
     m_touches[geste] = touche;
     ecrireDefaut(QStringLiteral("toucheVoix.") + GesteVoixTexte::brut(geste), touche.encode());
+    ToucheVoix::signalerChangement();
     emit changed();
     return true;
 }
@@ -230,6 +237,7 @@ void ReglagesVoixStore::reinitialiserTouches()
     }
     m_noteTouches.reset();
     m_noteTouchesEstRefus = false;
+    ToucheVoix::signalerChangement();
     emit changed();
 }
 

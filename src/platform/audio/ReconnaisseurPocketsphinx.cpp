@@ -59,12 +59,26 @@ bool ReconnaisseurPocketsphinx::Modele::present() const
 // (synthetic or accented speech is heard as the order it is, where the mix drifts to common
 // words). The owner chooses between their texts.
 struct ReconnaisseurPocketsphinx::Travail {
-    struct Demarrer { int generation; std::optional<VocabulairePocketsphinx::Ordres> ordres; };
-    struct Audio { int generation; std::vector<qint16> echantillons; };
-    struct Finir { int generation; };
+    struct Demarrer {
+        int generation;
+        std::optional<VocabulairePocketsphinx::Ordres> ordres;
+    };
+    struct Audio {
+        int generation;
+        std::vector<qint16> echantillons;
+    };
+    struct Finir {
+        int generation;
+    };
     struct Annuler {};
-    struct Repere { std::shared_ptr<std::promise<void>> atteint; };
-    using Ordre = std::variant<Demarrer, Audio, Finir, Annuler, Repere>;
+    struct Repere {
+        std::shared_ptr<std::promise<void>> atteint;
+    };
+    // The orders with the hints of the next start, built ahead.
+    struct Preparer {
+        VocabulairePocketsphinx::Ordres ordres;
+    };
+    using Ordre = std::variant<Demarrer, Audio, Finir, Annuler, Repere, Preparer>;
 
     Modele modele;
     std::optional<Vocabulaire> vocabulaire;
@@ -111,8 +125,7 @@ struct ReconnaisseurPocketsphinx::Travail {
     }
 
     // Runs `f` on the owner's thread.
-    template <typename F>
-    void versProprietaire(F f)
+    template <typename F> void versProprietaire(F f)
     {
         // The owner raises `quitter` under this lock before it goes, and may go without this
         // thread: past that, nothing is posted to it.
@@ -120,15 +133,20 @@ struct ReconnaisseurPocketsphinx::Travail {
         QPointer<ReconnaisseurPocketsphinx> p = proprietaire;
         if (quitter || !p)
             return;
-        QMetaObject::invokeMethod(p.data(), [p, f = std::move(f)] {
-            if (p)
-                f(*p);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            p.data(),
+            [p, f = std::move(f)] {
+                if (p)
+                    f(*p);
+            },
+            Qt::QueuedConnection);
     }
 
-    void rendre(int g, const QString &texte, const QString &texteOrdres, bool final, const QString &erreur = {})
+    void rendre(int g, const QString &texte, const QString &texteOrdres, bool final,
+                const QString &erreur = {}, bool derniere = false)
     {
-        versProprietaire([=](ReconnaisseurPocketsphinx &r) { r.recu(g, texte, texteOrdres, final, erreur); });
+        versProprietaire(
+            [=](ReconnaisseurPocketsphinx &r) { r.recu(g, texte, texteOrdres, final, erreur, derniere); });
     }
 
     void charger()
@@ -143,7 +161,8 @@ struct ReconnaisseurPocketsphinx::Travail {
             if (config)
                 decodeur = ps_init(config);
             if (decodeur && !quitter)
-                generique = ngram_model_read(config, lm.constData(), NGRAM_AUTO, logmath_retain(ps_get_logmath(decodeur)));
+                generique = ngram_model_read(config, lm.constData(), NGRAM_AUTO,
+                                             logmath_retain(ps_get_logmath(decodeur)));
             if (decodeur && (!generique || !poserRecherche(decodeur, ngram_model_retain(generique)))) {
                 ps_free(decodeur);
                 decodeur = nullptr;
@@ -157,7 +176,8 @@ struct ReconnaisseurPocketsphinx::Travail {
             chargement = decodeur ? 1 : -1;
         }
         charge.notify_all();
-        versProprietaire([pret = decodeur != nullptr](ReconnaisseurPocketsphinx &r) { r.chargementFini(pret); });
+        versProprietaire(
+            [pret = decodeur != nullptr](ReconnaisseurPocketsphinx &r) { r.chargementFini(pret); });
     }
 
     // Makes `lm` (whose reference is handed over) the decoder's search.
@@ -192,8 +212,8 @@ struct ReconnaisseurPocketsphinx::Travail {
         QStringList tous;
         for (const QStringList &p : phrases)
             tous << p;
-        const auto dits = VocabulairePocketsphinx::completer(tous, [this](const QString &m) { return connu(m); },
-                                                           vocabulaire->prononcer);
+        const auto dits = VocabulairePocketsphinx::completer(
+            tous, [this](const QString &m) { return connu(m); }, vocabulaire->prononcer);
         {
             std::lock_guard l(verrouSans);
             sansPrononciation = dits.sansPrononciation;
@@ -224,13 +244,16 @@ struct ReconnaisseurPocketsphinx::Travail {
         QFile::remove(fichier.fileName());
         QFile::remove(fichierSeul.fileName());
         const QByteArray chemin = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fichier.handle()),
-                         cheminSeul = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fichierSeul.handle());
+                         cheminSeul =
+                             QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fichierSeul.handle());
         if (!decodeurOrdres && !quitter)
             decodeurOrdres = ps_init(config);
-        ngram_model_t *propre = ngram_model_read(config, chemin.constData(), NGRAM_ARPA, logmath_retain(ps_get_logmath(decodeur)));
-        ngram_model_t *seul = decodeurOrdres ? ngram_model_read(config, cheminSeul.constData(), NGRAM_ARPA,
-                                                                logmath_retain(ps_get_logmath(decodeurOrdres)))
-                                             : nullptr;
+        ngram_model_t *propre = ngram_model_read(config, chemin.constData(), NGRAM_ARPA,
+                                                 logmath_retain(ps_get_logmath(decodeur)));
+        ngram_model_t *seul = decodeurOrdres
+                                  ? ngram_model_read(config, cheminSeul.constData(), NGRAM_ARPA,
+                                                     logmath_retain(ps_get_logmath(decodeurOrdres)))
+                                  : nullptr;
         if (!propre || !seul || quitter) {
             if (propre)
                 ngram_model_free(propre);
@@ -340,7 +363,8 @@ struct ReconnaisseurPocketsphinx::Travail {
             if (depuisPartiel >= kPartielTous) {
                 depuisPartiel = 0;
                 const QString texte = joindre(cumul, hypothese(decodeur));
-                const QString texteOrdres = decodeurOrdres ? joindre(cumulOrdres, hypothese(decodeurOrdres)) : QString();
+                const QString texteOrdres =
+                    decodeurOrdres ? joindre(cumulOrdres, hypothese(decodeurOrdres)) : QString();
                 if (texte + u'\n' + texteOrdres != dernier && !(texte.isEmpty() && texteOrdres.isEmpty())) {
                     dernier = texte + u'\n' + texteOrdres;
                     rendre(generation, texte, texteOrdres, false);
@@ -350,10 +374,14 @@ struct ReconnaisseurPocketsphinx::Travail {
             if (f->generation != generation || !decodeur)
                 return;
             fermerEnonce(true);
-            rendre(generation, cumul, cumulOrdres, true);
+            rendre(generation, cumul, cumulOrdres, true, {}, true);
             generation = -1;
         } else if (auto *r = std::get_if<Repere>(&o)) {
             r->atteint->set_value();
+        } else if (auto *p = std::get_if<Preparer>(&o)) {
+            // Between two recognitions only: one in progress keeps the models it began with.
+            if (decodeur && vocabulaire && generation < 0 && p->ordres != ordresConstruits)
+                construireOrdres(p->ordres);
         } else {
             fermerEnonce(false);
             generation = -1;
@@ -403,8 +431,7 @@ struct ReconnaisseurPocketsphinx::Travail {
     }
 };
 
-ReconnaisseurPocketsphinx::ReconnaisseurPocketsphinx(Modele modele)
-    : travail_(std::make_shared<Travail>())
+ReconnaisseurPocketsphinx::ReconnaisseurPocketsphinx(Modele modele) : travail_(std::make_shared<Travail>())
 {
     travail_->modele = std::move(modele);
     travail_->proprietaire = this;
@@ -432,7 +459,8 @@ ReconnaisseurPocketsphinx::~ReconnaisseurPocketsphinx()
     // busy machine, which a quit must not wait for. Past a short grace the thread is left to
     // finish alone; it holds everything it uses and posts nothing more.
     std::unique_lock l(travail_->verrouFin);
-    if (travail_->fin.wait_for(l, std::chrono::milliseconds(attenteFinMs), [this] { return travail_->termine; })) {
+    if (travail_->fin.wait_for(l, std::chrono::milliseconds(attenteFinMs),
+                               [this] { return travail_->termine; })) {
         l.unlock();
         travail_->fil.join();
     } else {
@@ -493,12 +521,14 @@ QStringList ReconnaisseurPocketsphinx::motsSansPrononciation() const
 void ReconnaisseurPocketsphinx::demarrer(const QStringList &indices, Rappels rappels)
 {
     rappels_ = std::move(rappels);
+    fin_ = {};
     auto ordres = ordresAvecNoms(indices);
     noms_ = ordres ? ordres->noms : QStringList{};
     travail_->poster(Travail::Demarrer{++generation_, std::move(ordres)});
 }
 
-std::optional<VocabulairePocketsphinx::Ordres> ReconnaisseurPocketsphinx::ordresAvecNoms(const QStringList &indices) const
+std::optional<VocabulairePocketsphinx::Ordres>
+ReconnaisseurPocketsphinx::ordresAvecNoms(const QStringList &indices) const
 {
     if (!travail_->vocabulaire)
         return std::nullopt;
@@ -523,20 +553,36 @@ void ReconnaisseurPocketsphinx::finirAudio()
     travail_->poster(Travail::Finir{generation_});
 }
 
+bool ReconnaisseurPocketsphinx::finirPuis(std::function<void(const QString &texte)> fin)
+{
+    fin_ = std::move(fin);
+    finirAudio();
+    return true;
+}
+
+void ReconnaisseurPocketsphinx::preparer(const QStringList &indices)
+{
+    if (auto ordres = ordresAvecNoms(indices))
+        travail_->poster(Travail::Preparer{std::move(*ordres)});
+}
+
 void ReconnaisseurPocketsphinx::annuler()
 {
     ++generation_;
     rappels_ = {};
+    fin_ = {};
     travail_->poster(Travail::Annuler{});
 }
 
-void ReconnaisseurPocketsphinx::recu(int generation, const QString &texte, const QString &texteOrdres, bool final,
-                                     const QString &erreur)
+void ReconnaisseurPocketsphinx::recu(int generation, const QString &texte, const QString &texteOrdres,
+                                     bool final, const QString &erreur, bool derniere)
 {
     if (generation != generation_)
         return;
     // Copies: a callback may start the next recognition, which replaces them.
     const Rappels r = rappels_;
+    auto fin =
+        derniere || !erreur.isEmpty() ? std::exchange(fin_, {}) : std::function<void(const QString &)>{};
     if (!erreur.isEmpty()) {
         if (r.erreur)
             r.erreur(erreur);
@@ -546,10 +592,12 @@ void ReconnaisseurPocketsphinx::recu(int generation, const QString &texte, const
     const QString choisi = v && v->choisir ? v->choisir(texte, texteOrdres, noms_) : texte;
     if (r.resultat)
         r.resultat(choisi, final);
+    if (fin)
+        fin(choisi);
 }
 
-std::unique_ptr<ReconnaisseurSysteme> reconnaisseurSystemePour(const QString &locale,
-                                                              ReconnaisseurPocketsphinx::Vocabulaire vocabulaire)
+std::unique_ptr<ReconnaisseurSysteme>
+reconnaisseurSystemePour(const QString &locale, ReconnaisseurPocketsphinx::Vocabulaire vocabulaire)
 {
     if (locale != QLatin1String("en-US"))
         return nullptr;

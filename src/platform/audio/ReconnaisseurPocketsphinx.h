@@ -21,8 +21,7 @@
 // "open claude" is heard as an order while free speech is still heard. The names to expect are
 // read again at each start (with the hints of that start), and the models are rebuilt when they
 // changed.
-class ReconnaisseurPocketsphinx final : public QObject, public ReconnaisseurSysteme
-{
+class ReconnaisseurPocketsphinx final : public QObject, public ReconnaisseurSysteme {
     Q_OBJECT
 public:
     struct Modele {
@@ -40,8 +39,9 @@ public:
         std::function<QStringList()> noms;
         // Word → espeak-ng mnemonics for the words the dictionary lacks; runs on the decoding
         // thread.
-        std::function<QHash<QString, QString>(const QStringList &)> prononcer =
-            [](const QStringList &m) { return VocabulairePocketsphinx::prononcerAvecEspeak(m); };
+        std::function<QHash<QString, QString>(const QStringList &)> prononcer = [](const QStringList &m) {
+            return VocabulairePocketsphinx::prononcerAvecEspeak(m);
+        };
         // The orders' share of each word's probability in the mix; the generic model has the rest.
         double poidsOrdres = 0.5;
         // What the orders-alone model leaves to word sequences it never saw: little, so that it
@@ -70,6 +70,8 @@ public:
     void demarrer(const QStringList &indices, Rappels rappels) override;
     void ajouter(const std::vector<float> &echantillons) override;
     void finirAudio() override;
+    bool finirPuis(std::function<void(const QString &texte)> fin) override;
+    void preparer(const QStringList &indices) override;
     void annuler() override;
 
     // Blocks until the model is loaded or failed; for callers that must know before going on.
@@ -86,11 +88,13 @@ public:
 private:
     // The orders with the names in force and the hints of this start.
     std::optional<VocabulairePocketsphinx::Ordres> ordresAvecNoms(const QStringList &indices) const;
-    void recu(int generation, const QString &texte, const QString &texteOrdres, bool final, const QString &erreur);
+    void recu(int generation, const QString &texte, const QString &texteOrdres, bool final,
+              const QString &erreur, bool derniere);
     void chargementFini(bool pret);
 
     std::shared_ptr<Travail> travail_;
     Rappels rappels_;
+    std::function<void(const QString &)> fin_; // told the text of the whole recognition, at its end
     int generation_ = 0;
     std::optional<bool> pret_; // the loading's outcome, once it reached this thread
     std::vector<std::function<void(bool)>> quandPret_;
@@ -100,5 +104,5 @@ private:
 // The system recogniser of a locale: English only here, nothing for the others. With orders,
 // it expects them.
 std::unique_ptr<ReconnaisseurSysteme> reconnaisseurSystemePour(const QString &locale);
-std::unique_ptr<ReconnaisseurSysteme> reconnaisseurSystemePour(const QString &locale,
-                                                              ReconnaisseurPocketsphinx::Vocabulaire vocabulaire);
+std::unique_ptr<ReconnaisseurSysteme>
+reconnaisseurSystemePour(const QString &locale, ReconnaisseurPocketsphinx::Vocabulaire vocabulaire);

@@ -1,15 +1,15 @@
-#include "intents/EntityRepair.h"
-#include "intents/MotsCourants.h"
 #include "../state/EtatDeTest.h"
 #include "../voice/FauxMotAppel.h"
+#include "intents/EntityRepair.h"
+#include "intents/MotsCourants.h"
 #include "platform/UserDefaults.h"
-#include "shell/AgentFeedStore.h"
 #include "settings/RosterNoms.h"
-#include "voice/VocabulaireVoix.h"
-#include "voice/VoiceEngine.h"
+#include "shell/AgentFeedStore.h"
 #include "support/EnFrancais.h"
 #include "support/HorlogeSimulee.h"
 #include "support/MicroFactice.h"
+#include "voice/VocabulaireVoix.h"
+#include "voice/VoiceEngine.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -64,7 +64,61 @@ TEST(RattrapageEntites, OrdinaryWordsStayAndMisheardNamesComeBack)
         {"ouvre gitub", "ouvre GitHub"},
     };
     for (const auto &c : repares)
-        EXPECT_EQ(EntityRepair::repair(c.entendu, vocabulaire, courants).text, c.attendu) << c.entendu.toStdString();
+        EXPECT_EQ(EntityRepair::repair(c.entendu, vocabulaire, courants).text, c.attendu)
+            << c.entendu.toStdString();
+}
+
+// The same repair on English speech: French phonetics would turn "send" and "shell" into
+// « Chef », "where" into « vert », "restore" into « retouche ». Repaired in the language spoken,
+// English words stay as said; only words no English speaker writes come back as a name.
+TEST(RattrapageEntites, EnglishSpeechIsRepairedAsEnglish)
+{
+    ASSERT_NE(MotsCourants::anglais(), nullptr)
+        << "the English recogniser's dictionary (pocketsphinx-en-us) is missing";
+    ASSERT_NE(MotsCourants::francais(), nullptr);
+    const QStringList vocabulaire = vocabulaireDuCockpit();
+    const struct {
+        QString entendu, anglais, francais;
+    } cas[] = {
+        // English orders: as said in English; French phonetics rewrite them.
+        {"send to Milan run the tests", "send to Milan run the tests", "Chef to Milan run the tests"},
+        {"where is blitz", "where is blitz", "vert is blitz"},
+        {"restore the windows", "restore the windows", "retouche the windows"},
+        {"open a shell", "open a shell", "open a Chef"},
+        {"tell the chef to plan the sprint", "tell the chef to plan the sprint", ""},
+        // Misheard names come back in either language.
+        {"Merlinn, run the tests", "Merlin, run the tests", "Merlin, run the tests"},
+        {"tell harfan to check the logs", "tell Harfang to check the logs", ""},
+        {"open gitub", "open GitHub", "open GitHub"},
+        {"look at hop 42", "look at OPS-42", "look at OPS-42"},
+    };
+    for (const auto &c : cas) {
+        EXPECT_EQ(EntityRepair::repairSpoken(c.entendu, vocabulaire, AppLanguage::En).text, c.anglais)
+            << "English: " << c.entendu.toStdString();
+        if (!c.francais.isEmpty()) {
+            EXPECT_EQ(EntityRepair::repairSpoken(c.entendu, vocabulaire, AppLanguage::Fr).text, c.francais)
+                << "French: " << c.entendu.toStdString();
+        }
+    }
+}
+
+// A recogniser's pronunciation dictionary gives its words, once each, without their phones or
+// the number of a second pronunciation.
+TEST(RattrapageEntites, APronunciationDictionaryIsReadAsItsWords)
+{
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath("dict");
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("'bout B AW T\nsend S EH N D\nwhere W EH R\nwhere(2) HH W EH R\nShell SH EH L\n\n");
+    f.close();
+    const auto mots = MotsCourants::Liste::lire(chemin, MotsCourants::Forme::dictionnairePrononciation);
+    ASSERT_TRUE(mots);
+    EXPECT_EQ(mots->taille(), 4);
+    for (const char *mot : {"'bout", "send", "where", "shell"})
+        EXPECT_TRUE(mots->contient(QString::fromUtf8(mot))) << mot;
+    for (const char *mot : {"where(2)", "s", "send s eh n d", "w"})
+        EXPECT_FALSE(mots->contient(QString::fromUtf8(mot))) << mot;
 }
 
 TEST(RattrapageEntites, TheWordListIsReadFolded)
@@ -107,8 +161,12 @@ TEST(RattrapageEntites, TheCockpitRepairsSpokenRequestsAndSaysWhatItChanged)
     d.synthese = std::make_unique<VoixMuetteRattrapage>();
     d.lecteurPour = [](int, SonsEvenements::Canal) { return std::unique_ptr<LecteurPCM>(); };
     d.micro = std::make_unique<wxtest::MicroScripte>(std::make_shared<wxtest::MicroScripte::Etat>());
-    d.motAppel = [] { return std::make_unique<wxtest::BackendScripte>(std::make_shared<wxtest::BackendScripte::Etat>()); };
-    d.microMotAppel = [] { return std::make_unique<wxtest::MicroScripte>(std::make_shared<wxtest::MicroScripte::Etat>()); };
+    d.motAppel = [] {
+        return std::make_unique<wxtest::BackendScripte>(std::make_shared<wxtest::BackendScripte::Etat>());
+    };
+    d.microMotAppel = [] {
+        return std::make_unique<wxtest::MicroScripte>(std::make_shared<wxtest::MicroScripte::Etat>());
+    };
     d.microPrisParAutrui = [] { return std::optional<bool>(false); };
     auto moteur = std::make_unique<VoiceEngine>(std::move(d));
     VoiceEngine *voix = moteur.get();
@@ -131,11 +189,22 @@ TEST(RattrapageEntites, TheCockpitRepairsSpokenRequestsAndSaysWhatItChanged)
     EXPECT_EQ(app.repairVoiceEntities("ferme cette fenêtre"), "ferme cette fenêtre");
     EXPECT_EQ(lignes(), avant) << "nothing repaired, nothing logged";
     EXPECT_EQ(app.repairVoiceEntities("dis à merlinn de voir hop 42"), "dis à Merlin de voir OPS-42");
-    EXPECT_EQ(lignes(), avant + QStringList{"✻ Rattrapage entité : « hop 42 » → « OPS-42 », « merlinn » → « Merlin »"});
+    EXPECT_EQ(lignes(),
+              avant + QStringList{"✻ Rattrapage entité : « hop 42 » → « OPS-42 », « merlinn » → « Merlin »"});
+
+    {
+        // Spoken in English, repaired as English.
+        Langue::setOverride(AppLanguage::En);
+        EXPECT_EQ(app.repairVoiceEntities("send to Milan run the tests"), "send to Milan run the tests");
+        EXPECT_EQ(app.repairVoiceEntities("where is blitz"), "where is blitz");
+        EXPECT_EQ(app.repairVoiceEntities("Merlinn, run the tests"), "Merlin, run the tests");
+        Langue::setOverride(AppLanguage::Fr);
+    }
 
     UserDefaults::ouvrir()->setValue("entityRepair", false);
     EXPECT_EQ(app.repairVoiceEntities("dis à merlinn"), "dis à merlinn");
     UserDefaults::ouvrir()->setValue("entityRepair", QStringLiteral("non"));
-    EXPECT_EQ(app.repairVoiceEntities("dis à merlinn"), "dis à Merlin") << "only the Boolean false turns it off";
+    EXPECT_EQ(app.repairVoiceEntities("dis à merlinn"), "dis à Merlin")
+        << "only the Boolean false turns it off";
     UserDefaults::ouvrir()->remove(QStringLiteral("entityRepair"));
 }

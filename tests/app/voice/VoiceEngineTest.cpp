@@ -42,6 +42,10 @@ struct ReconnaisseurScripte final : ReconnaisseurSysteme {
         size_t echantillons = 0;
         Rappels rappels;
         std::function<void(bool)> quandPret;
+        // A recogniser that lags behind the microphone tells the text of all the audio at the end.
+        bool enRetard = false;
+        std::function<void(const QString &)> fin;
+        QStringList preparations;
     };
     explicit ReconnaisseurScripte(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
     bool disponible() const override { return etat->disponible; }
@@ -54,7 +58,20 @@ struct ReconnaisseurScripte final : ReconnaisseurSysteme {
     }
     void ajouter(const std::vector<float> &e) override { etat->echantillons += e.size(); }
     void finirAudio() override { ++etat->fins; }
-    void annuler() override { ++etat->annulations; }
+    bool finirPuis(std::function<void(const QString &)> fin) override
+    {
+        ++etat->fins;
+        if (!etat->enRetard)
+            return false;
+        etat->fin = std::move(fin);
+        return true;
+    }
+    void preparer(const QStringList &indices) override { etat->preparations = indices; }
+    void annuler() override
+    {
+        ++etat->annulations;
+        etat->fin = {};
+    }
     std::shared_ptr<Etat> etat;
 };
 
@@ -427,11 +444,13 @@ TEST_F(VoiceEngineTest, HoldToTalkDeliversTheTextOnScreenAtRelease)
     EXPECT_TRUE(e.isRecording());
     EXPECT_EQ(bus.etatBord(), FXVocalBus::EtatBord::ecoute);
     EXPECT_EQ(reco->indices, QStringList{"Ada"});
-    EXPECT_EQ(interruptions, QList{Interruption::Source::pushToTalk});
+    EXPECT_TRUE(interruptions.isEmpty()) << "a held key may still be a chord";
     micro->tap(std::vector<float>(1024, 0.5f));
     EXPECT_EQ(reco->echantillons, 1024u);
     EXPECT_DOUBLE_EQ(e.audioLevel(), 1.0);
     entend("ouvre un");
+    EXPECT_EQ(interruptions, QList{Interruption::Source::pushToTalk})
+        << "words heard: the press was no chord";
     entend("ouvre un terminal");
     horloge->avancer(2s);
     e.terminer(GesteVoix::commande);
@@ -449,6 +468,110 @@ TEST_F(VoiceEngineTest, HoldToTalkDeliversTheTextOnScreenAtRelease)
     EXPECT_EQ(evenements("session").first().value("hz").toInt(), 16000);
     ASSERT_EQ(evenements("fin").size(), 1);
     EXPECT_EQ(evenements("fin").first().value("caracteres").toInt(), 17);
+}
+
+// A recogniser decoding on a thread of its own lags behind the microphone (by seconds at the
+// first press after a launch, while its models load): the command is the text of all its audio,
+// told once it has caught up, not what showed at the release (often nothing then).
+TEST_F(VoiceEngineTest, ACommandLetGoWaitsForTheTextOfAllItsAudio)
+{
+    const struct {
+        const char *nom;
+        std::optional<QString> aLaFin; // what the recogniser tells at the end; none: it never does
+        bool echap = false;            // Escape before it comes
+        bool appuiSuivant = false;     // the key pressed again before it comes
+        QStringList attendu;
+    } cas[] = {
+        {"the whole order, told after the release", "open a terminal", false, false, {"open a terminal"}},
+        {"a blank end keeps what showed", "", false, false, {"open"}},
+        {"a recogniser that never catches up: what showed", std::nullopt, false, false, {"open"}},
+        {"Escape meanwhile drops it", "open a terminal", true, false, {}},
+        {"pressed again meanwhile: the first goes with what showed",
+         "open a terminal",
+         false,
+         true,
+         {"open"}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        engine.reset();
+        finals.clear();
+        reco->enRetard = true;
+        VoiceEngine &e = moteur();
+        const int fins = int(evenements("fin").size());
+        ASSERT_TRUE(e.presser(GesteVoix::commande));
+        entend("open");
+        e.terminer(GesteVoix::commande);
+        EXPECT_FALSE(e.isRecording());
+        EXPECT_FALSE(micro->enMarche) << "the microphone closes at the release";
+        EXPECT_TRUE(e.commandeEnDecodage());
+        EXPECT_TRUE(finals.isEmpty()) << "nothing delivered before the recogniser has caught up";
+        if (c.echap)
+            e.cancel();
+        if (c.appuiSuivant)
+            e.presser(GesteVoix::commande);
+        const auto fin = reco->fin;
+        if (fin && c.aLaFin)
+            fin(*c.aLaFin);
+        horloge->avancer(15s);
+        EXPECT_EQ(finals, c.attendu);
+        EXPECT_FALSE(e.commandeEnDecodage());
+        EXPECT_EQ(int(evenements("fin").size()) - fins, c.echap ? 0 : 1)
+            << "one journal line per command delivered";
+    }
+    reco->enRetard = false;
+}
+
+// The hint words the cockpit gives are told to the recogniser as soon as they are known, not at
+// the press that would wait for them.
+TEST_F(VoiceEngineTest, HintWordsAreToldToTheRecogniserAhead)
+{
+    VoiceEngine &e = moteur();
+    e.contextualStrings = {"Ada", "Merlin"};
+    e.preparerIndices();
+    EXPECT_EQ(reco->preparations, (QStringList{"Ada", "Merlin"}));
+}
+
+// A key held for a voice gesture may turn out to be a chord at any moment (right Alt, then Tab
+// a second later): what it started is undone with nothing sent, and it interrupted nothing. A
+// key let go alone, or one whose words are heard, interrupts the cockpit as a press does.
+TEST_F(VoiceEngineTest, AChordInterruptsNothingAndSendsNothing)
+{
+    const struct {
+        const char *nom;
+        QString entendu;
+        bool accord;
+        bool interrompu;
+        QStringList attendu;
+    } cas[] = {
+        {"a chord before any word", "", true, false, {}},
+        {"a chord after words came", "open", true, true, {}},
+        {"a tap, let go alone", "", false, true, {}},
+        {"held alone and spoken", "open claude", false, true, {"open claude"}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        engine.reset();
+        finals.clear();
+        interruptions.clear();
+        VoiceEngine &e = moteur();
+        ASSERT_TRUE(e.presser(GesteVoix::commande));
+        if (!c.entendu.isEmpty())
+            entend(c.entendu);
+        if (c.accord)
+            e.abandonner(GesteVoix::commande);
+        else
+            e.terminer(GesteVoix::commande);
+        horloge->avancer(15s);
+        EXPECT_FALSE(e.isRecording());
+        EXPECT_EQ(finals, c.attendu);
+        EXPECT_EQ(interruptions.size(), c.interrompu ? 1 : 0);
+    }
+    // The microphone button is no key that may be a chord: it interrupts at once.
+    engine.reset();
+    interruptions.clear();
+    moteur().toggle();
+    EXPECT_EQ(interruptions, QList{Interruption::Source::pushToTalk});
 }
 
 TEST_F(VoiceEngineTest, BlankCaptureDeliversNothingAndFlashesTheEdge)

@@ -43,7 +43,8 @@ protected:
     {
         double meilleur = 0;
         for (size_t i = debut; i + 1600 <= std::min(fin, s.size()); i += 1600)
-            meilleur = std::max(meilleur, wxtest::niveau({s.begin() + qsizetype(i), s.begin() + qsizetype(i + 1600)}));
+            meilleur = std::max(meilleur,
+                                wxtest::niveau({s.begin() + qsizetype(i), s.begin() + qsizetype(i + 1600)}));
         return meilleur;
     }
 
@@ -82,7 +83,8 @@ TEST_F(SonReel, ThePlayerIsHeardAndStopSilencesAtOnce)
     ASSERT_TRUE(lecteur.enMarche());
     const auto son = sinus(24000, 6.0, 0.5);
     for (size_t debut = 0; debut < son.size(); debut += 2400)
-        lecteur.planifier({son.begin() + qsizetype(debut), son.begin() + qsizetype(std::min(son.size(), debut + 2400))});
+        lecteur.planifier(
+            {son.begin() + qsizetype(debut), son.begin() + qsizetype(std::min(son.size(), debut + 2400))});
     // Stopped a second into the sound: the null sink of the test server takes a while before
     // the first one, longer on a loaded machine.
     ASSERT_TRUE(wxtest::attendre([&] { return dureeSonore(pulse.entenduJusquIci()) >= 1.0; }, 15000));
@@ -102,11 +104,12 @@ TEST_F(SonReel, ThePlayerIsHeardAndStopSilencesAtOnce)
 TEST_F(SonReel, TheMicrophoneHands16kHzBuffersOf1024)
 {
     const QString wav = dossier.filePath(QStringLiteral("la.wav"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("16000"),
-                                                        QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"),
-                                                        QStringLiteral("16"), wav, QStringLiteral("synth"), QStringLiteral("1"),
-                                                        QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("vol"),
-                                                        QStringLiteral("0.5")}),
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sox"),
+                                {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("16000"),
+                                 QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"),
+                                 QStringLiteral("16"), wav, QStringLiteral("synth"), QStringLiteral("1"),
+                                 QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("vol"),
+                                 QStringLiteral("0.5")}),
               0);
     MicroQt micro;
     ASSERT_TRUE(micro.existe());
@@ -147,7 +150,8 @@ TEST(SonReelMoniteur, AMonitorAt48kHzIsHeardConvertedWithoutAliasing)
     QStringList uids, noms;
     for (const Micro &m : entrees)
         uids << m.uid, noms << m.nom;
-    EXPECT_TRUE(uids.contains("entree.monitor") && uids.contains("hautparleur.monitor")) << uids.join(", ").toStdString();
+    EXPECT_TRUE(uids.contains("entree.monitor") && uids.contains("hautparleur.monitor"))
+        << uids.join(", ").toStdString();
     EXPECT_EQ(QSet<QString>(noms.begin(), noms.end()).size(), noms.size()) << noms.join(", ").toStdString();
     MicroQt micro;
     ASSERT_TRUE(micro.existe());
@@ -161,9 +165,10 @@ TEST(SonReelMoniteur, AMonitorAt48kHzIsHeardConvertedWithoutAliasing)
         SCOPED_TRACE(c.frequence);
         const QString wav = dossier.filePath(QStringLiteral("ton-%1.wav").arg(c.frequence));
         ASSERT_EQ(QProcess::execute(QStringLiteral("sox"),
-                                    {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
-                                     QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), wav, QStringLiteral("synth"),
-                                     QStringLiteral("1"), QStringLiteral("sine"), QString::number(c.frequence),
+                                    {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"),
+                                     QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"),
+                                     QStringLiteral("16"), wav, QStringLiteral("synth"), QStringLiteral("1"),
+                                     QStringLiteral("sine"), QString::number(c.frequence),
                                      QStringLiteral("vol"), QStringLiteral("0.5")}),
                   0);
         std::vector<std::vector<float>> tampons;
@@ -224,18 +229,21 @@ TEST_F(SonReel, AnEnglishOrderHeldAndReleasedIsDeliveredOnce)
 {
     const std::optional<AppLanguage> avant = Langue::override();
     Langue::setOverride(AppLanguage::En);
-    const QString wav = wxtest::phraseWav(dossier.path(), QStringLiteral("ordre"), QStringLiteral("en-us+klatt"),
-                                          QStringLiteral("open a terminal"));
+    const QString wav = wxtest::phraseWav(dossier.path(), QStringLiteral("ordre"),
+                                          QStringLiteral("en-us+klatt"), QStringLiteral("open a terminal"));
     ASSERT_FALSE(wav.isEmpty());
     {
         Moteur m;
         ASSERT_TRUE(m.engine->presser(GesteVoix::commande));
         ASSERT_TRUE(m.engine->isRecording()) << m.engine->statusMessage().toStdString();
         ASSERT_TRUE(pulse.direDansMicro(wav));
-        ASSERT_TRUE(wxtest::attendre([&] { return m.engine->partialTranscript().contains(QStringLiteral("terminal")); }, 10000))
+        ASSERT_TRUE(wxtest::attendre(
+            [&] { return m.engine->partialTranscript().contains(QStringLiteral("terminal")); }, 10000))
             << m.engine->partialTranscript().toStdString();
         m.engine->terminer(GesteVoix::commande);
         EXPECT_FALSE(m.engine->isRecording());
+        // Delivered once the recogniser has decoded all it was given.
+        ASSERT_TRUE(wxtest::attendre([&] { return !m.engine->commandeEnDecodage(); }, 10000));
         ASSERT_EQ(m.finals.size(), 1);
         EXPECT_TRUE(m.finals.first().contains(QStringLiteral("terminal")));
         laisserPasser(500);
@@ -244,12 +252,14 @@ TEST_F(SonReel, AnEnglishOrderHeldAndReleasedIsDeliveredOnce)
         QStringList evenements;
         for (const QJsonObject &l : journal())
             evenements.append(l.value("evt").toString());
-        EXPECT_TRUE(evenements.contains("session") && evenements.contains("fin")) << evenements.join(',').toStdString();
+        EXPECT_TRUE(evenements.contains("session") && evenements.contains("fin"))
+            << evenements.join(',').toStdString();
 
         // Silence: nothing is submitted and the edge says it did not understand.
         ASSERT_TRUE(m.engine->presser(GesteVoix::commande));
         laisserPasser(1200);
         m.engine->terminer(GesteVoix::commande);
+        ASSERT_TRUE(wxtest::attendre([&] { return !m.engine->commandeEnDecodage(); }, 10000));
         EXPECT_EQ(m.finals.size(), 1);
         EXPECT_EQ(m.bus.etatBord(), FXVocalBus::EtatBord::nonCompris);
     }
@@ -267,8 +277,9 @@ TEST(SonSansServeur, FrenchWithTheSystemRecogniserIsUnavailable)
         EXPECT_FALSE(m.engine->available());
         m.engine->presser(GesteVoix::commande);
         EXPECT_FALSE(m.engine->isRecording());
-        EXPECT_EQ(m.engine->statusMessage(), QStringLiteral("Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix"));
+        EXPECT_EQ(m.engine->statusMessage(),
+                  QStringLiteral(
+                      "Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix"));
     }
     Langue::setOverride(avant);
 }
-
