@@ -57,7 +57,8 @@ TEST_F(Fenetre, opensTheOneMainWindowOnTheBareCanvasAndSavesAScreenshot)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->title(), QStringLiteral("Harlune"));
-    EXPECT_EQ(w->minimumSize(), QSize(1000, 640));
+    // 1000 × 640, narrowed to a screen less wide (800 here, as a 2× scale gives on 1600 pixels).
+    EXPECT_EQ(w->minimumSize(), QSize(std::min(1000, w->screen()->availableGeometry().width()), 640));
     // It fills the screen's visible area, also one smaller than its own size.
     EXPECT_EQ(w->frameGeometry(), w->screen()->availableGeometry());
     ASSERT_TRUE(cadrageTardif.wait(5000));
