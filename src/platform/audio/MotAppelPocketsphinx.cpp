@@ -17,19 +17,24 @@
 #include <mutex>
 #include <thread>
 
+// Keyword search hears only the first pronunciation of a word: each way of saying the wake
+// word is a word of its own, named after the accepted form it stands for.
 QByteArray MotAppelPocketsphinx::dictionnaire()
 {
-    // "harlune" as French and English speakers say it; "harlener" its English form.
-    return QByteArrayLiteral("harlune AA R L UW N\n"
-                             "harlune(2) HH AA R L UW N\n"
-                             "harlune(3) AA R L IY N\n"
+    // "harlune" with its R (American English, a French speaker), without it (espeak-ng's default
+    // British voice, heard by the US model as "h-ah-loon"), with the R coloured vowel of a quick
+    // American one; "harlener" its English form.
+    return QByteArrayLiteral("harlune HH AA R L UW N\n"
+                             "horlune HH AA L UW N\n"
+                             "herlune HH ER L UW N\n"
                              "harlener HH AA R L EH N ER\n");
 }
 
 QByteArray MotAppelPocketsphinx::motsCles()
 {
-    // 1e-20 let "open a terminal" through; 1e-10 still hears the word in both languages.
-    return QByteArrayLiteral("harlune /1e-10/\nharlener /1e-10/\n");
+    // 1e-10 left the default voices of espeak-ng unheard (0 of 3 through a 48 kHz desktop
+    // microphone); 1e-20 woke on "our launch" and "Harlem" several times in ten minutes of talk.
+    return QByteArrayLiteral("harlune /1e-17/\nhorlune /1e-17/\nherlune /1e-17/\nharlener /1e-10/\n");
 }
 
 struct MotAppelPocketsphinx::Travail {
