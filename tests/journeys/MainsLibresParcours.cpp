@@ -34,31 +34,20 @@ protected:
         s_pulse.reset();
     }
 
-    // espeak-ng's words at 48 kHz stereo, as the sound server plays them: `appel` in `voixAppel`,
-    // `pause` seconds of silence, then `ordre` in `voixOrdre`.
-    static QString dire(const QTemporaryDir &dossier, const QString &voixAppel, const QString &appel,
-                        double pause, const QString &voixOrdre, const QString &ordre)
+    // espeak-ng's words at 48 kHz stereo, as the sound server plays them, with some silence around.
+    static QString dire(const QTemporaryDir &dossier, const QString &nom, const QString &voix,
+                        const QString &texte)
     {
-        const QString a = dossier.filePath(QStringLiteral("a.wav")),
-                      b = dossier.filePath(QStringLiteral("b.wav"));
-        const QString sortie = dossier.filePath(QStringLiteral("phrase.wav"));
-        const QString silence = dossier.filePath(QStringLiteral("silence.wav"));
-        const auto espeak = [](const QString &voix, const QString &wav, const QString &texte) {
-            return QProcess::execute(QStringLiteral("espeak-ng"),
-                                     {QStringLiteral("-v"), voix, QStringLiteral("-w"), wav, texte}) == 0;
-        };
-        const auto sox = [](const QStringList &arguments) {
-            return QProcess::execute(QStringLiteral("sox"), arguments) == 0;
-        };
-        if (!espeak(voixAppel, a, appel) || !espeak(voixOrdre, b, ordre) ||
-            !sox({QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-c"),
-                  QStringLiteral("1"), silence, QStringLiteral("trim"), QStringLiteral("0"),
-                  QString::number(pause)}) ||
-            !sox({a, silence, b, QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
-                  QStringLiteral("2"), sortie, QStringLiteral("pad"), QStringLiteral("0.3"),
-                  QStringLiteral("0.8")}))
+        const QString brut = dossier.filePath(nom + QStringLiteral("-brut.wav")),
+                      wav = dossier.filePath(nom + QStringLiteral(".wav"));
+        if (QProcess::execute(QStringLiteral("espeak-ng"),
+                              {QStringLiteral("-v"), voix, QStringLiteral("-w"), brut, texte}) != 0 ||
+            QProcess::execute(QStringLiteral("sox"),
+                              {brut, QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
+                               QStringLiteral("2"), wav, QStringLiteral("pad"), QStringLiteral("0.3"),
+                               QStringLiteral("0.8")}) != 0)
             return {};
-        return sortie;
+        return wav;
     }
 
     static inline std::unique_ptr<wxtest::PulsePrive> s_pulse;
@@ -99,28 +88,33 @@ TEST_F(MainsLibres, SayingHarluneOpenATerminalOpensATerminal)
     ASSERT_TRUE(c().reglage(QStringLiteral("handsFreeEnabled")).toBool())
         << "the case before turns listening on";
     QTemporaryDir sons;
-    // The name in espeak-ng's own American voice (the one the cockpit did not hear), the breath a
-    // user takes while the cockpit opens its ear, then the order in its Klatt voice: the order's
-    // recogniser hears the formant voice's "open a terminal" as other words.
-    const QString phrase = dire(sons, QStringLiteral("en-us"), QStringLiteral("Harlune,"), 2.0,
-                                QStringLiteral("en-us+klatt"), QStringLiteral("open a terminal"));
-    ASSERT_FALSE(phrase.isEmpty()) << "espeak-ng and sox make the spoken words";
+    // The name in espeak-ng's own American voice (the one the cockpit did not hear), the order in
+    // its Klatt voice: the order's recogniser hears the formant voice's "open a terminal" as
+    // other words.
+    const QString appel =
+        dire(sons, QStringLiteral("appel"), QStringLiteral("en-us"), QStringLiteral("Harlune,"));
+    const QString ordre =
+        dire(sons, QStringLiteral("ordre"), QStringLiteral("en-us+klatt"), QStringLiteral("open a terminal"));
+    ASSERT_FALSE(appel.isEmpty() || ordre.isEmpty()) << "espeak-ng and sox make the spoken words";
     // The capture after the wake word hears the order only once the recogniser's models are in.
     ASSERT_TRUE(reconnaisseurAnglaisPret());
     const int avant = int(agents().size());
     const int captures = capturesVoix();
 
-    etape(QStringLiteral("\"Harlune, open a terminal\" said into the microphone"));
-    ASSERT_TRUE(s_pulse->direDansMicro(phrase)) << s_pulse->erreur().toStdString();
-    EXPECT_TRUE(attendreQue([&] { return capturesVoix() > captures; },
+    etape(QStringLiteral("\"Harlune\" said into the microphone"));
+    ASSERT_TRUE(s_pulse->direDansMicro(appel)) << s_pulse->erreur().toStdString();
+    // The capture opens once the cockpit has heard its name: the user says the order then, as
+    // the bar turns to listening.
+    ASSERT_TRUE(attendreQue([&] { return capturesVoix() > captures; },
                             QStringLiteral("a capture opened by the wake word")));
+    etape(QStringLiteral("\"open a terminal\" said into the microphone"));
+    ASSERT_TRUE(s_pulse->direDansMicro(ordre)) << s_pulse->erreur().toStdString();
 
     etape(QStringLiteral("a terminal opened by the spoken order"));
     ASSERT_TRUE(attendreQue([&] { return int(agents().size()) > avant; },
                             QStringLiteral("a new terminal in the door's list"), 30000))
         << "history: " << c().historique().mid(0, 6).join(QStringLiteral(" | ")).toStdString()
         << "\nvoice journal: " << journalVoixLocale().right(800).constData();
-    photo(QStringLiteral("MainsLibres-terminal"));
 }
 
 } // namespace
