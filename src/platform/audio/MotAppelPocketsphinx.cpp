@@ -18,13 +18,15 @@
 #include <thread>
 
 // Keyword search hears only the first pronunciation of a word: each way of saying the wake
-// word is a word of its own, named after the accepted form it stands for.
+// word is a word of its own, named after one of the accepted forms, which is what the spotter
+// hands back.
 QByteArray MotAppelPocketsphinx::dictionnaire()
 {
-    // "harlune" with its R (American English, a French speaker), without it (espeak-ng's default
-    // British voice, heard by the US model as "h-ah-loon"), with the R coloured vowel of a quick
-    // American one; "harlener" its English form.
-    return QByteArrayLiteral("harlune HH AA R L UW N\n"
+    // As a French speaker says it (no H); with H and R (American English); without the R
+    // (espeak-ng's default British voice, heard by the US model as "h-ah-loon"); with the R
+    // coloured vowel of a quick American voice; "harlener" its English form.
+    return QByteArrayLiteral("harlune AA R L UW N\n"
+                             "harkune HH AA R L UW N\n"
                              "horlune HH AA L UW N\n"
                              "herlune HH ER L UW N\n"
                              "harlener HH AA R L EH N ER\n");
@@ -32,9 +34,10 @@ QByteArray MotAppelPocketsphinx::dictionnaire()
 
 QByteArray MotAppelPocketsphinx::motsCles()
 {
-    // 1e-10 left the default voices of espeak-ng unheard (0 of 3 through a 48 kHz desktop
-    // microphone); 1e-20 woke on "our launch" and "Harlem" several times in ten minutes of talk.
-    return QByteArrayLiteral("harlune /1e-17/\nhorlune /1e-17/\nherlune /1e-17/\nharlener /1e-10/\n");
+    // The English ways at 1e-10 left espeak-ng's default voices unheard (0 of 3 through a 48 kHz
+    // desktop microphone); at 1e-20 they woke on "our launch" and "Harlem" many times in ten
+    // minutes of talk. The French one at 1e-20 let "open a terminal" through.
+    return QByteArrayLiteral("harlune /1e-10/\nharkune /1e-17/\nhorlune /1e-17/\nherlune /1e-17/\nharlener /1e-10/\n");
 }
 
 struct MotAppelPocketsphinx::Travail {
