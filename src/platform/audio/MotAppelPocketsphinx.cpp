@@ -37,7 +37,8 @@ QByteArray MotAppelPocketsphinx::motsCles()
     // The English ways at 1e-10 left espeak-ng's default voices unheard (0 of 3 through a 48 kHz
     // desktop microphone); at 1e-20 they woke on "our launch" and "Harlem" many times in ten
     // minutes of talk. The French one at 1e-20 let "open a terminal" through.
-    return QByteArrayLiteral("harlune /1e-10/\nharkune /1e-17/\nhorlune /1e-17/\nherlune /1e-17/\nharlener /1e-10/\n");
+    return QByteArrayLiteral(
+        "harlune /1e-10/\nharkune /1e-17/\nhorlune /1e-17/\nherlune /1e-17/\nharlener /1e-10/\n");
 }
 
 struct MotAppelPocketsphinx::Travail {
@@ -68,10 +69,13 @@ struct MotAppelPocketsphinx::Travail {
         QPointer<MotAppelPocketsphinx> p = proprietaire;
         if (!p)
             return;
-        QMetaObject::invokeMethod(p.data(), [p, f = std::move(f)] {
-            if (p)
-                f();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            p.data(),
+            [p, f = std::move(f)] {
+                if (p)
+                    f();
+            },
+            Qt::QueuedConnection);
     }
 
     std::optional<QString> charger()
@@ -93,8 +97,8 @@ struct MotAppelPocketsphinx::Travail {
         const QByteArray hmm = acoustique.toLocal8Bit();
         const QByteArray d = dict.toLocal8Bit();
         const QByteArray k = kws.toLocal8Bit();
-        config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict", d.constData(), "-kws",
-                             k.constData(), "-logfn", "/dev/null", nullptr);
+        config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict", d.constData(),
+                             "-kws", k.constData(), "-logfn", "/dev/null", nullptr);
         if (config)
             decodeur = ps_init(config);
         if (!decodeur)
@@ -149,7 +153,8 @@ struct MotAppelPocketsphinx::Travail {
 
 MotAppelPocketsphinx::MotAppelPocketsphinx(QString acoustique) : travail_(std::make_shared<Travail>())
 {
-    travail_->acoustique = acoustique.isEmpty() ? ReconnaisseurPocketsphinx::Modele::anglaisUS().acoustique : acoustique;
+    travail_->acoustique =
+        acoustique.isEmpty() ? ReconnaisseurPocketsphinx::Modele::anglaisUS().acoustique : acoustique;
     travail_->proprietaire = this;
     travail_->fil = std::thread([t = travail_] { t->boucle(); });
 }
