@@ -55,6 +55,7 @@
 #include "state/EntreeDemandes.h"
 #include "state/HudStore.h"
 #include "voice/FXVocalBus.h"
+#include "voice/MainsLibres.h"
 #include "voice/ParoleReelle.h"
 #include "voice/VoiceEngine.h"
 
@@ -427,6 +428,9 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
             app.veilleWatch().activerMaintienEveille();
         co_return;
     }
+    // Wake-word listening switched on or off, typed or spoken.
+    if (MainsLibres::traiterCommande(app, texte))
+        co_return;
 
     // The plan that waits for the go-ahead takes a yes, a no or an amendment.
     if (const std::optional<Mission> plan = missionEnAttenteValidation(app)) {

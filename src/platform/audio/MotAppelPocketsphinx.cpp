@@ -17,19 +17,28 @@
 #include <mutex>
 #include <thread>
 
+// Keyword search hears only the first pronunciation of a word: each way of saying the wake
+// word is a word of its own, named after one of the accepted forms, which is what the spotter
+// hands back.
 QByteArray MotAppelPocketsphinx::dictionnaire()
 {
-    // "harlune" as French and English speakers say it; "harlener" its English form.
+    // As a French speaker says it (no H); with H and R (American English); without the R
+    // (espeak-ng's default British voice, heard by the US model as "h-ah-loon"); with the R
+    // coloured vowel of a quick American voice; "harlener" its English form.
     return QByteArrayLiteral("harlune AA R L UW N\n"
-                             "harlune(2) HH AA R L UW N\n"
-                             "harlune(3) AA R L IY N\n"
+                             "harkune HH AA R L UW N\n"
+                             "horlune HH AA L UW N\n"
+                             "herlune HH ER L UW N\n"
                              "harlener HH AA R L EH N ER\n");
 }
 
 QByteArray MotAppelPocketsphinx::motsCles()
 {
-    // 1e-20 let "open a terminal" through; 1e-10 still hears the word in both languages.
-    return QByteArrayLiteral("harlune /1e-10/\nharlener /1e-10/\n");
+    // The English ways at 1e-10 left espeak-ng's default voices unheard (0 of 3 through a 48 kHz
+    // desktop microphone); at 1e-20 they woke on "our launch" and "Harlem" many times in ten
+    // minutes of talk. The French one at 1e-20 let "open a terminal" through.
+    return QByteArrayLiteral(
+        "harlune /1e-10/\nharkune /1e-17/\nhorlune /1e-17/\nherlune /1e-17/\nharlener /1e-10/\n");
 }
 
 struct MotAppelPocketsphinx::Travail {
@@ -60,10 +69,13 @@ struct MotAppelPocketsphinx::Travail {
         QPointer<MotAppelPocketsphinx> p = proprietaire;
         if (!p)
             return;
-        QMetaObject::invokeMethod(p.data(), [p, f = std::move(f)] {
-            if (p)
-                f();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            p.data(),
+            [p, f = std::move(f)] {
+                if (p)
+                    f();
+            },
+            Qt::QueuedConnection);
     }
 
     std::optional<QString> charger()
@@ -85,8 +97,8 @@ struct MotAppelPocketsphinx::Travail {
         const QByteArray hmm = acoustique.toLocal8Bit();
         const QByteArray d = dict.toLocal8Bit();
         const QByteArray k = kws.toLocal8Bit();
-        config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict", d.constData(), "-kws",
-                             k.constData(), "-logfn", "/dev/null", nullptr);
+        config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict", d.constData(),
+                             "-kws", k.constData(), "-logfn", "/dev/null", nullptr);
         if (config)
             decodeur = ps_init(config);
         if (!decodeur)
@@ -141,7 +153,8 @@ struct MotAppelPocketsphinx::Travail {
 
 MotAppelPocketsphinx::MotAppelPocketsphinx(QString acoustique) : travail_(std::make_shared<Travail>())
 {
-    travail_->acoustique = acoustique.isEmpty() ? ReconnaisseurPocketsphinx::Modele::anglaisUS().acoustique : acoustique;
+    travail_->acoustique =
+        acoustique.isEmpty() ? ReconnaisseurPocketsphinx::Modele::anglaisUS().acoustique : acoustique;
     travail_->proprietaire = this;
     travail_->fil = std::thread([t = travail_] { t->boucle(); });
 }

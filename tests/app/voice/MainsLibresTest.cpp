@@ -4,7 +4,9 @@
 
 #include "app/state/EtatDeTest.h"
 #include "app/voice/FauxMotAppel.h"
+#include "door/PorteApplication.h"
 #include "platform/UserDefaults.h"
+#include "support/Attente.h"
 #include "support/EnFrancais.h"
 #include "support/HorlogeSimulee.h"
 
@@ -210,7 +212,8 @@ TEST_F(MainsLibresTest, AWakeWordWhoseCaptureCannotStartLeavesTheSpotterListenin
     ecoute();
     motAppel();
     EXPECT_FALSE(engine->isRecording());
-    EXPECT_EQ(engine->statusMessage(), "Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix");
+    EXPECT_EQ(engine->statusMessage(),
+              "Reconnaissance vocale indisponible : modèle français absent — voir Réglages › Voix");
     EXPECT_FALSE(engine->handsFreeCapturing());
     EXPECT_TRUE(engine->spotterListening());
 }
@@ -323,15 +326,110 @@ TEST_F(MainsLibresAppTest, TheMenuSwitchAndTheSpokenCommandsWriteTheirHistoryLin
     MainsLibres::commandeEcoute(app, voix);
     MainsLibres::noteMicCourtesy(app, true);
     MainsLibres::noteMicCourtesy(app, false);
-    EXPECT_EQ(lignes(), (QStringList{
-                            "✕ Écoute du mot d'appel : modèles du mot d'appel indisponibles",
-                            "👂 Écoute du mot d'appel activée — « Harlune… » (100 % local, rien ne quitte l'ordinateur).",
-                            "👂 Écoute du mot d'appel coupée.",
-                            "✕ Écoute du mot d'appel : modèles du mot d'appel indisponibles",
-                            "👂 Écoute du mot d'appel activée (100 % local).",
-                            "🎧 Micro occupé (visio ?) — l'écoute du mot d'appel reprendra après.",
-                            "🎧 Micro de nouveau libre — écoute du mot d'appel reprise.",
-                        }));
+    EXPECT_EQ(
+        lignes(),
+        (QStringList{
+            "✕ Écoute du mot d'appel : modèles du mot d'appel indisponibles",
+            "👂 Écoute du mot d'appel activée — « Harlune… » (100 % local, rien ne quitte l'ordinateur).",
+            "👂 Écoute du mot d'appel coupée.",
+            "✕ Écoute du mot d'appel : modèles du mot d'appel indisponibles",
+            "👂 Écoute du mot d'appel activée (100 % local).",
+            "🎧 Micro occupé (visio ?) — l'écoute du mot d'appel reprendra après.",
+            "🎧 Micro de nouveau libre — écoute du mot d'appel reprise.",
+        }));
     voix.setHandsFreeEnabled(false);
     UserDefaults::ouvrir()->remove("handsFreeEnabled");
+}
+
+// The spoken or typed on and off reach hands-free mode through the request road itself: the
+// console's submit and the door's command, with the cockpit's own voice engine as its speech.
+class MainsLibresOrdresTest : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        UserDefaults::ouvrir()->remove("handsFreeEnabled");
+        // The small intent model is a stage of its own: nothing here may reach it.
+        UserDefaults::ouvrir()->setValue("moteurIntentionsActif", false);
+    }
+    void TearDown() override
+    {
+        porte.reset();
+        etat.reset();
+        UserDefaults::ouvrir()->remove("handsFreeEnabled");
+        UserDefaults::ouvrir()->remove("moteurIntentionsActif");
+        EtatDeTest::TearDown();
+    }
+
+    AppState &construireAvecVoix()
+    {
+        repertoire = dossier.path() + QStringLiteral("/etat-voix");
+        VoiceEngine::Dependances d;
+        d.horloge = std::make_unique<wxtest::HorlogeSimulee>();
+        d.sousTests = [] { return false; };
+        d.motAppel = [this] { return std::make_unique<BackendScripte>(backend); };
+        d.microMotAppel = [this] { return std::make_unique<wxtest::MicroScripte>(micro); };
+        d.microPrisParAutrui = [] { return std::optional<bool>(false); };
+        auto v = std::make_unique<VoiceEngine>(std::move(d));
+        voix = v.get();
+        backend->pret = true;
+        etat = std::make_unique<AppState>(AppState::Options{
+            .headless = true,
+            .horloge = std::make_unique<wxtest::HorlogeSimulee>(),
+            .parole = std::move(v),
+            .dossierEtat = [chemin = repertoire] { return chemin; },
+        });
+        porte = std::make_unique<PorteApplication>(*etat);
+        return *etat;
+    }
+
+    QStringList historique() const
+    {
+        QStringList l;
+        for (const HistoryEntry &h : etat->history())
+            l.prepend(h.glyph + " " + h.text);
+        return l;
+    }
+
+    std::shared_ptr<BackendScripte::Etat> backend = std::make_shared<BackendScripte::Etat>();
+    std::shared_ptr<wxtest::MicroScripte::Etat> micro = std::make_shared<wxtest::MicroScripte::Etat>();
+    VoiceEngine *voix = nullptr;
+    std::unique_ptr<PorteApplication> porte;
+};
+
+TEST_F(MainsLibresOrdresTest, TypedOrdersSwitchWakeWordListeningAndEndThere)
+{
+    AppState &app = construireAvecVoix();
+    const struct {
+        const char *demande;
+        bool parLaPorte;
+        bool ecoute;
+        const char *ligne; // the history line it adds, none when the mode is already so
+    } cas[] = {
+        {"écoute", false, true, "👂 Écoute du mot d'appel activée (100 % local)."},
+        {"Écoute !", true, true, nullptr},
+        {"arrête d'écouter", true, false, "👂 Écoute du mot d'appel coupée."},
+        {"mets-toi à l'écoute", true, true, "👂 Écoute du mot d'appel activée (100 % local)."},
+        {"Stop listening.", false, false, "👂 Écoute du mot d'appel coupée."},
+        {"je n'écoute plus", false, false, nullptr},
+    };
+    for (const auto &c : cas) {
+        const qsizetype avant = app.history().size();
+        if (c.parLaPorte)
+            porte->soumettre(QString::fromUtf8(c.demande));
+        else
+            app.submit(QString::fromUtf8(c.demande), false);
+        ASSERT_TRUE(wxtest::attendre([&] { return app.history().size() > avant; }, 5000)) << c.demande;
+        QCoreApplication::processEvents();
+        const QStringList nouvelles = historique().mid(avant);
+        EXPECT_EQ(voix->handsFreeEnabled(), c.ecoute) << c.demande;
+        EXPECT_EQ(micro->enMarche, c.ecoute) << c.demande << ": the wake word's microphone";
+        QStringList attendues{QStringLiteral("• Demande : « %1 »").arg(QString::fromUtf8(c.demande))};
+        if (c.ligne)
+            attendues << QString::fromUtf8(c.ligne);
+        EXPECT_EQ(nouvelles, attendues) << c.demande;
+    }
+    EXPECT_EQ(UserDefaults::ouvrir()->value("handsFreeEnabled").toBool(), false);
+    EXPECT_TRUE(historique().filter("Pas compris").isEmpty()) << historique().join('\n').toStdString();
+    EXPECT_FALSE(app.capacitesVisible());
 }
