@@ -12,13 +12,20 @@
 
 #include "support/TerminauxDeTest.h"
 
+#include "mainwindow/OutilsVues.h"
+#include "state/Horloge.h"
+
 #include "support/Attente.h"
+#include "support/ElementsQuick.h"
+#include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
@@ -330,6 +337,41 @@ TEST_F(ConversationJournalTest, ALineTooLongIsPassedOverAndSaidInItsPlace)
         EXPECT_EQ(c.blocs().mid(3), (QList<B::Bloc>{B::TropLongue{4, longue}, B::Moi{5, "avant"}}))
             << dire(c.blocs());
     }
+}
+
+// The chat draws a skipped entry where it stood, and says above the blocks that older ones were
+// let go.
+TEST(CorpsJournalVue, ASkippedEntryAndTheOlderOnesLetGoAreSaid)
+{
+    wxtest::EnFrancais fr;
+    TypesQml::enregistrer();
+    QQuickView vue;
+    TypesQml::equiper(*vue.engine());
+    vue.setSource(QUrl(QStringLiteral("qrc:/wexmoor/transcripts/CorpsJournal.qml")));
+    ASSERT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
+    QTemporaryDir etat;
+    const std::unique_ptr<Horloge> horloge = Horloge::systeme();
+    ConversationJournal c(SourceJournal::claude(), etat.path(), *horloge);
+    for (int i = 0; i <= ConversationJournal::blocsMax; ++i)
+        c.absorber(Moi{QStringLiteral("m%1").arg(i)});
+    c.absorber(TropLongue{210 * 1024 * 1024});
+    vue.rootObject()->setProperty("conversation", QVariant::fromValue<QObject *>(&c));
+    vue.resize(480, 700);
+    vue.rootObject()->setSize(QSizeF(480, 700));
+    vue.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+    QQuickItem *sautee = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        sautee = wxtest::trouver(vue.rootObject(), "entreeTropLongue");
+        return sautee && sautee->isVisible();
+    }));
+    EXPECT_EQ(sautee->property("text").toString(), "Entrée trop longue (210 Mo), non affichée");
+    QQuickItem *liste = wxtest::trouver(vue.rootObject(), "blocsJournal");
+    QMetaObject::invokeMethod(liste, "positionViewAtBeginning");
+    QQuickItem *plusAnciens = wxtest::trouver(vue.rootObject(), "plusAnciensJournal");
+    ASSERT_NE(plusAnciens, nullptr);
+    EXPECT_TRUE(plusAnciens->isVisible());
+    EXPECT_EQ(plusAnciens->property("text").toString(), "2 entrées plus anciennes ne sont plus affichées");
 }
 
 // A long session keeps its newest blocks, bounded in number and in text, and says how many
