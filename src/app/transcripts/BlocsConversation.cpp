@@ -24,8 +24,14 @@ Apparence apparence(const QString &genre)
 
 } // namespace
 
-QString OutilACP::symbole() const { return apparence(genre).symbole; }
-QString OutilACP::teinte() const { return apparence(genre).teinte; }
+QString OutilACP::symbole() const
+{
+    return apparence(genre).symbole;
+}
+QString OutilACP::teinte() const
+{
+    return apparence(genre).teinte;
+}
 
 namespace BlocACP {
 
@@ -36,7 +42,7 @@ int id(const Bloc &bloc)
 
 QString genre(const Bloc &bloc)
 {
-    static const char *const noms[] = {"moi", "raisonnement", "prose", "permission"};
+    static const char *const noms[] = {"moi", "raisonnement", "prose", "permission", "tropLongue"};
     return QString::fromLatin1(noms[bloc.index()]);
 }
 

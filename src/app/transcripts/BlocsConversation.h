@@ -11,7 +11,7 @@ struct OutilACP {
     QString id;
     QString genre; // "read", "search", "edit", "execute", "fetch"; "other" when none was given
     QString titre;
-    QString etat;  // "completed", "in_progress", "pending", "failed"…
+    QString etat; // "completed", "in_progress", "pending", "failed"…
     std::optional<QString> chemin;
     bool operator==(const OutilACP &) const = default;
 
@@ -48,10 +48,17 @@ struct Permission {
     bool operator==(const Permission &) const = default;
 };
 
-using Bloc = std::variant<Moi, Raisonnement, Prose, Permission>;
+// A transcript entry too long to be read, shown as such: its length in bytes.
+struct TropLongue {
+    int id = 0;
+    qint64 octets = 0;
+    bool operator==(const TropLongue &) const = default;
+};
+
+using Bloc = std::variant<Moi, Raisonnement, Prose, Permission, TropLongue>;
 
 int id(const Bloc &bloc);
-// "moi", "raisonnement", "prose" or "permission", for the views.
+// "moi", "raisonnement", "prose", "permission" or "tropLongue", for the views.
 QString genre(const Bloc &bloc);
 
 } // namespace BlocACP

@@ -1,8 +1,8 @@
 #include "transcripts/ConversationJournal.h"
 
+#include "scenes/LayoutStore.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
-#include "scenes/LayoutStore.h"
 #include "state/Horloge.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
@@ -16,7 +16,10 @@
 
 // ---- ModeleBlocs ----
 
-int ModeleBlocs::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_blocs.size()); }
+int ModeleBlocs::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_blocs.size());
+}
 
 QVariant ModeleBlocs::data(const QModelIndex &index, int role) const
 {
@@ -31,6 +34,9 @@ QVariant ModeleBlocs::data(const QModelIndex &index, int role) const
     case TexteRole:
         if (const auto *m = std::get_if<BlocACP::Moi>(&bloc))
             return m->texte;
+        if (const auto *t = std::get_if<BlocACP::TropLongue>(&bloc))
+            return Lf(QStringLiteral("Entrée trop longue (%@ Mo), non affichée"),
+                      QString::number(std::max<qint64>(1, (t->octets + 512 * 1024) / (1024 * 1024))));
         if (const auto *p = std::get_if<BlocACP::Prose>(&bloc))
             return p->texte;
         if (const auto *r = std::get_if<BlocACP::Raisonnement>(&bloc))
@@ -75,9 +81,9 @@ QVariant ModeleBlocs::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ModeleBlocs::roleNames() const
 {
-    return {{IdRole, "blocId"},      {GenreRole, "genre"},     {TexteRole, "texte"},
-            {OutilsRole, "outils"},   {TitreRole, "titre"},     {VerdictRole, "verdict"},
-            {ReponseRole, "reponse"}, {ResumeRole, "resume"},   {RequeteRole, "requete"}};
+    return {{IdRole, "blocId"},       {GenreRole, "genre"},   {TexteRole, "texte"},
+            {OutilsRole, "outils"},   {TitreRole, "titre"},   {VerdictRole, "verdict"},
+            {ReponseRole, "reponse"}, {ResumeRole, "resume"}, {RequeteRole, "requete"}};
 }
 
 const BlocACP::Bloc *ModeleBlocs::dernier() const
@@ -87,9 +93,67 @@ const BlocACP::Bloc *ModeleBlocs::dernier() const
     return m_blocs.isEmpty() ? nullptr : &m_blocs.last();
 }
 
+qsizetype ModeleBlocs::poids(const BlocACP::Bloc &bloc)
+{
+    // A block's own record counts too, so that many empty ones are bounded as well.
+    constexpr qsizetype fixe = 32;
+    return std::visit(
+        [](const auto &b) -> qsizetype {
+            using T = std::decay_t<decltype(b)>;
+            if constexpr (std::is_same_v<T, BlocACP::Moi> || std::is_same_v<T, BlocACP::Prose>)
+                return fixe + b.texte.size();
+            else if constexpr (std::is_same_v<T, BlocACP::Raisonnement>) {
+                qsizetype n = fixe + b.pensee.size();
+                for (const OutilACP &o : b.outils)
+                    n += fixe + o.id.size() + o.titre.size() + o.chemin.value_or(QString()).size();
+                return n;
+            } else if constexpr (std::is_same_v<T, BlocACP::Permission>)
+                return fixe + b.titre.size();
+            else
+                return fixe;
+        },
+        bloc);
+}
+
+void ModeleBlocs::borner(qsizetype blocs, qsizetype caracteres)
+{
+    m_blocsMax = std::max<qsizetype>(1, blocs);
+    m_caracteresMax = caracteres;
+    elaguer();
+}
+
+void ModeleBlocs::elaguer()
+{
+    // Past the bounds with `partis` of the oldest blocks gone.
+    const auto trop = [this](qsizetype partis) {
+        const qsizetype restent = m_blocs.size() + m_lotEnCours.size() - partis;
+        return restent > 1 && (restent > m_blocsMax || m_poids > m_caracteresMax);
+    };
+    qsizetype vus = 0;
+    while (vus < m_blocs.size() && trop(vus))
+        m_poids -= poids(m_blocs.at(vus++));
+    // Then the batch's own oldest blocks, never shown.
+    qsizetype lot = 0;
+    while (lot < m_lotEnCours.size() && trop(vus + lot))
+        m_poids -= poids(m_lotEnCours.at(lot++));
+    if (vus + lot == 0)
+        return;
+    if (vus > 0) {
+        beginRemoveRows({}, 0, int(vus - 1));
+        m_blocs.remove(0, vus);
+        endRemoveRows();
+    }
+    m_lotEnCours.remove(0, lot);
+    m_omis += vus + lot;
+    emit omisChanged();
+}
+
 void ModeleBlocs::vider()
 {
     m_lotEnCours.clear();
+    m_poids = 0;
+    if (std::exchange(m_omis, 0) > 0)
+        emit omisChanged();
     if (m_blocs.isEmpty())
         return;
     beginResetModel();
@@ -99,6 +163,7 @@ void ModeleBlocs::vider()
 
 void ModeleBlocs::ajouter(const BlocACP::Bloc &bloc)
 {
+    m_poids += poids(bloc);
     if (m_lot) {
         m_lotEnCours.push_back(bloc);
         return;
@@ -106,19 +171,28 @@ void ModeleBlocs::ajouter(const BlocACP::Bloc &bloc)
     beginInsertRows({}, int(m_blocs.size()), int(m_blocs.size()));
     m_blocs.push_back(bloc);
     endInsertRows();
+    elaguer();
 }
 
 void ModeleBlocs::remplacerDernier(const BlocACP::Bloc &bloc)
 {
-    if (!m_lotEnCours.isEmpty())
+    if (!m_lotEnCours.isEmpty()) {
+        m_poids += poids(bloc) - poids(m_lotEnCours.last());
         m_lotEnCours.last() = bloc;
-    else
+    } else {
         remplacer(m_blocs.size() - 1, bloc);
+        elaguer();
+    }
 }
 
 void ModeleBlocs::fermerLot()
 {
     m_lot = false;
+    if (m_lotEnCours.isEmpty())
+        return;
+    // The blocks past the bounds leave before the batch comes in: the views never make rows
+    // for blocks let go at once.
+    elaguer();
     if (m_lotEnCours.isEmpty())
         return;
     beginInsertRows({}, int(m_blocs.size()), int(m_blocs.size() + m_lotEnCours.size() - 1));
@@ -129,6 +203,7 @@ void ModeleBlocs::fermerLot()
 
 void ModeleBlocs::remplacer(qsizetype rang, const BlocACP::Bloc &bloc)
 {
+    m_poids += poids(bloc) - poids(m_blocs.at(rang));
     m_blocs[rang] = bloc;
     const QModelIndex i = index(int(rang));
     emit dataChanged(i, i);
@@ -136,16 +211,23 @@ void ModeleBlocs::remplacer(qsizetype rang, const BlocACP::Bloc &bloc)
 
 // ---- ConversationJournal ----
 
-ConversationJournal::ConversationJournal(const SourceJournal &source, QString base, Horloge &horloge, QObject *parent)
-    : QObject(parent), m_source(source), m_suiveur(new SuiveurJournal(source, std::move(base), horloge, this)),
-      m_taille(source.tailleParDefaut), m_etat(L(QStringLiteral("en attente d'une session"))), m_horloge(horloge)
+ConversationJournal::ConversationJournal(const SourceJournal &source, QString base, Horloge &horloge,
+                                         QObject *parent)
+    : QObject(parent), m_source(source),
+      m_suiveur(new SuiveurJournal(source, std::move(base), horloge, this)), m_taille(source.tailleParDefaut),
+      m_etat(L(QStringLiteral("en attente d'une session"))), m_horloge(horloge)
 {
+    m_blocs.borner(blocsMax, caracteresMax);
+    connect(&m_blocs, &ModeleBlocs::omisChanged, this, &ConversationJournal::plusAnciensChanged);
 }
 
 ConversationJournal::~ConversationJournal() = default;
 
 namespace {
-QString nomDans(const QString &sessionId) { return QStringLiteral("journal:") + sessionId; }
+QString nomDans(const QString &sessionId)
+{
+    return QStringLiteral("journal:") + sessionId;
+}
 } // namespace
 
 ConversationJournal *ConversationJournal::existante(AppState &app, const QString &sessionId)
@@ -161,7 +243,8 @@ ConversationJournal &ConversationJournal::partagee(AppState &app, const SourceJo
     auto *c = new ConversationJournal(source, app.dossierEtat(), app.horloge(), &app);
     c->setObjectName(nom);
     // The file is found after the window asked: the terminal that writes it is known only then.
-    QObject::connect(c, &ConversationJournal::suiviChanged, &app, [etat = &app, c] { actualiserFenetre(*etat, *c); });
+    QObject::connect(c, &ConversationJournal::suiviChanged, &app,
+                     [etat = &app, c] { actualiserFenetre(*etat, *c); });
     return *c;
 }
 
@@ -226,7 +309,20 @@ QString ConversationJournal::invite() const
     return L(QStringLiteral("Aucun terminal ici — lecture seule"));
 }
 
-QString ConversationJournal::reflexion() const { return L(QStringLiteral("Réflexion")); }
+QString ConversationJournal::plusAnciens() const
+{
+    const qint64 n = m_blocs.omis();
+    if (n == 0)
+        return {};
+    return n == 1
+               ? L(QStringLiteral("1 entrée plus ancienne n'est plus affichée"))
+               : Lf(QStringLiteral("%@ entrées plus anciennes ne sont plus affichées"), QString::number(n));
+}
+
+QString ConversationJournal::reflexion() const
+{
+    return L(QStringLiteral("Réflexion"));
+}
 
 QString ConversationJournal::infobulle() const
 {
@@ -314,14 +410,15 @@ void ConversationJournal::chercherTmux()
     }
     if (m_livrer)
         return;
-    TmuxCodex::chercher(m_chantier, [moi = QPointer(this), chantier = m_chantier](std::optional<TmuxCodex::Cible> c) {
-        // Answered for a folder since left, or a terminal took the replies meanwhile.
-        if (!moi || moi->m_chantier != chantier || moi->m_livrer || !c)
-            return;
-        moi->m_tmux = c;
-        emit moi->nomCibleChanged();
-        moi->setEtat(QStringLiteral("à l'écoute"));
-    });
+    TmuxCodex::chercher(m_chantier,
+                        [moi = QPointer(this), chantier = m_chantier](std::optional<TmuxCodex::Cible> c) {
+                            // Answered for a folder since left, or a terminal took the replies meanwhile.
+                            if (!moi || moi->m_chantier != chantier || moi->m_livrer || !c)
+                                return;
+                            moi->m_tmux = c;
+                            emit moi->nomCibleChanged();
+                            moi->setEtat(QStringLiteral("à l'écoute"));
+                        });
 }
 
 void ConversationJournal::brancher(const std::optional<QString> &nom, Livrer livrer)
@@ -361,7 +458,10 @@ void ConversationJournal::demarrer()
     sonder();
 }
 
-void ConversationJournal::arreter() { m_suiveur->arreter(); }
+void ConversationJournal::arreter()
+{
+    m_suiveur->arreter();
+}
 
 void ConversationJournal::absorber(const EvenementRollout::Evenement &evenement)
 {
@@ -416,6 +516,8 @@ void ConversationJournal::absorber(const EvenementRollout::Evenement &evenement)
             } else if constexpr (std::is_same_v<T, TourDebut>) {
                 setEnVol(true);
                 setEtat(QStringLiteral("travaille…"));
+            } else if constexpr (std::is_same_v<T, TropLongue>) {
+                m_blocs.ajouter(BlocACP::TropLongue{nouvelId(), e.octets});
             }
         },
         evenement);

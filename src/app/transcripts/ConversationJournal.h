@@ -10,17 +10,20 @@
 #include <QPointer>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 class AppState;
 class Horloge;
 class SuiveurJournal;
 
-// The blocks of a conversation as a list model, one row per block, keyed by block id.
+// The blocks of a conversation as a list model, one row per block, keyed by block id. Bounded,
+// it keeps the newest blocks only and counts the older ones it let go.
 class ModeleBlocs : public QAbstractListModel {
     Q_OBJECT
     // The colour of inline code in answers (the palette's, set by the view).
     Q_PROPERTY(QString couleurCode MEMBER m_couleurCode NOTIFY couleurCodeChanged)
+    Q_PROPERTY(qint64 omis READ omis NOTIFY omisChanged)
 public:
     enum Role {
         IdRole = Qt::UserRole + 1,
@@ -29,9 +32,9 @@ public:
         OutilsRole,
         TitreRole,
         VerdictRole,
-        ReponseRole,  // an answer's blocks, as the views draw them
-        ResumeRole,   // a reasoning's one-line summary
-        RequeteRole,  // a permission's request id
+        ReponseRole, // an answer's blocks, as the views draw them
+        ResumeRole,  // a reasoning's one-line summary
+        RequeteRole, // a permission's request id
     };
     using QAbstractListModel::QAbstractListModel;
 
@@ -51,14 +54,29 @@ public:
     // their last form.
     void ouvrirLot() { m_lot = true; }
     void fermerLot();
+    // At most `blocs` blocks and `caracteres` characters of text (the newest block is kept
+    // whatever its size); unbounded until set.
+    void borner(qsizetype blocs, qsizetype caracteres);
+    // The older blocks let go since the list was last emptied.
+    qint64 omis() const { return m_omis; }
 
 signals:
     void couleurCodeChanged();
+    void omisChanged();
 
 private:
+    static qsizetype poids(const BlocACP::Bloc &bloc);
+    // Lets go of the oldest blocks past the bounds, the open batch's included.
+    void elaguer();
+
     QList<BlocACP::Bloc> m_blocs;
     QList<BlocACP::Bloc> m_lotEnCours;
     bool m_lot = false;
+    qsizetype m_blocsMax = std::numeric_limits<qsizetype>::max();
+    qsizetype m_caracteresMax = std::numeric_limits<qsizetype>::max();
+    // The characters of the blocks held, shown and in the open batch.
+    qsizetype m_poids = 0;
+    qint64 m_omis = 0;
     QString m_couleurCode = QStringLiteral("#e0913a");
 };
 
@@ -83,10 +101,17 @@ class ConversationJournal : public QObject {
     Q_PROPERTY(QString invite READ invite NOTIFY nomCibleChanged)
     Q_PROPERTY(QString reflexion READ reflexion NOTIFY nomCibleChanged)
     Q_PROPERTY(QString infobulle READ infobulle NOTIFY nomCibleChanged)
+    // Said above the blocks once older ones were let go; empty before.
+    Q_PROPERTY(QString plusAnciens READ plusAnciens NOTIFY plusAnciensChanged)
 public:
+    // The most blocks and characters a journal keeps: the newest of a long session.
+    static constexpr qsizetype blocsMax = 2000;
+    static constexpr qsizetype caracteresMax = 4 * 1024 * 1024;
+
     using Livrer = std::function<bool(const QString &)>;
 
-    ConversationJournal(const SourceJournal &source, QString base, Horloge &horloge, QObject *parent = nullptr);
+    ConversationJournal(const SourceJournal &source, QString base, Horloge &horloge,
+                        QObject *parent = nullptr);
     ~ConversationJournal() override;
 
     // The conversation of a terminal session, made on first use and kept for the state's
@@ -127,6 +152,7 @@ public:
     QString invite() const;
     QString reflexion() const;
     QString infobulle() const;
+    QString plusAnciens() const;
     const SourceJournal &source() const { return m_source; }
     SuiveurJournal &suiveur() { return *m_suiveur; }
 
@@ -140,6 +166,7 @@ signals:
     void nomCibleChanged();
     // The follower took another file (found off the GUI thread, after `demarrer`).
     void suiviChanged();
+    void plusAnciensChanged();
 
 private:
     void setEtat(const QString &cle);

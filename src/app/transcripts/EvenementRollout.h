@@ -49,8 +49,14 @@ struct Inconnu {
 struct TourDebut {
     bool operator==(const TourDebut &) const = default;
 };
+// A line longer than the follower holds, skipped unread: its length in bytes.
+struct TropLongue {
+    qint64 octets = 0;
+    bool operator==(const TropLongue &) const = default;
+};
 
-using Evenement = std::variant<Chantier, Moi, Prose, Pensee, Outil, TourFin, Usage, Inconnu, TourDebut>;
+using Evenement =
+    std::variant<Chantier, Moi, Prose, Pensee, Outil, TourFin, Usage, Inconnu, TourDebut, TropLongue>;
 
 } // namespace EvenementRollout
 

@@ -46,11 +46,14 @@ constexpr qsizetype pieceMax = 256 * 1024;
 constexpr qsizetype enVolMax = 6;
 
 // The events of the lines between `debut` and `fin` (just past a line feed), in order.
-EvenementsJournal analyser(const QByteArray &octets, qsizetype debut, qsizetype fin, const Lire &lire)
+EvenementsJournal analyser(const QByteArray &octets, qsizetype debut, qsizetype fin, qint64 ligneMax,
+                           const Lire &lire)
 {
     EvenementsJournal evenements;
     for (qsizetype bout; debut < fin && (bout = octets.indexOf('\n', debut)) >= 0; debut = bout + 1)
-        if (bout > debut)
+        if (bout - debut > ligneMax)
+            evenements.push_back(EvenementRollout::TropLongue{bout - debut});
+        else if (bout > debut)
             // A view of the line, not a copy: the buffer stays untouched during the call.
             evenements += lire(QByteArray::fromRawData(octets.constData() + debut, bout - debut));
     return evenements;
@@ -74,6 +77,8 @@ struct SuiveurJournal::Lecture {
     quint64 decalage = 0;
     std::optional<quint64> inode;
     QByteArray retenue;
+    quint64 saute = 0;
+    qint64 ligneMax = 0;
     std::function<EvenementsJournal(const QByteArray &)> lire;
     const SourceJournal *source = nullptr;
     // Results
@@ -87,7 +92,10 @@ SuiveurJournal::SuiveurJournal(const SourceJournal &source, QString base, Horlog
 {
 }
 
-SuiveurJournal::~SuiveurJournal() { m_vivant->store(false); }
+SuiveurJournal::~SuiveurJournal()
+{
+    m_vivant->store(false);
+}
 
 void SuiveurJournal::demarrer()
 {
@@ -174,6 +182,7 @@ void SuiveurJournal::lire(const QString &fichier)
         m_decalage = 0;
         m_inode.reset();
         m_retenue.clear();
+        m_saute = 0;
         m_lire = m_source.lecteur();
         if (surFichier)
             surFichier(fichier);
@@ -183,6 +192,8 @@ void SuiveurJournal::lire(const QString &fichier)
     lecture->decalage = m_decalage;
     lecture->inode = m_inode;
     lecture->retenue = m_retenue;
+    lecture->saute = m_saute;
+    lecture->ligneMax = ligneMax;
     lecture->lire = m_lire;
     lecture->source = &m_source;
     lecteurs().start([lecture, vivant = m_vivant, moi = QPointer<SuiveurJournal>(this)] {
@@ -213,6 +224,7 @@ void SuiveurJournal::lire(const QString &fichier)
             lecture->nouveau = true;
             lecture->decalage = 0;
             lecture->retenue.clear();
+            lecture->saute = 0;
             lecture->lire = lecture->source->lecteur();
         }
         lecture->inode = inode;
@@ -230,6 +242,7 @@ void SuiveurJournal::lire(const QString &fichier)
             EvenementsJournal pret;
             quint64 decalage = 0; // the file read up to there
             QByteArray retenue;   // and the line begun there
+            quint64 saute = 0;    // or the bytes of the too long line passed over
             bool encore = true;   // more follows this piece's events
         };
         std::deque<Piece> pieces;
@@ -239,7 +252,8 @@ void SuiveurJournal::lire(const QString &fichier)
         const auto livrer = [&] {
             Piece piece = std::move(pieces.front());
             pieces.pop_front();
-            const EvenementsJournal evenements = piece.enCours.isValid() ? piece.enCours.result() : std::move(piece.pret);
+            const EvenementsJournal evenements =
+                piece.enCours.isValid() ? piece.enCours.result() : std::move(piece.pret);
             for (qsizetype debut = 0;; debut += trancheMax) {
                 const bool derniere = debut + trancheMax >= evenements.size();
                 const bool encore = piece.encore || !derniere;
@@ -250,6 +264,7 @@ void SuiveurJournal::lire(const QString &fichier)
                     lot->decalage = piece.decalage;
                     lot->inode = lecture->inode;
                     lot->retenue = piece.retenue;
+                    lot->saute = piece.saute;
                     lot->lire = lecture->lire;
                     lot->nouveau = std::exchange(lecture->nouveau, false);
                     lot->encore = encore;
@@ -261,25 +276,31 @@ void SuiveurJournal::lire(const QString &fichier)
                     return true;
             }
         };
-        const qint64 fin = qint64(etat.st_size);
-        for (;;) {
-            const QByteArray octets = f.read(std::max<qint64>(0, std::min(partMax, fin - f.pos())));
-            const bool encore = f.pos() < fin && !octets.isEmpty();
-            lecture->decalage += quint64(octets.size());
-            // The bytes of this read with the line the previous one began, shared by the pieces.
-            const QByteArray tampon = lecture->retenue.isEmpty() ? octets : lecture->retenue + octets;
-            const qsizetype complet = tampon.lastIndexOf('\n') + 1;
-            lecture->retenue = tampon.mid(complet);
+        const auto etatPiece = [&](Piece &piece) {
+            piece.decalage = lecture->decalage;
+            piece.retenue = lecture->retenue;
+            piece.saute = lecture->saute;
+        };
+        // The pieces of one read: the too long line it ended, then its complete lines.
+        const auto ajouterPieces = [&](const QByteArray &tampon, qsizetype complet,
+                                       EvenementsJournal sautee) {
+            if (!sautee.isEmpty()) {
+                Piece piece;
+                etatPiece(piece);
+                piece.pret = std::move(sautee);
+                pieces.push_back(std::move(piece));
+            }
             const auto ajouter = [&](qsizetype debut, qsizetype coupe, bool enParallele) {
                 Piece piece;
-                piece.decalage = lecture->decalage;
-                piece.retenue = lecture->retenue;
+                etatPiece(piece);
                 if (enParallele)
-                    piece.enCours = QtConcurrent::run(&analyseurs(), [tampon, debut, coupe, lire = lecture->lire] {
-                        return analyser(tampon, debut, coupe, lire);
-                    });
+                    piece.enCours =
+                        QtConcurrent::run(&analyseurs(), [tampon, debut, coupe, ligneMax = lecture->ligneMax,
+                                                          lire = lecture->lire] {
+                            return analyser(tampon, debut, coupe, ligneMax, lire);
+                        });
                 else if (lecture->lire)
-                    piece.pret = analyser(tampon, debut, coupe, lecture->lire);
+                    piece.pret = analyser(tampon, debut, coupe, lecture->ligneMax, lecture->lire);
                 pieces.push_back(std::move(piece));
             };
             if (complet > 0 && lecture->lire && sansEtat)
@@ -291,6 +312,39 @@ void SuiveurJournal::lire(const QString &fichier)
                 }
             else
                 ajouter(0, complet, false);
+        };
+        const qint64 fin = qint64(etat.st_size);
+        for (;;) {
+            QByteArray octets = f.read(std::max<qint64>(0, std::min(partMax, fin - f.pos())));
+            const bool encore = f.pos() < fin && !octets.isEmpty();
+            lecture->decalage += quint64(octets.size());
+            // A line too long to hold is passed over up to its line feed, and told in its place.
+            EvenementsJournal sautee;
+            if (lecture->saute > 0) {
+                const qsizetype bout = octets.indexOf('\n');
+                lecture->saute += quint64(bout < 0 ? octets.size() : bout);
+                if (bout >= 0) {
+                    sautee.push_back(EvenementRollout::TropLongue{qint64(std::exchange(lecture->saute, 0))});
+                    octets.remove(0, bout + 1);
+                } else {
+                    octets.clear();
+                }
+            }
+            // The bytes of this read with the line the previous one began, shared by the pieces.
+            const QByteArray tampon = lecture->retenue.isEmpty() ? octets : lecture->retenue + octets;
+            const qsizetype complet = tampon.lastIndexOf('\n') + 1;
+            lecture->retenue = tampon.mid(complet);
+            if (lecture->retenue.size() > lecture->ligneMax) {
+                lecture->saute = quint64(lecture->retenue.size());
+                lecture->retenue.clear();
+            }
+            // A read that ends no line only moves the state on: the piece before it that brings
+            // no event takes it, so no older copy of a long line begun stays held.
+            if (complet == 0 && sautee.isEmpty() && !pieces.empty() && !pieces.back().enCours.isValid() &&
+                pieces.back().pret.isEmpty())
+                etatPiece(pieces.back());
+            else
+                ajouterPieces(tampon, complet, std::move(sautee));
             pieces.back().encore = encore;
             while (!pieces.empty() && (!encore || qsizetype(pieces.size()) > enVolMax))
                 if (!livrer())
@@ -314,6 +368,7 @@ void SuiveurJournal::recevoir(const std::shared_ptr<Lecture> &lecture)
     m_decalage = lecture->decalage;
     m_inode = lecture->inode;
     m_retenue = lecture->retenue;
+    m_saute = lecture->saute;
     m_lire = lecture->lire;
     if (lecture->nouveau && surFichier)
         surFichier(lecture->chemin);

@@ -17,13 +17,17 @@ class Horloge;
 // Follows the transcript a source names, every 400 ms: finds it, reads only the appended bytes,
 // cuts them into lines and turns them into events off the GUI thread, then hands the events
 // over on the GUI thread, in file order. A file that shrank below what was read, or another file
-// at the same path, is read again from its first byte as a new file.
+// at the same path, is read again from its first byte as a new file. A line longer than
+// `ligneMax` is not held: its bytes are passed over up to its line feed, and it comes as one
+// `TropLongue` event in its place.
 class SuiveurJournal : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds periode{400};
     // The most one read takes in; the rest follows at once, in the next read.
     static constexpr qint64 partMax = 1024 * 1024;
+    // The longest line read; transcripts carry pasted files and images of a few MiB.
+    static constexpr qint64 ligneMaxParDefaut = 16 * 1024 * 1024;
     // The most events handed to the GUI thread at once.
     static constexpr qsizetype trancheMax = 1000;
 
@@ -35,12 +39,15 @@ public:
     Crochet<void(const QString &fichier)> surFichier{"SuiveurJournal::surFichier"};
     std::optional<QString> dossier;
     std::optional<QString> session;
+    qint64 ligneMax = ligneMaxParDefaut;
 
     const SourceJournal &source() const { return m_source; }
     const QString &base() const { return m_base; }
     std::optional<QString> courant() const { return m_courant; }
     bool lectureEnCours() const { return m_enCours; }
     quint64 decalage() const { return m_decalage; }
+    // The bytes held of a line whose line feed has not been read yet.
+    qsizetype retenue() const { return m_retenue.size(); }
 
     // The first tick at once, then one every period; a second call does nothing.
     void demarrer();
@@ -76,6 +83,8 @@ private:
     quint64 m_decalage = 0;
     std::optional<quint64> m_inode;
     QByteArray m_retenue;
+    // The bytes of a line too long to hold passed over so far (its line feed not read yet).
+    quint64 m_saute = 0;
     // The followed file's reader (its own state, for the tools that need one).
     std::function<EvenementsJournal(const QByteArray &)> m_lire;
     // False once the follower is gone: a read under way stops handing shares over.

@@ -5,18 +5,27 @@
 #include "../state/EtatDeTest.h"
 
 #include "headless/HooksStatut.h"
+#include "shell/AppLanguage.h"
+#include "terminals/TerminauxStore.h"
 #include "transcripts/CibleJournal.h"
 #include "transcripts/SuiveurJournal.h"
-#include "terminals/TerminauxStore.h"
 
 #include "support/TerminauxDeTest.h"
 
-#include "support/Attente.h"
-#include "support/ImpressionQt.h"
+#include "mainwindow/OutilsVues.h"
+#include "state/Horloge.h"
 
+#include "support/Attente.h"
+#include "support/ElementsQuick.h"
+#include "support/EnFrancais.h"
+#include "support/ImpressionQt.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
@@ -69,7 +78,8 @@ protected:
         // A long file comes in several reads, one after the other.
         EXPECT_TRUE(wxtest::attendre([&] {
             return !c.suiveur().lectureEnCours() &&
-                   (!c.suiveur().courant() || c.suiveur().decalage() == quint64(QFileInfo(*c.suiveur().courant()).size()));
+                   (!c.suiveur().courant() ||
+                    c.suiveur().decalage() == quint64(QFileInfo(*c.suiveur().courant()).size()));
         }));
     }
     ConversationJournal &ouvrir(std::function<bool(const QString &)> livrer = {})
@@ -86,14 +96,18 @@ protected:
     QString chantier, transcript;
 };
 
-QByteArray ligne(const QString &json) { return json.toUtf8() + '\n'; }
+QByteArray ligne(const QString &json)
+{
+    return json.toUtf8() + '\n';
+}
 
 TEST_F(ConversationJournalTest, EachRecordShowsAsItIsWritten)
 {
     EXPECT_FALSE(ConversationJournal::pour(*etat, "term.9", "aider"));
     ConversationJournal &c = ouvrir();
     EXPECT_EQ(ConversationJournal::pour(*etat, "term.1", "claude"), &c);
-    EXPECT_TRUE(wxtest::attendre([&] { return c.etat() == "session non identifiée"; })) << c.etat().toStdString();
+    EXPECT_TRUE(wxtest::attendre([&] { return c.etat() == "session non identifiée"; }))
+        << c.etat().toStdString();
     EXPECT_EQ(c.taille(), 200000);
 
     // Claimed and written: the first tick reads it whole.
@@ -109,15 +123,19 @@ TEST_F(ConversationJournalTest, EachRecordShowsAsItIsWritten)
     ASSERT_EQ(c.blocs().size(), 1);
     EXPECT_EQ(c.blocs().at(0), B::Bloc(B::Moi{1, "lance les tests"}));
 
-    ajouter(ligne(R"({"type":"assistant","message":{"content":[{"type":"thinking","thinking":"Je regarde."}]}})") +
-            ligne(R"({"type":"assistant","message":{"usage":{"input_tokens":12000},"content":[{"type":"tool_use","id":"e1","name":"Edit","input":{"file_path":"/w/my_app/main_app.py"}}]}})"));
+    ajouter(
+        ligne(
+            R"({"type":"assistant","message":{"content":[{"type":"thinking","thinking":"Je regarde."}]}})") +
+        ligne(
+            R"({"type":"assistant","message":{"usage":{"input_tokens":12000},"content":[{"type":"tool_use","id":"e1","name":"Edit","input":{"file_path":"/w/my_app/main_app.py"}}]}})"));
     // The answer in two writes: nothing until its end is there, then once.
     ajouter(R"({"type":"assistant","message":{"content":[{"type":"text","text":"Fait :\n```py\nprint(1))");
     battre(c);
     ASSERT_EQ(c.blocs().size(), 2) << dire(c.blocs());
-    EXPECT_EQ(c.blocs().at(1),
-              B::Bloc(B::Raisonnement{2, "Je regarde.",
-                                      {OutilACP{"e1", "edit", "main_app.py", "completed", "/w/my_app/main_app.py"}}}));
+    EXPECT_EQ(c.blocs().at(1), B::Bloc(B::Raisonnement{2,
+                                                       "Je regarde.",
+                                                       {OutilACP{"e1", "edit", "main_app.py", "completed",
+                                                                 "/w/my_app/main_app.py"}}}));
     EXPECT_EQ(c.jetons(), 12000);
     ajouter(ligne(R"(\n```"}]}})"));
     battre(c);
@@ -130,8 +148,9 @@ TEST_F(ConversationJournalTest, EachRecordShowsAsItIsWritten)
     battre(c);
     EXPECT_EQ(c.blocs().size(), 3);
     ASSERT_EQ(c.modeleBlocs()->rowCount(), 3);
-    EXPECT_EQ(c.modeleBlocs()->index(1).data(ModeleBlocs::OutilsRole).toList().value(0).toMap().value("symbole"),
-              "pencil");
+    EXPECT_EQ(
+        c.modeleBlocs()->index(1).data(ModeleBlocs::OutilsRole).toList().value(0).toMap().value("symbole"),
+        "pencil");
 }
 
 TEST_F(ConversationJournalTest, ALongLineArrivesWholeAndARewrittenFileIsReadAgainOnce)
@@ -160,7 +179,8 @@ TEST_F(ConversationJournalTest, ALongLineArrivesWholeAndARewrittenFileIsReadAgai
 
     // Replaced by another file (a rename over it): read again, once.
     const QString autre = transcript + ".tmp";
-    ajouter(ligne(R"({"type":"user","message":{"content":"un"}})") + ligne(R"({"type":"user","message":{"content":"deux"}})"),
+    ajouter(ligne(R"({"type":"user","message":{"content":"un"}})") +
+                ligne(R"({"type":"user","message":{"content":"deux"}})"),
             autre);
     ASSERT_TRUE(QFile::remove(transcript));
     ASSERT_TRUE(QFile::rename(autre, transcript));
@@ -176,8 +196,8 @@ TEST_F(ConversationJournalTest, FoldingEvents)
     ConversationJournal &c = *ConversationJournal::pour(*etat, "term.2", "claude");
     const Outil outil{"o", "read", "a.txt", "completed", std::nullopt};
     const OutilACP acp{"o", "read", "a.txt", "completed", std::nullopt};
-    for (const Evenement &e : EvenementsJournal{Pensee{"A"}, Pensee{"B"}, Prose{"p"}, Prose{"q"}, Moi{"m"}, Moi{""},
-                                         outil, Pensee{"C"}, outil, Prose{""}, Inconnu{"x"}})
+    for (const Evenement &e : EvenementsJournal{Pensee{"A"}, Pensee{"B"}, Prose{"p"}, Prose{"q"}, Moi{"m"},
+                                                Moi{""}, outil, Pensee{"C"}, outil, Prose{""}, Inconnu{"x"}})
         c.absorber(e);
     EXPECT_EQ(c.blocs(), (QList<B::Bloc>{B::Raisonnement{1, "A\n\nB", {}}, B::Prose{2, "p"}, B::Prose{3, "q"},
                                          B::Moi{4, "m"}, B::Raisonnement{5, "C", {acp, acp}}}));
@@ -246,13 +266,163 @@ TEST_F(ConversationJournalTest, ALongTranscriptKeepsItsOrder)
     QByteArray lignes;
     constexpr int n = 30000;
     for (int i = 0; i < n; ++i)
-        lignes += ligne(QStringLiteral(R"({"type":"user","message":{"content":"message numéro %1 du long fil"}})").arg(i));
+        lignes +=
+            ligne(QStringLiteral(R"({"type":"user","message":{"content":"message numéro %1 du long fil"}})")
+                      .arg(i));
     ASSERT_GT(lignes.size(), 2 * SuiveurJournal::partMax) << "several reads, each cut in pieces";
     ajouter(lignes);
     battre(c);
-    ASSERT_EQ(c.blocs().size(), n);
-    for (int i = 0; i < n; ++i)
-        ASSERT_EQ(c.blocs().at(i), B::Bloc(B::Moi{i + 1, QStringLiteral("message numéro %1 du long fil").arg(i)})) << i;
+    // The newest ones are kept, in order.
+    constexpr int gardes = ConversationJournal::blocsMax;
+    ASSERT_EQ(c.blocs().size(), gardes);
+    EXPECT_EQ(c.modeleBlocs()->omis(), n - gardes);
+    for (int i = n - gardes; i < n; ++i)
+        ASSERT_EQ(c.blocs().at(i - (n - gardes)),
+                  B::Bloc(B::Moi{i + 1, QStringLiteral("message numéro %1 du long fil").arg(i)}))
+            << i;
+}
+
+// A line longer than the follower holds is passed over, whether it comes in one read or over
+// many ticks, and shows as one « entrée trop longue » in its place; what it held never passes
+// the bound.
+TEST_F(ConversationJournalTest, ALineTooLongIsPassedOverAndSaidInItsPlace)
+{
+    QFile fixture(wxtest::fixture("transcripts/claude-entree-trop-longue.jsonl"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray octets = fixture.readAll();
+    const QList<QByteArray> lignes = octets.split('\n');
+    const qint64 longue = lignes.at(1).size();
+    constexpr qint64 borne = 128;
+    ASSERT_GT(longue, 2 * borne);
+    const struct {
+        const char *quoi;
+        qsizetype morceau; // bytes appended before each tick
+    } cas[] = {{"in one read", octets.size()},
+               {"over many ticks", 50},
+               {"a byte past the bound at a time", borne + 1}};
+    int n = 0;
+    for (const auto &k : cas) {
+        SCOPED_TRACE(k.quoi);
+        const QString session = QStringLiteral("term.%1").arg(++n);
+        ConversationJournal &c = *ConversationJournal::pour(*etat, session, "claude");
+        c.suiveur().ligneMax = borne;
+        c.viser(chantier, session);
+        c.demarrer();
+        QFile::remove(transcript);
+        ajouter({});
+        CibleJournal::noter(transcript, repertoire, session);
+        battre(c);
+        for (qsizetype debut = 0; debut < octets.size(); debut += k.morceau) {
+            ajouter(octets.mid(debut, k.morceau));
+            battre(c);
+            ASSERT_LE(c.suiveur().retenue(), borne) << debut;
+        }
+        ASSERT_EQ(c.blocs(),
+                  (QList<B::Bloc>{B::Moi{1, "avant"}, B::TropLongue{2, longue}, B::Moi{3, "après"}}))
+            << dire(c.blocs());
+        EXPECT_EQ(c.modeleBlocs()->index(1).data(ModeleBlocs::GenreRole), "tropLongue");
+        EXPECT_EQ(c.modeleBlocs()->index(1).data(ModeleBlocs::TexteRole),
+                  "Entrée trop longue (1 Mo), non affichée");
+        Langue::setOverride(AppLanguage::En);
+        EXPECT_EQ(c.modeleBlocs()->index(1).data(ModeleBlocs::TexteRole), "Entry too long (1 MB), not shown");
+        Langue::setOverride(AppLanguage::Fr);
+
+        // One with no line feed yet: nothing of it held, the file read to its end.
+        ajouter(lignes.at(1));
+        battre(c);
+        EXPECT_EQ(c.suiveur().retenue(), 0);
+        EXPECT_EQ(c.suiveur().decalage(), quint64(QFileInfo(transcript).size()));
+        ajouter("\n" + lignes.at(0) + "\n");
+        battre(c);
+        EXPECT_EQ(c.blocs().mid(3), (QList<B::Bloc>{B::TropLongue{4, longue}, B::Moi{5, "avant"}}))
+            << dire(c.blocs());
+    }
+}
+
+// The chat draws a skipped entry where it stood, and says above the blocks that older ones were
+// let go.
+TEST(CorpsJournalVue, ASkippedEntryAndTheOlderOnesLetGoAreSaid)
+{
+    wxtest::EnFrancais fr;
+    TypesQml::enregistrer();
+    QQuickView vue;
+    TypesQml::equiper(*vue.engine());
+    vue.setSource(QUrl(QStringLiteral("qrc:/wexmoor/transcripts/CorpsJournal.qml")));
+    ASSERT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
+    QTemporaryDir etat;
+    const std::unique_ptr<Horloge> horloge = Horloge::systeme();
+    ConversationJournal c(SourceJournal::claude(), etat.path(), *horloge);
+    for (int i = 0; i <= ConversationJournal::blocsMax; ++i)
+        c.absorber(Moi{QStringLiteral("m%1").arg(i)});
+    c.absorber(TropLongue{210 * 1024 * 1024});
+    vue.rootObject()->setProperty("conversation", QVariant::fromValue<QObject *>(&c));
+    vue.resize(480, 700);
+    vue.rootObject()->setSize(QSizeF(480, 700));
+    vue.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+    QQuickItem *sautee = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        sautee = wxtest::trouver(vue.rootObject(), "entreeTropLongue");
+        return sautee && sautee->isVisible();
+    }));
+    EXPECT_EQ(sautee->property("text").toString(), "Entrée trop longue (210 Mo), non affichée");
+    QQuickItem *liste = wxtest::trouver(vue.rootObject(), "blocsJournal");
+    QMetaObject::invokeMethod(liste, "positionViewAtBeginning");
+    QQuickItem *plusAnciens = wxtest::trouver(vue.rootObject(), "plusAnciensJournal");
+    ASSERT_NE(plusAnciens, nullptr);
+    EXPECT_TRUE(plusAnciens->isVisible());
+    EXPECT_EQ(plusAnciens->property("text").toString(), "2 entrées plus anciennes ne sont plus affichées");
+}
+
+// A long session keeps its newest blocks, bounded in number and in text, and says how many
+// older ones it let go; a block that grows past the bound still shows.
+TEST_F(ConversationJournalTest, TheConversationKeepsABoundedWindowOfItsNewestBlocks)
+{
+    ConversationJournal &c = ouvrir();
+    CibleJournal::noter(transcript, repertoire, "term.1");
+    QSignalSpy annonces(&c, &ConversationJournal::plusAnciensChanged);
+    const auto moi = [](int i) {
+        return ligne(QStringLiteral(R"({"type":"user","message":{"content":"m%1"}})").arg(i));
+    };
+    QByteArray lignes;
+    for (int i = 1; i <= ConversationJournal::blocsMax; ++i)
+        lignes += moi(i);
+    ajouter(lignes);
+    battre(c);
+    EXPECT_EQ(c.blocs().size(), ConversationJournal::blocsMax);
+    EXPECT_EQ(c.plusAnciens(), "");
+    EXPECT_EQ(annonces.count(), 0);
+
+    QList<std::pair<int, int>> otees;
+    QObject::connect(c.modeleBlocs(), &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex &, int premiere, int derniere) {
+                         otees.push_back({premiere, derniere});
+                     });
+    ajouter(moi(ConversationJournal::blocsMax + 1) + moi(ConversationJournal::blocsMax + 2));
+    battre(c);
+    EXPECT_EQ(otees, (QList<std::pair<int, int>>{{0, 1}})) << "the two oldest rows, at once";
+    EXPECT_EQ(c.blocs().size(), ConversationJournal::blocsMax);
+    EXPECT_EQ(c.blocs().first(), B::Bloc(B::Moi{3, "m3"}));
+    EXPECT_EQ(c.plusAnciens(), "2 entrées plus anciennes ne sont plus affichées");
+    Langue::setOverride(AppLanguage::En);
+    EXPECT_EQ(c.plusAnciens(), "2 older entries are no longer shown");
+    Langue::setOverride(AppLanguage::Fr);
+    EXPECT_GE(annonces.count(), 1);
+
+    // Text: one block of more than the bound stays alone; the next lets it go.
+    const QString gros(ConversationJournal::caracteresMax + 10, u'g');
+    ajouter(ligne(R"({"type":"user","message":{"content":")" + gros + R"("}})"));
+    battre(c);
+    ASSERT_EQ(c.blocs().size(), 1);
+    EXPECT_EQ(std::get<B::Moi>(c.blocs().at(0)).texte.size(), gros.size());
+    ajouter(moi(0));
+    battre(c);
+    EXPECT_EQ(c.blocs(), (QList<B::Bloc>{B::Moi{ConversationJournal::blocsMax + 4, "m0"}}));
+    EXPECT_EQ(c.modeleBlocs()->omis(), ConversationJournal::blocsMax + 3);
+
+    // Pointed elsewhere: emptied, nothing said any more.
+    c.viser(chantier + "/autre", QStringLiteral("term.1"));
+    EXPECT_EQ(c.plusAnciens(), "");
 }
 
 // What one read brings reaches the views as one insertion of its new blocks in their last form;
@@ -264,25 +434,29 @@ TEST_F(ConversationJournalTest, AReadReachesTheViewsAsOneInsertion)
     QAbstractItemModel &modele = *c.modeleBlocs();
     QList<std::pair<int, int>> insertions;
     QList<int> changees;
-    QObject::connect(&modele, &QAbstractItemModel::rowsInserted, [&](const QModelIndex &, int premiere, int derniere) {
-        insertions.push_back({premiere, derniere});
-        EXPECT_EQ(modele.rowCount(), derniere + 1) << "rows in place when announced";
-    });
+    QObject::connect(&modele, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex &, int premiere, int derniere) {
+                         insertions.push_back({premiere, derniere});
+                         EXPECT_EQ(modele.rowCount(), derniere + 1) << "rows in place when announced";
+                     });
     QObject::connect(&modele, &QAbstractItemModel::dataChanged,
                      [&](const QModelIndex &haut, const QModelIndex &bas) {
                          EXPECT_EQ(haut, bas);
                          changees.push_back(haut.row());
                      });
-    ajouter(ligne(R"({"type":"user","message":{"content":"un"}})") +
-            ligne(R"({"type":"assistant","message":{"content":[{"type":"thinking","thinking":"A"}]}})") +
-            ligne(R"({"type":"assistant","message":{"content":[{"type":"tool_use","id":"t1","name":"Bash","input":{"command":"ls"}}]}})") +
-            ligne(R"({"type":"user","message":{"content":"deux"}})") +
-            ligne(R"({"type":"assistant","message":{"content":[{"type":"thinking","thinking":"B"}]}})"));
+    ajouter(
+        ligne(R"({"type":"user","message":{"content":"un"}})") +
+        ligne(R"({"type":"assistant","message":{"content":[{"type":"thinking","thinking":"A"}]}})") +
+        ligne(
+            R"({"type":"assistant","message":{"content":[{"type":"tool_use","id":"t1","name":"Bash","input":{"command":"ls"}}]}})") +
+        ligne(R"({"type":"user","message":{"content":"deux"}})") +
+        ligne(R"({"type":"assistant","message":{"content":[{"type":"thinking","thinking":"B"}]}})"));
     battre(c);
     EXPECT_EQ(insertions, (QList<std::pair<int, int>>{{0, 3}}));
     EXPECT_TRUE(changees.isEmpty());
     const OutilACP ls{"t1", "execute", "ls", "completed", std::nullopt};
-    EXPECT_EQ(modele.index(1, 0).data(ModeleBlocs::OutilsRole).toList().size(), 1) << "the tool folded in before the insertion";
+    EXPECT_EQ(modele.index(1, 0).data(ModeleBlocs::OutilsRole).toList().size(), 1)
+        << "the tool folded in before the insertion";
 
     insertions.clear();
     ajouter(ligne(R"({"type":"assistant","message":{"content":[{"type":"thinking","thinking":"C"}]}})") +

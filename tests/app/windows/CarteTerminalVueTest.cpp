@@ -741,6 +741,8 @@ TEST_F(CarteDessinee, TheChatFaceShowsTheTranscriptAndRepliesReachTheTerminal)
                                       return v.pensee;
                                   else if constexpr (std::is_same_v<T, BlocACP::Permission>)
                                       return v.titre;
+                                  else if constexpr (std::is_same_v<T, BlocACP::TropLongue>)
+                                      return QString::number(v.octets);
                                   else
                                       return v.texte;
                               },

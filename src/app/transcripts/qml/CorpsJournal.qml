@@ -42,16 +42,33 @@ Rectangle {
         // Each new block brings the view back to the bottom; a block growing does not.
         onCountChanged: Qt.callLater(positionViewAtEnd)
 
-        header: Text {
+        header: Column {
             width: liste.width
-            visible: liste.count === 0
-            height: visible ? implicitHeight : 0
-            topPadding: 24
-            objectName: "etatJournal"
-            text: corps.conversation ? corps.conversation.etat : ""
-            horizontalAlignment: Text.AlignHCenter
-            font.pixelSize: 11
-            color: PaletteCartes.textFaint
+            Text {
+                width: liste.width
+                visible: liste.count === 0
+                height: visible ? implicitHeight : 0
+                topPadding: 24
+                objectName: "etatJournal"
+                text: corps.conversation ? corps.conversation.etat : ""
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 11
+                color: PaletteCartes.textFaint
+            }
+            // A long session keeps only its newest entries: said where the older ones were.
+            Text {
+                width: liste.width
+                objectName: "plusAnciensJournal"
+                readonly property string texteOmis: corps.conversation && corps.conversation.plusAnciens !== undefined
+                                                    ? corps.conversation.plusAnciens : ""
+                visible: texteOmis.length > 0
+                height: visible ? implicitHeight : 0
+                bottomPadding: 11
+                text: texteOmis
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 10; font.italic: true
+                color: PaletteCartes.textFaint
+            }
         }
 
         delegate: Loader {
@@ -67,6 +84,7 @@ Rectangle {
             width: ListView.view.width
             sourceComponent: genre === "moi" ? bulleMoi : genre === "prose" ? prose
                            : genre === "raisonnement" ? raisonnement
+                           : genre === "tropLongue" ? tropLongue
                            : genre === "permission" && corps.permissions ? permission : null
             property string texteBloc: texte
             property var outilsBloc: outils
@@ -129,6 +147,21 @@ Rectangle {
                     }
                 }
             }
+        }
+    }
+
+    // An entry of the transcript too long to be read: said in its place.
+    Component {
+        id: tropLongue
+        Text {
+            objectName: "entreeTropLongue"
+            width: parent ? parent.width : 0
+            text: texteBloc
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 11; font.italic: true
+            color: PaletteCartes.textMuted
         }
     }
 

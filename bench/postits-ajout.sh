@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# One post-it added to the cockpit's state (no window) holding 20, then 2,000 post-its, side by
+# side in one run: what an add costs the models and the layout pass, before any card is drawn.
+# Goal: the add at 2,000 costs at most 1.5× the add at 20.
+# Usage: bench/postits-ajout.sh <build-dir>
+set -euo pipefail
+. "$(dirname "$0")/commun/verdict.sh"
+banc_objectif "one post-it added at 2,000 ≤ 1.5× one added at 20"
+
+build=${1:-build}
+source "$(dirname "$0")/commun/benchmark.sh"
+lancer_benchmark "$build" postits_bench
+
+banc_lancer python3 - "$rapport" <<'PY'
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+median = {r["run_name"].split("/")[1]: r["real_time"] for r in runs if r.get("aggregate_name") == "median"}
+t20, t2000 = median["20"], median["2000"]
+ratio = t2000 / t20
+print(f"one post-it added, median of 5: at 20 {t20:.0f} µs, at 2,000 {t2000:.0f} µs, ratio {ratio:.1f}×")
+print(f"goal (≤ 1.5×): {ratio:.1f}×,", "met" if ratio <= 1.5 else "NOT met")
+PY
+banc_fin
