@@ -1,6 +1,8 @@
 #include "mainwindow/GuideStore.h"
 
 #include "drawing/StoreDessin.h"
+#include "hermes/PosteChatHermes.h"
+#include "hermes/StoreCartesChat.h"
 
 #include "intents/Intents.h"
 #include "kit/door/AideAnglaise.h"
@@ -10,6 +12,7 @@
 #include "mainwindow/SurfaceStore.h"
 #include "missions/MissionStore.h"
 #include "scenes/NavigationScenes.h"
+#include "scenes/TuilesStore.h"
 #include "settings/ReglagesWindow.h"
 #include "shell/PremierVol.h"
 #include "shell/Traduction.h"
@@ -17,6 +20,7 @@
 #include "state/CascadeEchap.h"
 #include "state/EntreeDemandes.h"
 #include "terminals/TerminauxStore.h"
+#include "voice/VoiceEngine.h"
 #include "windows/FenetresStore.h"
 
 #include <QClipboard>
@@ -169,6 +173,12 @@ GuideStore::GuideStore(AppState &app) : QObject(&app), m_app(app)
     sources.uneMissionOuverte = [&app] { return !app.missionStore().missions().isEmpty(); };
     sources.documentOuvert = [&app] { return !app.fenetres().docs().isEmpty(); };
     sources.accueilVisible = [&app] { return app.accueilVisible(); };
+    sources.navigateurVisible = [&app] { return app.tuiles().browserVisible(); };
+    sources.unChatOuvert = [&app] { return !PosteChatHermes::de(app).cartes().cartes().isEmpty(); };
+    sources.voixPrete = [&app] {
+        const auto *voix = dynamic_cast<const VoiceEngine *>(&app.parole());
+        return voix && voix->available();
+    };
     sources.dessinEnCours = [] { return StoreDessin::partage().enUsage(); };
 
     app.entree().aiguillerVersLeGuide = [this](const QString &texte, bool depuisLaVoix) {
@@ -208,15 +218,22 @@ QSet<ConditionFiche> GuideStore::conditionsGuide() const
     const bool mission = sources.uneMissionOuverte && sources.uneMissionOuverte();
     if (agent)
         c.insert(ConditionFiche::unAgentOuvert);
+    const bool navigateur = sources.navigateurVisible && sources.navigateurVisible();
+    if (navigateur)
+        c.insert(ConditionFiche::unNavigateurOuvert);
     if (mission)
         c.insert(ConditionFiche::uneMissionOuverte);
-    // The browser, the chat cards and the voice report nothing yet.
+    const bool chat = sources.unChatOuvert && sources.unChatOuvert();
+    if (chat)
+        c.insert(ConditionFiche::unChatOuvert);
+    if (sources.voixPrete && sources.voixPrete())
+        c.insert(ConditionFiche::voixPrete);
     if (sources.dessinEnCours && sources.dessinEnCours()) {
         c.insert(ConditionFiche::dessinEnCours);
         return c;
     }
     const bool document = sources.documentOuvert && sources.documentOuvert();
-    if (!agent && !mission && !document)
+    if (!agent && !mission && !chat && !navigateur && !document)
         c.insert(ConditionFiche::plateauVide);
     return c;
 }

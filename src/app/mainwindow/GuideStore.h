@@ -57,6 +57,9 @@ public:
         Crochet<bool()> uneMissionOuverte{"GuideStore::Sources::uneMissionOuverte"};
         Crochet<bool()> documentOuvert{"GuideStore::Sources::documentOuvert"};
         Crochet<bool()> accueilVisible{"GuideStore::Sources::accueilVisible"};
+        Crochet<bool()> navigateurVisible{"GuideStore::Sources::navigateurVisible"};
+        Crochet<bool()> unChatOuvert{"GuideStore::Sources::unChatOuvert"}; // a card of the remote assistant
+        Crochet<bool()> voixPrete{"GuideStore::Sources::voixPrete"};
         Crochet<bool()> dessinEnCours{
             "GuideStore::Sources::dessinEnCours"}; // a shape is drawn or being drawn
     };

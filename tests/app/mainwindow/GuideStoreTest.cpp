@@ -1,6 +1,7 @@
 #include "app/state/EtatDeTest.h"
 
 #include "mainwindow/GuideStore.h"
+#include "scenes/TuilesStore.h"
 #include "mainwindow/SurfaceStore.h"
 #include "shell/BusWx.h"
 #include "shell/I18nCatalog.h"
@@ -135,6 +136,25 @@ TEST_F(Guide, OpeningOnAnEmptyBoardAndTheShortcut)
     g.basculerAuClavier();
     EXPECT_TRUE(g.etat().requete.isEmpty());
     EXPECT_EQ(g.etat().selection, premiere);
+}
+
+// The browser shown makes the board no longer empty and offers the sheets that need a page.
+TEST_F(Guide, TheBrowserShownOffersThePageSheetsAndEndsTheBeginnersOrder)
+{
+    AppState &app = construire();
+    GuideStore &g = GuideStore::de(app);
+    const auto offerte = [&](const QString &titre) {
+        for (const FicheGuide &f : g.fichesOffertes())
+            if (f.titre == titre)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(offerte(QStringLiteral("Capturer la page web")));
+    app.tuiles().setBrowserVisible(true);
+    EXPECT_EQ(g.conditionsGuide(), QSet<ConditionFiche>{ConditionFiche::unNavigateurOuvert});
+    EXPECT_TRUE(offerte(QStringLiteral("Capturer la page web")));
+    app.tuiles().setBrowserVisible(false);
+    EXPECT_EQ(g.conditionsGuide(), QSet<ConditionFiche>{ConditionFiche::plateauVide});
 }
 
 TEST_F(Guide, PuttingACommandInTheBar)

@@ -17,8 +17,8 @@ import Wexmoor.Orbe
 // the bottom row: the toolbar (and the zen chip) behind the console, both centred on the input
 // row. The console's field is also the command palette's search field; its list unfolds upward.
 // Around the input line, what the voice is doing: the state dot, the listening status or a toast
-// as the field's prompt, the notices above the row and the microphone button beside it. The
-// scene and aviary buttons join with their subsystems.
+// as the field's prompt, the notices above the row and the microphone button beside it; the
+// scene selector and the aviary button at the row's end.
 Item {
     id: barre
     required property QtObject app

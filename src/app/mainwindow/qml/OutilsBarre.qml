@@ -4,7 +4,7 @@ import Wexmoor.Cartes
 import "qrc:/wexmoor/cards"
 
 // The toolbar row at the start of the console's row: the tools capsule, the keep-awake switch,
-// the night-watch badge and the busy indicator. The settings button joins with its subsystem.
+// the night-watch badge and the busy indicator.
 Row {
     id: barre
     required property QtObject app
