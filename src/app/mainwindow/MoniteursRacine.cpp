@@ -2,14 +2,14 @@
 
 #include "canvas/NavigationClavier.h"
 #include "cards/FeuVertHold.h"
+#include "kit/temps/Horloge.h"
 #include "mainwindow/MoniteurClavier.h"
 #include "mainwindow/MoniteurDefilement.h"
 #include "mainwindow/SurfaceStore.h"
+#include "platform/ClavierGlobalX11.h"
 #include "state/AppState.h"
 #include "terminals/VueTerminal.h"
-#include "platform/ClavierGlobalX11.h"
 #include "voice/VoiceEngine.h"
-#include "kit/temps/Horloge.h"
 #include "voicesettings/CaptureTouche.h"
 
 #include <QGuiApplication>
@@ -28,17 +28,29 @@ GestesVoixTenus::Actions actionsVoix(AppState &app)
 {
     const auto voix = [&app] { return dynamic_cast<VoiceEngine *>(&app.parole()); };
     return {
-        .presser = [voix](GesteVoix g, std::chrono::milliseconds tenue) { if (VoiceEngine *v = voix()) v->presser(g, tenue); },
-        .terminer = [voix](GesteVoix g) { if (VoiceEngine *v = voix()) v->terminer(g); },
-        .abandonner = [voix](GesteVoix g) { if (VoiceEngine *v = voix()) v->abandonner(g); },
+        .presser =
+            [voix](GesteVoix g, std::chrono::milliseconds tenue) {
+                if (VoiceEngine *v = voix())
+                    v->presser(g, tenue);
+            },
+        .terminer =
+            [voix](GesteVoix g) {
+                if (VoiceEngine *v = voix())
+                    v->terminer(g);
+            },
+        .abandonner =
+            [voix](GesteVoix g) {
+                if (VoiceEngine *v = voix())
+                    v->abandonner(g);
+            },
     };
 }
 
 } // namespace
 
 MoniteursRacine::MoniteursRacine(AppState &app, QQuickWindow *fenetre, QObject *parent)
-    : QObject(parent), contexte(contexteDe(fenetre)), m_app(app), m_fenetre(fenetre), m_horloge(Horloge::systeme()),
-      m_gestesVoix(actionsVoix(app), *m_horloge)
+    : QObject(parent), contexte(contexteDe(fenetre)), m_app(app), m_fenetre(fenetre),
+      m_horloge(Horloge::systeme()), m_gestesVoix(actionsVoix(app), *m_horloge)
 {
     qApp->installEventFilter(this);
 }
@@ -108,7 +120,8 @@ bool prendLePointeur(const QQuickItem *item)
         return false;
     if (item->inherits("QQuickFlickable") && !item->property("interactive").toBool())
         return false;
-    if (item->acceptedMouseButtons() != Qt::NoButton || item->acceptTouchEvents() || item->acceptHoverEvents())
+    if (item->acceptedMouseButtons() != Qt::NoButton || item->acceptTouchEvents() ||
+        item->acceptHoverEvents())
         return true;
     const QObjectList &enfants = item->children();
     return std::any_of(enfants.begin(), enfants.end(),
@@ -124,7 +137,8 @@ QQuickItem *sousLePoint(QQuickItem *item, QPointF scene)
         return nullptr;
     // Children in paint order, the topmost first.
     QList<QQuickItem *> enfants = item->childItems();
-    std::stable_sort(enfants.begin(), enfants.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+    std::stable_sort(enfants.begin(), enfants.end(),
+                     [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
     for (auto it = enfants.crbegin(); it != enfants.crend(); ++it)
         if (QQuickItem *touche = sousLePoint(*it, scene))
             return touche;
@@ -159,8 +173,8 @@ void MoniteursRacine::installerClavierGlobal()
         const bool devant = m_fenetre && QGuiApplication::focusWindow() == m_fenetre;
         if (e.appui && devant)
             return;
-        m_gestesVoix.traiter(
-            GestesVoixTenus::Touche::depuisX11(e.keycodeX, e.appui, e.repetition, m_modificateursX11, e.instant));
+        m_gestesVoix.traiter(GestesVoixTenus::Touche::depuisX11(e.keycodeX, e.appui, e.repetition,
+                                                                m_modificateursX11, e.instant));
     });
     m_gestesVoix.affichageEntendTout(m_clavierGlobal->actif());
 }
@@ -193,7 +207,8 @@ bool MoniteursRacine::feuVert(QObject *objet, QEvent *e)
     if (e->type() == QEvent::ShortcutOverride) {
         // A Return the hold takes is no shortcut (a default button's): it comes on to the
         // window as a key press, read below.
-        if ((objet != QGuiApplication::focusObject() && !objet->isWindowType()) || !hold.prend(t, terminal, contexte.texte()))
+        if ((objet != QGuiApplication::focusObject() && !objet->isWindowType()) ||
+            !hold.prend(t, terminal, contexte.texte()))
             return false;
         e->accept();
         return true;
@@ -212,7 +227,8 @@ bool MoniteursRacine::clavier(QObject *objet, QEvent *e)
             return false;
         if (contexte.dialogue())
             return false;
-        if (MoniteurClavier::prendLeRaccourci(ToucheClavier::depuis(*touche, contexte.terminal()), contexte)) {
+        if (MoniteurClavier::prendLeRaccourci(ToucheClavier::depuis(*touche, contexte.terminal()),
+                                              contexte)) {
             e->accept();
             return true;
         }
@@ -222,8 +238,8 @@ bool MoniteursRacine::clavier(QObject *objet, QEvent *e)
     if (!objet->isWindowType())
         return false;
     auto *voix = dynamic_cast<VoiceEngine *>(&m_app.parole());
-    if (voix && !(EcouteToucheVoix::active() && touche->type() == QEvent::KeyPress)
-        && m_gestesVoix.traiter(GestesVoixTenus::Touche::depuis(*touche, contexte.texte())))
+    if (voix && !(EcouteToucheVoix::active() && touche->type() == QEvent::KeyPress) &&
+        m_gestesVoix.traiter(GestesVoixTenus::Touche::depuis(*touche, contexte.texte())))
         return true;
     // The window's shortcuts wait while a dialog has the keyboard; the voice keys above do not.
     if (contexte.dialogue())
@@ -259,7 +275,9 @@ bool MoniteursRacine::defilement(QObject *objet, QEvent *e)
         auto *g = static_cast<QNativeGestureEvent *>(e);
         if (g->gestureType() != Qt::ZoomNativeGesture)
             return false;
-        // Web pages zoom themselves: they join here with the in-app browser.
+        // Web pages zoom themselves.
+        if (MoniteurDefilement::dansUnePage(elementSous(m_fenetre, g->position())))
+            return false;
         MoniteurDefilement::mettreAJourCamera(
             m_app, Geste{Geste::Nature::pincement, {}, g->value(), false, dansLeContenu(g->position())});
         return true;
