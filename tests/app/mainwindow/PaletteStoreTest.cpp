@@ -220,11 +220,12 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
                                      QStringList{"Mode Zen", "Tout voir", "Ouvrir un terminal"});
     s->ouvrirSurface();
     // Help 1, recents 3, the shell, every tool and claude headless, a chat with Hermes, four
-    // ambiances with their pin and leave entries, ten view entries (the grid magnet among them),
-    // the aviary, the browser, a document, the music, the Files window, the gallery and a new
-    // scene.
+    // ambiances with their pin and leave entries, every theme, eleven view entries (the grid
+    // magnet and the preview beside the agents among them), the aviary, the browser, a
+    // document, the music, the Files window, the gallery and a new scene.
     const auto repos = s->plafonneSurface();
-    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 1 + 6 + 10 + 1 + 1 + 1 + 1 + 1 + 2;
+    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 1 + 6 +
+                      int(ThemesNommes::tous().size()) + 11 + 1 + 1 + 1 + 1 + 1 + 2;
     EXPECT_EQ(SurfaceFusion::rangees(repos.familles).size(), 20);
     EXPECT_EQ(repos.masquees, total - 20);
     EXPECT_TRUE(s->montre());
