@@ -4,8 +4,8 @@
 
 // A user with a claude terminal and the coder's window on the canvas holds F: every window
 // shows its back face for as long as the key is down, through the key's repeats, and the fronts
-// come back when it is released. The coder's window turned over by hand says « F pour
-// revenir »: F brings its front back.
+// come back when it is released, or as soon as the keyboard leaves the cockpit. The coder's
+// window turned over by words says « F pour revenir »: F brings its front back.
 namespace {
 
 class FlotteAuVerso : public wxtest::Parcours {
@@ -80,6 +80,24 @@ TEST_F(FlotteAuVerso, HoldingFShowsEveryBackFaceUntilItIsReleased)
         QStringLiteral("the coder's front back after F")));
     ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the front at rest")));
     photo(QStringLiteral("FlotteAuVerso-forge-revenue"));
+
+    etape(
+        QStringLiteral("F held, then the keyboard goes to the screen's root: the fronts come back at once"));
+    const QString racine = c().lancer(QStringLiteral("xwininfo"), {QStringLiteral("-root")})
+                               .section(QStringLiteral("Window id: "), 1)
+                               .section(u' ', 0, 0);
+    ASSERT_TRUE(racine.startsWith(QStringLiteral("0x"))) << racine.toStdString();
+    c().xdo({QStringLiteral("keydown"), QStringLiteral("f")});
+    ASSERT_TRUE(attendreQue(
+        [&] { return pixelsChanges(rectos, photo(QStringLiteral("attente")), forge()) > dos / 2; },
+        QStringLiteral("the backs while F is held")));
+    c().xdo({QStringLiteral("windowfocus"), racine});
+    ASSERT_TRUE(attendreQue(
+        [&] { return pixelsChanges(rectos, photo(QStringLiteral("attente")), forge()) < dos / 10; },
+        QStringLiteral("the fronts back with F still down")));
+    c().xdo({QStringLiteral("keyup"), QStringLiteral("f")});
+    ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the fronts at rest")));
+    photo(QStringLiteral("FlotteAuVerso-hors-du-cockpit"));
 }
 
 } // namespace
