@@ -39,7 +39,8 @@ protected:
     }
     static QJsonObject reglages()
     {
-        return QJsonDocument::fromJson(wxtest::lireFichier(c().maison + QStringLiteral("/.config/Wexmoor/Wexmoor.json")))
+        return QJsonDocument::fromJson(
+                   wxtest::lireFichier(c().maison + QStringLiteral("/.config/Wexmoor/Wexmoor.json")))
             .object();
     }
     void relancer(const std::optional<QString> &drapeau)
@@ -57,7 +58,8 @@ protected:
     bool passerJusqua(int courante)
     {
         const qint64 depuis = marque();
-        const auto lignes = lignesEncrees(photo(QStringLiteral("attente")), QRect(gauchePanneau + 14, 0, 270, 560));
+        const auto lignes =
+            lignesEncrees(photo(QStringLiteral("attente")), QRect(gauchePanneau + 14, 0, 270, 560));
         if (lignes.isEmpty())
             return false;
         cliquer(1440 - 14 - 14 - 75, (lignes.last().first + lignes.last().second) / 2);
@@ -86,8 +88,9 @@ protected:
         EXPECT_TRUE(attendreQue([&] { return reglages().value(QStringLiteral("wx.brevetFait")).toBool(); },
                                 QStringLiteral("« wx.brevetFait » stored as true")));
         // The grade, bright once the diploma has faded in.
-        ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), QRect(620, 425, 200, 50), 200) > 150; },
-                                QStringLiteral("the diploma shown")));
+        ASSERT_TRUE(attendreQue(
+            [&] { return clairs(photo(QStringLiteral("attente")), QRect(620, 425, 200, 50), 200) > 150; },
+            QStringLiteral("the diploma shown")));
         ASSERT_TRUE(attendreImmobile(QRect(500, 200, 440, 500), QStringLiteral("the diploma at rest")));
         photo(nomPhoto);
     }
@@ -100,10 +103,12 @@ protected:
 TEST_F(Brevet, TheFirstLaunchOpensTheTourInItsOwnScene)
 {
     etape(QStringLiteral("the cockpit's first launch opens the tutorial, fresh"));
-    ASSERT_TRUE(attendreTrace(0, QStringLiteral("ouvert neuf=1"), QStringLiteral("the tutorial opened at launch")));
+    ASSERT_TRUE(
+        attendreTrace(0, QStringLiteral("ouvert neuf=1"), QStringLiteral("the tutorial opened at launch")));
     etape(QStringLiteral("its scene « Premier vol » is the active one, the welcome gone"));
-    ASSERT_TRUE(attendreQue([&] { return etat().value(QStringLiteral("scene")).toString() == u"Premier vol"; },
-                            QStringLiteral("the scene « Premier vol » active")));
+    ASSERT_TRUE(
+        attendreQue([&] { return etat().value(QStringLiteral("scene")).toString() == u"Premier vol"; },
+                    QStringLiteral("the scene « Premier vol » active")));
     ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), panneau()) > 400; },
                             QStringLiteral("the panel drawn at the top right")));
     ASSERT_TRUE(attendreImmobile(panneau(), QStringLiteral("the panel at rest")));
@@ -139,7 +144,8 @@ TEST_F(Brevet, ThePanelsButtonPutsThePhraseInTheFocusedBar)
     etape(QStringLiteral("« Poser dans la barre » on mission 2, then only Return"));
     const QImage ecran = photo(QStringLiteral("Brevet-avant-poser"));
     // The button is the panel's filled pill: the accent's blue on the panel's dark.
-    const auto pilules = taches(ecran, panneau(), [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 120; }, 200);
+    const auto pilules = taches(
+        ecran, panneau(), [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 120; }, 200);
     ASSERT_FALSE(pilules.isEmpty()) << "no button drawn in the panel";
     const QRect bouton = pilules.last();
     cliquer(bouton.center().x(), bouton.center().y());
@@ -175,7 +181,8 @@ TEST_F(Brevet, TakingTheControlsClosesItAndALaterLaunchOpensNothing)
     qint64 depuis = marque();
     etape(QStringLiteral("« Prendre les commandes »"));
     const QImage ecran = photo(QStringLiteral("attente"));
-    const auto pilules = taches(ecran, QRect(505, 200, 430, 520), [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 120; }, 200);
+    const auto pilules = taches(
+        ecran, QRect(505, 200, 430, 520), [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 120; }, 200);
     ASSERT_FALSE(pilules.isEmpty()) << "no button drawn on the diploma";
     cliquer(pilules.last().center().x(), pilules.last().center().y());
     ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("ferme"), QStringLiteral("the diploma closed")));
@@ -188,7 +195,8 @@ TEST_F(Brevet, TakingTheControlsClosesItAndALaterLaunchOpensNothing)
 
     etape(QStringLiteral("WX_BREVET=1 reopens it"));
     relancer(QStringLiteral("1"));
-    ASSERT_TRUE(attendreTrace(0, QStringLiteral("ouvert neuf=1"), QStringLiteral("the tutorial forced open")));
+    ASSERT_TRUE(
+        attendreTrace(0, QStringLiteral("ouvert neuf=1"), QStringLiteral("the tutorial forced open")));
 }
 
 TEST_F(Brevet, TheGuideFindsTheSheetsAndRestartsTheTour)
@@ -198,8 +206,9 @@ TEST_F(Brevet, TheGuideFindsTheSheetsAndRestartsTheTour)
     touches(QStringLiteral("Escape"));
     // The terminals come back with the cockpit and the one in focus takes the keyboard as its
     // card is laid out again: the guide is opened once the cards are back and at rest.
-    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), QRect(0, 60, 1440, 30), 150) > 60; },
-                            QStringLiteral("the cards' headers back")));
+    ASSERT_TRUE(attendreQue(
+        [&] { return clairs(photo(QStringLiteral("attente")), QRect(0, 60, 1440, 30), 150) > 60; },
+        QStringLiteral("the cards' headers back")));
     ASSERT_TRUE(attendreImmobile(QRect(0, 40, 1440, 52), QStringLiteral("the cards at rest")));
     cliquer(560, 860);
     touches(QStringLiteral("ctrl+slash"));
@@ -225,8 +234,9 @@ TEST_F(Brevet, TheGuideFindsTheSheetsAndRestartsTheTour)
     cliquer(933, 690);
     ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("ouvert neuf=1"), QStringLiteral("the tour restarted")))
         << traceDepuis(depuis).toStdString();
-    ASSERT_TRUE(attendreQue([&] { return etat().value(QStringLiteral("scene")).toString() == u"Premier vol"; },
-                            QStringLiteral("the scene « Premier vol » active")));
+    ASSERT_TRUE(
+        attendreQue([&] { return etat().value(QStringLiteral("scene")).toString() == u"Premier vol"; },
+                    QStringLiteral("the scene « Premier vol » active")));
     ASSERT_TRUE(attendreImmobile(panneau(), QStringLiteral("the panel back on mission 1")));
 }
 
@@ -235,9 +245,11 @@ TEST_F(Brevet, TheGuideFindsTheSheetsAndRestartsTheTour)
 TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
 {
     qint64 depuis = marque();
-    etape(QStringLiteral("« ouvre un agent claude » in the tour's new scene, then « passer » up to the palette"));
+    etape(QStringLiteral(
+        "« ouvre un agent claude » in the tour's new scene, then « passer » up to the palette"));
     commander(QStringLiteral("ouvre un agent claude"));
-    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste agentOuvert .*courante=2"), QStringLiteral("mission 1 done")));
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste agentOuvert .*courante=2"),
+                              QStringLiteral("mission 1 done")));
     ASSERT_TRUE(attendreImmobile(panneau(), QStringLiteral("the panel on mission 2")));
     for (int m = 3; m <= 6; ++m)
         ASSERT_TRUE(passerJusqua(m));
@@ -258,7 +270,8 @@ TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
                             QStringLiteral("the line gone with the keyboard")));
     depuis = marque();
     touches(QStringLiteral("ctrl+k"));
-    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste paletteOuverte"), QStringLiteral("the palette's mission done")))
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste paletteOuverte"),
+                              QStringLiteral("the palette's mission done")))
         << traceDepuis(depuis).toStdString();
 
     // The next mission's words, as they stand, in the palette: the browser card, with no brain.
@@ -268,7 +281,8 @@ TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
     const QRect plateau(0, 40, 1110, 760);
     const QImage avant = photo(QStringLiteral("attente"));
     touches(QStringLiteral("Return"));
-    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste webOuvert"), QStringLiteral("the browser's mission done")))
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste webOuvert"),
+                              QStringLiteral("the browser's mission done")))
         << traceDepuis(depuis).toStdString();
     ASSERT_TRUE(attendreDessin(avant, plateau, QStringLiteral("the browser card laid out")));
     ASSERT_TRUE(attendreImmobile(plateau, QStringLiteral("the cards at rest")));
@@ -279,7 +293,8 @@ TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
     EXPECT_EQ(traceDepuis(depuis).count(QStringLiteral("[brevet] geste")), 1)
         << traceDepuis(depuis).toStdString();
 
-    etape(QStringLiteral("claude's terminal clicked on the tidying mission, then Ctrl+Shift+Escape and Ctrl+L"));
+    etape(QStringLiteral(
+        "claude's terminal clicked on the tidying mission, then Ctrl+Shift+Escape and Ctrl+L"));
     cliquer(300, 300);
     ASSERT_TRUE(attendreQue([&] { return orange(photo(QStringLiteral("attente"))) > 80; },
                             QStringLiteral("the panel saying the terminal keeps its keys")));
@@ -288,25 +303,28 @@ TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
                             QStringLiteral("the line gone once the keyboard is given back")));
     depuis = marque();
     touches(QStringLiteral("ctrl+l"));
-    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste plateauRange"), QStringLiteral("the tidying mission done")))
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste plateauRange"),
+                              QStringLiteral("the tidying mission done")))
         << traceDepuis(depuis).toStdString();
     ASSERT_TRUE(attendreImmobile(panneau(), QStringLiteral("the panel at rest")));
     ASSERT_TRUE(passerJusqua(10));
 
-    etape(QStringLiteral("F turns the card in hand over, and again back"));
+    etape(QStringLiteral("F held turns the card over, its release turns it back"));
     depuis = marque();
     const QRect carte(0, 40, 560, 380);
     QImage recto = photo(QStringLiteral("attente"));
-    touches(QStringLiteral("f"));
-    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste carteRetournee"), QStringLiteral("the card turned")))
+    c().xdo({QStringLiteral("keydown"), QStringLiteral("f")});
+    ASSERT_TRUE(
+        attendreTrace(depuis, QStringLiteral("geste carteRetournee"), QStringLiteral("the card turned")))
         << traceDepuis(depuis).toStdString();
     ASSERT_TRUE(attendreDessin(recto, carte, QStringLiteral("its back drawn")));
     ASSERT_TRUE(attendreImmobile(carte, QStringLiteral("the back at rest")));
     photo(QStringLiteral("Brevet-verso"));
     for (const auto &[nom, tmux] : agents())
-        EXPECT_FALSE(ecranDe(nom).contains(QStringLiteral("> f"))) << nom.toStdString() << ": the letter typed";
+        EXPECT_FALSE(ecranDe(nom).contains(QStringLiteral("> f")))
+            << nom.toStdString() << ": the letter typed";
     recto = photo(QStringLiteral("attente"));
-    touches(QStringLiteral("f"));
+    c().xdo({QStringLiteral("keyup"), QStringLiteral("f")});
     ASSERT_TRUE(attendreDessin(recto, carte, QStringLiteral("its face back")));
 
     // Mission 12's words, typed, with no brain: the screen read out.
@@ -314,12 +332,15 @@ TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
     etape(QStringLiteral("« lis l'ecran de Merlin » in the console"));
     depuis = marque();
     commander(QStringLiteral("lis l'ecran de Merlin"));
-    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste ecranLu"), QStringLiteral("the screen-reading mission done")))
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste ecranLu"),
+                              QStringLiteral("the screen-reading mission done")))
         << traceDepuis(depuis).toStdString();
     EXPECT_TRUE(attendreQue(
         [&] {
             const QStringList h = c().historique();
-            return std::any_of(h.begin(), h.end(), [](const QString &l) { return l.contains(QStringLiteral("Faux agent pret")); });
+            return std::any_of(h.begin(), h.end(), [](const QString &l) {
+                return l.contains(QStringLiteral("Faux agent pret"));
+            });
         },
         QStringLiteral("Merlin's screen in the history")))
         << c().historique().mid(0, 6).join(u'\n').toStdString();
@@ -328,13 +349,15 @@ TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
     etape(QStringLiteral("« passe le theme en chasse de nuit » in the console"));
     depuis = marque();
     commander(QStringLiteral("passe le theme en chasse de nuit"));
-    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste plumageChange .*courante=13"), QStringLiteral("the plumage mission done")))
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste plumageChange .*courante=13"),
+                              QStringLiteral("the plumage mission done")))
         << traceDepuis(depuis).toStdString();
 
     etape(QStringLiteral("« ferme tout » in the console"));
     depuis = marque();
     commander(QStringLiteral("ferme tout"));
-    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste plateauVide .*courante=14"), QStringLiteral("the closing mission done")))
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste plateauVide .*courante=14"),
+                              QStringLiteral("the closing mission done")))
         << traceDepuis(depuis).toStdString();
     EXPECT_TRUE(attendreQue([&] { return agents().isEmpty(); }, QStringLiteral("every agent closed")));
 
@@ -342,11 +365,13 @@ TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
     etape(QStringLiteral("« va dormir » in the console"));
     depuis = marque();
     commander(QStringLiteral("va dormir"));
-    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste veilleArmee"), QStringLiteral("the night-watch mission done")))
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste veilleArmee"),
+                              QStringLiteral("the night-watch mission done")))
         << traceDepuis(depuis).toStdString();
     // Missions 1, 6 to 8 and 10 to 14 done; 2 to 5 and 9 skipped.
     diplomeMontre(depuis, QStringLiteral("diplome plumes=9 .* grade=Harlune"),
-                  QStringLiteral("the diploma raised with nine feathers"), QStringLiteral("Brevet-diplome-complet"));
+                  QStringLiteral("the diploma raised with nine feathers"),
+                  QStringLiteral("Brevet-diplome-complet"));
     if (HasFatalFailure())
         return;
     commander(QStringLiteral("reste eveille"));

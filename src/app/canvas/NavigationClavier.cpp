@@ -10,6 +10,9 @@
 #include "state/AppState.h"
 #include "state/HudStore.h"
 #include "windows/FenetresStore.h"
+#include "windows/OperationsFenetres.h"
+
+#include <QGuiApplication>
 
 #include <cmath>
 
@@ -91,11 +94,65 @@ std::optional<QString> moveKeyboardFocus(AppState &app, int step)
 
 } // namespace NavigationClavier
 
+FlotteTenue &FlotteTenue::de(AppState &app)
+{
+    if (auto *f = app.findChild<FlotteTenue *>(QString(), Qt::FindDirectChildrenOnly))
+        return *f;
+    return *new FlotteTenue(app);
+}
+
+FlotteTenue::FlotteTenue(AppState &app) : QObject(&app), m_app(app)
+{
+    // The release of F goes to the application in front: switching away while F is down
+    // would leave the backs shown.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState etat) {
+        if (etat != Qt::ApplicationActive)
+            relacher();
+    });
+}
+
+bool FlotteTenue::tenirLaFlotte(bool enfonce, bool repetition)
+{
+    if (!enfonce) {
+        // The window system repeats a held key as release and press pairs: only the last
+        // release lets go.
+        if (!m_tenue)
+            return false;
+        if (!repetition)
+            relacher();
+        return true;
+    }
+    if (repetition || m_tenue)
+        return true;
+    if (!OperationsFenetres::poserVersoDeLaFlotte(m_app, true))
+        return false;
+    m_tenue = true;
+    return true;
+}
+
+void FlotteTenue::relacher()
+{
+    if (!m_tenue)
+        return;
+    m_tenue = false;
+    OperationsFenetres::poserVersoDeLaFlotte(m_app, false);
+}
+
 namespace MoniteurCartes {
 
 bool traiter(AppState &app, const ToucheClavier &touche, const ContexteClavier &contexte)
 {
-    if (contexte.terminal() || touche.type != ToucheClavier::Type::appui || !touche.code)
+    // A terminal gets every key, with the fleet turned back first.
+    if (contexte.terminal()) {
+        if (auto *f = app.findChild<FlotteTenue *>(QString(), Qt::FindDirectChildrenOnly))
+            f->relacher();
+        return false;
+    }
+    if (touche.code == ClavierMac::toucheF && touche.type != ToucheClavier::Type::modificateurs)
+        return touche.sansModificateur() && !contexte.texte() &&
+               FlotteTenue::de(app).tenirLaFlotte(touche.type == ToucheClavier::Type::appui,
+                                                  touche.repetition);
+    if (touche.type != ToucheClavier::Type::appui || !touche.code)
         return false;
     const int code = *touche.code;
     // The selected drawing shapes take the delete and arrow keys.

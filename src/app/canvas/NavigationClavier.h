@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +22,30 @@ std::optional<QString> moveKeyboardFocus(AppState &app, int step);
 
 } // namespace NavigationClavier
 
-// The card key monitor: Tab, shift-Tab, the up and down arrows and Escape walk the chain,
-// unless a text input or a terminal holds the keyboard. True when the event is taken.
+// Every window and terminal shows its back face while F is held down. Held, the fleet turns
+// back when F is released, when the cockpit goes to the background, and at any key a terminal
+// takes. One per state, living as long as it.
+class FlotteTenue : public QObject {
+    Q_OBJECT
+public:
+    static FlotteTenue &de(AppState &app);
+
+    bool tenue() const { return m_tenue; }
+    // One F event; true when it is taken. The first press turns the fleet over when there is
+    // something to turn; the repeats are taken; the release turns it back.
+    bool tenirLaFlotte(bool enfonce, bool repetition);
+    // Turns a held fleet back; nothing when it is not held.
+    void relacher();
+
+private:
+    explicit FlotteTenue(AppState &app);
+    AppState &m_app;
+    bool m_tenue = false;
+};
+
+// The card key monitor: Tab, shift-Tab, the up and down arrows and Escape walk the chain, F
+// held shows the fleet's back faces, unless a text input or a terminal holds the keyboard.
+// True when the event is taken.
 namespace MoniteurCartes {
 
 bool traiter(AppState &app, const ToucheClavier &touche, const ContexteClavier &contexte);

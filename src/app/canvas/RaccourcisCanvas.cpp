@@ -64,7 +64,8 @@ void dupliquerAuClavier(AppState &app)
             if (session->hote)
                 app.posteTerminaux().ouvrirTerminalSurHote(session->cli, *session->hote, raison);
             else
-                app.posteTerminaux().ouvrirTerminal(session->cli, {.dossier = session->cwd, .reason = raison});
+                app.posteTerminaux().ouvrirTerminal(session->cli,
+                                                    {.dossier = session->cwd, .reason = raison});
             return;
         }
     }
@@ -85,7 +86,9 @@ void zoomerAuClavier(AppState &app, double f)
         return;
     LayoutStore &geo = app.geo();
     const double s = geo.canvasScale();
-    const double t = s > 0 && f > 0 ? std::min(std::max(f * s, ReglagePalier::echelleMin()), ReglagePalier::echelleMax) : s;
+    const double t = s > 0 && f > 0
+                         ? std::min(std::max(f * s, ReglagePalier::echelleMin()), ReglagePalier::echelleMax)
+                         : s;
     if (t == s)
         return;
     cameraMueeALaMain(app);
@@ -109,29 +112,6 @@ void allerAuNoeudDeRang(AppState &app, int n)
         return;
     }
     CadrageCanvas::amenerAuRegard(app, chaine[n - 1]);
-}
-
-bool retournerNoeudAuRegard(AppState &app)
-{
-    const auto id = app.hud().focusedCardId() ? app.hud().focusedCardId() : app.fenetres().focusId();
-    if (!id)
-        return false;
-    switch (KindsNoeud::pour(*id).value_or(KindNoeud::note)) {
-    case KindNoeud::terminal:
-        if (!app.terminaux().index(*id))
-            return false;
-        app.terminaux().retournerTerminal(*id);
-        return true;
-    case KindNoeud::agent:
-        if (const auto kind = agentKindFromRaw(id->mid(int(std::strlen("agent."))));
-            kind && app.fenetres().estOuverte(*kind)) {
-            OperationsFenetres::retournerFenetre(app, *kind);
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
 }
 
 void fermerNoeudAuRegard(AppState &app)
@@ -191,7 +171,8 @@ void observerLeMenu(AppState &app)
 {
     const auto tache = [&app](QLatin1StringView nom, std::function<void(AppState &)> effet) {
         BusWx::observer(nom, &app, [&app, effet](const QVariant &) {
-            QMetaObject::invokeMethod(&app, [&app, effet] { effet(app); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &app, [&app, effet] { effet(app); }, Qt::QueuedConnection);
         });
     };
     tache(NomsWx::wxToutVoir, [](AppState &a) { CadrageCanvas::toutVoir(a); });

@@ -27,8 +27,6 @@ void zoomerAuClavier(AppState &app, double facteur);
 void cameraMueeALaMain(AppState &app);
 void allerAuNoeudDeRang(AppState &app, int n);
 void fermerNoeudAuRegard(AppState &app);
-// Turns the terminal or crew window in hand over; false when there is none to turn.
-bool retournerNoeudAuRegard(AppState &app);
 // The scene `pas` steps after the active one, wrapping both ways; the first when the active one
 // is not in the list; nothing with fewer than two scenes.
 std::optional<QString> sceneSuivante(const QStringList &ids, const std::optional<QString> &active, int pas);

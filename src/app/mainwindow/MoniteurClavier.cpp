@@ -15,7 +15,10 @@
 
 namespace {
 
-bool est(const ToucheClavier &t, int code) { return t.code == code; }
+bool est(const ToucheClavier &t, int code)
+{
+    return t.code == code;
+}
 
 const MoniteurClavier::RaccourciCanvas *ligneCanvas(const ToucheClavier &t)
 {
@@ -39,7 +42,8 @@ const QList<RaccourciCanvas> &tableCanvas()
             {toucheD, [](AppState &a) { RaccourcisCanvas::dupliquerAuClavier(a); }},
             {toucheW, [](AppState &a) { RaccourcisCanvas::fermerNoeudAuRegard(a); }},
             {toucheT, [](AppState &a) { RaccourcisCanvas::nouveauTerminalAuClavier(a); }},
-            {toucheEgal, [](AppState &a) { RaccourcisCanvas::zoomerAuClavier(a, RaccourcisCanvas::facteurZoom); }},
+            {toucheEgal,
+             [](AppState &a) { RaccourcisCanvas::zoomerAuClavier(a, RaccourcisCanvas::facteurZoom); }},
             {toucheMoins,
              [](AppState &a) { RaccourcisCanvas::zoomerAuClavier(a, 1 / RaccourcisCanvas::facteurZoom); }},
             {toucheCrochetFermant, [](AppState &a) { NavigationClavier::moveKeyboardFocus(a, 1); }},
@@ -75,10 +79,13 @@ const QList<Regle> &regles()
                  return t.exactementCommande() && (est(t, toucheF) || est(t, toucheG) || est(t, toucheE)) &&
                         !c.terminal() && c.texte();
              },
-             {}, false},
+             {},
+             false},
             // The zen chip's key: shows or hides the crew cards while zen mode is on.
             {QStringLiteral("zen-cartes"),
-             [](const ToucheClavier &t, const ContexteClavier &) { return t.exactementCommande() && est(t, toucheE); },
+             [](const ToucheClavier &t, const ContexteClavier &) {
+                 return t.exactementCommande() && est(t, toucheE);
+             },
              [](AppState &a, const ToucheClavier &) {
                  if (!a.apparence().zenMode())
                      return false;
@@ -88,7 +95,9 @@ const QList<Regle> &regles()
              false},
             // The aviary's search takes ⌘F when the guide is closed; it joins here.
             {QStringLiteral("recherche-guide"),
-             [](const ToucheClavier &t, const ContexteClavier &) { return t.exactementCommande() && est(t, toucheF); },
+             [](const ToucheClavier &t, const ContexteClavier &) {
+                 return t.exactementCommande() && est(t, toucheF);
+             },
              [](AppState &a, const ToucheClavier &) {
                  if (!GuideStore::de(a).etat().ouvert)
                      return false;
@@ -98,19 +107,25 @@ const QList<Regle> &regles()
              false},
             // Shows the aviary and hands its search field the keyboard, from a terminal too.
             {QStringLiteral("recherche-voliere"),
-             [](const ToucheClavier &t, const ContexteClavier &) { return t.exactementCommande() && est(t, toucheF); },
+             [](const ToucheClavier &t, const ContexteClavier &) {
+                 return t.exactementCommande() && est(t, toucheF);
+             },
              [](AppState &a, const ToucheClavier &) {
                  EtatVoliere::de(a).chercher();
                  return true;
              }},
             {QStringLiteral("guide"),
-             [](const ToucheClavier &t, const ContexteClavier &) { return t.exactementCommande() && est(t, toucheSlash); },
+             [](const ToucheClavier &t, const ContexteClavier &) {
+                 return t.exactementCommande() && est(t, toucheSlash);
+             },
              [](AppState &a, const ToucheClavier &) {
                  GuideStore::de(a).basculerAuClavier();
                  return true;
              }},
             {QStringLiteral("palette"),
-             [](const ToucheClavier &t, const ContexteClavier &) { return t.exactementCommande() && est(t, toucheK); },
+             [](const ToucheClavier &t, const ContexteClavier &) {
+                 return t.exactementCommande() && est(t, toucheK);
+             },
              [](AppState &a, const ToucheClavier &) {
                  ChronoPerf::t0Palette = ChronoPerf::actif() ? ChronoPerf::maintenant() : 0;
                  SurfaceStore::de(a).ouvrirSurface();
@@ -124,14 +139,8 @@ const QList<Regle> &regles()
                  ligneCanvas(t)->action(a);
                  return true;
              }},
-            // F alone turns the card in hand over; a field or a terminal keeps its letters.
-            {QStringLiteral("retourner"),
-             [](const ToucheClavier &t, const ContexteClavier &c) {
-                 return t.sansModificateur() && est(t, ClavierMac::toucheF) && !c.terminal() && !c.texte() &&
-                        !c.dialogue();
-             },
-             [](AppState &a, const ToucheClavier &) { return RaccourcisCanvas::retournerNoeudAuRegard(a); }},
-            {QStringLiteral("echap"), [](const ToucheClavier &t, const ContexteClavier &) { return est(t, toucheEchap); },
+            {QStringLiteral("echap"),
+             [](const ToucheClavier &t, const ContexteClavier &) { return est(t, toucheEchap); },
              [](AppState &a, const ToucheClavier &) { return a.cancelCurrent(); }, false},
         };
     }();

@@ -14,6 +14,16 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// QtWebEngine's Quick view; its class is not ours to include.
+bool estUnePage(const QQuickItem *item)
+{
+    return QByteArrayView(item->metaObject()->className()).contains("WebEngineView");
+}
+
+} // namespace
+
 namespace MoniteurDefilement {
 
 Camera appliquer(const Camera &c, const Geste &g, double min, double max)
@@ -52,10 +62,21 @@ QPointF deltaPoints(const QWheelEvent &e)
     return QPointF(e.angleDelta()) / 120.0 * 40.0;
 }
 
+bool dansUnePage(QQuickItem *sous)
+{
+    for (QQuickItem *item = sous; item; item = item->parentItem())
+        if (estUnePage(item))
+            return true;
+    return false;
+}
+
 bool pourUnElement(QQuickItem *sous, QPointF d)
 {
     const bool vertical = std::abs(d.y()) >= std::abs(d.x());
     for (QQuickItem *item = sous; item; item = item->parentItem()) {
+        // A page scrolls, and zooms with Ctrl, on its own.
+        if (estUnePage(item))
+            return true;
         if (qobject_cast<VueTerminal *>(item) || qobject_cast<VueEmulateur *>(item))
             return vertical;
         if (item->inherits("QQuickFlickable") && item->property("interactive").toBool()) {

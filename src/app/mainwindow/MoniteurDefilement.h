@@ -7,16 +7,17 @@ class QQuickItem;
 class QWheelEvent;
 
 // The root view's scroll monitor: the wheel and the pinch pan and zoom the canvas, unless the
-// item under the pointer scrolls itself (a terminal's vertical scroll, a list that overflows).
+// item under the pointer scrolls itself (a web page, a terminal's vertical scroll, a list that
+// overflows).
 namespace MoniteurDefilement {
 
 struct Geste {
     enum class Nature { defilement, pincement };
     Nature nature = Nature::defilement;
-    QPointF delta;             // points, for a scroll
-    double grossissement = 0;  // for a pinch
-    bool commande = false;     // ⌘ held: a scroll zooms
-    QPointF pointeur;          // in the window's content, from its top-left corner
+    QPointF delta;            // points, for a scroll
+    double grossissement = 0; // for a pinch
+    bool commande = false;    // ⌘ held: a scroll zooms
+    QPointF pointeur;         // in the window's content, from its top-left corner
 };
 
 struct Camera {
@@ -37,9 +38,12 @@ void mettreAJourCamera(AppState &app, const Geste &geste);
 // turned into points (one notch, 15°, is 40 points).
 QPointF deltaPoints(const QWheelEvent &e);
 
+// Whether `sous` lies in a web page, which takes its own pinch and wheel.
+bool dansUnePage(QQuickItem *sous);
+
 // Whether the scroll belongs to an item between `sous` and the root rather than to the
-// canvas: a terminal takes a mostly vertical scroll, a scrolling list the direction in which
-// its content overflows.
+// canvas: a web page takes every scroll, a terminal a mostly vertical one, a scrolling list
+// the direction in which its content overflows.
 bool pourUnElement(QQuickItem *sous, QPointF delta);
 
 } // namespace MoniteurDefilement

@@ -297,7 +297,9 @@ bool MoniteursRacine::defilement(QObject *objet, QEvent *e)
         auto *g = static_cast<QNativeGestureEvent *>(e);
         if (g->gestureType() != Qt::ZoomNativeGesture)
             return false;
-        // Web pages zoom themselves: they join here with the in-app browser.
+        // Web pages zoom themselves.
+        if (MoniteurDefilement::dansUnePage(elementSous(m_fenetre, g->position())))
+            return false;
         MoniteurDefilement::mettreAJourCamera(
             m_app, Geste{Geste::Nature::pincement, {}, g->value(), false, dansLeContenu(g->position())});
         return true;

@@ -4,30 +4,30 @@
 #include "canvas/Choregraphe.h"
 #include "canvas/RaccourcisCanvas.h"
 #include "drawing/StoreDessin.h"
+#include "files/voix/VoixFichiers.h"
 #include "focus/OperationsAmbiance.h"
+#include "headless/CarteHeadless.h"
 #include "hermes/PosteChatHermes.h"
 #include "hermes/StoreFilsHermes.h"
-#include "files/voix/VoixFichiers.h"
-#include "headless/CarteHeadless.h"
+#include "hosts/HotesStore.h"
+#include "kit/texte/Pliage.h"
 #include "mainwindow/SondePalette.h"
 #include "platform/UserDefaults.h"
 #include "scenes/CadrageCanvas.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/NavigationScenes.h"
+#include "scenes/ScenesDistantes.h"
 #include "scenes/TuilesStore.h"
 #include "scenes/TuilesUtilitaires.h"
-#include "scenes/ScenesDistantes.h"
 #include "settings/DefautsReglages.h"
 #include "settings/ReglagesWindow.h"
 #include "settings/ThemeApplique.h"
-#include "hosts/HotesStore.h"
 #include "shell/BusWx.h"
 #include "shell/ChronoPerf.h"
 #include "shell/NomsWx.h"
 #include "shell/Traduction.h"
-#include "kit/texte/Pliage.h"
-#include "state/ApparenceCockpit.h"
 #include "state/AppState.h"
+#include "state/ApparenceCockpit.h"
 #include "state/CascadeEchap.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
@@ -116,7 +116,9 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
         o.reason = raison;
         app.posteTerminaux().ouvrirTerminal(outil, o);
     };
-    operations.ouvrirHeadless = [&app](const AgentCLI &outil) { AgentHeadless::ouvrirAgentHeadless(app, outil); };
+    operations.ouvrirHeadless = [&app](const AgentCLI &outil) {
+        AgentHeadless::ouvrirAgentHeadless(app, outil);
+    };
     operations.ouvrirShellNu = [&app](const QString &raison) { app.posteTerminaux().ouvrirShellNu(raison); };
     operations.toutVoir = [&app] { CadrageCanvas::toutVoir(app); };
     operations.recadrerCanvas = [&app] { CadrageCanvas::recadrerCanvas(app); };
@@ -128,6 +130,14 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     operations.ouvrirVoliere = [&app] { OperationsFenetres::basculerVoliere(app, true); };
     operations.ouvrirNavigateur = [&app] { TuilesUtilitaires::setBrowser(app, true); };
     operations.ouvrirMusique = [&app] { TuilesUtilitaires::setFocus(app, true); };
+    operations.apercuAgents = [&app] {
+        TuilesUtilitaires::setBrowser(app, true);
+        OperationsFenetres::appliquerPlan(app, PlanFenetres::PreviewAgents);
+    };
+    operations.ouvrirTerminalSurHote = [&app](const AgentCLI &outil, const HoteSSH &hote,
+                                              const QString &raison) {
+        app.posteTerminaux().ouvrirTerminalSurHote(outil, hote, raison);
+    };
     operations.choisirAmbiance = [&app](const std::optional<QString> &id) {
         if (const auto a = Ambiance::parId(id))
             OperationsAmbiance::appliquerAmbiance(app, *a);
@@ -262,14 +272,7 @@ QList<AppeauFamille> SurfaceStore::construireCatalogueSurface()
     if (sources.filsHermes)
         std::tie(e.hoteFils, e.filsHermes) = sources.filsHermes();
 
-    // What cannot run here yet is left out, never shown inactive.
-    QList<AppeauFamille> catalogue;
-    for (AppeauFamille f : Appeaux::toutes(e)) {
-        f.items.removeIf([](const Appeau &a) { return !aUneRangee(a.action); });
-        if (!f.items.isEmpty())
-            catalogue.append(std::move(f));
-    }
-    return catalogue;
+    return Appeaux::toutes(e);
 }
 
 const QList<AppeauFamille> &SurfaceStore::catalogueSurface()
@@ -331,46 +334,6 @@ bool SurfaceStore::montreSurToutLeCatalogue()
     return m_etat.montreSuggestions(int(SurfaceFusion::suggestions(catalogueSurface()).size()));
 }
 
-bool SurfaceStore::aUneRangee(const AppeauAction &action)
-{
-    if (std::holds_alternative<OuvrirTerminal>(action) || std::holds_alternative<OuvrirHeadless>(action) ||
-        std::holds_alternative<ChoisirPlan>(action) || std::holds_alternative<AllerScene>(action))
-        return true;
-    if (std::holds_alternative<NouvelleSceneDistante>(action))
-        return true;
-    if (std::holds_alternative<OuvrirFichiers>(action) || std::holds_alternative<ChoisirAmbiance>(action))
-        return true;
-    if (std::holds_alternative<OuvrirReglages>(action))
-        return true;
-    if (std::holds_alternative<OuvrirChatHermes>(action) || std::holds_alternative<ReprendreFilHermes>(action))
-        return true;
-    const auto *s = std::get_if<Simple>(&action);
-    if (!s)
-        return false;
-    switch (*s) {
-    case Simple::consigne:
-    case Simple::ouvrirShellNu:
-    case Simple::montrerConsignes:
-    case Simple::toutVoir:
-    case Simple::recadrerCanvas:
-    case Simple::basculerZen:
-    case Simple::planAuto:
-    case Simple::ouvrirSelecteurPlan:
-    case Simple::basculerStage:
-    case Simple::ouvrirGalerieScenes:
-    case Simple::nouvelleSceneDossier:
-    case Simple::ouvrirDocument:
-    case Simple::ouvrirVoliere:
-    case Simple::ouvrirNavigateur:
-    case Simple::basculerAimant:
-    case Simple::ouvrirMusique:
-    case Simple::epinglerMusiqueAmbiance:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void SurfaceStore::launchAppeau(const Appeau &appeau)
 {
     if (!appeau.actif)
@@ -393,6 +356,11 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     if (const auto *t = std::get_if<OuvrirTerminal>(&appeau.action)) {
         if (operations.ouvrirTerminal)
             operations.ouvrirTerminal(t->outil, QStringLiteral("appeaux"));
+        return;
+    }
+    if (const auto *t = std::get_if<OuvrirTerminalHote>(&appeau.action)) {
+        if (operations.ouvrirTerminalSurHote)
+            operations.ouvrirTerminalSurHote(t->outil, t->hote, QStringLiteral("appeaux-distant"));
         return;
     }
     if (const auto *h = std::get_if<OuvrirHeadless>(&appeau.action)) {
@@ -501,6 +469,10 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
         if (operations.ouvrirNavigateur)
             operations.ouvrirNavigateur();
         break;
+    case Simple::apercuAgents:
+        if (operations.apercuAgents)
+            operations.apercuAgents();
+        break;
     case Simple::basculerAimant:
         if (operations.basculerAimant)
             operations.basculerAimant();
@@ -551,12 +523,14 @@ bool SurfaceStore::toucheEntree()
 
 bool SurfaceStore::toucheBas()
 {
-    return appliquer(SurfaceFusion::bas(m_etat, int(SurfaceFusion::suggestions(plafonneSurface().familles).size())));
+    return appliquer(
+        SurfaceFusion::bas(m_etat, int(SurfaceFusion::suggestions(plafonneSurface().familles).size())));
 }
 
 bool SurfaceStore::toucheHaut()
 {
-    return appliquer(SurfaceFusion::haut(m_etat, int(SurfaceFusion::suggestions(plafonneSurface().familles).size())));
+    return appliquer(
+        SurfaceFusion::haut(m_etat, int(SurfaceFusion::suggestions(plafonneSurface().familles).size())));
 }
 
 bool SurfaceStore::toucheTab()
@@ -588,7 +562,9 @@ void SurfaceStore::lancerRangee(int index)
 void SurfaceStore::survolerRangee(int index, int sortieDe)
 {
     const QList<Appeau> rangees = SurfaceFusion::rangees(plafonneSurface().familles);
-    const auto a = [&](int i) { return i >= 0 && i < rangees.size() ? std::optional<Appeau>(rangees[i]) : std::nullopt; };
+    const auto a = [&](int i) {
+        return i >= 0 && i < rangees.size() ? std::optional<Appeau>(rangees[i]) : std::nullopt;
+    };
     const auto entre = a(index);
     const auto sorti = a(sortieDe);
     EtatSurface e = m_etat;
@@ -604,7 +580,10 @@ bool SurfaceStore::montre()
     return m_etat.montreSuggestions(int(SurfaceFusion::suggestions(plafonneSurface().familles).size()));
 }
 
-int SurfaceStore::masquees() { return plafonneSurface().masquees; }
+int SurfaceStore::masquees()
+{
+    return plafonneSurface().masquees;
+}
 
 QVariantList SurfaceStore::rangeesVue()
 {
@@ -617,7 +596,8 @@ QVariantList SurfaceStore::rangeesVue()
     for (const Appeau &a : rangees) {
         const bool consigne = est(a.action, Simple::consigne);
         liste.append(QVariantMap{
-            {QStringLiteral("titre"), consigne ? QStringLiteral("« ") + L(a.phrase) + QStringLiteral(" »") : L(a.phrase)},
+            {QStringLiteral("titre"),
+             consigne ? QStringLiteral("« ") + L(a.phrase) + QStringLiteral(" »") : L(a.phrase)},
             {QStringLiteral("detail"), L(a.detail)},
             {QStringLiteral("chip"), libelle(a.categorie)},
             {QStringLiteral("actif"), a.actif},
@@ -634,7 +614,8 @@ QVariantList SurfaceStore::rangeesVue()
                                {{QStringLiteral("rangees"), int(rangees.size())}});
             QTimer::singleShot(0, this, [t0] {
                 if (ChronoPerf::actif())
-                    ChronoPerf::ecrire(QStringLiteral("palette.rendu"), double(ChronoPerf::maintenant() - t0) / 1e6);
+                    ChronoPerf::ecrire(QStringLiteral("palette.rendu"),
+                                       double(ChronoPerf::maintenant() - t0) / 1e6);
             });
         }
     }
@@ -650,7 +631,10 @@ QVariantList SurfaceStore::raccourcis() const
     return liste;
 }
 
-QString SurfaceStore::touches(const QString &texte) const { return ToucheAffichee::texte(texte); }
+QString SurfaceStore::touches(const QString &texte) const
+{
+    return ToucheAffichee::texte(texte);
+}
 
 namespace ToucheAffichee {
 

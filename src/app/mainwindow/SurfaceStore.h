@@ -59,6 +59,8 @@ public:
         Crochet<void(const QString &id)> choisirTheme{"SurfaceStore::Operations::choisirTheme"};
         Crochet<void(const AgentCLI &, const QString &raison)> ouvrirTerminal{
             "SurfaceStore::Operations::ouvrirTerminal"};
+        Crochet<void(const AgentCLI &, const HoteSSH &, const QString &raison)> ouvrirTerminalSurHote{
+            "SurfaceStore::Operations::ouvrirTerminalSurHote"};
         Crochet<void(const AgentCLI &)> ouvrirHeadless{"SurfaceStore::Operations::ouvrirHeadless"};
         Crochet<void(const QString &raison)> ouvrirShellNu{"SurfaceStore::Operations::ouvrirShellNu"};
         Crochet<void()> toutVoir{"SurfaceStore::Operations::toutVoir"};
@@ -71,6 +73,8 @@ public:
         Crochet<void()> basculerStage{"SurfaceStore::Operations::basculerStage"};
         Crochet<void()> ouvrirVoliere{"SurfaceStore::Operations::ouvrirVoliere"};
         Crochet<void()> ouvrirNavigateur{"SurfaceStore::Operations::ouvrirNavigateur"};
+        // The browser shown, then the plan that lays it large beside the agents.
+        Crochet<void()> apercuAgents{"SurfaceStore::Operations::apercuAgents"};
         Crochet<void(const QString &texte)> submit{"SurfaceStore::Operations::submit"};
         Crochet<void(const QString &sceneId)> allerScene{"SurfaceStore::Operations::allerScene"};
         Crochet<void()> ouvrirGalerieScenes{"SurfaceStore::Operations::ouvrirGalerieScenes"};
@@ -126,8 +130,6 @@ public:
     // The list shows for the whole catalogue: the root view's catcher and the Escape cascade ask.
     Q_INVOKABLE bool montreSurToutLeCatalogue();
     void launchAppeau(const Appeau &appeau);
-    // Whether running this action is wired here; the catalogue offers nothing else.
-    static bool aUneRangee(const AppeauAction &action);
 
     // The console field: its edits and keys, each true when the key was taken.
     Q_INVOKABLE void editer(const QString &texte);

@@ -1,5 +1,6 @@
 #include "app/terminals/PosteReel.h"
 
+#include "canvas/NavigationClavier.h"
 #include "canvas/RaccourcisCanvas.h"
 #include "kit/agents/CacheDisponibiliteCLI.h"
 #include "mainwindow/MoniteurClavier.h"
@@ -8,6 +9,8 @@
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "state/HudStore.h"
+#include "windows/FenetresStore.h"
+#include "windows/OperationsFenetres.h"
 
 namespace {
 
@@ -71,7 +74,9 @@ TEST_F(RaccourcisTerminaux, NewDuplicateAndCloseActOnTheTerminalUnderTheGaze)
     app.hud().setFocusedCardId(double_.sessionId);
     ASSERT_TRUE(commande(ClavierMac::toucheW));
     EXPECT_EQ(ids(), QStringList{premier.sessionId});
-    EXPECT_TRUE(wxtest::attendre([&] { return !tmuxDit({"ls", "-F", "#S"}).contains(*double_.tmux + u'\n'); }));
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return !tmuxDit({"ls", "-F", "#S"}).contains(*double_.tmux + u'\n');
+    }));
 
     // The menu's notifications run the same operations on a later turn.
     BusWx::instance().poster(NomsWx::wxNouveauTerminal);
@@ -96,33 +101,66 @@ TEST_F(RaccourcisTerminaux, NewDuplicateAndCloseActOnTheTerminalUnderTheGaze)
     EXPECT_EQ(ids().size(), 2);
 }
 
-// F alone turns the terminal in hand over, and back; with none in hand, or with a field or a
-// terminal holding the keyboard, the letter is not the cockpit's.
-TEST_F(RaccourcisTerminaux, FTurnsTheTerminalInHandOnlyWhenTheKeyboardIsTheCockpits)
+// F held shows every window's and terminal's back face, and its release the fronts again;
+// the first F with nothing to turn, F with a modifier, or in a field, is not the cockpit's. A
+// key taken by a terminal lets go of a held fleet.
+TEST_F(RaccourcisTerminaux, HoldingFTurnsTheWholeFleetUntilItIsReleased)
 {
     AppState &app = demarrer();
     CacheDisponibiliteCLI::partage().oublier();
-    ASSERT_TRUE(commande(ClavierMac::toucheT));
-    ASSERT_EQ(ids().size(), 1);
-    const QString id = ids().first();
-    const auto f = [&](ContexteClavier contexte) {
+    const auto f = [&](ToucheClavier::Type type, bool repetition = false, ContexteClavier contexte = {},
+                       bool majuscule = false) {
         ToucheClavier t;
+        t.type = type;
         t.code = ClavierMac::toucheF;
-        return MoniteurClavier::traiter(app, t, contexte);
+        t.repetition = repetition;
+        t.majuscule = majuscule;
+        return MoniteurCartes::traiter(app, t, contexte);
     };
+    const auto appui = ToucheClavier::Type::appui, relache = ToucheClavier::Type::relache;
     const auto vrai = [] { return true; };
 
-    app.hud().setFocusedCardId(std::nullopt);
-    app.fenetres().setFocusId(std::nullopt);
-    EXPECT_FALSE(f({})) << "nothing in hand";
-    app.hud().setFocusedCardId(id);
-    EXPECT_FALSE(f({.terminalTientLeClavier = {}, .saisieTexte = vrai, .rendreLeClavier = {}})) << "a field holds the keyboard";
-    EXPECT_FALSE(f({.terminalTientLeClavier = vrai, .saisieTexte = {}, .rendreLeClavier = {}})) << "the terminal holds the keyboard";
-    EXPECT_FALSE(session(id).flipped);
-    EXPECT_TRUE(f({}));
-    EXPECT_TRUE(session(id).flipped);
-    EXPECT_TRUE(f({}));
-    EXPECT_FALSE(session(id).flipped);
+    EXPECT_FALSE(f(appui)) << "nothing to turn";
+    EXPECT_FALSE(f(relache));
+
+    ASSERT_TRUE(commande(ClavierMac::toucheT));
+    ASSERT_EQ(ids().size(), 1);
+    OperationsFenetres::ouvrirFenetre(app, AgentKind::Codeur, QStringLiteral("test"));
+    ASSERT_TRUE(app.fenetres().estOuverte(AgentKind::Codeur));
+    const QString id = ids().first();
+    const auto versos = [&] {
+        return QList<bool>{session(id).flipped, app.fenetres().fenetre(AgentKind::Codeur)->flipped};
+    };
+    const QList<bool> rectos{false, false}, dos{true, true};
+
+    EXPECT_FALSE(f(appui, false, {.terminalTientLeClavier = {}, .saisieTexte = vrai})) << "a field types F";
+    EXPECT_FALSE(f(appui, false, {}, true)) << "shift+F is not the hold";
+    EXPECT_EQ(versos(), rectos);
+
+    // The window system repeats a held key as release and press pairs.
+    EXPECT_TRUE(f(appui));
+    EXPECT_EQ(versos(), dos);
+    EXPECT_TRUE(f(relache, true));
+    EXPECT_TRUE(f(appui, true));
+    EXPECT_EQ(versos(), dos) << "held through the repeats";
+    EXPECT_TRUE(f(relache));
+    EXPECT_EQ(versos(), rectos);
+    EXPECT_FALSE(f(relache)) << "a second release is not taken";
+
+    // A window turned over by hand comes back with one F.
+    OperationsFenetres::retournerFenetre(app, AgentKind::Codeur);
+    ASSERT_TRUE(app.fenetres().fenetre(AgentKind::Codeur)->flipped);
+    EXPECT_TRUE(f(appui));
+    EXPECT_TRUE(f(relache));
+    EXPECT_EQ(versos(), rectos);
+
+    EXPECT_TRUE(f(appui));
+    ToucheClavier lettre;
+    lettre.code = ClavierMac::toucheE;
+    EXPECT_FALSE(MoniteurCartes::traiter(app, lettre, {.terminalTientLeClavier = vrai}));
+    EXPECT_EQ(versos(), rectos) << "a key for the terminal lets go";
+    EXPECT_FALSE(FlotteTenue::de(app).tenue());
+    EXPECT_FALSE(f(relache));
 }
 
 } // namespace

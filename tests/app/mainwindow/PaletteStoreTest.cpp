@@ -1,5 +1,6 @@
 #include "app/state/EtatDeTest.h"
 
+#include "kit/theme/ThemesNommes.h"
 #include "mainwindow/GuideStore.h"
 #include "mainwindow/SurfaceStore.h"
 #include "platform/UserDefaults.h"
@@ -108,12 +109,18 @@ TEST_F(Palette, SuggestionsThatComeIntoViewProbeTheHosts)
 {
     int sondages = 0;
     s->operations.sonderHotes = [&] { ++sondages; };
-    s->sources.hotes = [] { return QList<HoteSSH>{{QStringLiteral("banc"), QStringLiteral("banc"), {}, HoteSSH::Origine::fichier}}; };
+    s->sources.hotes = [] {
+        return QList<HoteSSH>{
+            {QStringLiteral("banc"), QStringLiteral("banc"), {}, HoteSSH::Origine::fichier}};
+    };
     const struct {
         const char *texte;
         int sondages;
     } frappes[] = {
-        {"Nouvelle scene sur", 1}, {"Nouvelle scene sur b", 1}, {"", 1}, {"Nouvelle scene", 2},
+        {"Nouvelle scene sur", 1},
+        {"Nouvelle scene sur b", 1},
+        {"", 1},
+        {"Nouvelle scene", 2},
     };
     for (const auto &f : frappes) {
         taper(QString::fromUtf8(f.texte));
@@ -121,25 +128,49 @@ TEST_F(Palette, SuggestionsThatComeIntoViewProbeTheHosts)
     }
 }
 
-TEST_F(Palette, OffersOnlyWhatCanRunHere)
+// Every family is offered, in its order; the host families only once a host is known. The
+// entries whose action needs the host, the theme or the browser run what they say.
+TEST_F(Palette, OffersTheWholeCatalogueInItsOrder)
 {
-    QStringList familles;
-    for (const auto &f : s->catalogueSurface())
-        familles.append(f.name);
-    EXPECT_EQ(familles, (QStringList{"L'aide", "Les agents de terminal", "Les ambiances", "La vue", "Le canvas",
-                                     "Les fichiers", "Les scènes"}));
-    for (const auto &a : SurfaceFusion::rangees(s->catalogueSurface()))
-        EXPECT_TRUE(SurfaceStore::aUneRangee(a.action)) << a.phrase.toStdString();
-    EXPECT_TRUE(entree("Ouvrir un terminal"));
-    EXPECT_TRUE(entree("Ouvrir un agent Claude Code"));
-    EXPECT_TRUE(entree("Ouvrir un agent Claude Code — headless"));
-    EXPECT_TRUE(entree("Plan · Grille"));
-    EXPECT_TRUE(entree("Stage — un nœud plein cadre"));
-    EXPECT_TRUE(entree("Ouvrir la Volière"));
-    // It needs the browser, which this cockpit has not.
-    EXPECT_FALSE(entree("Aperçu + agents"));
-    EXPECT_TRUE(entree("Toutes les scènes"));
+    const auto familles = [this] {
+        QStringList noms;
+        for (const auto &f : s->catalogueSurface())
+            noms.append(f.name);
+        return noms;
+    };
+    EXPECT_EQ(familles(), (QStringList{"L'aide", "Les agents de terminal", "Les ambiances", "Les thèmes",
+                                       "La vue", "Le canvas", "Les fichiers", "Les scènes"}));
+    const HoteSSH banc{QStringLiteral("banc"), QStringLiteral("banc.example"), {}, HoteSSH::Origine::fichier};
+    s->sources.hotes = [&] { return QList<HoteSSH>{banc}; };
+    EXPECT_EQ(familles(), (QStringList{"L'aide", "Les agents de terminal", "Les agents distants — par SSH",
+                                       "Les scènes distantes", "Les ambiances", "Les thèmes", "La vue",
+                                       "Le canvas", "Les fichiers", "Les scènes"}));
     EXPECT_EQ(SurfaceFusion::rangees(s->catalogueSurface()).last().phrase, QStringLiteral("Nouvelle scène…"));
+
+    s->operations.ouvrirTerminalSurHote = [this](const AgentCLI &o, const HoteSSH &h, const QString &raison) {
+        faits.append("distant " + o.id + " " + h.nom + " " + raison);
+    };
+    s->operations.choisirTheme = [this](const QString &id) { faits.append("theme " + id); };
+    s->operations.apercuAgents = [this] { faits.append("apercu"); };
+    const ThemeNomme theme = ThemesNommes::tous().last();
+    const struct {
+        QString phrase, fait;
+    } cas[] = {
+        {"Ouvrir un agent Claude Code sur banc…", "distant claude banc appeaux-distant"},
+        {"Thème · " + theme.nom, "theme " + theme.id},
+        {"Aperçu + agents", "apercu"},
+    };
+    for (const auto &c : cas) {
+        const auto a = entree(c.phrase);
+        ASSERT_TRUE(a) << c.phrase.toStdString();
+        EXPECT_TRUE(a->actif) << c.phrase.toStdString();
+        s->ouvrirSurface();
+        faits.clear();
+        s->launchAppeau(*a);
+        EXPECT_EQ(faits, QStringList{c.fait});
+        EXPECT_FALSE(s->etat().deplie) << c.phrase.toStdString();
+        EXPECT_EQ(recents().value(0), c.phrase);
+    }
 }
 
 // The pin entry follows the ambiance and the music as they change, never a stale catalogue;
@@ -185,14 +216,16 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
     installes = {};
     for (const auto &o : AgentCLI::tous())
         installes.insert(o.id);
-    UserDefaults::ouvrir()->setValue("appeaux.recents", QStringList{"Mode Zen", "Tout voir", "Ouvrir un terminal"});
+    UserDefaults::ouvrir()->setValue("appeaux.recents",
+                                     QStringList{"Mode Zen", "Tout voir", "Ouvrir un terminal"});
     s->ouvrirSurface();
     // Help 1, recents 3, the shell, every tool and claude headless, a chat with Hermes, four
-    // ambiances with their pin and leave entries, ten view entries (the grid magnet among them),
-    // the aviary, the browser, a document, the music, the Files window, the gallery and a new
-    // scene.
+    // ambiances with their pin and leave entries, every theme, eleven view entries (the grid
+    // magnet and the preview beside the agents among them), the aviary, the browser, a
+    // document, the music, the Files window, the gallery and a new scene.
     const auto repos = s->plafonneSurface();
-    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 1 + 6 + 10 + 1 + 1 + 1 + 1 + 1 + 2;
+    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 1 + 6 +
+                      int(ThemesNommes::tous().size()) + 11 + 1 + 1 + 1 + 1 + 1 + 2;
     EXPECT_EQ(SurfaceFusion::rangees(repos.familles).size(), 20);
     EXPECT_EQ(repos.masquees, total - 20);
     EXPECT_TRUE(s->montre());
@@ -218,9 +251,10 @@ TEST_F(Palette, HermesEntriesOpenAChatOrResumeAThreadOnTheHostItWasListedOn)
     s->operations.ouvrirChatHermes = [this](const AgentCLI &o, const std::optional<HoteSSH> &h) {
         faits.append("chat " + o.id + " " + (h ? h->nom : QString("∅")));
     };
-    s->operations.reprendreFilHermes = [this](const AgentCLI &o, const std::optional<HoteSSH> &h, const QString &sid,
-                                              const std::optional<QString> &titre) {
-        faits.append("fil " + o.id + " " + (h ? h->nom : QString("∅")) + " " + sid + " " + titre.value_or("∅"));
+    s->operations.reprendreFilHermes = [this](const AgentCLI &o, const std::optional<HoteSSH> &h,
+                                              const QString &sid, const std::optional<QString> &titre) {
+        faits.append("fil " + o.id + " " + (h ? h->nom : QString("∅")) + " " + sid + " " +
+                     titre.value_or("∅"));
     };
     const struct {
         QString phrase, fait;
