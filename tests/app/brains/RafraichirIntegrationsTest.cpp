@@ -45,7 +45,7 @@ TEST_F(RafraichirIntegrations, AServerAddedToMcpJsonStartsAtTheNextRefresh)
     construire({}, false);
     ASSERT_TRUE(wxtest::attendre([&] { return connecte("un"); }, 20000));
     wxtest::poserMcpJson(mcpJson({"un", "deux"}));
-    CerveauxCockpit::refreshIntegrations(*etat);
+    etat->refreshIntegrations();
     EXPECT_TRUE(wxtest::attendre([&] { return connecte("deux"); }, 20000));
     EXPECT_TRUE(connecte("un"));
 }

@@ -143,8 +143,11 @@ TEST_F(Guide, TheBrowserShownOffersThePageSheetsAndEndsTheBeginnersOrder)
 {
     AppState &app = construire();
     GuideStore &g = GuideStore::de(app);
+    // The sheets listed by the guide opened now.
     const auto offerte = [&](const QString &titre) {
-        for (const FicheGuide &f : g.fichesOffertes())
+        g.fermerGuide();
+        g.ouvrirGuide(EntreeGuide::commandeTapee);
+        for (const FicheGuide &f : g.fiches())
             if (f.titre == titre)
                 return true;
         return false;

@@ -88,11 +88,11 @@ protected:
 TEST_F(PaletteBoutEnBout, WelcomePaletteGuideAndZenOnTheRealCockpit)
 {
     lancer();
-    // The welcome card, left and centred vertically: the name, the tagline and the line about
-    // the session left running. Once it closes, the survivors' card shows a little to its right,
+    // The welcome card, left and centred vertically: the name, the tagline, the row of ways to
+    // start and the line about the session left running. Once it closes, the survivors' card shows a little to its right,
     // so only the welcome's left edge is read.
     const int x0 = 100, x1 = 235, y0 = 200, y1 = 700;
-    ASSERT_TRUE(jusqua("accueil", [&](const QImage &i) { return bandesDeTexte(i, x0, x1, y0, y1) == 3; }))
+    ASSERT_TRUE(jusqua("accueil", [&](const QImage &i) { return bandesDeTexte(i, x0, x1, y0, y1) == 4; }))
         << bandesDeTexte(derniere, x0, x1, y0, y1);
     touche(QStringLiteral("Escape"));
     ASSERT_TRUE(jusqua("accueil-ferme", [&](const QImage &i) { return bandesDeTexte(i, x0, x1, y0, y1) == 0; }));

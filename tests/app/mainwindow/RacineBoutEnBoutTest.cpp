@@ -251,7 +251,7 @@ protected:
     void fermerAccueil()
     {
         touches({QStringLiteral("key"), QStringLiteral("Escape")});
-        const QString photo = racine.filePath(QStringLiteral("monde.png"));
+        const QString photo = maison + QStringLiteral("/monde.png");
         ASSERT_TRUE(wxtest::attendre(
             [&] { return appel({QStringLiteral("capture"), QStringLiteral("--chemin"), photo}).code == 0; }, 20000))
             << "the welcome closes";
