@@ -78,7 +78,8 @@ TEST_F(PremierJourSansOutil, ARequestThatCannotRunSaysSo)
         << c().historique().join(u'\n').toStdString();
 
     etape(QStringLiteral("« open a terminal » typed in the console: the line above it says why"));
-    ASSERT_TRUE(auraRepos(QRect(0, 700, 1440, 200), s_repos, 10000));
+    // The console's row left of the companion, which breathes at rest.
+    ASSERT_TRUE(auraRepos(QRect(0, 700, 1000, 200), s_repos, 10000));
     const QImage avant = photo(QStringLiteral("attente"));
     commander(QStringLiteral("open a terminal"));
     // The toast's line, above the console.
@@ -98,7 +99,9 @@ TEST_F(PremierJourSansOutil, ACrewWindowAndAMissionCloseByTheirNames)
     etape(QStringLiteral("harlunectl focus Longue-Vue: the researcher's window opens"));
     const auto [vu, focus] = porte({QStringLiteral("focus"), QStringLiteral("Longue-Vue")});
     EXPECT_TRUE(vu) << focus.toStdString();
-    ASSERT_TRUE(auraRepos(canvas(), s_repos, 10000));
+    // The request of the case before (« open a terminal », refused at once) still runs its
+    // course for some seconds, and the voice edge glows over the canvas meanwhile.
+    ASSERT_TRUE(auraRepos(canvas(), s_repos, 30000));
     photo(QStringLiteral("PremierJourSansOutil-longue-vue"));
 
     struct Cas {

@@ -119,9 +119,10 @@ TEST_F(PremierVolRelance, TheAgentFoundAgainAnswersAsEtatSeesIt)
     EXPECT_EQ(attente.code, 0);
     EXPECT_EQ(attente.texte.trimmed(), s_agent + QStringLiteral(" s'est calmé."));
 
-    etape(QStringLiteral("a word that is no verb is a usage error"));
+    etape(QStringLiteral("a word that is no verb: the door says so"));
     const auto inconnu = c().appel({QStringLiteral("attendez"), s_agent});
-    EXPECT_EQ(inconnu.code, 2) << inconnu.texte.toStdString();
+    EXPECT_EQ(inconnu.code, 1) << inconnu.texte.toStdString();
+    EXPECT_EQ(inconnu.texte.trimmed(), QStringLiteral("Verbe inconnu : attendez"));
 
     etape(QStringLiteral("the door closes the agent in a sentence that agrees"));
     const auto ferme = c().appel({QStringLiteral("fermer"), s_agent});
