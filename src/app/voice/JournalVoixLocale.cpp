@@ -1,19 +1,15 @@
 #include "voice/JournalVoixLocale.h"
 
 #include "platform/StateDirectory.h"
+#include "voicecost/AjoutLigne.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QThreadPool>
 
 #include <cmath>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace JournalVoixLocale {
 
@@ -30,13 +26,6 @@ QThreadPool &file()
     return pool;
 }
 
-QString coupe(const QString &texte)
-{
-    if (texte.size() <= 400)
-        return texte;
-    return texte.left(400) + QStringLiteral("…");
-}
-
 void archiverSiPlein(const QString &fichier)
 {
     const QFileInfo info(fichier);
@@ -45,26 +34,6 @@ void archiverSiPlein(const QString &fichier)
     const QString archive = fichier + QStringLiteral(".old");
     QFile::remove(archive);
     QFile::rename(fichier, archive);
-}
-
-void ajouter(const QString &fichier, const QByteArray &ligne)
-{
-    QDir().mkpath(QFileInfo(fichier).absolutePath());
-    archiverSiPlein(fichier);
-    // Created 0600 from the first byte: no window in which another user could read it.
-    const int fd =
-        ::open(QFile::encodeName(fichier).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    ::fchmod(fd, 0600);
-    qsizetype ecrit = 0;
-    while (ecrit < ligne.size()) {
-        const ssize_t n = ::write(fd, ligne.constData() + ecrit, size_t(ligne.size() - ecrit));
-        if (n <= 0)
-            break;
-        ecrit += n;
-    }
-    ::close(fd);
 }
 
 } // namespace
@@ -76,9 +45,12 @@ QString chemin()
 
 void ecrire(QJsonObject objet)
 {
-    objet.insert("t", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    QByteArray ligne = QJsonDocument(objet).toJson(QJsonDocument::Compact) + '\n';
-    file().start([fichier = chemin(), ligne = std::move(ligne)] { ajouter(fichier, ligne); });
+    objet.insert("t", AjoutLigne::horodatage(QDateTime::currentDateTimeUtc()));
+    file().start([fichier = chemin(), ligne = AjoutLigne::json(objet)] {
+        QDir().mkpath(QFileInfo(fichier).absolutePath());
+        archiverSiPlein(fichier);
+        AjoutLigne::ajouter(fichier, ligne);
+    });
 }
 
 void attendreEcritures()
@@ -88,12 +60,12 @@ void attendreEcritures()
 
 void statut(const QString &texte)
 {
-    ecrire({{"evt", "statut"}, {"message", coupe(texte)}});
+    ecrire({{"evt", "statut"}, {"message", AjoutLigne::couper(texte)}});
 }
 
 void erreur(const QString &contexte, const QString &message)
 {
-    ecrire({{"evt", "erreur"}, {"contexte", contexte}, {"message", coupe(message)}});
+    ecrire({{"evt", "erreur"}, {"contexte", contexte}, {"message", AjoutLigne::couper(message)}});
 }
 
 void permissions(const QString &reconnaissance, const QString &micro)
@@ -105,7 +77,7 @@ void modele(const QString &etat, const std::optional<QString> &detail)
 {
     QJsonObject o{{"evt", "modele"}, {"etat", etat}};
     if (detail)
-        o.insert("detail", coupe(*detail));
+        o.insert("detail", AjoutLigne::couper(*detail));
     ecrire(o);
 }
 
