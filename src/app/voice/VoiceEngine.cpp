@@ -857,7 +857,11 @@ void VoiceEngine::majBordVocal()
     if (fxVocal->etatBord() == FXVocalBus::EtatBord::nonCompris && maintenantMs() < bordAmbreJusqua_)
         return;
     FXVocalBus::EtatBord e = FXVocalBus::EtatBord::repos;
-    if (enTrainDeParler_)
+    // A held key no longer cuts the cockpit's speech before words come: while the user is
+    // capturing, the edge says that it listens.
+    if (isRecording_ && !rt_->longue)
+        e = FXVocalBus::EtatBord::ecoute;
+    else if (enTrainDeParler_)
         e = FXVocalBus::EtatBord::parole;
     else if (rt_->longue) {
         // The open microphone of a conversation is not a capture: the edge rests, news gets in.
