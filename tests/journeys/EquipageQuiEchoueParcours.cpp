@@ -129,11 +129,12 @@ TEST_F(EquipageQuiEchoue, AMissionsHeadlessRunIsLoggedInAsTheTerminalsAreAndEnds
 
 TEST_F(EquipageQuiEchoue, AFailedRunIsAFailedTaskWithTheToolsReasonAndTheMissionWaitsForTheUser)
 {
-    const QString demande = QStringLiteral("range le grenier du témoin");
+    // Plain letters: xdotool loses an accented letter now and then on Xvfb's keyboard.
+    const QString demande = QStringLiteral("range le grenier du voisin");
     const QString raison = QStringLiteral("the stand-in turns this request down");
     jouer({TourModele::echoue(demande, 400, raison)}, {});
     etape(
-        QStringLiteral("« mission : range le grenier du témoin », then « pars »: the model refuses the run"));
+        QStringLiteral("« mission : range le grenier du voisin », then « pars »: the model refuses the run"));
     ASSERT_TRUE(lancer(demande)) << vue(demande);
 
     etape(QStringLiteral("the task failed with the tool's reason, on the card and in the history"));
