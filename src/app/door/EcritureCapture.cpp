@@ -1,5 +1,7 @@
 #include "app/door/EcritureCapture.h"
 
+#include "kit/fichiers/FichierPrive.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -16,20 +18,6 @@ namespace {
 
 constexpr char signature[] = "\x89PNG\r\n\x1a\n";
 constexpr int essaisMax = 100;
-
-bool toutEcrire(int fd, const QByteArray &octets)
-{
-    qsizetype fait = 0;
-    while (fait < octets.size()) {
-        const ssize_t n = ::write(fd, octets.constData() + fait, size_t(octets.size() - fait));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        fait += n;
-    }
-    return true;
-}
 
 // The first bytes of the entry, opened without following a link nor waiting on a pipe.
 QByteArray debut(int dossier, const QByteArray &nom)
@@ -98,7 +86,7 @@ Issue ecrire(const QString &chemin, const QByteArray &octets)
         ::close(dossier);
         return Issue::echec;
     }
-    bool ok = toutEcrire(fd, octets) && ::fsync(fd) == 0;
+    bool ok = FichierPrive::toutEcrire(fd, octets) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) {
         // A new name must still be free: a file that appeared since is not replaced unseen.

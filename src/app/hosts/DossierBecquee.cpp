@@ -1,5 +1,7 @@
 #include "hosts/DossierBecquee.h"
 
+#include "kit/fichiers/FichierPrive.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -14,20 +16,6 @@ namespace DossierBecquee {
 namespace {
 
 constexpr int essaisMax = 1000;
-
-bool toutEcrire(int fd, const QByteArray &octets)
-{
-    qsizetype fait = 0;
-    while (fait < octets.size()) {
-        const ssize_t n = ::write(fd, octets.constData() + fait, size_t(octets.size() - fait));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        fait += n;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -71,7 +59,7 @@ std::optional<QString> creerExclusif(const QString &dossier, const QString &base
                 continue;
             return std::nullopt;
         }
-        const bool ecrit = toutEcrire(fd, octets);
+        const bool ecrit = FichierPrive::toutEcrire(fd, octets);
         const bool ferme = ::close(fd) == 0;
         if (ecrit && ferme)
             return chemin;

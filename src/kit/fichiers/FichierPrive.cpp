@@ -1,5 +1,8 @@
 #include "kit/fichiers/FichierPrive.h"
 
+#include <cerrno>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -41,6 +44,20 @@ bool preparer(const QString &fichier)
     QFile f(fichier);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, lectureEcriture))
         return QFileInfo::exists(fichier) && resserrer(fichier);
+    return true;
+}
+
+bool toutEcrire(int fd, const QByteArray &octets)
+{
+    qsizetype fait = 0;
+    while (fait < octets.size()) {
+        const ssize_t n = ::write(fd, octets.constData() + fait, size_t(octets.size() - fait));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        fait += n;
+    }
     return true;
 }
 

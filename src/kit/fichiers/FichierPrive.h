@@ -23,4 +23,8 @@ bool ouvrir(QFile &fichier, QIODevice::OpenMode mode);
 // the permissions they find.
 bool preparer(const QString &fichier);
 
+// Writes every byte to `fd`, again after an interrupted or short write; false when the file
+// refused some.
+bool toutEcrire(int fd, const QByteArray &octets);
+
 } // namespace FichierPrive
