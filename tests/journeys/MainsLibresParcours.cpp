@@ -1,6 +1,5 @@
-#include "journeys/Parcours.h"
+#include "journeys/ParcoursMicroAnglais.h"
 
-#include "support/PulsePrive.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
@@ -15,24 +14,9 @@
 // terminal.
 namespace {
 
-class MainsLibres : public wxtest::Parcours {
+class MainsLibres : public wxtest::ParcoursMicroAnglais {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_pulse = std::make_unique<wxtest::PulsePrive>(wxtest::PulsePrive::Micro::moniteur48k);
-        s_sonPret = s_pulse->demarrer();
-        ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
-            s_pulse->brancher(k.env);
-            // English: the capture after the wake word goes through the English recogniser.
-            k.env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
-            k.env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-        });
-    }
-    static void TearDownTestSuite()
-    {
-        Parcours::TearDownTestSuite();
-        s_pulse.reset();
-    }
+    static void SetUpTestSuite() { ouvrirAvecMicro(); }
 
     // espeak-ng's words at 48 kHz stereo, as the sound server plays them, with some silence around.
     static QString dire(const QTemporaryDir &dossier, const QString &nom, const QString &voix,
@@ -49,9 +33,6 @@ protected:
             return {};
         return wav;
     }
-
-    static inline std::unique_ptr<wxtest::PulsePrive> s_pulse;
-    static inline bool s_sonPret = false;
 };
 
 TEST_F(MainsLibres, TypingEcouteInTheConsoleTurnsWakeWordListeningOn)

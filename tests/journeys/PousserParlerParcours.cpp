@@ -1,7 +1,6 @@
-#include "journeys/Parcours.h"
+#include "journeys/ParcoursMicroAnglais.h"
 
 #include "support/LigneEcoute.h"
-#include "support/PulsePrive.h"
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>
@@ -15,24 +14,9 @@
 // 16 kHz. The order is heard as the order it is and its effect shows on screen.
 namespace {
 
-class PousserParler : public wxtest::Parcours {
+class PousserParler : public wxtest::ParcoursMicroAnglais {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_pulse = std::make_unique<wxtest::PulsePrive>(wxtest::PulsePrive::Micro::moniteur48k);
-        s_sonPret = s_pulse->demarrer();
-        ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
-            s_pulse->brancher(k.env);
-            // English: the push-to-talk road then goes through the English recogniser.
-            k.env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
-            k.env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-        });
-    }
-    static void TearDownTestSuite()
-    {
-        Parcours::TearDownTestSuite();
-        s_pulse.reset();
-    }
+    static void SetUpTestSuite() { ouvrirAvecMicro(); }
 
     // The voice journal's lines, in order.
     QList<QJsonObject> journalVoix()
@@ -54,8 +38,8 @@ protected:
     QString chargementReconnaisseur()
     {
         for (const QJsonObject &o : journalVoix())
-            if (o.value(QStringLiteral("evt")).toString() == QLatin1String("modele")
-                && o.value(QStringLiteral("etat")).toString().startsWith(QLatin1String("apple-")))
+            if (o.value(QStringLiteral("evt")).toString() == QLatin1String("modele") &&
+                o.value(QStringLiteral("etat")).toString().startsWith(QLatin1String("apple-")))
                 return o.value(QStringLiteral("etat")).toString();
         return {};
     }
@@ -63,9 +47,6 @@ protected:
     // The console's prompt line: while the key is held, the listening status, then the words
     // heard so far, in the recording red.
     int rougesDeLaLigne() { return rougeDeLaConsole(QStringLiteral("PousserParler-ligne")).pixels; }
-
-    static inline std::unique_ptr<wxtest::PulsePrive> s_pulse;
-    static inline bool s_sonPret = false;
 };
 
 TEST_F(PousserParler, HoldingTheKeyAndSayingOpenClaudeOpensAClaude)
@@ -74,8 +55,8 @@ TEST_F(PousserParler, HoldingTheKeyAndSayingOpenClaudeOpensAClaude)
     const auto temoin = [&] { return c().historique().mid(0, 4).join(QStringLiteral(" | ")).toStdString(); };
     ASSERT_TRUE(s_sonPret) << s_pulse->erreur().toStdString();
     QTemporaryDir sons;
-    const QString ordre = wxtest::phraseWav(sons.path(), QStringLiteral("ordre"), QStringLiteral("en-us+klatt"),
-                                            QStringLiteral("open claude"));
+    const QString ordre = wxtest::phraseWav(sons.path(), QStringLiteral("ordre"),
+                                            QStringLiteral("en-us+klatt"), QStringLiteral("open claude"));
     ASSERT_FALSE(ordre.isEmpty()) << "espeak-ng and sox make the spoken order";
     passerAccueil();
     ASSERT_TRUE(agents().isEmpty());
@@ -101,17 +82,20 @@ TEST_F(PousserParler, HoldingTheKeyAndSayingOpenClaudeOpensAClaude)
     etape(QStringLiteral("« open claude » said into the microphone"));
     ASSERT_TRUE(s_pulse->direDansMicro(ordre));
     // The key is let go once the whole order shows in place of the listening status.
-    ASSERT_TRUE(attendreOrdreEntendu(QStringLiteral("PousserParler-ligne"), ecoute, QStringLiteral("open claude")))
+    ASSERT_TRUE(
+        attendreOrdreEntendu(QStringLiteral("PousserParler-ligne"), ecoute, QStringLiteral("open claude")))
         << temoin();
     etape(QStringLiteral("the push-to-talk key let go"));
     c().xdo({QStringLiteral("keyup"), QStringLiteral("Alt_R")});
 
     etape(QStringLiteral("a claude opened by the spoken order"));
-    const QString nom = premierAgentPret(QStringLiteral("a new agent in the door's list, its prompt in its pane"), 30000);
+    const QString nom =
+        premierAgentPret(QStringLiteral("a new agent in the door's list, its prompt in its pane"), 30000);
     ASSERT_FALSE(nom.isEmpty()) << "history: " << temoin();
     EXPECT_EQ(agents().size(), 1);
     // Its card is drawn on the canvas.
-    EXPECT_TRUE(attendreDessin(avant, QRect(40, 80, 1360, 700), QStringLiteral("the new agent's card on the canvas")));
+    EXPECT_TRUE(attendreDessin(avant, QRect(40, 80, 1360, 700),
+                               QStringLiteral("the new agent's card on the canvas")));
 }
 
 } // namespace
