@@ -24,7 +24,8 @@ public:
     std::unique_ptr<Echeance> apres(std::chrono::milliseconds delai, std::function<void()> action) override
     {
         auto vivant = std::make_shared<bool>(true);
-        taches.push_back({present.addMSecs(delai.count()), ordre++, std::move(action), vivant});
+        const auto tot = qint64(double(delai.count()) * enAvance);
+        taches.push_back({present.addMSecs(delai.count() - tot), ordre++, std::move(action), vivant});
         return std::make_unique<Jeton>(vivant);
     }
 
@@ -46,6 +47,9 @@ public:
         }
         present = fin;
     }
+
+    // Delayed calls run this share of their delay early, as a coarse system timer may (5 %).
+    double enAvance = 0;
 
     int enAttente() const
     {

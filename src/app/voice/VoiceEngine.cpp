@@ -570,8 +570,9 @@ void VoiceEngine::beginSession()
 void VoiceEngine::beginAppleSession()
 {
     // A command still being decoded goes with what was heard of it before this one starts.
+    // Its blank end does not flash the edge: the new capture's listening band is what shows.
     if (finEnAttente_)
-        livrerCommande(partialTranscript_);
+        livrerCommande(partialTranscript_, false);
     if (!recogniserUtilisable()) {
         setStatusMessage(refusInaudible());
         setAvailable(false);
@@ -713,7 +714,7 @@ void VoiceEngine::stop()
                                  })};
 }
 
-void VoiceEngine::livrerCommande(const QString &transcript)
+void VoiceEngine::livrerCommande(const QString &transcript, bool flash)
 {
     finEnAttente_.reset();
     JournalVoixLocale::ecrire(
@@ -721,7 +722,7 @@ void VoiceEngine::livrerCommande(const QString &transcript)
     if (!blanc(transcript)) {
         if (onFinalTranscript)
             onFinalTranscript(transcript);
-    } else if (mode_ == Mode::command) {
+    } else if (mode_ == Mode::command && flash) {
         bordNonCompris();
     }
     clearTranscriptSoon();
@@ -854,8 +855,16 @@ void VoiceEngine::majBordVocal()
 {
     if (!fxVocal)
         return;
-    if (fxVocal->etatBord() == FXVocalBus::EtatBord::nonCompris && maintenantMs() < bordAmbreJusqua_)
-        return;
+    if (fxVocal->etatBord() == FXVocalBus::EtatBord::nonCompris) {
+        // A coarse timer may wake a little early: the flash then waits out its rest, or it
+        // would stay lit until something else moved the edge (for good in zen mode).
+        const qint64 reste = bordAmbreJusqua_ - maintenantMs();
+        if (reste > 0) {
+            finBordAmbre_ =
+                deps_.horloge->apres(std::chrono::milliseconds(reste), [this] { majBordVocal(); });
+            return;
+        }
+    }
     FXVocalBus::EtatBord e = FXVocalBus::EtatBord::repos;
     // A held key no longer cuts the cockpit's speech before words come: while the user is
     // capturing, the edge says that it listens.

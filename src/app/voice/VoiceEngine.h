@@ -283,7 +283,8 @@ private:
     void beginAppleSession();
     void finishRecognition();
     // The end of a command on the system recogniser: its text delivered, or the not-understood edge.
-    void livrerCommande(const QString &transcript);
+    // `flash`: a blank command flashes the edge, unless a new capture is what ends it.
+    void livrerCommande(const QString &transcript, bool flash = true);
     // The barge-in of a press held back until it is known to be no chord.
     void interrompreSiDiffere();
     void clearTranscriptSoon();

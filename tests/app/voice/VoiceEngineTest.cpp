@@ -588,6 +588,31 @@ TEST_F(VoiceEngineTest, BlankCaptureDeliversNothingAndFlashesTheEdge)
     EXPECT_EQ(bus.etatBord(), FXVocalBus::EtatBord::repos);
 }
 
+TEST_F(VoiceEngineTest, TheNotUnderstoodFlashEndsAndNeverHidesANewCapture)
+{
+    VoiceEngine &e = moteur();
+    // Timers that wake 5 % early still end the flash.
+    horloge->enAvance = 0.05;
+    e.presser(GesteVoix::commande);
+    e.terminer(GesteVoix::commande);
+    ASSERT_EQ(bus.etatBord(), FXVocalBus::EtatBord::nonCompris);
+    horloge->avancer(700ms);
+    EXPECT_EQ(bus.etatBord(), FXVocalBus::EtatBord::repos);
+
+    // A blank command still being decoded when the key is pressed again: the new capture's
+    // listening band shows at once, not the old one's flash.
+    reco->enRetard = true;
+    e.presser(GesteVoix::commande);
+    e.terminer(GesteVoix::commande);
+    ASSERT_EQ(bus.etatBord(), FXVocalBus::EtatBord::repos);
+    e.presser(GesteVoix::commande);
+    EXPECT_TRUE(e.isRecording());
+    EXPECT_EQ(bus.etatBord(), FXVocalBus::EtatBord::ecoute);
+    horloge->avancer(2s);
+    EXPECT_EQ(bus.etatBord(), FXVocalBus::EtatBord::ecoute);
+    EXPECT_TRUE(finals.isEmpty());
+}
+
 TEST_F(VoiceEngineTest, FusionTapOpensTheConversationOnlyWithAKey)
 {
     struct Cas {
