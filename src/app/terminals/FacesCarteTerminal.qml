@@ -21,7 +21,7 @@ Item {
     // The conversation switch: 0.22 s, ease-in-out.
     property int dureeFondu: 220
 
-    readonly property alias angle: rotation.angle
+    readonly property alias angle: pivot.angle
     readonly property bool auRepos: !ressort.running && !fondu.running
     // 0 shows the terminal, 1 the conversation. Neither this nor the angle is bound to the
     // fields: they follow them through the animations below.
@@ -51,7 +51,7 @@ Item {
             sourceComponent: carte.faceDos
         }
         transform: Rotation {
-            id: rotation
+            id: pivot
             origin.x: flipable.width / 2
             origin.y: flipable.height / 2
             axis { x: 0; y: 1; z: 0 }
@@ -61,7 +61,7 @@ Item {
     SpringAnimation {
         id: ressort
         objectName: "ressort"
-        target: rotation
+        target: pivot
         property: "angle"
         spring: carte.ressortSpring
         damping: carte.ressortDamping
@@ -78,7 +78,7 @@ Item {
     }
 
     Component.onCompleted: {
-        rotation.angle = carte.retournee ? 180 : 0
+        pivot.angle = carte.retournee ? 180 : 0
         carte.partConversation = carte.conversation ? 1 : 0
     }
 
@@ -89,11 +89,11 @@ Item {
     function suivreRetournement() {
         const cible = carte.retournee ? 180 : 0
         ressort.stop()
-        if (carte.animation === "ressort" && rotation.angle !== cible) {
+        if (carte.animation === "ressort" && pivot.angle !== cible) {
             ressort.to = cible
             ressort.start()
         } else {
-            rotation.angle = cible
+            pivot.angle = cible
         }
     }
 
