@@ -132,7 +132,11 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     operations.ouvrirMusique = [&app] { TuilesUtilitaires::setFocus(app, true); };
     operations.apercuAgents = [&app] {
         TuilesUtilitaires::setBrowser(app, true);
+        // The browser opened big is that mission's gesture: the plan it takes is not the tidying.
+        std::function<void(GesteBrevet)> tutoriel = app.choregraphe().sources.observerBrevet.prendre();
         OperationsFenetres::appliquerPlan(app, PlanFenetres::PreviewAgents);
+        if (tutoriel)
+            app.choregraphe().sources.observerBrevet = std::move(tutoriel);
     };
     operations.ouvrirTerminalSurHote = [&app](const AgentCLI &outil, const HoteSSH &hote,
                                               const QString &raison) {

@@ -7,9 +7,9 @@
 #include "settings/RangementFenetres.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
-#include "state/CascadeEchap.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "state/CascadeEchap.h"
 #include "state/HudStore.h"
 #include "terminals/SurfaceTerminal.h"
 #include "terminals/TerminauxStore.h"
@@ -20,7 +20,10 @@
 namespace {
 
 // Turning windows over: the spring every card turns on.
-AnimationLayout ressortRetournement() { return AnimationLayout::ressort(0.55, 0.82); }
+AnimationLayout ressortRetournement()
+{
+    return AnimationLayout::ressort(0.55, 0.82);
+}
 
 void observerBrevet(AppState &app, GesteBrevet geste)
 {
@@ -160,7 +163,14 @@ void appliquerPlan(AppState &app, PlanFenetres plan, const std::optional<QString
         observerBrevet(app, GesteBrevet::vedettePosee);
         observerBrevet(app, GesteBrevet::regardPorte);
     }
+    // Featuring a window is its own gesture: its pass is not the tidying too, so the tutorial is
+    // not told of that pass.
+    std::function<void(GesteBrevet)> tutoriel;
+    if (vedette)
+        tutoriel = app.choregraphe().sources.observerBrevet.prendre();
     app.choreograph(QStringLiteral("plan-") + toRaw(plan), true, true);
+    if (tutoriel)
+        app.choregraphe().sources.observerBrevet = std::move(tutoriel);
     app.scheduleSave();
 }
 
@@ -229,7 +239,8 @@ void brancher(AppState &app)
 {
     const auto tache = [&app](QLatin1StringView nom, std::function<void(AppState &)> effet) {
         BusWx::observer(nom, &app, [&app, effet](const QVariant &) {
-            QMetaObject::invokeMethod(&app, [&app, effet] { effet(app); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &app, [&app, effet] { effet(app); }, Qt::QueuedConnection);
         });
     };
     tache(NomsWx::wxToggleVoliere, [](AppState &a) { basculerVoliere(a); });

@@ -1,12 +1,17 @@
 #include "app/state/EtatDeTest.h"
 #include "support/Attente.h"
 
+#include "browser/BrancherNavigateur.h"
 #include "canvas/Choregraphe.h"
+#include "door/PorteApplication.h"
+#include "mainwindow/Appeaux.h"
 #include "mainwindow/GuideStore.h"
 #include "mainwindow/SurfaceStore.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/OperationsScenes.h"
+#include "scenes/TuilesStore.h"
+#include "scenes/TuilesUtilitaires.h"
 #include "shell/AppLanguage.h"
 #include "shell/BrevetStore.h"
 #include "shell/BusWx.h"
@@ -17,6 +22,7 @@
 #include "state/EntreeDemandes.h"
 #include "state/HudStore.h"
 #include "terminals/PosteTerminaux.h"
+#include "windows/OperationsFenetres.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -185,8 +191,8 @@ TEST(BrevetStore, TheWordPasserSkipsTheCurrentMission)
         bool pris;
     };
     const Cas cas[] = {
-        {"passer", true},          {"  Passer !", true},   {"PASSER LA MISSION", true},
-        {"passer le test", false}, {"passe", false},       {"Merlin, passer", false},
+        {"passer", true},          {"  Passer !", true}, {"PASSER LA MISSION", true},
+        {"passer le test", false}, {"passe", false},     {"Merlin, passer", false},
     };
     for (const Cas &c : cas) {
         Banc b;
@@ -271,8 +277,8 @@ TEST(BrevetStore, ThePanelShowsTheTourInTheInterfaceLanguage)
          "The camera moves as little as it can: it brings the window into view without undoing the layout.",
          "Apprentice", "3 gestures out of 14. The others are waiting in the guide — Ctrl+/, first card."},
         {AppLanguage::Fr, "VOL 1 · LE LANCER", "Va le voir", "montre-moi Merlin",
-         "La caméra se déplace au minimum : elle amène la fenêtre au regard sans défaire le rangement.", "Apprenti",
-         "3 gestes sur 14. Les autres t'attendent dans le guide — Ctrl+/, première fiche."},
+         "La caméra se déplace au minimum : elle amène la fenêtre au regard sans défaire le rangement.",
+         "Apprenti", "3 gestes sur 14. Les autres t'attendent dans le guide — Ctrl+/, première fiche."},
     };
     for (const Cas &c : cas) {
         Langue::setOverride(c.langue);
@@ -307,7 +313,8 @@ TEST(BrevetStore, ThePanelShowsTheTourInTheInterfaceLanguage)
         for (int i = 0; i < tour.store.total(); ++i, tour.store.sauter())
             for (const QVariant &p : tour.store.missionVue().value("pourquoiMorceaux").toList()) {
                 const QVariantMap m = p.toMap();
-                EXPECT_FALSE(m.value("texte").toString().contains(QRegularExpression(QStringLiteral(u"[⟦⟧⟨⟩]"))))
+                EXPECT_FALSE(
+                    m.value("texte").toString().contains(QRegularExpression(QStringLiteral(u"[⟦⟧⟨⟩]"))))
                     << i << ": " << m.value("texte").toString().toStdString();
                 if (m.value("genre").toString() == u"code")
                     codes << m.value("texte").toString();
@@ -461,7 +468,8 @@ TEST_F(PremierVolTest, TheToursSceneIsNamedInTheInterfaceLanguage)
     Langue::setOverride(AppLanguage::En);
 
     AppState &francaise = redemarrer({}, false);
-    const QString premier = OperationsScenes::nouvelleScene(francaise, QStringLiteral("Premier vol"), std::nullopt);
+    const QString premier =
+        OperationsScenes::nouvelleScene(francaise, QStringLiteral("Premier vol"), std::nullopt);
     OperationsScenes::nouvelleScene(francaise, QStringLiteral("Ailleurs"), std::nullopt);
     PremierVol::demarrerTutoriel(francaise);
     EXPECT_EQ(francaise.geo().sceneActive(), premier);
@@ -550,6 +558,72 @@ TEST_F(PremierVolTest, TheCockpitsGesturesReachTheTour)
     EXPECT_EQ(app.cascadeEchap().derouler(), CascadeEchap::Etape::diplome);
     EXPECT_FALSE(brevet.diplome());
     EXPECT_FALSE(brevet.ouvert());
+}
+
+// At the browser's mission, each way the cockpit offers to open the browser ticks that mission
+// alone: the tidying and the featuring wait for their own gestures.
+TEST_F(PremierVolTest, OpeningTheBrowserTicksItsMissionAlone)
+{
+    // The orders are read by the grammar and the request road, with no brain to ask.
+    UserDefaults::ouvrir()->setValue("moteurIntentionsActif", false);
+    const auto entree = [](AppState &app, ActionsAppeau::Simple cas) {
+        for (const AppeauFamille &f : SurfaceStore::de(app).catalogueSurface())
+            for (const Appeau &a : f.items)
+                if (est(a.action, cas))
+                    return a;
+        ADD_FAILURE() << "no palette entry";
+        return Appeau{};
+    };
+    const QList<std::pair<const char *, std::function<void(AppState &)>>> voies{
+        {"« ouvre le navigateur » in the palette",
+         [](AppState &app) {
+             SurfaceStore &s = SurfaceStore::de(app);
+             s.ouvrirSurface();
+             s.editer(QStringLiteral("ouvre le navigateur"));
+             s.toucheEntree();
+         }},
+        {"« ouvre le navigateur » in the console",
+         [](AppState &app) { app.submit(QStringLiteral("ouvre le navigateur"), false); }},
+        {"the palette's « Ouvrir le navigateur »",
+         [&](AppState &app) {
+             SurfaceStore::de(app).launchAppeau(entree(app, ActionsAppeau::Simple::ouvrirNavigateur));
+         }},
+        {"the palette's « Aperçu + agents »",
+         [&](AppState &app) {
+             SurfaceStore::de(app).launchAppeau(entree(app, ActionsAppeau::Simple::apercuAgents));
+         }},
+        {"a page opened in the app",
+         [](AppState &app) { BrancherNavigateur::ouvrirWeb(app, QStringLiteral("example.org"), false); }},
+    };
+    for (const auto &[nom, ouvrir] : voies) {
+        AppState &app = construire();
+        // The whole cockpit, its door and request road included.
+        PorteApplication porte(app);
+        BrevetStore &brevet = BrevetStore::de(app);
+        brevet.ouvrir(true);
+        for (GesteBrevet g :
+             {agentOuvert, agentOuvert, consigneDonnee, regardPorte, etatDemande, paletteOuverte})
+            app.choregraphe().sources.observerBrevet(g);
+        ASSERT_EQ(brevet.etat().indexCourant(), 6) << nom;
+        ouvrir(app);
+        EXPECT_TRUE(wxtest::attendre([&] { return app.tuiles().browserVisible(); }, 3000)) << nom;
+        EXPECT_EQ(brevet.etat().statuts[6], StatutMission::faite) << nom;
+        EXPECT_EQ(brevet.etat().statuts[7], StatutMission::aFaire) << nom << ": the tidying ticked";
+        EXPECT_EQ(brevet.etat().statuts[8], StatutMission::aFaire) << nom << ": the featuring ticked";
+    }
+
+    // The browser then featured: the featuring's mission, not the tidying's.
+    AppState &app = construire();
+    BrevetStore &brevet = BrevetStore::de(app);
+    brevet.ouvrir(true);
+    for (GesteBrevet g : {agentOuvert, agentOuvert, consigneDonnee, regardPorte, etatDemande, paletteOuverte})
+        app.choregraphe().sources.observerBrevet(g);
+    TuilesUtilitaires::setBrowser(app, true);
+    OperationsFenetres::appliquerPlan(app, PlanFenetres::PreviewAgents,
+                                      SurfacesUtilitaires::cardId(SurfaceUtilitaire::navigateur));
+    EXPECT_EQ(brevet.etat().statuts[7], StatutMission::aFaire) << "the tidying ticked by a featured window";
+    EXPECT_EQ(brevet.etat().statuts[8], StatutMission::faite);
+    UserDefaults::ouvrir()->remove("moteurIntentionsActif");
 }
 
 } // namespace
