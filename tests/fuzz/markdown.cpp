@@ -5,9 +5,27 @@
 #include "app/aviary/DocumentMD.h"
 #include "app/aviary/MarkdownLite.h"
 
+#include <cstdlib>
+
+namespace {
+
+// A long line of links that never close: its inline marks were once searched again from every
+// mark, minutes for an answer or a document of a few hundred kilobytes, past the limit of one
+// input. Read with the first input, under that limit.
+void ligneSansFermeture()
+{
+    const QString ligne = QStringLiteral("[a").repeated(150000);
+    if (MarkdownLite::enLigne(ligne) != ligne)
+        std::abort();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t taille)
 {
     namespace B = MarkdownLite::Bloc;
+    static const bool lue = (ligneSansFermeture(), true);
+    (void)lue;
     const QString texte = QString::fromUtf8(Octets::vue(data, taille));
     for (const MarkdownLite::BlocMD &bloc : MarkdownLite::blocs(texte))
         std::visit(
