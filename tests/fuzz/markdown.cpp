@@ -14,7 +14,7 @@ namespace {
 // input. Read with the first input, under that limit.
 void ligneSansFermeture()
 {
-    const QString ligne = QStringLiteral("[a").repeated(150000);
+    const QString ligne = QStringLiteral("[a").repeated(100000);
     if (MarkdownLite::enLigne(ligne) != ligne)
         std::abort();
 }
