@@ -4,6 +4,7 @@
 #include "shell/Traduction.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QTextDocumentFragment>
 #include <QVariantMap>
 
@@ -41,13 +42,26 @@ QString echapper(const QString &texte)
     s.reserve(texte.size());
     for (const QChar c : texte) {
         switch (c.unicode()) {
-        case '<': s += QStringLiteral("&lt;"); break;
-        case '>': s += QStringLiteral("&gt;"); break;
-        case '&': s += QStringLiteral("&amp;"); break;
-        case '"': s += QStringLiteral("&quot;"); break;
-        case '\n': s += QStringLiteral("<br>"); break;
-        case ' ': s += QStringLiteral("&nbsp;"); break;
-        default: s += c;
+        case '<':
+            s += QStringLiteral("&lt;");
+            break;
+        case '>':
+            s += QStringLiteral("&gt;");
+            break;
+        case '&':
+            s += QStringLiteral("&amp;");
+            break;
+        case '"':
+            s += QStringLiteral("&quot;");
+            break;
+        case '\n':
+            s += QStringLiteral("<br>");
+            break;
+        case ' ':
+            s += QStringLiteral("&nbsp;");
+            break;
+        default:
+            s += c;
         }
     }
     return s;
@@ -65,12 +79,26 @@ QString rendu(const QString &texte, const QString &couleurCode)
 {
     QString sortie;
     qsizetype i = 0;
-    const auto suite = [&](qsizetype depuis, const QString &marque) { return texte.indexOf(marque, depuis); };
+    // The next place of each mark, kept from one search to the next: the searches move forward,
+    // so a long line of opening marks that never close is read once, not once per mark.
+    QHash<QString, std::pair<qsizetype, qsizetype>> trouves;
+    const auto suite = [&](qsizetype depuis, const QString &marque) {
+        auto it = trouves.find(marque);
+        if (it != trouves.end() && depuis >= it->first && (it->second < 0 || it->second >= depuis))
+            return it->second;
+        const qsizetype place = texte.indexOf(marque, depuis);
+        trouves.insert(marque, {depuis, place});
+        return place;
+    };
+    const auto sansSaut = [&](qsizetype debut, qsizetype fin) {
+        const qsizetype saut = suite(debut, QStringLiteral("\n"));
+        return saut < 0 || saut >= fin;
+    };
     while (i < texte.size()) {
         // Inline code first: nothing inside it is read as a mark.
         if (texte.at(i) == u'`') {
             const qsizetype fin = suite(i + 1, QStringLiteral("`"));
-            if (fin > i + 1 && !texte.mid(i + 1, fin - i - 1).contains(u'\n')) {
+            if (fin > i + 1 && sansSaut(i + 1, fin)) {
                 sortie += QStringLiteral("<font face=\"monospace\" color=\"%1\">").arg(couleurCode) +
                           echapper(texte.mid(i + 1, fin - i - 1)) + QStringLiteral("</font>");
                 i = fin + 1;
@@ -80,7 +108,7 @@ QString rendu(const QString &texte, const QString &couleurCode)
         if (texte.at(i) == u'[') {
             const qsizetype fermeTexte = suite(i + 1, QStringLiteral("]("));
             const qsizetype fermeLien = fermeTexte > 0 ? suite(fermeTexte + 2, QStringLiteral(")")) : -1;
-            if (fermeTexte > i && fermeLien > fermeTexte && !texte.mid(i, fermeLien - i).contains(u'\n')) {
+            if (fermeTexte > i && fermeLien > fermeTexte && sansSaut(i, fermeLien)) {
                 const QString lien = texte.mid(fermeTexte + 2, fermeLien - fermeTexte - 2);
                 sortie += QStringLiteral("<a href=\"") + echapper(lien) + QStringLiteral("\">") +
                           rendu(texte.mid(i + 1, fermeTexte - i - 1), couleurCode) + QStringLiteral("</a>");
@@ -101,10 +129,10 @@ QString rendu(const QString &texte, const QString &couleurCode)
             const qsizetype fin = suite(debut, m.ouvre);
             // Emphasis hugs its text: "a * b * c" stays as typed.
             if (fin <= debut || texte.at(debut).isSpace() || texte.at(fin - 1).isSpace() ||
-                texte.mid(debut, fin - debut).contains(u'\n'))
+                !sansSaut(debut, fin))
                 continue;
-            sortie += u'<' + m.balise + u'>' + rendu(texte.mid(debut, fin - debut), couleurCode) + QStringLiteral("</") +
-                      m.balise + u'>';
+            sortie += u'<' + m.balise + u'>' + rendu(texte.mid(debut, fin - debut), couleurCode) +
+                      QStringLiteral("</") + m.balise + u'>';
             i = fin + m.ouvre.size();
             pris = true;
             break;
@@ -128,7 +156,7 @@ struct Cadre {
     Bloc bloc;
     Element element;
     Qt::Alignment alignement = Qt::AlignLeft; // a table cell's
-    bool implicite = false; // the text of a tight list item, which md4c gives no paragraph
+    bool implicite = false;                   // the text of a tight list item, which md4c gives no paragraph
     QStringList fermetures; // the closing tags of the spans open in this block, innermost last
     bool blanc = false;     // the text so far ends with a space
 };
@@ -221,12 +249,23 @@ struct Lecture {
         QString &h = c.bloc.html;
         for (const QChar ch : t) {
             switch (ch.unicode()) {
-            case '<': h += QStringLiteral("&lt;"); break;
-            case '>': h += QStringLiteral("&gt;"); break;
-            case '&': h += QStringLiteral("&amp;"); break;
-            case '"': h += QStringLiteral("&quot;"); break;
-            case ' ': h += c.blanc ? QStringLiteral("&nbsp;") : QStringLiteral(" "); break;
-            default: h += ch;
+            case '<':
+                h += QStringLiteral("&lt;");
+                break;
+            case '>':
+                h += QStringLiteral("&gt;");
+                break;
+            case '&':
+                h += QStringLiteral("&amp;");
+                break;
+            case '"':
+                h += QStringLiteral("&quot;");
+                break;
+            case ' ':
+                h += c.blanc ? QStringLiteral("&nbsp;") : QStringLiteral(" ");
+                break;
+            default:
+                h += ch;
             }
             c.blanc = ch == u' ';
         }
@@ -258,9 +297,14 @@ QString attribut(const MD_ATTRIBUTE &a)
         const MD_OFFSET debut = a.substr_offsets[i];
         const QString bout = QString::fromUtf8(a.text + debut, qsizetype(a.substr_offsets[i + 1] - debut));
         switch (a.substr_types[i]) {
-        case MD_TEXT_NULLCHAR: s += QChar(0xFFFD); break;
-        case MD_TEXT_ENTITY: s += entite(bout); break;
-        default: s += bout;
+        case MD_TEXT_NULLCHAR:
+            s += QChar(0xFFFD);
+            break;
+        case MD_TEXT_ENTITY:
+            s += entite(bout);
+            break;
+        default:
+            s += bout;
         }
     }
     return s;
@@ -274,8 +318,12 @@ int entrerBloc(MD_BLOCKTYPE type, void *detail, void *donnees)
     l.ouvrir(type);
     Cadre &c = l.haut();
     switch (type) {
-    case MD_BLOCK_QUOTE: c.bloc.genre = Genre::Citation; break;
-    case MD_BLOCK_UL: c.bloc.genre = Genre::Liste; break;
+    case MD_BLOCK_QUOTE:
+        c.bloc.genre = Genre::Citation;
+        break;
+    case MD_BLOCK_UL:
+        c.bloc.genre = Genre::Liste;
+        break;
     case MD_BLOCK_OL:
         c.bloc.genre = Genre::Liste;
         c.bloc.ordonnee = true;
@@ -287,7 +335,9 @@ int entrerBloc(MD_BLOCKTYPE type, void *detail, void *donnees)
             c.element.coche = d->task_mark != ' ';
         break;
     }
-    case MD_BLOCK_HR: c.bloc.genre = Genre::Regle; break;
+    case MD_BLOCK_HR:
+        c.bloc.genre = Genre::Regle;
+        break;
     case MD_BLOCK_H:
         c.bloc.genre = Genre::Titre;
         c.bloc.niveau = int(static_cast<MD_BLOCK_H_DETAIL *>(detail)->level);
@@ -296,9 +346,15 @@ int entrerBloc(MD_BLOCKTYPE type, void *detail, void *donnees)
         c.bloc.genre = Genre::Code;
         c.bloc.langue = attribut(static_cast<MD_BLOCK_CODE_DETAIL *>(detail)->lang);
         break;
-    case MD_BLOCK_TABLE: c.bloc.genre = Genre::Tableau; break;
-    case MD_BLOCK_THEAD: l.dansEntete = true; break;
-    case MD_BLOCK_TBODY: l.dansEntete = false; break;
+    case MD_BLOCK_TABLE:
+        c.bloc.genre = Genre::Tableau;
+        break;
+    case MD_BLOCK_THEAD:
+        l.dansEntete = true;
+        break;
+    case MD_BLOCK_TBODY:
+        l.dansEntete = false;
+        break;
     case MD_BLOCK_TR:
         if (Cadre *t = l.tableau()) {
             t->bloc.lignes.push_back({});
@@ -308,12 +364,18 @@ int entrerBloc(MD_BLOCKTYPE type, void *detail, void *donnees)
     case MD_BLOCK_TH:
     case MD_BLOCK_TD:
         switch (static_cast<MD_BLOCK_TD_DETAIL *>(detail)->align) {
-        case MD_ALIGN_CENTER: c.alignement = Qt::AlignHCenter; break;
-        case MD_ALIGN_RIGHT: c.alignement = Qt::AlignRight; break;
-        default: c.alignement = Qt::AlignLeft;
+        case MD_ALIGN_CENTER:
+            c.alignement = Qt::AlignHCenter;
+            break;
+        case MD_ALIGN_RIGHT:
+            c.alignement = Qt::AlignRight;
+            break;
+        default:
+            c.alignement = Qt::AlignLeft;
         }
         break;
-    default: c.bloc.genre = Genre::Paragraphe; // a paragraph, or raw HTML read as text
+    default:
+        c.bloc.genre = Genre::Paragraphe; // a paragraph, or raw HTML read as text
     }
     return 0;
 }
@@ -334,9 +396,18 @@ int entrerSpan(MD_SPANTYPE type, void *detail, void *donnees)
     QString ouvre;
     QString ferme;
     switch (type) {
-    case MD_SPAN_EM: ouvre = QStringLiteral("<i>"); ferme = QStringLiteral("</i>"); break;
-    case MD_SPAN_STRONG: ouvre = QStringLiteral("<b>"); ferme = QStringLiteral("</b>"); break;
-    case MD_SPAN_DEL: ouvre = QStringLiteral("<s>"); ferme = QStringLiteral("</s>"); break;
+    case MD_SPAN_EM:
+        ouvre = QStringLiteral("<i>");
+        ferme = QStringLiteral("</i>");
+        break;
+    case MD_SPAN_STRONG:
+        ouvre = QStringLiteral("<b>");
+        ferme = QStringLiteral("</b>");
+        break;
+    case MD_SPAN_DEL:
+        ouvre = QStringLiteral("<s>");
+        ferme = QStringLiteral("</s>");
+        break;
     case MD_SPAN_CODE:
         ouvre = QStringLiteral("<font face=\"monospace\" color=\"%1\">").arg(l.couleurCode.toHtmlEscaped());
         ferme = QStringLiteral("</font>");
@@ -350,7 +421,8 @@ int entrerSpan(MD_SPANTYPE type, void *detail, void *donnees)
         }
         break;
     }
-    default: break; // an image shows its description, and loads nothing
+    default:
+        break; // an image shows its description, and loads nothing
     }
     if (!ouvre.isEmpty())
         l.html(ouvre);
@@ -375,8 +447,12 @@ int lireTexte(MD_TEXTTYPE type, const MD_CHAR *texte, MD_SIZE taille, void *donn
     l.texteAttendu();
     const QString t = QString::fromUtf8(texte, qsizetype(taille));
     switch (type) {
-    case MD_TEXT_NULLCHAR: l.texte(QString(QChar(0xFFFD))); break;
-    case MD_TEXT_ENTITY: l.texte(entite(t)); break;
+    case MD_TEXT_NULLCHAR:
+        l.texte(QString(QChar(0xFFFD)));
+        break;
+    case MD_TEXT_ENTITY:
+        l.texte(entite(t));
+        break;
     case MD_TEXT_BR:
     case MD_TEXT_SOFTBR:
         // Agents write one thought a line: a line break is kept where it was written.
@@ -385,7 +461,8 @@ int lireTexte(MD_TEXTTYPE type, const MD_CHAR *texte, MD_SIZE taille, void *donn
         else
             l.html(QStringLiteral("<br>"));
         break;
-    default: l.texte(t);
+    default:
+        l.texte(t);
     }
     return 0;
 }
@@ -419,14 +496,22 @@ namespace {
 QString nomGenre(Genre g)
 {
     switch (g) {
-    case Genre::Titre: return QStringLiteral("titre");
-    case Genre::Paragraphe: return QStringLiteral("paragraphe");
-    case Genre::Liste: return QStringLiteral("liste");
-    case Genre::Citation: return QStringLiteral("citation");
-    case Genre::Code: return QStringLiteral("code");
-    case Genre::Schema: return QStringLiteral("schema");
-    case Genre::Tableau: return QStringLiteral("tableau");
-    case Genre::Regle: return QStringLiteral("regle");
+    case Genre::Titre:
+        return QStringLiteral("titre");
+    case Genre::Paragraphe:
+        return QStringLiteral("paragraphe");
+    case Genre::Liste:
+        return QStringLiteral("liste");
+    case Genre::Citation:
+        return QStringLiteral("citation");
+    case Genre::Code:
+        return QStringLiteral("code");
+    case Genre::Schema:
+        return QStringLiteral("schema");
+    case Genre::Tableau:
+        return QStringLiteral("tableau");
+    case Genre::Regle:
+        return QStringLiteral("regle");
     }
     return {};
 }
@@ -452,7 +537,9 @@ QVariantList pourVue(const QList<Bloc> &blocs)
             m[QStringLiteral("niveau")] = b.niveau;
             m[QStringLiteral("html")] = b.html;
             break;
-        case Genre::Paragraphe: m[QStringLiteral("html")] = b.html; break;
+        case Genre::Paragraphe:
+            m[QStringLiteral("html")] = b.html;
+            break;
         case Genre::Code:
             m[QStringLiteral("texte")] = b.texte;
             m[QStringLiteral("langue")] = b.langue;
@@ -461,11 +548,14 @@ QVariantList pourVue(const QList<Bloc> &blocs)
             m[QStringLiteral("texte")] = b.texte;
             QVariantList segments;
             for (const MarkdownLite::Segment &s : MarkdownLite::segmentsSchema(b.texte))
-                segments << QVariantMap{{QStringLiteral("texte"), s.texte}, {QStringLiteral("accent"), s.accent}};
+                segments << QVariantMap{{QStringLiteral("texte"), s.texte},
+                                        {QStringLiteral("accent"), s.accent}};
             m[QStringLiteral("segments")] = segments;
             break;
         }
-        case Genre::Citation: m[QStringLiteral("blocs")] = pourVue(b.enfants); break;
+        case Genre::Citation:
+            m[QStringLiteral("blocs")] = pourVue(b.enfants);
+            break;
         case Genre::Liste: {
             QVariantList elements;
             int rang = b.debut;
@@ -490,7 +580,8 @@ QVariantList pourVue(const QList<Bloc> &blocs)
             m[QStringLiteral("entetes")] = b.entetes;
             break;
         }
-        case Genre::Regle: break;
+        case Genre::Regle:
+            break;
         }
         liste << m;
     }
