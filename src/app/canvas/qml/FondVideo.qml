@@ -112,21 +112,25 @@ Item {
     // the contents scale and the poster.
     function tracer() {
         const calque = fond.logiciel ? images : sortie
-        const res = lecteur.metaData.value(MediaMetaData.Resolution)
+        const video = fond.logiciel ? images.tailleVideo : Qt.size(sortie.sourceRect.width, sortie.sourceRect.height)
         OutilsCanvas.tracerFond(Qt.size(fond.width, fond.height), Qt.size(calque.width, calque.height),
-                                res ? Qt.size(res.width, res.height) : Qt.size(0, 0), Screen.devicePixelRatio,
+                                video, Screen.devicePixelRatio,
                                 Qt.size(imageAffiche.implicitWidth, imageAffiche.implicitHeight))
     }
     onWidthChanged: Qt.callLater(tracer)
     onHeightChanged: Qt.callLater(tracer)
-    // The poster and the video's frame size known change where each lies.
+    // The poster loaded and the video's frame size known change where each lies.
     Connections {
         target: imageAffiche
         function onStatusChanged() { if (imageAffiche.status === Image.Ready) Qt.callLater(fond.tracer) }
     }
     Connections {
-        target: lecteur
-        function onMetaDataChanged() { Qt.callLater(fond.tracer) }
+        target: images
+        function onTailleVideoChanged() { Qt.callLater(fond.tracer) }
+    }
+    Connections {
+        target: sortie
+        function onSourceRectChanged() { Qt.callLater(fond.tracer) }
     }
     Component.onCompleted: {
         pret = true
