@@ -1,11 +1,17 @@
 #include "canvas/ControleurCanvas.h"
 
+#include "background/VeilleStore.h"
+#include "canvas/TaillesCartes.h"
+#include "missions/AttentionCalcul.h"
+#include "missions/FileApprobations.h"
+#include "missions/MissionStore.h"
+#include "orchestrator/Orchestrator.h"
 #include "platform/UserDefaults.h"
+#include "shell/AgentFeedStore.h"
 #include "transcripts/ConversationACP.h"
 #include "transcripts/ConversationJournal.h"
 #include "transcripts/SourceJournal.h"
-#include "missions/FileApprobations.h"
-#include "orchestrator/Orchestrator.h"
+#include "windows/StageFenetres.h"
 
 #include "browser/ActionsPage.h"
 #include "canvas/Choregraphe.h"
@@ -104,12 +110,21 @@ void ControleurCanvas::setApp(AppState *app)
                            })
                 << connect(&app->approbations(), &FileApprobations::attentesChanged, this,
                            &ControleurCanvas::rafraichirAttentes)
-                << connect(app, &AppState::capacitesVisibleChanged, this, &ControleurCanvas::rafraichirAttentes)
+                << connect(app, &AppState::capacitesVisibleChanged, this,
+                           &ControleurCanvas::rafraichirAttentes)
+                << connect(&app->veille(), &VeilleStore::nightReportChanged, this,
+                           &ControleurCanvas::rafraichirAttentes)
+                << connect(&app->missionStore(), &MissionStore::missionsChanged, this,
+                           &ControleurCanvas::rafraichirAttentionsAgents)
+                << connect(&app->agentFeed(), &QAbstractItemModel::dataChanged, this,
+                           &ControleurCanvas::rafraichirAttentionsAgents)
                 << connect(app, &AppState::pendingFormChanged, this, &ControleurCanvas::rafraichirAttentes)
-                << connect(&app->ledgerPorte(), &LedgerPorte::tachesChanged, this, &ControleurCanvas::rafraichirAttentes)
+                << connect(&app->ledgerPorte(), &LedgerPorte::tachesChanged, this,
+                           &ControleurCanvas::rafraichirAttentes)
                 << connect(&app->ledgerPorte(), &LedgerPorte::noeudMasqueChanged, this,
                            &ControleurCanvas::rafraichirAttentes)
-                << connect(&app->mcpCockpit(), &CockpitMCP::pendingToolChanged, this, &ControleurCanvas::rafraichirAttentes)
+                << connect(&app->mcpCockpit(), &CockpitMCP::pendingToolChanged, this,
+                           &ControleurCanvas::rafraichirAttentes)
                 << connect(&ActionsPage::de(*app), &ActionsPage::pendingPageActionChanged, this,
                            &ControleurCanvas::rafraichirAttentes)
                 << connect(&app->fenetres(), &FenetresStore::fenetresChanged, this,
@@ -121,6 +136,7 @@ void ControleurCanvas::setApp(AppState *app)
     }
     recalculer();
     rafraichirAttentes();
+    rafraichirAttentionsAgents();
     emit appChanged();
     emit fenetresAgentsChanged();
 }
@@ -131,7 +147,8 @@ QVariantList ControleurCanvas::journaux() const
     if (!m_app)
         return liste;
     for (const QString &id : m_journaux) {
-        for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude(), &SourceJournal::kimi()}) {
+        for (const SourceJournal *source :
+             {&SourceJournal::codex(), &SourceJournal::claude(), &SourceJournal::kimi()}) {
             if (source->id != id)
                 continue;
             QObject *c = &ConversationJournal::partagee(*m_app, *source);
@@ -149,7 +166,8 @@ void ControleurCanvas::actualiserJournal(const QString &id)
 {
     if (!m_app)
         return;
-    for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude(), &SourceJournal::kimi()})
+    for (const SourceJournal *source :
+         {&SourceJournal::codex(), &SourceJournal::claude(), &SourceJournal::kimi()})
         if (source->id == id)
             ConversationJournal::actualiserFenetre(*m_app, ConversationJournal::partagee(*m_app, *source));
 }
@@ -191,10 +209,32 @@ void ControleurCanvas::sonderSurvivants()
         m_app->posteTerminaux().sonderSurvivants();
 }
 
+void ControleurCanvas::rafraichirAttentionsAgents()
+{
+    QVariantMap m;
+    if (m_app)
+        for (const AgentPanel &p : m_app->agentFeed().agents())
+            m.insert(toRaw(p.kind),
+                     toRaw(AttentionCalcul::agent(p.kind, p.status, m_app->missionStore().missions())));
+    if (m == m_attentionsAgents)
+        return;
+    m_attentionsAgents = m;
+    emit attentionsAgentsChanged();
+}
+
 void ControleurCanvas::rafraichirAttentes()
 {
-    const QVariantList a =
+    QVariantList a =
         m_app ? PileAttente::pourVue(PileAttente::attentes(m_app->choregraphe().sources)) : QVariantList();
+    // Each card at the size it would have on the canvas: its stage frame, else its node's size.
+    for (QVariant &v : a) {
+        QVariantMap item = v.toMap();
+        const QString id = item.value(QStringLiteral("id")).toString();
+        const auto place = StageFenetres::placeStage(*m_app, id);
+        item.insert(QStringLiteral("taille"),
+                    place && place->cadre ? *place->cadre : TaillesCartes::tailleRangee(*m_app, id));
+        v = item;
+    }
     if (a == m_attentes)
         return;
     m_attentes = a;
@@ -215,8 +255,11 @@ void ControleurCanvas::recalculer()
     const QUrl u = url.value_or(QUrl());
     const bool spikeACP = UserDefaults::valeur(QStringLiteral("spike.acp")).toBool();
     QStringList journaux;
-    for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude(), &SourceJournal::kimi()})
-        if (UserDefaults::valeur(QStringLiteral("spike.") + QString(source->id).remove(QStringLiteral(".spike"))).toBool())
+    for (const SourceJournal *source :
+         {&SourceJournal::codex(), &SourceJournal::claude(), &SourceJournal::kimi()})
+        if (UserDefaults::valeur(QStringLiteral("spike.") +
+                                 QString(source->id).remove(QStringLiteral(".spike")))
+                .toBool())
             journaux.push_back(source->id);
     if (journaux != m_journaux) {
         m_journaux = journaux;
@@ -264,7 +307,8 @@ void ControleurCanvas::glisserFond(QPointF debut, QPointF courant)
         m_rectSelection = GestesCanvas::rectElastique(debut, courant);
         emit rectSelectionChanged();
         const LayoutStore &geo = m_app->geo();
-        StoreDessin::partage().selectionner(GestesCanvas::versMonde(*m_rectSelection, geo.canvasOffset(), geo.canvasScale()));
+        StoreDessin::partage().selectionner(
+            GestesCanvas::versMonde(*m_rectSelection, geo.canvasOffset(), geo.canvasScale()));
         return;
     }
     m_pan.changement(*m_app, courant - debut);

@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QUrl>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -48,6 +49,9 @@ class ControleurCanvas : public QObject {
     Q_PROPERTY(double echelleZen READ echelleZen NOTIFY change)
     // The rubber band in view points while one is drawn, else an empty rectangle.
     Q_PROPERTY(QRectF rectSelection READ rectSelection NOTIFY rectSelectionChanged)
+    // The rubber band while a drag selects, even a drag that has not moved yet, and as drawn.
+    Q_PROPERTY(bool selectionPresente READ selectionPresente NOTIFY rectSelectionChanged)
+    Q_PROPERTY(QRectF rectSelectionDessine READ rectSelectionDessine NOTIFY rectSelectionChanged)
     Q_PROPERTY(bool etoilesVisibles READ etoilesVisibles NOTIFY change)
     Q_PROPERTY(double opaciteEtoiles READ opaciteEtoiles NOTIFY change)
     Q_PROPERTY(bool gele READ gele NOTIFY change)
@@ -59,6 +63,9 @@ class ControleurCanvas : public QObject {
     // The raw roles of the open crew windows, in their order.
     Q_PROPERTY(QStringList fenetresAgents READ fenetresAgents NOTIFY fenetresAgentsChanged)
     Q_PROPERTY(QVariantList attentes READ attentes NOTIFY attentesChanged)
+    // Role raw value → what the role asks of the user ("repos", "travaille", "besoinDeVous",
+    // "fini"), from its panel and the missions.
+    Q_PROPERTY(QVariantMap attentionsAgents READ attentionsAgents NOTIFY attentionsAgentsChanged)
     // The tmux sessions a previous run left behind.
     Q_PROPERTY(QObject *survivants READ survivants NOTIFY appChanged)
     // The conversation over the Agent Client Protocol, and whether its window shows (the
@@ -110,6 +117,12 @@ public:
     Q_INVOKABLE void rafraichirAttentes();
 
     QRectF rectSelection() const { return m_rectSelection.value_or(QRectF()); }
+    bool selectionPresente() const { return m_rectSelection.has_value(); }
+    QRectF rectSelectionDessine() const
+    {
+        return m_rectSelection ? GestesCanvas::rectDessine(*m_rectSelection) : QRectF();
+    }
+    QVariantMap attentionsAgents() const { return m_attentionsAgents; }
     Q_INVOKABLE void panChangement(QPointF translation);
     Q_INVOKABLE void panFin();
     // A drag on the empty canvas, in view points: it selects drawings or pans.
@@ -135,11 +148,13 @@ signals:
     void fenetresAgentsChanged();
     void change();
     void attentesChanged();
+    void attentionsAgentsChanged();
     void surfacesChanged();
     void journauxChanged();
 
 private:
     void sceneRendue();
+    void rafraichirAttentionsAgents();
 
     QPointer<AppState> m_app;
     QList<QMetaObject::Connection> m_liens;
@@ -154,6 +169,7 @@ private:
     std::unique_ptr<QAbstractItemModel> m_notes;
     std::unique_ptr<QAbstractItemModel> m_terminaux;
     QVariantList m_attentes;
+    QVariantMap m_attentionsAgents;
     int m_versionSurfaces = 0;
     bool m_spikeACP = false;
     QStringList m_journaux; // the ids of the journal windows switched on

@@ -5,6 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+QString nombre(double v)
+{
+    QString t = QString::number(v, 'g', 15);
+    if (!t.contains(u'.') && !t.contains(u'e') && !t.contains(u'n') && !t.contains(u'i'))
+        t += QStringLiteral(".0");
+    return t;
+}
+
+} // namespace
+
 namespace FondsCanvas {
 
 std::uint64_t SplitMix64::suivant()
@@ -65,7 +77,8 @@ QPointF decalageFond(QPointF o)
 bool estVideo(const QUrl &url)
 {
     const QString ext = QFileInfo(url.path()).suffix().toLower();
-    return ext == QLatin1StringView("mp4") || ext == QLatin1StringView("mov") || ext == QLatin1StringView("m4v");
+    return ext == QLatin1StringView("mp4") || ext == QLatin1StringView("mov") ||
+           ext == QLatin1StringView("m4v");
 }
 
 std::optional<QString> affiche(const QString &cheminVideo)
@@ -75,6 +88,28 @@ std::optional<QString> affiche(const QString &cheminVideo)
     if (QFileInfo(poster).isFile())
         return poster;
     return std::nullopt;
+}
+
+QRectF rectVideoRempli(QSizeF video, QSizeF calque)
+{
+    if (video.isEmpty() || calque.isEmpty())
+        return {};
+    const QSizeF t = video.scaled(calque, Qt::KeepAspectRatioByExpanding);
+    return QRectF(QPointF((calque.width() - t.width()) / 2, (calque.height() - t.height()) / 2), t);
+}
+
+QString ligneTraceFond(QSizeF bornes, QSizeF calque, QRectF rectVideo, double echelle, QSizeF affiche)
+{
+    const auto taille = [](QSizeF t) {
+        return QStringLiteral("(") + nombre(t.width()) + QStringLiteral(", ") + nombre(t.height()) +
+               QStringLiteral(")");
+    };
+    const QString rect = QStringLiteral("(") + nombre(rectVideo.x()) + QStringLiteral(", ") +
+                         nombre(rectVideo.y()) + QStringLiteral(", ") + nombre(rectVideo.width()) +
+                         QStringLiteral(", ") + nombre(rectVideo.height()) + QStringLiteral(")");
+    return QStringLiteral("[FOND] bounds=") + taille(bornes) + QStringLiteral(" calque=") + taille(calque) +
+           QStringLiteral(" videoRect=") + rect + QStringLiteral(" echelle=") + nombre(echelle) +
+           QStringLiteral(" affiche=") + taille(affiche);
 }
 
 } // namespace FondsCanvas

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
@@ -59,5 +60,13 @@ inline constexpr double debordFond = 40;
 bool estVideo(const QUrl &url);
 // The poster of a video: the same path with the extension "jpg", when that file exists.
 std::optional<QString> affiche(const QString &cheminVideo);
+
+// Where a video of `video` lies in a layer of `calque` that it fills keeping its proportions,
+// the excess cropped: centred, overflowing on two sides; empty while the video's size is unknown.
+QRectF rectVideoRempli(QSizeF video, QSizeF calque);
+// The video wallpaper's line of each layout pass, written while WX_TRACE_FOND is set: its
+// bounds, the video layer's size, where the video lies in it, the layer's contents scale and
+// the poster's size (zero without one), numbers with a decimal at least.
+QString ligneTraceFond(QSizeF bornes, QSizeF calque, QRectF rectVideo, double echelle, QSizeF affiche);
 
 } // namespace FondsCanvas

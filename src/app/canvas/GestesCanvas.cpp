@@ -31,20 +31,28 @@ void Pan::changement(AppState &app, QPointF translation)
 bool selectionneLesDessins(const AppState &app)
 {
     const StoreDessin &dessin = StoreDessin::partage();
-    return dessin.outilCourant() == OutilDessin::selection && dessin.barreVisible() && !app.fenetres().stageActif() &&
-           !app.accueilVisible();
+    return dessin.outilCourant() == OutilDessin::selection && dessin.barreVisible() &&
+           !app.fenetres().stageActif() && !app.accueilVisible();
 }
 
 QRectF rectElastique(QPointF debut, QPointF courant)
 {
-    return QRectF(std::min(debut.x(), courant.x()), std::min(debut.y(), courant.y()), std::abs(courant.x() - debut.x()),
-                  std::abs(courant.y() - debut.y()));
+    return QRectF(std::min(debut.x(), courant.x()), std::min(debut.y(), courant.y()),
+                  std::abs(courant.x() - debut.x()), std::abs(courant.y() - debut.y()));
+}
+
+QRectF rectDessine(QRectF selection)
+{
+    const QSizeF taille(std::max(selection.width(), 1.0), std::max(selection.height(), 1.0));
+    QRectF r(QPointF(), taille);
+    r.moveCenter(selection.center());
+    return r;
 }
 
 QRectF versMonde(QRectF vue, QPointF decalage, double echelle)
 {
-    return QRectF((vue.x() - decalage.x()) / echelle, (vue.y() - decalage.y()) / echelle, vue.width() / echelle,
-                  vue.height() / echelle);
+    return QRectF((vue.x() - decalage.x()) / echelle, (vue.y() - decalage.y()) / echelle,
+                  vue.width() / echelle, vue.height() / echelle);
 }
 
 QPointF positionAffichee(const AppState &app, const QString &id)
@@ -72,7 +80,8 @@ void Deplacement::changement(const AppState &app, const QString &id, QPointF tra
     // The grid magnet puts cards on the dots, as it puts shapes.
     if (StoreDessin::partage().aimantGrille()) {
         const double pas = StoreDessin::pasGrille;
-        m_position = QPointF(pas * std::round(m_position->x() / pas), pas * std::round(m_position->y() / pas));
+        m_position =
+            QPointF(pas * std::round(m_position->x() / pas), pas * std::round(m_position->y() / pas));
     }
 }
 
@@ -92,8 +101,8 @@ void Redimension::changement(AppState &app, const QString &id, QPointF translati
     if (!m_depart)
         m_depart = TaillesCartes::tailleRangee(app, id);
     const double s = app.geo().canvasScale();
-    TaillesCartes::setSize(app, id,
-                           QSizeF(m_depart->width() + translation.x() / s, m_depart->height() + translation.y() / s));
+    TaillesCartes::setSize(
+        app, id, QSizeF(m_depart->width() + translation.x() / s, m_depart->height() + translation.y() / s));
 }
 
 bool poigneeVisible(const AppState &app, const QString &id)

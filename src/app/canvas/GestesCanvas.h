@@ -32,6 +32,8 @@ bool selectionneLesDessins(const AppState &app);
 // The rectangle a drag from `debut` to `courant` spans (view points), and the same in the world.
 QRectF rectElastique(QPointF debut, QPointF courant);
 QRectF versMonde(QRectF vue, QPointF decalage, double echelle);
+// The rubber band as drawn: at least 1 point wide and high, centred where the drag's is.
+QRectF rectDessine(QRectF selection);
 
 // Where a node shows: its stage place, else its stored position, else (400, 400).
 QPointF positionAffichee(const AppState &app, const QString &id);

@@ -35,9 +35,12 @@ void VideoLogicielle::recevoir(const QVideoFrame &frame)
     const QImage image = frame.toImage();
     if (image.isNull())
         return;
+    const bool autreTaille = image.size() != m_image.size();
     m_image = image;
     m_nouvelle = true;
     update();
+    if (autreTaille)
+        emit tailleVideoChanged();
 }
 
 void VideoLogicielle::geometryChange(const QRectF &nouvelle, const QRectF &ancienne)

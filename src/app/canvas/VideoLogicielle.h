@@ -14,14 +14,20 @@ class QVideoFrame;
 class VideoLogicielle : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(QVideoSink *sink READ sink CONSTANT)
+    // The frames' size, empty before the first one.
+    Q_PROPERTY(QSizeF tailleVideo READ tailleVideo NOTIFY tailleVideoChanged)
 public:
     explicit VideoLogicielle(QQuickItem *parent = nullptr);
     ~VideoLogicielle() override;
 
     QVideoSink *sink() const { return m_sink; }
+    QSizeF tailleVideo() const { return m_image.size(); }
     // The part of a picture of size `source` that covers `zone`: its middle, at the zone's
     // proportions.
     static QRectF recadrage(QSizeF source, QSizeF zone);
+
+signals:
+    void tailleVideoChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *) override;

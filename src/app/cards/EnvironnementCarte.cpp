@@ -1,11 +1,34 @@
 #include "cards/EnvironnementCarte.h"
 
+#include "intents/PreAdressage.h"
+#include "voice/FXVocalBus.h"
+
 void EnvironnementCarte::setIdCarte(const QString &v)
 {
     if (v == m_idCarte)
         return;
     m_idCarte = v;
     emit idCarteChanged();
+    suivreBus();
+}
+
+void EnvironnementCarte::suivreBus()
+{
+    disconnect(m_lienBus);
+    FXVocalBus *bus = PreAdressage::bus.data();
+    if (bus && !m_idCarte.isEmpty())
+        m_lienBus = connect(bus, &FXVocalBus::changed, this, &EnvironnementCarte::relireAdresse);
+    relireAdresse();
+}
+
+void EnvironnementCarte::relireAdresse()
+{
+    const FXVocalBus *bus = PreAdressage::bus.data();
+    const bool a = bus && !m_idCarte.isEmpty() && bus->ciblePartielle() == m_idCarte;
+    if (a == m_adressee)
+        return;
+    m_adressee = a;
+    emit adresseeChanged();
 }
 
 void EnvironnementCarte::setGelDuRegard(bool v)

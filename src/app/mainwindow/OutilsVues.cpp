@@ -83,6 +83,8 @@
 #include <QQmlEngine>
 #include <QQuickImageProvider>
 
+#include <cstdio>
+
 namespace {
 
 QVariantMap versVue(const PaliersCanvas::MesuresVignette &m)
@@ -279,6 +281,18 @@ QString OutilsCanvasQml::etatLibelle(const QString &etat) const
 {
     const auto e = FenetreEtats::fromRaw(etat);
     return e ? FenetreEtats::libelle(*e) : QString();
+}
+
+void OutilsCanvasQml::tracerFond(QSizeF bornes, QSizeF calque, QSizeF video, double echelle,
+                                 QSizeF affiche) const
+{
+    if (!qEnvironmentVariableIsSet("WX_TRACE_FOND"))
+        return;
+    const QRectF rect = FondsCanvas::rectVideoRempli(video, calque);
+    std::fputs(
+        (FondsCanvas::ligneTraceFond(bornes, calque, rect, echelle, affiche) + u'\n').toUtf8().constData(),
+        stderr);
+    std::fflush(stderr);
 }
 
 namespace TypesQml {

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QObject>
+#include <QRectF>
+#include <QSizeF>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -52,6 +54,9 @@ public:
     Q_INVOKABLE QPointF decalageFond(QPointF decalageCanvas) const;
     Q_INVOKABLE QVariantMap rangeeAttente(const QVariantMap &surface, double zenT = 0) const;
     Q_INVOKABLE QString etatLibelle(const QString &etat) const;
+    // The video wallpaper's trace of one layout pass, on standard error while WX_TRACE_FOND is set.
+    Q_INVOKABLE void tracerFond(QSizeF bornes, QSizeF calque, QSizeF video, double echelle,
+                                QSizeF affiche) const;
 };
 
 class QQmlEngine;

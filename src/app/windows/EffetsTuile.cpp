@@ -1,6 +1,7 @@
 #include "windows/EffetsTuile.h"
 
 #include "cards/Palette.h"
+#include "shell/Traduction.h"
 
 #include <QTimeZone>
 
@@ -28,6 +29,12 @@ QColor couleurLiseret(bool actif, const QColor &accent)
     QColor c = actif ? accent : Palette::couleur(Palette::Couleur::stroke);
     c.setAlphaF(c.alphaF() * (actif ? 0.9f : 0.5f));
     return c;
+}
+
+QString libelleAgrandirTuile(bool agrandie)
+{
+    return agrandie ? L(QStringLiteral("Restaurer le plan des fenêtres"))
+                    : L(QStringLiteral("Agrandir — la tuile prend toute la place"));
 }
 
 } // namespace EffetsTuile

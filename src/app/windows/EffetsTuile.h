@@ -21,4 +21,8 @@ inline constexpr double tourCometeSecondes = 2.6;
 // neutral outline at 0.5.
 QColor couleurLiseret(bool actif, const QColor &accent);
 
+// The label and tooltip of a tile's own maximise button (the tiles without the node header's
+// buttons): restore the plan when maximised, else take the whole room.
+QString libelleAgrandirTuile(bool agrandie);
+
 } // namespace EffetsTuile

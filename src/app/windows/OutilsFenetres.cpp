@@ -5,8 +5,8 @@
 #include <QDateTime>
 #include <QGuiApplication>
 
-QString OutilsFenetresQml::modeComete(bool actif, bool adressee, bool reduitLeMouvement, bool paused, bool gele,
-                                      bool zen) const
+QString OutilsFenetresQml::modeComete(bool actif, bool adressee, bool reduitLeMouvement, bool paused,
+                                      bool gele, bool zen) const
 {
     switch (EffetsTuile::comete(actif, adressee, reduitLeMouvement, paused, gele, zen)) {
     case EffetsTuile::Comete::rien:
@@ -27,6 +27,11 @@ double OutilsFenetresQml::phaseComete() const
 QColor OutilsFenetresQml::couleurLiseret(bool actif, const QColor &accent) const
 {
     return EffetsTuile::couleurLiseret(actif, accent);
+}
+
+QString OutilsFenetresQml::libelleAgrandirTuile(bool agrandie) const
+{
+    return EffetsTuile::libelleAgrandirTuile(agrandie);
 }
 
 bool OutilsFenetresQml::ctrlTenu() const

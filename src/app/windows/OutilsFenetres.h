@@ -15,6 +15,7 @@ public:
                                    bool zen) const;
     Q_INVOKABLE double phaseComete() const;
     Q_INVOKABLE QColor couleurLiseret(bool actif, const QColor &accent) const;
+    Q_INVOKABLE QString libelleAgrandirTuile(bool agrandie) const;
     // Ctrl is held now (a close with it turns the tidy-on-close setting round once).
     Q_INVOKABLE bool ctrlTenu() const;
 };

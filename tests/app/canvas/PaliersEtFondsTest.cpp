@@ -30,12 +30,21 @@ TEST(Paliers, TheTierFollowsTheScaleWithHysteresis)
         P attendu;
     };
     const Cas cas[] = {
-        {P::terminal, 0.58, P::terminal}, {P::terminal, 0.579, P::vignette}, {P::vignette, 0.6, P::vignette},
-        {P::vignette, 0.62, P::terminal}, {P::vignette, 0.16, P::vignette}, {P::vignette, 0.159, P::pastille},
-        {P::pastille, 0.19, P::pastille}, {P::pastille, 0.2, P::vignette},  {P::pastille, 0.62, P::terminal},
-        {P::pastille, 0.61, P::vignette}, {P::terminal, 0.2, P::vignette},  {P::terminal, 0.199, P::pastille},
+        {P::terminal, 0.58, P::terminal},
+        {P::terminal, 0.579, P::vignette},
+        {P::vignette, 0.6, P::vignette},
+        {P::vignette, 0.62, P::terminal},
+        {P::vignette, 0.16, P::vignette},
+        {P::vignette, 0.159, P::pastille},
+        {P::pastille, 0.19, P::pastille},
+        {P::pastille, 0.2, P::vignette},
+        {P::pastille, 0.62, P::terminal},
+        {P::pastille, 0.61, P::vignette},
+        {P::terminal, 0.2, P::vignette},
+        {P::terminal, 0.199, P::pastille},
         // Over both thresholds in one step.
-        {P::terminal, 0.1, P::pastille},  {P::pastille, 0.7, P::terminal},
+        {P::terminal, 0.1, P::pastille},
+        {P::pastille, 0.7, P::terminal},
     };
     for (const Cas &c : cas)
         EXPECT_EQ(PaliersCanvas::choisir(c.echelle, c.depuis, true), c.attendu)
@@ -59,7 +68,8 @@ TEST(Paliers, FaceMeasuresGrowWithTheNodeAndStayWithinTheirBounds)
     EXPECT_NEAR(grand.espaceRangee, 13.6, 1e-9);
     EXPECT_NEAR(grand.marque, 36, 1e-9);
     const auto petit = PaliersCanvas::mesuresVignette(100);
-    EXPECT_EQ(std::tuple(petit.titre, petit.corps, petit.resume, petit.marge), std::tuple(17.0, 12.0, 10.0, 12.0));
+    EXPECT_EQ(std::tuple(petit.titre, petit.corps, petit.resume, petit.marge),
+              std::tuple(17.0, 12.0, 10.0, 12.0));
 
     const auto pastille = PaliersCanvas::mesuresPastille({200, 100});
     EXPECT_NEAR(pastille.point, 42, 1e-9);
@@ -148,7 +158,8 @@ TEST(FondsCanvas, GridVignetteAndWallpaperGeometry)
     QTemporaryDir d;
     EXPECT_EQ(FondsCanvas::affiche(d.filePath(QStringLiteral("clip.mp4"))), std::nullopt);
     QImage(4, 4, QImage::Format_RGB32).save(d.filePath(QStringLiteral("clip.jpg")));
-    EXPECT_EQ(FondsCanvas::affiche(d.filePath(QStringLiteral("clip.mp4"))), d.filePath(QStringLiteral("clip.jpg")));
+    EXPECT_EQ(FondsCanvas::affiche(d.filePath(QStringLiteral("clip.mp4"))),
+              d.filePath(QStringLiteral("clip.jpg")));
 }
 
 // The GPU draws the vignette and the grid from their shading rule and one cell; the software
@@ -206,11 +217,14 @@ TEST(FondsCanvas, TheDrawnVignetteAndGridMatchThePaintedOnes)
                     continue;
                 ++allumes;
                 const QPointF centre(x + 0.5, y + 0.5);
-                const auto b = std::find_if(bandes.begin(), bandes.end(),
-                                            [&](const GrillePoints::Bande &b) { return b.rect.contains(centre); });
+                const auto b = std::find_if(bandes.begin(), bandes.end(), [&](const GrillePoints::Bande &b) {
+                    return b.rect.contains(centre);
+                });
                 ASSERT_NE(b, bandes.end()) << "no band over " << x << "," << y << " at scale " << cas.echelle;
-                const double u = b->texture.left() + (centre.x() - b->rect.left()) / b->rect.width() * b->texture.width();
-                const double v = b->texture.top() + (centre.y() - b->rect.top()) / b->rect.height() * b->texture.height();
+                const double u =
+                    b->texture.left() + (centre.x() - b->rect.left()) / b->rect.width() * b->texture.width();
+                const double v =
+                    b->texture.top() + (centre.y() - b->rect.top()) / b->rect.height() * b->texture.height();
                 ASSERT_GT(v, 0);
                 ASSERT_LT(v, 1) << "a band reads one row of cells";
                 EXPECT_NEAR(u - std::floor(u), carreau(centre.x(), g, g.x0), 1e-6) << x << "," << y;
@@ -249,8 +263,8 @@ TEST(FondsCanvas, TheGridsBandsLeaveOutOnlyPixelsTheDotsDoNotReach)
             const auto texel = [&](int i, int j) {
                 return cellule.pixelColor(((i % cote) + cote) % cote, ((j % cote) + cote) % cote).alphaF();
             };
-            return (1 - fx) * (1 - fy) * texel(ix, iy) + fx * (1 - fy) * texel(ix + 1, iy)
-                   + (1 - fx) * fy * texel(ix, iy + 1) + fx * fy * texel(ix + 1, iy + 1);
+            return (1 - fx) * (1 - fy) * texel(ix, iy) + fx * (1 - fy) * texel(ix + 1, iy) +
+                   (1 - fx) * fy * texel(ix, iy + 1) + fx * fy * texel(ix + 1, iy + 1);
         };
         double couverte = 0;
         for (const GrillePoints::Bande &b : bandes)
@@ -335,6 +349,29 @@ TEST(CacheFonds, KeepsSixImagesLeastRecentlyUsedFirstOut)
     EXPECT_EQ(lus.count(QStringLiteral("!x")), 2) << "a failure is read again";
     EXPECT_EQ(cache.ordre().size(), 6);
     EXPECT_TRUE(horsDuFilGui);
+}
+
+} // namespace
+
+namespace {
+
+// The video wallpaper's trace: a 16:9 video over a 1440 × 900 layer covers it, cropped left and
+// right; numbers keep a decimal, whole or not; an unknown video size leaves an empty rectangle.
+TEST(FondsCanvas, TheVideoTraceSaysWhereTheVideoLies)
+{
+    EXPECT_EQ(FondsCanvas::rectVideoRempli(QSizeF(1920, 1080), QSizeF(1440, 900)), QRectF(-80, 0, 1600, 900));
+    EXPECT_EQ(FondsCanvas::rectVideoRempli(QSizeF(160, 160), QSizeF(1440, 900)), QRectF(0, -270, 1440, 1440));
+    EXPECT_EQ(FondsCanvas::rectVideoRempli(QSizeF(), QSizeF(1440, 900)), QRectF());
+    EXPECT_EQ(
+        FondsCanvas::ligneTraceFond(QSizeF(1440, 900), QSizeF(1440, 900), QRectF(-80, 0, 1600, 900), 2,
+                                    QSizeF(160, 90)),
+        QStringLiteral(
+            "[FOND] bounds=(1440.0, 900.0) calque=(1440.0, 900.0) videoRect=(-80.0, 0.0, 1600.0, 900.0) "
+            "echelle=2.0 affiche=(160.0, 90.0)"));
+    EXPECT_EQ(
+        FondsCanvas::ligneTraceFond(QSizeF(100.5, 50), QSizeF(100.5, 50), QRectF(), 1.25, QSizeF(0, 0)),
+        QStringLiteral("[FOND] bounds=(100.5, 50.0) calque=(100.5, 50.0) videoRect=(0.0, 0.0, 0.0, 0.0) "
+                       "echelle=1.25 affiche=(0.0, 0.0)"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -137,8 +138,8 @@ TEST_F(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
     installerAgents({"claude"});
 
     // A tmux session a previous run left behind.
-    tmux({QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"), QStringLiteral("harlune-claude"),
-          QStringLiteral("sleep 600")});
+    tmux({QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"),
+          QStringLiteral("harlune-claude"), QStringLiteral("sleep 600")});
     ASSERT_EQ(sessionsTmux(), QStringList{QStringLiteral("harlune-claude")});
 
     demarrer();
@@ -253,7 +254,10 @@ protected:
         touches({QStringLiteral("key"), QStringLiteral("Escape")});
         const QString photo = maison + QStringLiteral("/monde.png");
         ASSERT_TRUE(wxtest::attendre(
-            [&] { return appel({QStringLiteral("capture"), QStringLiteral("--chemin"), photo}).code == 0; }, 20000))
+            [&] {
+                return appel({QStringLiteral("capture"), QStringLiteral("--chemin"), photo}).code == 0;
+            },
+            20000))
             << "the welcome closes";
     }
 };
@@ -280,11 +284,15 @@ TEST_F(FondBoutEnBout, AStillPictureShowsShiftedAndHoldsStill)
     const auto bleu = [](const QColor &c) { return c.blue() > c.red() + 20 && c.blue() > c.green(); };
     const auto rouge = [](const QColor &c) { return c.red() > c.blue() + 20; };
     QImage image;
-    const auto garder = qScopeGuard([&] { image.save(artefacts() + QStringLiteral("/bout-en-bout-fond.png")); });
-    ASSERT_TRUE(wxtest::attendre([&] {
-        image = ecran();
-        return !image.isNull() && bleu(image.pixelColor(image.width() / 2, 300));
-    }, 20000)) << "the wallpaper shows";
+    const auto garder =
+        qScopeGuard([&] { image.save(artefacts() + QStringLiteral("/bout-en-bout-fond.png")); });
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            image = ecran();
+            return !image.isNull() && bleu(image.pixelColor(image.width() / 2, 300));
+        },
+        20000))
+        << "the wallpaper shows";
     QTest::qWait(500);
     image = ecran();
     // The left edge is sampled above the drawing bar's tab, which stands at its middle.
@@ -333,7 +341,10 @@ struct Lecture {
     bool logiciel; // the software renderer, else OpenGL (Mesa's, on the X server)
 };
 
-void PrintTo(const Lecture &l, std::ostream *os) { *os << l.media << (l.logiciel ? " software" : " opengl"); }
+void PrintTo(const Lecture &l, std::ostream *os)
+{
+    *os << l.media << (l.logiciel ? " software" : " opengl");
+}
 
 class VideoBoutEnBout : public FondBoutEnBout, public ::testing::WithParamInterface<Lecture> {};
 
@@ -391,6 +402,66 @@ TEST_P(VideoBoutEnBout, TheVideoWallpaperMovesAndLoops)
     ASSERT_TRUE(arreter());
     EXPECT_EQ(cockpit.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(cockpit.exitCode(), 0);
+}
+
+// Asked by WX_TRACE_FOND, the video wallpaper says at each layout pass how large it is, where the
+// video lies, its scale and its poster's size; not asked, it says nothing.
+TEST_F(FondBoutEnBout, TheVideoWallpaperTracesItsLayoutWhenAsked)
+{
+    const QString clip = racine.filePath(QStringLiteral("fond/clip.mov"));
+    QDir().mkpath(racine.filePath(QStringLiteral("fond")));
+    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.mov")), clip));
+    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.jpg")),
+                            racine.filePath(QStringLiteral("fond/clip.jpg"))));
+    env.insert(QStringLiteral("WX_TRACE_FOND"), QStringLiteral("1"));
+    demarrerAvecFond(clip);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const QRegularExpression ligne(QStringLiteral(
+        R"(\[FOND\] bounds=\((\d+\.\d+), (\d+\.\d+)\) calque=\((\d+\.\d+), (\d+\.\d+)\) )"
+        R"(videoRect=\((-?\d+\.\d+), (-?\d+\.\d+), (\d+\.\d+), (\d+\.\d+)\) echelle=(\d+\.\d+) )"
+        R"(affiche=\(160\.0, 90\.0\)\n)"));
+    QRegularExpressionMatch m;
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            auto tout = ligne.globalMatch(QString::fromUtf8(lire(erreurs())));
+            while (tout.hasNext()) {
+                m = tout.next();
+                if (m.captured(9).toDouble() > 0 && m.captured(7).toDouble() > 0)
+                    return true;
+            }
+            return false;
+        },
+        20000))
+        << "the trace's line with the video's place and the poster\n"
+        << lire(erreurs()).right(3000).toStdString();
+    // The layer fills the wallpaper, and the 16:9 video covers it, cropped on two sides.
+    EXPECT_EQ(m.captured(1), m.captured(3));
+    EXPECT_EQ(m.captured(2), m.captured(4));
+    const double w = m.captured(3).toDouble(), h = m.captured(4).toDouble();
+    const double vw = m.captured(7).toDouble(), vh = m.captured(8).toDouble();
+    EXPECT_TRUE(vw >= w - 0.01 && vh >= h - 0.01) << vw << "x" << vh << " over " << w << "x" << h;
+    EXPECT_NEAR(m.captured(5).toDouble(), (w - vw) / 2, 0.01);
+    EXPECT_NEAR(m.captured(6).toDouble(), (h - vh) / 2, 0.01);
+    ASSERT_TRUE(arreter());
+    EXPECT_EQ(cockpit.exitCode(), 0);
+}
+
+// Without WX_TRACE_FOND the same wallpaper writes no trace.
+TEST_F(FondBoutEnBout, TheVideoWallpaperSaysNothingUnasked)
+{
+    const QString clip = racine.filePath(QStringLiteral("fond/clip.mov"));
+    QDir().mkpath(racine.filePath(QStringLiteral("fond")));
+    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.mov")), clip));
+    env.remove(QStringLiteral("WX_TRACE_FOND"));
+    demarrerAvecFond(clip);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    QImage image;
+    ASSERT_TRUE(wxtest::attendre([&] { return balle(image = ecran()).pixels > 2000; }, 20000))
+        << "the video shows";
+    ASSERT_TRUE(arreter());
+    EXPECT_FALSE(lire(erreurs()).contains("[FOND]"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lecteurs, VideoBoutEnBout,

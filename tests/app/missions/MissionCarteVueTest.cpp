@@ -3,6 +3,7 @@
 
 #include "ExecuteurFactice.h"
 #include "FluxQt.h"
+#include "cards/PaletteVue.h"
 #include "intents/PlanPropose.h"
 #include "mainwindow/OutilsVues.h"
 #include "mainwindow/VueRacine.h"
@@ -19,8 +20,10 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFont>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +31,10 @@ namespace {
 
 using wxtest::ExecuteurFactice;
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+QString u8(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 // Every item of that name under `item`, in tree order.
 void tous(QQuickItem *item, const QString &nom, QList<QQuickItem *> &trouves)
@@ -59,9 +65,10 @@ protected:
         app.installerMissionRunner(std::make_unique<MissionRunner>(app, std::move(e)));
         app.missionRunner().surCloture = nullptr;
         vue = std::make_unique<VueRacine>(app, VueRacine::Porte{.demarrer = [] {}, .arreter = [] {}});
-        AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
-                                     {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
-                                      {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
+        AppDelegate::installerRacine(
+            QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
+            {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
+             {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
         delegue = std::make_unique<AppDelegate>();
         delegue->applicationDidFinishLaunching();
         QQuickWindow *w = delegue->window();
@@ -69,14 +76,16 @@ protected:
             return nullptr;
         w->setGeometry(0, 0, 1440, 900);
         wxtest::attendre([&] {
-            return w->size() == QSize(1440, 900) && wxtest::trouver(w->contentItem(), QStringLiteral("monde"));
+            return w->size() == QSize(1440, 900) &&
+                   wxtest::trouver(w->contentItem(), QStringLiteral("monde"));
         });
         app.setAccueilVisible(false);
         return w;
     }
     QQuickItem *carteDe(const QString &id) const
     {
-        QQuickItem *noeud = wxtest::trouver(delegue->window()->contentItem(), QStringLiteral("carte.mission.") + id);
+        QQuickItem *noeud =
+            wxtest::trouver(delegue->window()->contentItem(), QStringLiteral("carte.mission.") + id);
         return noeud ? wxtest::trouver(noeud, QStringLiteral("carteMission")) : nullptr;
     }
     static QString texte(QQuickItem *dans, const QString &nom)
@@ -106,14 +115,16 @@ protected:
     void photographier(QQuickWindow *w, const QString &nom)
     {
         // Once the card has come in and stands inside the window.
-        wxtest::attendre([&] {
-            QQuickItem *c = wxtest::trouver(w->contentItem(), QStringLiteral("carteMission"));
-            if (!c)
-                return false;
-            const QRectF r = c->mapRectToScene(QRectF(0, 0, c->width(), c->height()));
-            return r.intersects(QRectF(0, 0, w->width(), w->height())) && c->parentItem()
-                   && c->parentItem()->parentItem() && c->parentItem()->parentItem()->opacity() == 1;
-        }, 3000);
+        wxtest::attendre(
+            [&] {
+                QQuickItem *c = wxtest::trouver(w->contentItem(), QStringLiteral("carteMission"));
+                if (!c)
+                    return false;
+                const QRectF r = c->mapRectToScene(QRectF(0, 0, c->width(), c->height()));
+                return r.intersects(QRectF(0, 0, w->width(), w->height())) && c->parentItem() &&
+                       c->parentItem()->parentItem() && c->parentItem()->parentItem()->opacity() == 1;
+            },
+            3000);
         QTest::qWait(400);
         QString dossier = qEnvironmentVariable("WX_CAPTURES");
         if (dossier.isEmpty())
@@ -135,8 +146,9 @@ Mission plan()
     TacheCrew c = TacheCrew::nouvelle(u8("Vérifier la page"), "c");
     c.agent = AgentKind::Verificateur;
     c.dependsOn = {"a", "b"};
-    return Mission::nouvelle(u8("Page de profil"), u8("Ajouter la page de profil"), {a, b, c},
-                             {CritereFin{"k1", u8("La page s'affiche")}, CritereFin{"k2", u8("Les tests passent")}});
+    return Mission::nouvelle(
+        u8("Page de profil"), u8("Ajouter la page de profil"), {a, b, c},
+        {CritereFin{"k1", u8("La page s'affiche")}, CritereFin{"k2", u8("Les tests passent")}});
 }
 
 TEST_F(VuesMissions, AProposedPlanAsksJeParsAndGoesOnPars)
@@ -193,12 +205,15 @@ TEST_F(VuesMissions, StopEverythingCancelsTheRunningTasksAndWithdrawsWhatTheyHol
     EXPECT_EQ(rangee->property("ligne").toString(), u8("Commande shell — git push origin main"));
     EXPECT_TRUE(wxtest::trouver(approbations, "barreLot")->isVisible());
     QQuickItem *carte = nullptr;
-    ASSERT_TRUE(wxtest::attendre([&] { return (carte = carteDe(m.id)) && wxtest::trouver(carte, "toutArreter")
-                                                                      && wxtest::trouver(carte, "toutArreter")->isVisible(); }));
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return (carte = carteDe(m.id)) && wxtest::trouver(carte, "toutArreter") &&
+               wxtest::trouver(carte, "toutArreter")->isVisible();
+    }));
     photographier(w, QStringLiteral("mission-en-cours"));
 
     presser(carte, "toutArreter");
-    ASSERT_TRUE(wxtest::attendre([&] { return etat->missionStore().tache("a")->etat == EtatTache::Annulee; }));
+    ASSERT_TRUE(
+        wxtest::attendre([&] { return etat->missionStore().tache("a")->etat == EtatTache::Annulee; }));
     for (const char *id : {"a", "b"}) {
         EXPECT_EQ(etat->missionStore().tache(id)->etat, EtatTache::Annulee) << id;
         EXPECT_EQ(etat->missionStore().tache(id)->raison, u8("annulée par l'humain")) << id;
@@ -208,6 +223,66 @@ TEST_F(VuesMissions, StopEverythingCancelsTheRunningTasksAndWithdrawsWhatTheyHol
     executeur->bloquer = false;
     executeur->toutLiberer();
     ASSERT_TRUE(wxtest::attendre([&] { return etat->missionRunner().enVol().isEmpty(); }));
+}
+
+// A met criterion is struck through in the faint colour while its text stays muted, an unmet one
+// is not; the header's waiting point shows its tooltip under the pointer, its ring about 20
+// points across.
+TEST_F(VuesMissions, AMetCriterionIsStruckInTheFaintColourAndTheWaitingPointExplainsItself)
+{
+    wxtest::EnFrancais fr;
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    Mission m = plan();
+    m.definitionOfDone[0].satisfait = true;
+    m.taches[1].etat = EtatTache::BesoinHumain;
+    etat->missionStore().ajouter(m);
+    QQuickItem *carte = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (carte = carteDe(m.id)); }));
+    EXPECT_EQ(texte(carte, "compteurDod"), "1/2");
+    QList<QQuickItem *> barres;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        barres.clear();
+        tous(carte, QStringLiteral("barreCritere"), barres);
+        return barres.size() == 1 && barres[0]->width() > 20;
+    })) << "one line over the one met criterion";
+    QQuickItem *ligne = barres[0];
+    QQuickItem *texteMet = ligne->parentItem();
+    EXPECT_EQ(texteMet->property("text").toString(), u8("La page s'affiche"));
+    EXPECT_EQ(ligne->property("color").value<QColor>().rgba(), PaletteVue::instance().textFaint().rgba());
+    EXPECT_EQ(texteMet->property("color").value<QColor>().rgba(), PaletteVue::instance().textMuted().rgba());
+    EXPECT_FALSE(texteMet->property("font").value<QFont>().strikeOut()) << "the font's strike would be muted";
+    EXPECT_LE(ligne->width(), texteMet->property("contentWidth").toDouble() + 1)
+        << "no longer than the words";
+    EXPECT_GT(ligne->y(), 0);
+    EXPECT_LT(ligne->y(), texteMet->height());
+    photographier(w, QStringLiteral("mission-critere-atteint"));
+
+    // The mission waits for the user: its header's point, 8 points, its ring beyond it.
+    QList<QQuickItem *> points;
+    tous(carte, QStringLiteral("pointAttention"), points);
+    ASSERT_FALSE(points.isEmpty());
+    QQuickItem *point = points[0];
+    ASSERT_TRUE(wxtest::attendre([&] { return point->isVisible() && point->width() == 8; }));
+    QQuickItem *anneau = wxtest::trouver(point, QStringLiteral("anneauAttention"));
+    ASSERT_NE(anneau, nullptr);
+    const QRectF halo = anneau->mapRectToItem(point, QRectF(0, 0, anneau->width(), anneau->height()));
+    EXPECT_NEAR(halo.width(), 20, 0.5);
+    EXPECT_NEAR(halo.center().x(), 4, 0.01);
+    // The pointer rests on it: the tooltip says what it waits for.
+    const QPointF centre = point->mapToScene(QPointF(4, 4));
+    QTest::mouseMove(w, centre.toPoint() + QPoint(40, 40));
+    QTest::mouseMove(w, centre.toPoint());
+    QObject *bulle = nullptr;
+    for (QObject *o : point->children())
+        if (o->inherits("QQuickToolTipAttached"))
+            bulle = o;
+    ASSERT_NE(bulle, nullptr);
+    EXPECT_TRUE(wxtest::attendre([&] { return bulle->property("visible").toBool(); }))
+        << "the point's tooltip shows under the pointer";
+    EXPECT_EQ(bulle->property("text").toString(), u8("Cet élément attend une décision de votre part."));
+    QTest::mouseMove(w, centre.toPoint() + QPoint(40, 40));
+    EXPECT_TRUE(wxtest::attendre([&] { return !bulle->property("visible").toBool(); })) << "and goes with it";
 }
 
 } // namespace

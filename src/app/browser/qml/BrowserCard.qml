@@ -6,6 +6,7 @@ import Wexmoor.Cartes
 import Wexmoor.Canvas
 import Wexmoor.Navigateur
 import "qrc:/wexmoor/cards"
+import "qrc:/wexmoor/canvas"
 
 // The browser tile: the page's title, the navigation row with its address field, the review
 // toolbar and the page itself, with the last error under it. Everything it shows is the
@@ -58,12 +59,26 @@ CardChrome {
             titreTexte: carte.store.pageTitle !== "" ? carte.store.pageTitle : OutilsCartes.texte("Navigateur")
             actif: carte.vue.actif
             agrandie: carte.vue.agrandie
-            avecAgrandir: true
             avecFermer: true
-            extra: carte.store.isLoading ? chargement : null
-            onAgrandir: carte.vue.agrandir()
+            extra: boutonsTuile
             onFermer: lien.fermer()
             onFocusDemande: carte.vue.focus()
+        }
+        // The tile's own maximise button, after what the header says of its state.
+        Component {
+            id: boutonsTuile
+            Row {
+                spacing: 6
+                Loader {
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceComponent: carte.store.isLoading ? chargement : null
+                }
+                BoutonAgrandirTuile {
+                    anchors.verticalCenter: parent.verticalCenter
+                    agrandie: carte.vue.agrandie
+                    onAction: carte.vue.agrandir()
+                }
+            }
         }
         Component {
             id: chargement
@@ -356,5 +371,12 @@ CardChrome {
             elide: Text.ElideRight
             maximumLineCount: 1
         }
+    }
+    // The gaze border, in the tile's accent while it has the user's attention.
+    LiseretDuRegard {
+        anchors.fill: parent
+        actif: carte.vue.actif
+        accent: carte.teinte
+        cornerRadius: 14
     }
 }

@@ -4,10 +4,10 @@ import Wexmoor.Canvas
 import Wexmoor.Dessin
 import "qrc:/wexmoor/drawing"
 
-// The canvas: its backgrounds, the world under the camera, the vignette; the pan of a drag
-// on the empty canvas and the tap that lets go of the focused window. Layers that cannot be
-// seen are not built. Further layers (edge reminders, drawings, the voice's effects) join
-// here at their place.
+// The canvas: its backgrounds, the world under the camera, the vignette, the edge reminders,
+// the drawings and their rubber band, and the voice's edge and traces over everything; the pan
+// of a drag on the empty canvas and the tap that lets go of the focused window. The whole stack
+// breathes with the zen transition. Layers that cannot be seen are not built.
 Item {
     id: canvas
     required property QtObject app
@@ -245,55 +245,58 @@ Item {
             visible: controleur.vignetteVisible
             opacity: controleur.opaciteVignette
         }
-    }
 
-    // 6. The edge reminders, in viewport coordinates, while the welcome is not shown.
-    Loader {
-        anchors.fill: parent
-        active: !canvas.app.accueilVisible
-        sourceComponent: CoucheRappelsBord { app: canvas.app }
-    }
+        // 6. The edge reminders, in viewport coordinates, while the welcome is not shown.
+        Loader {
+            anchors.fill: parent
+            active: !canvas.app.accueilVisible
+            sourceComponent: CoucheRappelsBord { app: canvas.app }
+        }
 
-    // 6b. The causality traces of the voice's orders, while the welcome is not shown.
-    Loader {
-        anchors.fill: parent
-        active: !canvas.app.accueilVisible
-        sourceComponent: CoucheTraitsCausalite { app: canvas.app }
-    }
+        // 7. While a drawing tool is in hand, the pointer draws over everything of the canvas.
+        SurfaceTraceDessin {
+            anchors.fill: parent
+            camX: canvas.camX
+            camY: canvas.camY
+            camS: canvas.camS
+            visible: StoreDessin.prendLaSouris && !canvas.app.accueilVisible
+        }
 
-    // 6c. The voice's edge glow, while the welcome is not shown.
-    Loader {
-        anchors.fill: parent
-        active: !canvas.app.accueilVisible
-        sourceComponent: CoucheBordVocal { app: canvas.app }
-    }
+        // 8. The drawing tool bar, its tab and the style inspector, while drawings are painted.
+        Loader {
+            anchors.fill: parent
+            active: !canvas.app.accueilVisible && controleur.peintLesDessins(canvas.camS)
+            sourceComponent: SurfacesDessin { app: canvas.app }
+        }
 
-    // 7. While a drawing tool is in hand, the pointer draws over everything of the canvas.
-    SurfaceTraceDessin {
-        anchors.fill: parent
-        camX: canvas.camX
-        camY: canvas.camY
-        camS: canvas.camS
-        visible: StoreDessin.prendLaSouris && !canvas.app.accueilVisible
-    }
+        // 9. The rubber band, while a drag selects: never thinner than a point.
+        Rectangle {
+            objectName: "rectSelection"
+            visible: controleur.selectionPresente
+            x: controleur.rectSelectionDessine.x
+            y: controleur.rectSelectionDessine.y
+            width: controleur.rectSelectionDessine.width
+            height: controleur.rectSelectionDessine.height
+            color: Qt.rgba(PaletteCartes.textFaint.r, PaletteCartes.textFaint.g, PaletteCartes.textFaint.b, 0.08)
+            border.color: PaletteCartes.textFaint
+            border.width: 1
+            Accessible.ignored: true
+        }
 
-    // 8. The drawing tool bar, its tab and the style inspector, while drawings are painted.
-    Loader {
-        anchors.fill: parent
-        active: !canvas.app.accueilVisible && controleur.peintLesDessins(canvas.camS)
-        sourceComponent: SurfacesDessin { app: canvas.app }
-    }
-
-    // The rubber band over the drawings.
-    Rectangle {
-        visible: controleur.rectSelection.width > 0 || controleur.rectSelection.height > 0
-        x: controleur.rectSelection.x
-        y: controleur.rectSelection.y
-        width: controleur.rectSelection.width
-        height: controleur.rectSelection.height
-        color: Qt.rgba(PaletteCartes.textPrimary.r, PaletteCartes.textPrimary.g, PaletteCartes.textPrimary.b, 0.06)
-        border.color: PaletteCartes.textFaint
-        border.width: 1
+        // 10. The voice's edge glow, then the causality traces of its orders over it, while the
+        // welcome is not shown.
+        Loader {
+            objectName: "coucheBordVocal"
+            anchors.fill: parent
+            active: !canvas.app.accueilVisible
+            sourceComponent: CoucheBordVocal { app: canvas.app }
+        }
+        Loader {
+            objectName: "coucheTraitsCausalite"
+            anchors.fill: parent
+            active: !canvas.app.accueilVisible
+            sourceComponent: CoucheTraitsCausalite { app: canvas.app }
+        }
     }
 
     onWidthChanged: controleur.viewport(Qt.size(width, height))

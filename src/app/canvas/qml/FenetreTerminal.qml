@@ -81,6 +81,7 @@ Item {
         anchors.fill: parent
         actif: modele.comete
         accent: modele.teinte
+        adressee: carte.env ? carte.env.adressee : false
         paused: carte.paused
         gele: carte.gele
     }

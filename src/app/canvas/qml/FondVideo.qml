@@ -55,6 +55,7 @@ Item {
         }
     }
     Image {
+        id: imageAffiche
         objectName: "afficheFond"
         anchors.fill: parent
         source: fond.affiche
@@ -107,9 +108,34 @@ Item {
         lecteur.play()
     }
     onGeleChanged: suivre()
+    // Each layout pass is traced while WX_TRACE_FOND is set: the sizes, where the video lies,
+    // the contents scale and the poster.
+    function tracer() {
+        const calque = fond.logiciel ? images : sortie
+        const video = fond.logiciel ? images.tailleVideo : Qt.size(sortie.sourceRect.width, sortie.sourceRect.height)
+        OutilsCanvas.tracerFond(Qt.size(fond.width, fond.height), Qt.size(calque.width, calque.height),
+                                video, Screen.devicePixelRatio,
+                                Qt.size(imageAffiche.implicitWidth, imageAffiche.implicitHeight))
+    }
+    onWidthChanged: Qt.callLater(tracer)
+    onHeightChanged: Qt.callLater(tracer)
+    // The poster loaded and the video's frame size known change where each lies.
+    Connections {
+        target: imageAffiche
+        function onStatusChanged() { if (imageAffiche.status === Image.Ready) Qt.callLater(fond.tracer) }
+    }
+    Connections {
+        target: images
+        function onTailleVideoChanged() { Qt.callLater(fond.tracer) }
+    }
+    Connections {
+        target: sortie
+        function onSourceRectChanged() { Qt.callLater(fond.tracer) }
+    }
     Component.onCompleted: {
         pret = true
         suivre()
+        Qt.callLater(tracer)
     }
     Component.onDestruction: lecteur.stop()
 }

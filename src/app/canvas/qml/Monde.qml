@@ -114,6 +114,7 @@ Item {
                         onAgrandir: carte.vue.agrandir()
                         onEpingler: carte.vue.basculerEpingle()
                         onFocusDemande: carte.vue.focus()
+                        attention: monde.controleur.attentionsAgents[agent.kind] || "repos"
                         avecStop: true
                         onStop: monde.controleur.arreterAgent(agent.kind)
                     }
@@ -446,22 +447,6 @@ Item {
                 taille: carteRelais.vue.taille
             }
             Entree { cible: carteRelais; depart: 0.92 }
-        }
-    }
-
-    // 11d. The morning report, while one waits for the user.
-    ModeleRapportNuit { id: rapportNuit; app: monde.app }
-    Loader {
-        active: rapportNuit.present
-        sourceComponent: DraggableCard {
-            id: carteRapportNuit
-            app: monde.app
-            noeudId: "card.veille.rapport"
-            NightReportCard {
-                modele: rapportNuit
-                taille: carteRapportNuit.vue.taille
-            }
-            Entree { cible: carteRapportNuit; depart: 0.92 }
         }
     }
 

@@ -1,9 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
+import "qrc:/wexmoor/canvas"
+import "qrc:/wexmoor/missions"
 
 // The card of one crew role: its header with the status, its live log when the card is tall
-// enough, and what went wrong when it failed. It glows while the role works.
+// enough, and what went wrong when it failed. It glows while the role works, and a comet runs
+// round its border.
 CardChrome {
     id: carte
     property EnvironnementCarte env
@@ -82,7 +85,13 @@ CardChrome {
                             onClicked: carte.stop()
                         }
                     }
-                    // The attention point comes with the missions' attention levels.
+                    AttentionPoint {
+                        objectName: "attentionAgent"
+                        anchors.verticalCenter: parent.verticalCenter
+                        // Only a role that waits for the user shows its point here.
+                        attention: carte.attention === "besoinDeVous" ? "besoinDeVous" : "repos"
+                        accent: carte.role.couleur
+                    }
                     StatusPill {
                         visible: carte.status !== "idle"
                         status: carte.status
@@ -128,6 +137,14 @@ CardChrome {
                 }
             }
         }
+    }
+    CometeDeTravail {
+        anchors.fill: parent
+        actif: carte.status === "working"
+        accent: carte.role.couleur
+        adressee: carte.env ? carte.env.adressee : false
+        gele: carte.env ? carte.env.gelDuRegard : false
+        cornerRadius: 14
     }
     Behavior on largeur { SpringAnimation { spring: 3.12; damping: 0.37 } }
     Behavior on height { SpringAnimation { spring: 3.12; damping: 0.37 } }

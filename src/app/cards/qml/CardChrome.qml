@@ -3,7 +3,8 @@ import Wexmoor.Cartes
 
 // The frame every card wears: its background, border, shadow and glow. Outside zen mode the
 // card is a tinted glass with a gradient border; in zen mode a white sheet with a hairline.
-// The zen look follows the zen flag, so it switches in one step.
+// The zen look follows the zen flag, so it switches in one step. While the words heard so far
+// name the card, a thin outline in its accent lights over everything.
 Item {
     id: chrome
     property color accent: "transparent"
@@ -20,6 +21,17 @@ Item {
     property real zenT: PaletteCartes.zenT
     default property alias contenu: zone.data
     readonly property bool zen: PaletteCartes.zen
+    // The environment of the canvas frame that holds the card (its id, whether the voice names
+    // it); none in the waiting stack or a panel, which then never shows the outline.
+    property QtObject envCadre: null
+    function trouverEnvCadre() {
+        for (let p = chrome; p; p = p.parent)
+            if (p.env && p.env.idCarte !== undefined && p.env.adressee !== undefined)
+                return p.env
+        return null
+    }
+    Component.onCompleted: envCadre = trouverEnvCadre()
+    onParentChanged: envCadre = trouverEnvCadre()
 
     width: largeur
 
@@ -96,5 +108,23 @@ Item {
         color: "transparent"
         border.width: 1
         border.color: Qt.rgba(0, 0, 0, 0.08)
+    }
+    // The pre-addressing outline; it takes no click.
+    Rectangle {
+        objectName: "lisereAdressage"
+        readonly property bool adresse: chrome.envCadre ? chrome.envCadre.adressee : false
+        readonly property color teinte: chrome.avecAccent ? chrome.accent : PaletteCartes.orchestrator
+        anchors.fill: parent
+        visible: chrome.envCadre !== null && chrome.envCadre.idCarte !== "" && opacity > 0
+        radius: chrome.cornerRadius
+        color: "transparent"
+        border.width: 2
+        border.color: Qt.rgba(teinte.r, teinte.g, teinte.b, 0.85)
+        opacity: adresse ? 1 : 0
+        Behavior on opacity {
+            enabled: !OutilsCartes.mouvementReduit()
+            NumberAnimation { duration: 160; easing.type: Easing.OutQuad }
+        }
+        Accessible.ignored: true
     }
 }

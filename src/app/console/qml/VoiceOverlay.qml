@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
 import "qrc:/wexmoor/aviary"
+import "qrc:/wexmoor/background"
 import "qrc:/wexmoor/browser"
 import "qrc:/wexmoor/canvas"
 import "qrc:/wexmoor/mainwindow"
@@ -10,6 +11,7 @@ import "qrc:/wexmoor/missions"
 import "qrc:/wexmoor/orb"
 import "qrc:/wexmoor/windows"
 import Wexmoor.Console
+import Wexmoor.Fond
 import Wexmoor.Missions
 import Wexmoor.Orbe
 
@@ -59,6 +61,7 @@ Item {
             attentes: barre.attentes
             cartes: ({ "card.approbations": carteApprobations, "card.capacites": carteCapacites,
                        "card.clarify": carteClarification,
+                       "card.veille.rapport": carteRapportNuit,
                        "noeud-taches": carteTaches,
                        "card.mcp.pending": carteOutilTenu,
                        "card.page.pending": carteActionPage })
@@ -391,12 +394,30 @@ Item {
     }
 
     // The waiting cards this bar knows how to draw.
+    // The size a waiting card has on the canvas, which the stack shows it at.
+    function tailleAttente(id, defaut) {
+        for (const a of barre.attentes)
+            if (a.id === id && a.taille !== undefined)
+                return a.taille
+        return defaut
+    }
     ModeleApprobations { id: approbations; app: barre.app }
     Component {
         id: carteApprobations
         ApprobationsCard {
             modele: approbations
-            taille: Qt.size(380, Math.min(46 * Math.max(1, approbations.nombre) + 96, 420))
+            taille: barre.tailleAttente("card.approbations",
+                                        Qt.size(380, Math.min(46 * Math.max(1, approbations.nombre) + 96, 420)))
+        }
+    }
+    ModeleRapportNuit { id: rapportNuit; app: barre.app }
+    Component {
+        id: carteRapportNuit
+        NightReportCard {
+            // Read again as the card is built: a report closed meanwhile shows nothing.
+            visible: rapportNuit.present
+            modele: rapportNuit
+            taille: barre.tailleAttente("card.veille.rapport", Qt.size(380, 184))
         }
     }
     Component {

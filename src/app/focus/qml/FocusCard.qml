@@ -6,6 +6,7 @@ import Wexmoor.Canvas
 import Wexmoor.Navigateur
 import Wexmoor.Focus
 import "qrc:/wexmoor/cards"
+import "qrc:/wexmoor/canvas"
 
 // The focus tile: the stations, a video link with its embedded player, and the hint that the
 // music ducks for the voice. Everything it shows and does is its controller's.
@@ -42,12 +43,26 @@ CardChrome {
             titreTexte: "Focus"
             actif: carte.vue.actif
             agrandie: carte.vue.agrandie
-            avecAgrandir: true
             avecFermer: true
-            extra: ctl.statut !== "" ? statut : null
-            onAgrandir: ctl.agrandir()
+            extra: boutonsTuile
             onFermer: ctl.fermer()
             onFocusDemande: carte.vue.focus()
+        }
+        // The tile's own maximise button, after what the header says of its state.
+        Component {
+            id: boutonsTuile
+            Row {
+                spacing: 6
+                Loader {
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceComponent: ctl.statut !== "" ? statut : null
+                }
+                BoutonAgrandirTuile {
+                    anchors.verticalCenter: parent.verticalCenter
+                    agrandie: carte.vue.agrandie
+                    onAction: ctl.agrandir()
+                }
+            }
         }
         Component {
             id: statut
@@ -276,5 +291,12 @@ CardChrome {
             color: PaletteCartes.textMuted
             font.pixelSize: 10
         }
+    }
+    // The gaze border, in the tile's accent while it has the user's attention.
+    LiseretDuRegard {
+        anchors.fill: parent
+        actif: carte.vue.actif
+        accent: carte.teinte
+        cornerRadius: 14
     }
 }

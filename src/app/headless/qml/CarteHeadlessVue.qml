@@ -206,6 +206,7 @@ CardChrome {
         anchors.fill: parent
         actif: vue.carte.enVol
         accent: PaletteCartes.orchestrator
+        adressee: vue.env ? vue.env.adressee : false
         gele: vue.env ? vue.env.gelDuRegard : false
         cornerRadius: 14
     }

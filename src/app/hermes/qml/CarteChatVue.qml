@@ -190,6 +190,7 @@ Item {
         anchors.fill: parent
         actif: vue.modele.enVol
         accent: vue.accent
+        adressee: vue.env ? vue.env.adressee : false
         gele: vue.env ? vue.env.gelDuRegard : false
         cornerRadius: 14
     }

@@ -27,16 +27,25 @@ Item {
         anchors.fill: parent
         radius: width / 2
         color: PaletteCartes.warn
-        // The ring draws beyond the point without taking room.
+        // The ring draws beyond the point without taking room: a 3-point stroke centred on the
+        // point's 8-point circle (a border is drawn inside its rectangle, hence 11 points),
+        // scaled by 1.8, about 20 points across.
         Rectangle {
+            objectName: "anneauAttention"
             anchors.centerIn: parent
-            width: 8; height: 8; radius: 4
+            // Exactly about the point's centre, not rounded to a whole pixel.
+            anchors.alignWhenCentered: false
+            width: 11; height: 11; radius: 5.5
             scale: 1.8
             color: "transparent"
             border.width: 3
             border.color: Qt.rgba(PaletteCartes.warn.r, PaletteCartes.warn.g, PaletteCartes.warn.b, 0.45)
         }
+        HoverHandler { id: survol }
+        ToolTip.visible: survol.hovered
+        ToolTip.delay: 600
         ToolTip.text: OutilsCartes.texte("Cet élément attend une décision de votre part.")
+        Accessible.role: Accessible.StaticText
         Accessible.name: OutilsCartes.texte("besoin de vous")
     }
     Symbole {

@@ -22,7 +22,7 @@ Column {
             Text {
                 text: OutilsCartes.texte("Critères de fin")
                 color: PaletteCartes.textMuted
-                font.pixelSize: 12
+                font.pixelSize: 10
                 font.weight: Font.DemiBold
             }
         }
@@ -32,7 +32,7 @@ Column {
             y: 6
             text: liste.compteur
             color: PaletteCartes.textFaint
-            font.pixelSize: 12
+            font.pixelSize: 10
             font.weight: Font.Medium
         }
     }
@@ -48,15 +48,36 @@ Column {
                 color: modelData.satisfait ? PaletteCartes.ok : PaletteCartes.textFaint
             }
             Text {
+                id: texte
                 width: liste.width - 20
                 text: modelData.texte
                 color: modelData.satisfait ? PaletteCartes.textMuted : PaletteCartes.textPrimary
-                font.pixelSize: 12
+                font.pixelSize: 10
                 font.weight: Font.Medium
-                font.strikeout: modelData.satisfait
                 maximumLineCount: 2
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
+                // A met criterion is struck through in the faint colour, over each of its lines
+                // (the font's own strike would take the text's colour).
+                property var lignes: []
+                onLineLaidOut: (ligne) => {
+                    const l = texte.lignes.slice(0, ligne.number)
+                    l[ligne.number] = { y: ligne.y, hauteur: ligne.height,
+                                        largeur: ligne.implicitWidth !== undefined ? ligne.implicitWidth : ligne.width }
+                    texte.lignes = l
+                }
+                Repeater {
+                    model: modelData.satisfait ? texte.lignes : []
+                    delegate: Rectangle {
+                        required property var modelData
+                        objectName: "barreCritere"
+                        x: 0
+                        y: Math.round(modelData.y + modelData.hauteur * 0.55)
+                        width: Math.min(modelData.largeur, texte.width)
+                        height: 1
+                        color: PaletteCartes.textFaint
+                    }
+                }
             }
         }
     }

@@ -54,6 +54,7 @@ Item {
         anchors.fill: parent
         actif: modele.etat === "travaille"
         accent: modele.accent
+        adressee: carte.env ? carte.env.adressee : false
         paused: carte.paused
         gele: carte.gele
     }
