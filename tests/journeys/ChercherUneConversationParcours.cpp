@@ -78,7 +78,13 @@ TEST_F(ChercherUneConversation, AWordSaidInAConversationFindsItAndReturnBringsIt
     ASSERT_TRUE(attendreQue([&] { return bordAllume(photo(QStringLiteral("attente"))) > 60; },
                             QStringLiteral("the search field focused, its edge lit")));
     ASSERT_TRUE(attendreImmobile(panneau, QStringLiteral("the aviary at rest")));
-    photo(QStringLiteral("ChercherUneConversation-voliere"));
+    const QImage voliere = photo(QStringLiteral("ChercherUneConversation-voliere"));
+    // The conversation's row wears the remote assistant's orange: its paperplane, and the bar of
+    // the focused row.
+    const auto orange = [](QRgb p) {
+        return qRed(p) > 200 && qGreen(p) > 120 && qGreen(p) < 190 && qBlue(p) < 110;
+    };
+    EXPECT_FALSE(taches(voliere, panneau, orange, 12).isEmpty()) << "no orange in the conversation's row";
 
     etape(QStringLiteral("« zibeline », said nowhere: nothing found"));
     const QImage rien = chercher(QStringLiteral("zibeline"), QStringLiteral("ChercherUneConversation-rien"));

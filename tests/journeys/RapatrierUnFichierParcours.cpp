@@ -142,6 +142,30 @@ TEST_F(RapatrierUnFichier, AReportNamedOnTheHostIsCopiedBackThenOpened)
     EXPECT_TRUE(table.endsWith(QStringLiteral("ventes.csv"))) << table.toStdString();
     EXPECT_EQ(wxtest::lireFichier(table), tableau());
     photo(QStringLiteral("RapatrierUnFichier-tableau-ouvert"));
+
+    etape(QStringLiteral(
+        "the produced-file button's menu, by the right button: the newest first; the report chosen"));
+    attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("the card at rest"));
+    const QImage sansMenu = photo(QStringLiteral("attente"));
+    c().xdo({QStringLiteral("mousemove"), QString::number(droite - 6), QStringLiteral("74"),
+             QStringLiteral("click"), QStringLiteral("3")});
+    const QRect sousLeBouton = QRect(droite - 320, 78, 640, 160).intersected(QRect(0, 0, 1440, 900));
+    ASSERT_TRUE(attendreDessin(sansMenu, sousLeBouton, QStringLiteral("the menu of the produced files")));
+    attendreImmobile(sousLeBouton, QStringLiteral("the menu at rest"));
+    QRect rapport;
+    ASSERT_TRUE(attendreQue(
+        [&] { return !(rapport = lireMots(sousLeBouton, {QStringLiteral("rapport.pdf")})).isEmpty(); },
+        QStringLiteral("the report in the menu")));
+    // The table, named last, stands above it: a line of the menu's text one row over the report's.
+    const QImage menu = photo(QStringLiteral("attente"));
+    const QRect dessus(rapport.left() - 4, rapport.top() - 24, 120, 20);
+    EXPECT_EQ(lignesEncrees(menu, dessus).size(), 1) << "no file listed above the report";
+    photo(QStringLiteral("RapatrierUnFichier-menu-fichiers"));
+    const qsizetype avantMenu = ouverts().size();
+    cliquer(rapport.center().x(), rapport.center().y());
+    ASSERT_TRUE(
+        attendreQue([&] { return ouverts().size() > avantMenu; }, QStringLiteral("the report given again")));
+    EXPECT_TRUE(ouverts().last().endsWith(QStringLiteral("rapport.pdf"))) << ouverts().last().toStdString();
 }
 
 } // namespace

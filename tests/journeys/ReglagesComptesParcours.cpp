@@ -140,6 +140,55 @@ TEST_F(ReglagesComptes, ANewAccountLogsInOnTheSheetAndBecomesTheActiveOne)
     photo(QStringLiteral("ReglagesComptes-ajoute"));
 }
 
+// The account just added, renamed in place: its name's help on hover, a double click, a new
+// name, Return.
+TEST_F(ReglagesComptes, TheAddedAccountIsRenamedByADoubleClick)
+{
+    ASSERT_TRUE(pret());
+    const QString id = fenetreVisible(titreReglages);
+    ASSERT_FALSE(id.isEmpty()) << "the settings window is gone";
+    const QRect f = cadre(id);
+    QRect nom;
+    ASSERT_TRUE(attendreQue([&] { return !(nom = lireMots(f, {QStringLiteral("Boulot")})).isEmpty(); },
+                            QStringLiteral("the added account's row")));
+
+    etape(QStringLiteral("the pointer on the name"));
+    const QRect autour(nom.left() - 120, nom.top() - 50, 480, 110);
+    const QImage sansAide = photo(QStringLiteral("attente"));
+    c().xdo(
+        {QStringLiteral("mousemove"), QString::number(nom.center().x()), QString::number(nom.center().y())});
+    // The help's tip drawn by the pointer (its small letters are beyond the reader's eye).
+    EXPECT_TRUE(attendreDessin(sansAide, autour, QStringLiteral("the name's help")));
+    attendreImmobile(autour, QStringLiteral("the help at rest"));
+    photo(QStringLiteral("ReglagesComptes-aide-nom"));
+
+    etape(QStringLiteral("a double click on the name, « Perso », Return"));
+    c().xdo({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+             QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+    ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the name field shown")));
+    photo(QStringLiteral("ReglagesComptes-champ-nom"));
+    c().xdo({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    c().xdo(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("Perso")});
+    c().xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    QJsonObject etat;
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            etat =
+                QJsonDocument::fromJson(c().reglage(QStringLiteral("claude.comptes.v1")).toString().toUtf8())
+                    .object();
+            return etat["comptes"].toArray()[0].toObject()["nom"].toString() == QStringLiteral("Perso");
+        },
+        QStringLiteral("the new name stored")))
+        << QJsonDocument(etat).toJson().toStdString();
+    EXPECT_TRUE(attendreQue([&] { return !lireMots(f, {QStringLiteral("Perso")}).isEmpty(); },
+                            QStringLiteral("the new name in the row")));
+    EXPECT_FALSE(fenetreVisible(titreReglages).isEmpty()) << "Return closed the settings window";
+    photo(QStringLiteral("ReglagesComptes-renomme"));
+    // The pointer off the row: its help's tip would take the next Escape for itself.
+    c().xdo({QStringLiteral("mousemove"), QString::number(f.x() + 100), QString::number(f.bottom() - 40)});
+}
+
 // The account just added is the one a terminal opened on the canvas runs under.
 TEST_F(ReglagesComptes, ATerminalOpenedNextRunsUnderTheNewAccount)
 {

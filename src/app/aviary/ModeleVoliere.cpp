@@ -8,6 +8,7 @@
 #include "hermes/StoreCartesChat.h"
 #include "intents/CrewName.h"
 #include "intents/SourcesMonde.h"
+#include "kit/theme/MarqueEditeur.h"
 #include "missions/FileApprobations.h"
 #include "orchestrator/Orchestrator.h"
 #include "orchestrator/ResumesCrew.h"
@@ -156,7 +157,9 @@ QVariantList ModeleVoliere::conversations() const
     if (!m_app.sourcesMonde().cartesChat)
         return liste;
     const QSet<QString> masquees = m_app.fenetres().masquees();
-    const QString outil = AgentCLI::hermes().titre;
+    const AgentCLI &hermes = AgentCLI::hermes();
+    const QString outil = hermes.titre;
+    const QString marque = MarqueEditeur::pour(hermes.id) ? hermes.id : QString();
     for (const SourcesMonde::CarteChat &c : m_app.sourcesMonde().cartesChat()) {
         if (masquees.contains(c.id))
             continue;
@@ -165,7 +168,11 @@ QVariantList ModeleVoliere::conversations() const
             {QStringLiteral("nom"), c.nomDuFil},
             {QStringLiteral("hote"), c.hote},
             {QStringLiteral("detail"), outil.toUpper()},
-            {QStringLiteral("etat"), FenetreEtats::toRaw(RangeesVoliere::etatConversation(c.enVol, c.initiativesNonLues))},
+            {QStringLiteral("symbole"), hermes.symbole},
+            {QStringLiteral("teinte"), toRaw(hermes.teinte)},
+            {QStringLiteral("marque"), marque},
+            {QStringLiteral("etat"),
+             FenetreEtats::toRaw(RangeesVoliere::etatConversation(c.enVol, c.initiativesNonLues))},
             {QStringLiteral("focus"), m_app.fenetres().focusId() == c.id},
             {QStringLiteral("acces"), Lf(QStringLiteral("%@ — conversation avec %@"), c.nomDuFil, outil)},
         });

@@ -2,6 +2,7 @@
 
 #include "brains/QuotaCache.h"
 #include "headless/UsageComptes.h"
+#include "kit/agents/AgentCLI.h"
 #include "platform/UserDefaults.h"
 #include "shell/Traduction.h"
 
@@ -11,8 +12,9 @@
 
 ComptesCLIPanneau::ComptesCLIPanneau(QObject *parent) : QObject(parent)
 {
-    const QStringList presents = outils();
-    m_cliId = presents.value(0, QStringLiteral("claude"));
+    for (const FicheComptesCLI *f : ComptesCLI::presentes())
+        m_outils << f->cliId;
+    m_cliId = m_outils.value(0, QStringLiteral("claude"));
     recharger();
 }
 
@@ -29,6 +31,8 @@ QList<LigneCompte> ComptesCLIPanneau::lignes(const FicheComptesCLI &fiche, const
         const auto lecture = lectures.constFind(Comptes::cleQuota(fiche, c.id));
         const std::optional<QuotaFenetre> fenetre =
             lecture != lectures.cend() ? lecture->fenetreLaPlusTendue() : std::nullopt;
+        if (lecture != lectures.cend())
+            l.resume = lecture->resume();
         if (fenetre) {
             const double r = std::clamp(100.0 - fenetre->pourcentUtilise, 0.0, 100.0);
             l.restant = r;
@@ -44,20 +48,52 @@ QList<LigneCompte> ComptesCLIPanneau::lignes(const FicheComptesCLI &fiche, const
 
 QStringList ComptesCLIPanneau::outils() const
 {
+    return m_outils;
+}
+
+QVariantList ComptesCLIPanneau::segments() const
+{
+    QVariantList liste;
+    for (const QString &id : m_outils) {
+        const std::optional<AgentCLI> cli = AgentCLI::parId(id);
+        liste << QVariantMap{{QStringLiteral("identifiant"), id},
+                             {QStringLiteral("titre"), cli && !cli->titre.isEmpty() ? cli->titre : id}};
+    }
+    return liste;
+}
+
+void ComptesCLIPanneau::resonder()
+{
     QStringList ids;
     for (const FicheComptesCLI *f : ComptesCLI::presentes())
         ids << f->cliId;
-    return ids;
+    if (ids == m_outils)
+        return;
+    const QString avant = cliId();
+    m_outils = ids;
+    emit outilsChanged();
+    if (cliId() == avant && !avant.isEmpty())
+        return;
+    // Another tool shown: a new panel's first steps.
+    m_edite.reset();
+    emit editionChanged();
+    recharger();
+    relever(false);
 }
 
 const FicheComptesCLI *ComptesCLIPanneau::fiche() const
 {
     // The chosen tool when present, else the first present one.
-    const QList<const FicheComptesCLI *> presents = ComptesCLI::presentes();
-    for (const FicheComptesCLI *f : presents)
+    const FicheComptesCLI *premier = nullptr;
+    for (const FicheComptesCLI *f : ComptesCLI::toutes()) {
+        if (!m_outils.contains(f->cliId))
+            continue;
         if (f->cliId == m_cliId)
             return f;
-    return presents.value(0, nullptr);
+        if (!premier)
+            premier = f;
+    }
+    return premier;
 }
 
 QString ComptesCLIPanneau::cliId() const
@@ -71,6 +107,8 @@ void ComptesCLIPanneau::setCliId(const QString &cliId)
     if (cliId == m_cliId)
         return;
     m_cliId = cliId;
+    m_edite.reset();
+    emit editionChanged();
     recharger();
     relever(false);
 }
@@ -89,7 +127,8 @@ QVariantList ComptesCLIPanneau::comptes() const
                              {QStringLiteral("ajoute"), l.ajoute},
                              {QStringLiteral("restant"), l.restant ? QVariant(*l.restant) : QVariant()},
                              {QStringLiteral("jauge"), l.jauge},
-                             {QStringLiteral("avertissement"), l.avertissement}};
+                             {QStringLiteral("avertissement"), l.avertissement},
+                             {QStringLiteral("resume"), l.resume}};
     return liste;
 }
 
@@ -136,6 +175,42 @@ void ComptesCLIPanneau::renommer(const QString &id, const QString &nom)
         Comptes::renommer(*f, id, nom, *UserDefaults::ouvrir());
         recharger();
     }
+}
+
+void ComptesCLIPanneau::editer(const QString &id)
+{
+    for (const CompteClaude &c : Comptes::listeComplete(m_etat))
+        if (c.id == id) {
+            m_nomEdite = c.nom;
+            m_edite = id;
+            emit editionChanged();
+            return;
+        }
+}
+
+void ComptesCLIPanneau::setNomEdite(const QString &nom)
+{
+    if (nom == m_nomEdite)
+        return;
+    m_nomEdite = nom;
+    emit editionChanged();
+}
+
+void ComptesCLIPanneau::validerNom(const QString &id)
+{
+    if (m_edite != id)
+        return;
+    m_edite.reset();
+    emit editionChanged();
+    renommer(id, m_nomEdite);
+}
+
+void ComptesCLIPanneau::annulerNom()
+{
+    if (!m_edite)
+        return;
+    m_edite.reset();
+    emit editionChanged();
 }
 
 namespace {

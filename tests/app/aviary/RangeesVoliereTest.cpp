@@ -175,6 +175,10 @@ TEST_F(ConversationsVoliere, aRowNamesItsThreadAndFollowsTheStreamAndTheUnreadIn
     EXPECT_EQ(rangee(locale->id()).value("hote"), "");
     EXPECT_EQ(rangee(distante->id()).value("nom"), "fil neuf") << "the thread's name, not the call sign";
     EXPECT_EQ(rangee(distante->id()).value("acces"), QStringLiteral("fil neuf — conversation avec ") + outil);
+    // The remote assistant's own symbol and tint (it has no publisher's mark).
+    EXPECT_EQ(rangee(distante->id()).value("symbole"), AgentCLI::hermes().symbole);
+    EXPECT_EQ(rangee(distante->id()).value("teinte"), "alerte");
+    EXPECT_EQ(rangee(distante->id()).value("marque"), "");
 
     QSignalSpy change(&modele(), &ModeleVoliere::change);
     tour.sid = QStringLiteral("sid-factures-042");

@@ -1,7 +1,9 @@
 #include "app/console/RacineAvecVoix.h"
 
+#include "cards/PaletteVue.h"
 #include "integrations/EnvFile.h"
 #include "intents/CapacitesCatalogue.h"
+#include "platform/MouvementReduit.h"
 #include "platform/UserDefaults.h"
 #include "state/ApparenceCockpit.h"
 #include "state/HudStore.h"
@@ -111,13 +113,33 @@ TEST_F(BarreVoix, ToastsAndStatusFindTheirPlace)
     EXPECT_FALSE(element("ligneToast")->isVisible());
 
     app->hud().setToastUndoLabel(QStringLiteral("Annuler"));
-    ASSERT_TRUE(wxtest::attendre([&] { return element("ligneToast")->isVisible(); }));
+    QQuickItem *ligne = element("ligneToast");
+    ASSERT_TRUE(wxtest::attendre([&] { return ligne->isVisible(); }));
     EXPECT_EQ(invitation(), QStringLiteral("Écrivez ou parlez…"));
+    // It rises from the foot of the window as it fades in, over a shadow lighter in zen mode.
+    QObject *glisse = ligne->findChild<QObject *>(QStringLiteral("glisseToast"));
+    ASSERT_NE(glisse, nullptr);
+    EXPECT_GT(glisse->property("y").toReal(), 0) << "already in place as it appeared";
+    EXPECT_TRUE(
+        wxtest::attendre([&] { return ligne->opacity() == 1.0 && glisse->property("y").toReal() == 0; }));
+    QQuickItem *ombre = wxtest::trouver(ligne, QStringLiteral("ombreToast"));
+    ASSERT_NE(ombre, nullptr);
+    EXPECT_NEAR(ombre->property("couleur").value<QColor>().alphaF(), 0.25, 0.01);
+    EXPECT_EQ(ombre->property("flou").toReal(), 10);
+    app->apparence().setZenMode(true);
+    EXPECT_NEAR(ombre->property("couleur").value<QColor>().alphaF(), 0.08, 0.01);
+    app->apparence().setZenMode(false);
     bool annule = false;
     app->hud().toastUndo = [&] { annule = true; };
     vue->annulerToast();
     EXPECT_TRUE(annule);
     EXPECT_FALSE(app->hud().toast().has_value());
+    // Going down, it still shows the toast it had.
+    ASSERT_TRUE(ligne->isVisible());
+    EXPECT_EQ(wxtest::trouver(ligne, QStringLiteral("texteToast"))->property("text").toString(),
+              QStringLiteral("Scène rangée"));
+    EXPECT_TRUE(wxtest::attendre([&] { return !ligne->isVisible(); }));
+    EXPECT_GT(glisse->property("y").toReal(), 0);
 
     EXPECT_FALSE(element("capsuleStatutVoix")->isVisible());
     voix->setStatusMessage(QStringLiteral("Aucune entrée audio"));
@@ -141,6 +163,15 @@ TEST_F(BarreVoix, TheConfirmationAndTheCapabilitiesCardSitInTheBar)
               QStringLiteral("Fenêtre de Forge ouverte"));
     const QPointF dansLaFenetre = bandeau->mapToScene(QPointF(bandeau->width() / 2, 0));
     EXPECT_LT(dansLaFenetre.y(), element("micButton")->mapToScene(QPointF(0, 0)).y()) << "above the bar";
+    // A blurred shadow of radius 10, 4 points down, lighter in zen mode.
+    QQuickItem *ombre = wxtest::trouver(bandeau, QStringLiteral("ombreBandeau"));
+    ASSERT_NE(ombre, nullptr);
+    EXPECT_EQ(ombre->property("flou").toReal(), 10);
+    EXPECT_EQ(ombre->property("decalageY").toReal(), 4);
+    EXPECT_NEAR(ombre->property("couleur").value<QColor>().alphaF(), 0.25, 0.01);
+    app->apparence().setZenMode(true);
+    EXPECT_NEAR(ombre->property("couleur").value<QColor>().alphaF(), 0.06, 0.01);
+    app->apparence().setZenMode(false);
 
     voix->toggle();
     ASSERT_TRUE(voix->isRecording());
@@ -206,4 +237,90 @@ TEST_F(BarreVoix, TheInputRowStaysWhereItIsWhileWhatIsAboveItChanges)
                                            colonne->mapToScene(QPointF(0, 0)).y();
     })) << "the notice above the unfolded suggestions";
     EXPECT_EQ(place().y(), avant.y()) << "once laid out";
+}
+
+// The input row: field, palette, guide, then the scene selector and the aviary, each after its
+// separator. The pill glows in the accent while the field has the keyboard, in the voice's red
+// while it records; the list unrolls on a short ease-out when the desktop asks for less motion.
+TEST_F(BarreVoix, TheInputRowStandsInOrderAndItsPillGlows)
+{
+    const QList<const char *> ordre{"champConsole", "boutonPalette", "boutonGuide.boutonConsole",
+                                    "selecteurScene", "boutonVoliere"};
+    for (qsizetype i = 0; i + 1 < ordre.size(); ++i) {
+        QQuickItem *a = element(ordre[i]), *b = element(ordre[i + 1]);
+        ASSERT_TRUE(a && b) << ordre[i];
+        EXPECT_LT(a->mapToScene({0, 0}).x(), b->mapToScene({0, 0}).x()) << ordre[i + 1];
+    }
+    const QList<QQuickItem *> fin = element("sceneEtVoliere")->childItems();
+    ASSERT_EQ(fin.size(), 4);
+    for (int i : {0, 2})
+        EXPECT_EQ(fin[i]->size(), QSizeF(1, 18)) << "separator " << i;
+    EXPECT_EQ(fin[1]->objectName(), "selecteurScene");
+    EXPECT_EQ(fin[3]->objectName(), "boutonVoliere");
+
+    QQuickItem *lueur = element("lueurConsole");
+    ASSERT_NE(lueur, nullptr);
+    const auto couleur = [&](const char *nom) {
+        return PaletteVue::instance().property(nom).value<QColor>().rgb();
+    };
+    EXPECT_TRUE(wxtest::attendre([&] { return !lueur->isVisible(); })) << "no glow at rest";
+    element("champConsole")->forceActiveFocus();
+    EXPECT_TRUE(wxtest::attendre([&] { return qFuzzyCompare(lueur->opacity(), 0.4); }));
+    EXPECT_EQ(lueur->property("couleur").value<QColor>().rgb(), couleur("orchestrator"));
+    EXPECT_EQ(lueur->property("flou").toReal(), 8);
+    voix->toggle();
+    ASSERT_TRUE(voix->isRecording());
+    EXPECT_EQ(lueur->property("couleur").value<QColor>().rgb(), couleur("danger"));
+    EXPECT_TRUE(wxtest::attendre([&] { return lueur->opacity() >= 0.2 && lueur->opacity() <= 0.55; }));
+    vue->annulerCourant();
+
+    QQuickItem *colonne = element("colonneSuggestions");
+    EXPECT_EQ(colonne->property("dureeDepli").toInt(), 220) << "closed: the next change rolls it back";
+    MouvementReduit::simuler(true);
+    const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+    EXPECT_EQ(colonne->property("dureeDepli").toInt(), 180);
+}
+
+// The microphone's disc glows in its colour (a soft shadow below it in zen mode) and its badge
+// casts a small shadow.
+TEST_F(BarreVoix, TheMicrophoneGlowsInItsColourAndItsBadgeCastsAShadow)
+{
+    QQuickItem *micro = element("micButton");
+    QQuickItem *lueur = wxtest::trouver(micro, QStringLiteral("lueurMicro"));
+    ASSERT_NE(lueur, nullptr);
+    const auto teinte = [](const char *nom, double alpha) {
+        QColor c = PaletteVue::instance().property(nom).value<QColor>();
+        c.setAlphaF(alpha);
+        return c.rgba();
+    };
+    struct Cas {
+        const char *quoi;
+        bool zen, enregistre;
+        QRgb couleur;
+        qreal flou, decalage;
+    };
+    const QList<Cas> cas{
+        {"idle", false, false, teinte("orchestrator", 0.55), 14, 0},
+        {"recording", false, true, teinte("danger", 0.55), 14, 0},
+        {"zen", true, false, QColor::fromRgbF(0, 0, 0, 0.06).rgba(), 8, 3},
+    };
+    for (const Cas &k : cas) {
+        app->apparence().setZenMode(k.zen);
+        if (voix->isRecording() != k.enregistre)
+            voix->toggle();
+        ASSERT_EQ(voix->isRecording(), k.enregistre) << k.quoi;
+        const QColor c = lueur->property("couleur").value<QColor>();
+        EXPECT_NEAR(c.alphaF(), qAlpha(k.couleur) / 255.0, 0.01) << k.quoi;
+        EXPECT_EQ(c.rgb() & 0xffffff, k.couleur & 0xffffff) << k.quoi;
+        EXPECT_EQ(lueur->property("flou").toReal(), k.flou) << k.quoi;
+        EXPECT_EQ(lueur->property("decalageY").toReal(), k.decalage) << k.quoi;
+    }
+    if (voix->isRecording())
+        vue->annulerCourant();
+    app->apparence().setZenMode(false);
+    QQuickItem *ombre = wxtest::trouver(element("badgeAnnuler"), QStringLiteral("ombreBadge"));
+    ASSERT_NE(ombre, nullptr);
+    EXPECT_NEAR(ombre->property("couleur").value<QColor>().alphaF(), 0.25, 0.01);
+    EXPECT_EQ(ombre->property("flou").toReal(), 4);
+    EXPECT_EQ(ombre->property("decalageY").toReal(), 1);
 }

@@ -4,8 +4,10 @@
 
 #include "brains/AbonnementJetons.h"
 #include "brains/QuotaCache.h"
-#include "headless/UsageComptes.h"
 #include "cards/PaletteVue.h"
+#include "headless/UsageComptes.h"
+#include "kit/agents/AgentCLI.h"
+#include "kit/agents/CacheDisponibiliteCLI.h"
 #include "mainwindow/OutilsVues.h"
 #include "platform/UserDefaults.h"
 
@@ -246,6 +248,156 @@ TEST_F(UsageEtPanneau, ThePanelShowsTheServedAccountAndWhatIsLeft)
     modele->retirer("b2");
     EXPECT_EQ(modele->comptes().size(), 1);
     EXPECT_EQ(modele->comptes().value(0).toMap().value("badge").toString(), "ACTIF");
+}
+
+// A visible text anywhere in the window's tree (tool tips live in its overlay).
+bool texteVisible(QQuickItem *racine, const QString &texte)
+{
+    if (!racine || !racine->isVisible())
+        return false;
+    if (racine->property("text").toString() == texte && racine->opacity() > 0)
+        return true;
+    for (QQuickItem *enfant : racine->childItems())
+        if (texteVisible(enfant, texte))
+            return true;
+    return false;
+}
+
+// Renaming in place, the help texts on hover, the picker's titles, and the disk read again.
+TEST_F(UsageEtPanneau, AnAccountIsRenamedInPlaceAndTheBlockFollowsTheDisk)
+{
+    wxtest::EnFrancais fr;
+    ecrire(QDir::homePath() + "/.claude/.credentials.json",
+           R"({"claudeAiOauth":{"accessToken":"tok-stock"}})");
+    ajouterCompte("tok-b2");
+    serveur.toujours(ServeurOpenAIFactice::statut(
+        200,
+        R"({"five_hour":{"utilization":40,"resets_at":"2030-01-01T10:00:00Z"},"seven_day":{"utilization":12,"resets_at":"2030-01-05T10:00:00Z"}})"));
+    CacheDisponibiliteCLI::partage().oublier();
+
+    TypesQml::enregistrer();
+    QQmlEngine moteur;
+    TypesQml::equiper(moteur);
+    QQmlComponent composant(&moteur, QUrl(QStringLiteral("qrc:/wexmoor/settings/ComptesPanneau.qml")));
+    std::unique_ptr<QObject> objet(composant.create());
+    ASSERT_NE(objet, nullptr) << composant.errorString().toStdString();
+    auto *panneau = qobject_cast<QQuickItem *>(objet.get());
+    QQuickWindow fenetre;
+    fenetre.resize(560, 360);
+    panneau->setParentItem(fenetre.contentItem());
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    auto *modele = panneau->property("modele").value<ComptesCLIPanneau *>();
+    ASSERT_TRUE(wxtest::attendre([&] { return serveur.requetes().size() == 2 && !modele->enCours(); }));
+    const auto dans = [&](const QString &ligne, const char *nom) {
+        return wxtest::trouver(wxtest::trouver(panneau, ligne), QString::fromLatin1(nom));
+    };
+    const auto nomStocke = [] {
+        const EtatComptesClaude e = Comptes::charger(ComptesCLI::claude(), *UserDefaults::ouvrir());
+        return std::pair{e.comptes.value(0).nom, e.nomStock};
+    };
+    const auto survoler = [&](QQuickItem *item) {
+        QTest::mouseMove(&fenetre,
+                         item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    };
+
+    // The picker names the tools by their titles.
+    for (const char *id : {"claude", "codex"}) {
+        QQuickItem *segment = wxtest::trouver(panneau, QStringLiteral("outil.") + id);
+        ASSERT_NE(segment, nullptr) << id;
+        EXPECT_EQ(segment->property("text").toString(), AgentCLI::parId(id)->titre);
+        EXPECT_NE(segment->property("text").toString(), QString::fromLatin1(id));
+    }
+
+    // Hovering: the name's help, the whole reading, the remove button's help.
+    const QList<std::pair<QQuickItem *, QString>> survols{
+        {dans("compte.b2", "nom"), u8("Double-cliquez pour renommer.")},
+        {dans("compte.stock", "nom"), u8("Le compte d'origine de la CLI. Double-cliquez pour le nommer.")},
+        {dans("compte.b2", "jaugeBloc"), u8("5h 40 % · 7j 12 %")},
+        {dans("compte.b2", "retirer"), u8("Retirer de Harlune — le login reste sur le disque.")},
+    };
+    for (const auto &[item, aide] : survols) {
+        ASSERT_NE(item, nullptr) << aide.toStdString();
+        survoler(item);
+        EXPECT_TRUE(wxtest::attendre([&] { return texteVisible(fenetre.contentItem(), aide); }))
+            << aide.toStdString();
+        QTest::mouseMove(&fenetre, QPoint(550, 350));
+        EXPECT_TRUE(wxtest::attendre([&] { return !texteVisible(fenetre.contentItem(), aide); }))
+            << aide.toStdString();
+    }
+
+    // Double click, a new name, Return: stored; the focus loss that follows saves nothing more.
+    const auto editer = [&](const QString &ligne) {
+        QQuickItem *nom = dans(ligne, "nom");
+        QTest::mouseDClick(&fenetre, Qt::LeftButton, {},
+                           nom->mapToScene(QPointF(4, nom->height() / 2)).toPoint());
+        QQuickItem *champ = dans(ligne, "champNom");
+        return wxtest::attendre([&] { return champ->isVisible() && champ->hasActiveFocus(); });
+    };
+    const auto taper = [&](const QString &texte) {
+        QTest::keyClick(&fenetre, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : texte)
+            QTest::keyClick(&fenetre, c.toLatin1());
+    };
+    ASSERT_TRUE(editer("compte.b2"));
+    EXPECT_EQ(dans("compte.b2", "champNom")->property("text").toString(), "Travail");
+    taper("Perso");
+    QTest::keyClick(&fenetre, Qt::Key_Return);
+    EXPECT_EQ(nomStocke().first, "Perso");
+    EXPECT_FALSE(dans("compte.b2", "champNom")->isVisible());
+    EXPECT_EQ(dans("compte.b2", "nom")->property("text").toString(), "Perso");
+    modele->setNomEdite("Autre");
+    modele->validerNom("b2");
+    EXPECT_EQ(nomStocke().first, "Perso") << "a second commit of the same edit";
+
+    // Escape cancels; spaces only change nothing; losing the focus commits.
+    ASSERT_TRUE(editer("compte.b2"));
+    taper("Jamais");
+    QTest::keyClick(&fenetre, Qt::Key_Escape);
+    EXPECT_FALSE(dans("compte.b2", "champNom")->isVisible());
+    EXPECT_EQ(nomStocke().first, "Perso");
+    ASSERT_TRUE(editer("compte.b2"));
+    taper("   ");
+    QTest::keyClick(&fenetre, Qt::Key_Return);
+    EXPECT_EQ(nomStocke().first, "Perso");
+    ASSERT_TRUE(editer("compte.stock"));
+    taper("Maison");
+    panneau->forceActiveFocus();
+    EXPECT_EQ(nomStocke().second, std::optional<QString>("Maison"));
+    EXPECT_EQ(dans("compte.stock", "nom")->property("text").toString(), "Maison");
+    // The default name with spaces around it: the stored name goes, the default follows the language.
+    ASSERT_TRUE(editer("compte.stock"));
+    taper("  Principal ");
+    QTest::keyClick(&fenetre, Qt::Key_Return);
+    EXPECT_EQ(nomStocke().second, std::nullopt);
+    if (const QString captures = qEnvironmentVariable("WX_CAPTURES"); !captures.isEmpty())
+        fenetre.grabWindow().save(captures + "/comptes-renomme.png");
+
+    // The disk read again: a tool gone leaves the picker; none left says so; one back returns.
+    const QString claude = QDir::homePath() + "/.local/bin/claude",
+                  codex = QDir::homePath() + "/.local/bin/codex";
+    QFile::remove(codex);
+    CacheDisponibiliteCLI::partage().oublier();
+    modele->resonder();
+    EXPECT_EQ(modele->segments().size(), 1);
+    EXPECT_EQ(wxtest::trouver(panneau, "outil.codex"), nullptr);
+    QFile::remove(claude);
+    CacheDisponibiliteCLI::partage().oublier();
+    modele->resonder();
+    EXPECT_TRUE(wxtest::trouver(panneau, "aucunOutil")->isVisible());
+    EXPECT_EQ(wxtest::trouver(panneau, "aucunOutil")->property("text").toString(),
+              u8("Aucun CLI compatible trouvé sur cette machine."));
+    ecrire(claude, "#!/bin/sh\n");
+    QFile::setPermissions(claude, QFile::permissions(claude) | QFileDevice::ExeOwner);
+    CacheDisponibiliteCLI::partage().oublier();
+    modele->resonder();
+    EXPECT_FALSE(wxtest::trouver(panneau, "aucunOutil")->isVisible());
+    EXPECT_EQ(modele->cliId(), "claude");
+    EXPECT_TRUE(
+        wxtest::attendre([&] { return dans("compte.b2", "nom") && dans("compte.b2", "nom")->isVisible(); }));
+    ecrire(codex, "#!/bin/sh\n");
+    QFile::setPermissions(codex, QFile::permissions(codex) | QFileDevice::ExeOwner);
+    CacheDisponibiliteCLI::partage().oublier();
 }
 
 } // namespace

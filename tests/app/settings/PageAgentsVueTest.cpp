@@ -118,4 +118,28 @@ TEST_F(VuePageAgents, TheFlagsFieldStoresAsTypedAndKeepsItsText)
     EXPECT_EQ(champ->property("text"), "--encore");
 }
 
+// « Re-sonder » reads the disk again for the accounts block too: the tool gone, the block says
+// none is here; the tool back, its panel returns.
+TEST_F(VuePageAgents, ReprobingRefreshesTheAccountsBlock)
+{
+    QQuickItem *resonder = element(QStringLiteral("resonder"));
+    ASSERT_TRUE(element(QStringLiteral("compte.stock")));
+    const auto aucun = [] { return element(QStringLiteral("aucunOutil"))->isVisible(); };
+    EXPECT_FALSE(aucun());
+    QFile::remove(claude);
+    QFile::remove(wxtest::home() + QStringLiteral("/.local/bin/codex"));
+    CacheDisponibiliteCLI::partage().oublier();
+    wxtest::cliquer(*fenetre(), resonder);
+    EXPECT_TRUE(wxtest::attendre(aucun));
+    wxtest::ecrireFichier(claude, "#!/bin/sh\n");
+    QFile::setPermissions(claude, QFile::permissions(claude) | QFileDevice::ExeOwner);
+    CacheDisponibiliteCLI::partage().oublier();
+    wxtest::cliquer(*fenetre(), resonder);
+    EXPECT_TRUE(wxtest::attendre([&] { return !aucun(); }));
+    EXPECT_TRUE(wxtest::attendre([] {
+        QQuickItem *rangee = wxtest::trouver(fenetre()->contentItem(), QStringLiteral("compte.stock"));
+        return rangee && rangee->isVisible() && rangee->height() > 0;
+    }));
+}
+
 } // namespace

@@ -12,7 +12,9 @@
 
 #include "support/TerminauxDeTest.h"
 
+#include "cards/PaletteVue.h"
 #include "mainwindow/OutilsVues.h"
+#include "platform/MouvementReduit.h"
 #include "state/Horloge.h"
 
 #include "support/Attente.h"
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
@@ -372,6 +375,108 @@ TEST(CorpsJournalVue, ASkippedEntryAndTheOlderOnesLetGoAreSaid)
     ASSERT_NE(plusAnciens, nullptr);
     EXPECT_TRUE(plusAnciens->isVisible());
     EXPECT_EQ(plusAnciens->property("text").toString(), "2 entrées plus anciennes ne sont plus affichées");
+}
+
+// The chat's bubbles have their sharper corner at the speaker's foot; a new block glides the
+// list to its end (a jump when the desktop asks for less motion); the approval panel rises in
+// and goes back down, keeping its prompt while it leaves.
+TEST(CorpsJournalVue, BubblesPointToTheSpeakerTheListGlidesToItsEndAndThePanelRisesIn)
+{
+    wxtest::EnFrancais fr;
+    TypesQml::enregistrer();
+    QQuickView vue;
+    TypesQml::equiper(*vue.engine());
+    vue.setSource(QUrl(QStringLiteral("qrc:/wexmoor/transcripts/CorpsJournal.qml")));
+    ASSERT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
+    QTemporaryDir etat;
+    const std::unique_ptr<Horloge> horloge = Horloge::systeme();
+    ConversationJournal c(SourceJournal::claude(), etat.path(), *horloge);
+    c.absorber(Moi{QStringLiteral("Range le dossier, s'il te plaît.")});
+    c.absorber(Prose{QStringLiteral("C'est rangé.")});
+    vue.rootObject()->setProperty("conversation", QVariant::fromValue<QObject *>(&c));
+    vue.resize(480, 500);
+    vue.rootObject()->setSize(QSizeF(480, 500));
+    vue.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+    QQuickItem *racine = vue.rootObject();
+
+    // Bubbles: the user's sharper at the bottom right, the agent's at the bottom left.
+    QQuickItem *moi = nullptr, *agent = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        moi = wxtest::trouver(wxtest::trouver(racine, "bulleMoi"), "formeBulle");
+        agent = wxtest::trouver(wxtest::trouver(racine, "proseAgent"), "formeBulle");
+        return moi && agent && moi->width() > 40 && agent->width() > 40;
+    }));
+    EXPECT_TRUE(moi->property("versLaDroite").toBool());
+    EXPECT_FALSE(agent->property("versLaDroite").toBool());
+    // 3 points in from a corner: inside a corner of radius 4, outside one of radius 13.
+    QImage image;
+    QColor fond;
+    const auto coin = [&](QQuickItem *b, bool droite) {
+        const QPointF p = b->mapToScene({droite ? b->width() - 3 : 2.5, b->height() - 3});
+        return image.pixelColor(p.toPoint()) != fond;
+    };
+    // Both drawn, their sharp corners filled.
+    EXPECT_TRUE(wxtest::attendre([&] {
+        image = vue.grabWindow();
+        fond = image.pixelColor(0, 0);
+        return coin(moi, true) && coin(agent, false);
+    })) << "a speaker's corner is round";
+    if (const QString captures = qEnvironmentVariable("WX_CAPTURES"); !captures.isEmpty())
+        image.save(captures + "/journal-bulles.png");
+    EXPECT_FALSE(coin(moi, false)) << "the user's other bottom corner is round";
+    EXPECT_FALSE(coin(agent, true)) << "the agent's other bottom corner is round";
+
+    // Enough blocks to scroll; each new one glides the list to its end.
+    for (int i = 0; i < 30; ++i)
+        c.absorber(Moi{QStringLiteral("ligne %1").arg(i)});
+    QQuickItem *liste = wxtest::trouver(racine, "blocsJournal");
+    QObject *defile = liste->findChild<QObject *>(QStringLiteral("defileJournal"));
+    ASSERT_NE(defile, nullptr);
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return liste->property("atYEnd").toBool() && !defile->property("running").toBool(); }));
+    bool glisse = false;
+    c.absorber(Moi{QStringLiteral("encore une")});
+    EXPECT_TRUE(wxtest::attendre([&] { return glisse = glisse || defile->property("running").toBool(); }));
+    EXPECT_EQ(defile->property("duration").toInt(), 150);
+    EXPECT_TRUE(wxtest::attendre(
+        [&] { return liste->property("atYEnd").toBool() && !defile->property("running").toBool(); }));
+    MouvementReduit::simuler(true);
+    const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+    glisse = false;
+    c.absorber(Moi{QStringLiteral("et la dernière")});
+    EXPECT_TRUE(wxtest::attendre([&] {
+        glisse = glisse || defile->property("running").toBool();
+        return liste->property("atYEnd").toBool() && liste->property("count").toInt() == 34;
+    }));
+    EXPECT_FALSE(glisse) << "less motion: the list jumps";
+    MouvementReduit::simuler(std::nullopt);
+
+    // The approval panel: rises from the foot as it fades in, goes back down keeping its prompt.
+    const QVariantMap demande{
+        {"titre", "Une décision vous attend"},
+        {"question", "Autoriser ls ?"},
+        {"choix", QVariantList{QVariantMap{{"id", "1"}, {"touche", "1"}, {"libelle", "Oui"}}}},
+        {"actions", QVariantList{}}};
+    QQuickItem *panneau = wxtest::trouver(racine, "panneauApprobation");
+    QObject *montee = panneau->findChild<QObject *>(QStringLiteral("glissePanneau"));
+    ASSERT_NE(montee, nullptr);
+    EXPECT_FALSE(panneau->isVisible());
+    racine->setProperty("demande", demande);
+    ASSERT_TRUE(wxtest::attendre([&] { return panneau->isVisible(); }));
+    EXPECT_GT(montee->property("y").toReal(), 0) << "already in place as it appeared";
+    EXPECT_TRUE(
+        wxtest::attendre([&] { return panneau->opacity() == 1.0 && montee->property("y").toReal() == 0; }));
+    racine->setProperty("demande", QVariantMap{});
+    ASSERT_TRUE(panneau->isVisible());
+    EXPECT_EQ(wxtest::trouver(panneau, "questionApprobation")->property("text").toString(), "Autoriser ls ?");
+    EXPECT_FALSE(panneau->isEnabled()) << "an answered prompt takes no click";
+    EXPECT_TRUE(wxtest::attendre([&] { return !panneau->isVisible(); }));
+    // Less motion: only the fade.
+    MouvementReduit::simuler(true);
+    racine->setProperty("demande", demande);
+    ASSERT_TRUE(wxtest::attendre([&] { return panneau->isVisible(); }));
+    EXPECT_EQ(montee->property("y").toReal(), 0);
 }
 
 // A long session keeps its newest blocks, bounded in number and in text, and says how many

@@ -430,6 +430,54 @@ TEST_F(CarteDessinee, ShowsTheHeaderAndTheBodyOfItsSession)
     EXPECT_TRUE(etat->terminaux().session("term.2").has_value());
 }
 
+// The trailing controls stand transfer, changes, files, conversation; the files button is a
+// menu button: a click shows the newest, the right button lists them all, newest first.
+TEST_F(CarteDessinee, TheTrailingControlsStandInOrderAndTheFilesAreAMenu)
+{
+    QStringList vus;
+    choreo().sources.voirFichierProduit = [&](const QString &chemin, const QString &) { vus << chemin; };
+    modifier([](SessionTerminal &s) {
+        s.fichiers = {"/tmp/a.png", "/tmp/sortie/b.png", "/tmp/c.png"};
+        s.becquee = EtatsBecquee::Envoi{"plan.pdf"};
+    });
+    QQuickItem *rangee = element("controlesTerminal");
+    ASSERT_NE(rangee, nullptr);
+    QStringList ordre;
+    for (QQuickItem *enfant : rangee->childItems())
+        if (!enfant->objectName().isEmpty())
+            ordre << enfant->objectName();
+    EXPECT_EQ(ordre, (QStringList{"pastilleBecquee", "badgeFichiers", "boutonFichiers", "boutonChat"}));
+    for (const char *nom : {"pastilleBecquee", "boutonFichiers", "boutonChat"})
+        ASSERT_TRUE(montre(element(nom))) << nom;
+    // Left to right once the row is laid out.
+    const auto x = [&](const char *nom) { return element(nom)->mapToScene({0, 0}).x(); };
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return x("pastilleBecquee") < x("boutonFichiers") && x("boutonFichiers") < x("boutonChat");
+    })) << x("pastilleBecquee")
+        << " " << x("boutonFichiers") << " " << x("boutonChat");
+
+    QQuickItem *bouton = element("boutonFichiers");
+    EXPECT_EQ(bouton->width(), 22);
+    EXPECT_EQ(bouton->height(), 20);
+    wxtest::cliquer(vue, bouton);
+    EXPECT_TRUE(wxtest::attendre([&] { return vus == QStringList{"/tmp/c.png"}; }))
+        << vus.join(' ').toStdString();
+    const QPointF centre = bouton->mapToScene({bouton->width() / 2, bouton->height() / 2});
+    QTest::mouseClick(&vue, Qt::RightButton, {}, centre.toPoint());
+    QObject *menu = vue.rootObject()->findChild<QObject *>("menuFichiers");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] { return menu->property("visible").toBool(); }))
+        << "the menu of the files";
+    QStringList titres;
+    for (int i = 0; i < menu->property("count").toInt(); ++i) {
+        QQuickItem *entree = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entree), Q_ARG(int, i));
+        if (entree)
+            titres << entree->property("text").toString();
+    }
+    EXPECT_EQ(titres, (QStringList{"c.png", "b.png", "a.png"}));
+}
+
 // A tool that ran and ended leaves its last screen on the card, with how it ended over it;
 // nothing on the card calls it at rest.
 TEST_F(CarteDessinee, AnEndedToolKeepsItsLastScreenAndSaysHowItEnded)

@@ -9,6 +9,8 @@ import "qrc:/wexmoor/windows"
 Item {
     id: rangee
     property string symbole: ""
+    // The publisher's mark in the tint, in place of the symbol, for a tool that has one.
+    property string marque: ""
     property color accent: PaletteCartes.orchestrator
     property string nom: ""
     property string ligne: ""
@@ -36,7 +38,18 @@ Item {
         Rectangle {
             width: 26; height: 26; radius: 13
             color: Qt.rgba(rangee.accent.r, rangee.accent.g, rangee.accent.b, 0.18)
-            Symbole { anchors.centerIn: parent; nom: rangee.symbole; taille: 10; color: rangee.accent }
+            objectName: "iconeRangee"
+            Symbole { visible: rangee.marque === ""; anchors.centerIn: parent; nom: rangee.symbole; taille: 10; color: rangee.accent }
+            MarqueCLI {
+                objectName: "marqueRangee"
+                visible: rangee.marque !== ""
+                anchors.centerIn: parent
+                cli: rangee.marque
+                cote: 15
+                width: 15
+                height: 15
+                monochrome: rangee.accent
+            }
         }
         Column {
             spacing: 1

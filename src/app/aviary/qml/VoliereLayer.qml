@@ -237,8 +237,9 @@ Item {
                     RangeeVoliere {
                         readonly property var d: parent.modelData.d
                         width: parent.width
-                        symbole: "bubble.left.and.bubble.right.fill"
-                        accent: PaletteCartes.orchestrator
+                        symbole: d.symbole
+                        marque: d.marque
+                        accent: couche.accentTeinte(d.teinte)
                         nom: d.nom
                         hote: d.hote
                         ligne: d.detail

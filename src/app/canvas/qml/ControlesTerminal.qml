@@ -13,15 +13,6 @@ Row {
     objectName: "controlesTerminal"
     spacing: 4
 
-    // The lines this agent added and removed.
-    BadgeFichiers {
-        anchors.verticalCenter: parent.verticalCenter
-        app: controles.modele.app
-        agent: controles.modele.sessionId
-        etat: controles.modele.etat
-        accent: controles.modele.teinte
-    }
-
     // The transfer in flight, or the last one's failure.
     Row {
         id: becquee
@@ -56,35 +47,43 @@ Row {
         ToolTip.text: becquee.visible ? becquee.etat.infobulle : ""
     }
 
+    // The lines this agent added and removed.
+    BadgeFichiers {
+        anchors.verticalCenter: parent.verticalCenter
+        app: controles.modele.app
+        agent: controles.modele.sessionId
+        etat: controles.modele.etat
+        accent: controles.modele.teinte
+    }
+
     // The files the agent produced: a click shows the newest, the menu lists them all.
-    Item {
+    ToolButton {
         id: fichiers
         objectName: "boutonFichiers"
         visible: controles.modele.fichiers.length > 0
         anchors.verticalCenter: parent.verticalCenter
-        width: 22
-        height: 20
-        Symbole {
-            anchors.centerIn: parent
+        implicitWidth: 22
+        implicitHeight: 20
+        padding: 0
+        flat: true
+        focusPolicy: Qt.NoFocus
+        background: Item {}
+        contentItem: Symbole {
             nom: "photo.on.rectangle"
             taille: 9
             font.bold: true
             color: PaletteCartes.textMuted
         }
-        Accessible.role: Accessible.Button
+        Accessible.role: Accessible.ButtonMenu
         Accessible.name: OutilsCartes.texte("Voir le dernier fichier produit")
-        Accessible.onPressAction: controles.modele.voirDernierFichier()
-        HoverHandler { id: survolFichiers }
-        ToolTip.visible: survolFichiers.hovered
+        ToolTip.visible: hovered && !menuFichiers.visible
         ToolTip.text: OutilsCartes.texte("Voir le dernier fichier produit — Ctrl-clic sur un chemin ouvre celui-là")
-        TapHandler {
-            acceptedButtons: Qt.LeftButton
-            onTapped: controles.modele.voirDernierFichier()
-            onLongPressed: menuFichiers.popup()
-        }
+        // A click is the newest file; held, or with the right button, the menu of them all.
+        onClicked: controles.modele.voirDernierFichier()
+        onPressAndHold: menuFichiers.popup(fichiers, 0, fichiers.height)
         TapHandler {
             acceptedButtons: Qt.RightButton
-            onTapped: menuFichiers.popup()
+            onTapped: menuFichiers.popup(fichiers, 0, fichiers.height)
         }
         Menu {
             id: menuFichiers

@@ -16,14 +16,17 @@ Item {
     implicitWidth: rangee.implicitWidth + 32
     implicitHeight: rangee.implicitHeight + 20
 
-    Rectangle {
-        id: ombre
-        anchors.fill: capsule
-        anchors.topMargin: 4
-        anchors.bottomMargin: -4
-        radius: height / 2
-        color: "black"
-        opacity: bandeau.zen ? 0.06 : 0.25
+    // One element for assistive technologies, its sentence and its undo reachable inside.
+    Accessible.role: Accessible.Grouping
+    Accessible.name: bandeau.fx ? bandeau.fx.confirmation : ""
+
+    Ombre {
+        objectName: "ombreBandeau"
+        sansCentre: true
+        couleur: Qt.rgba(0, 0, 0, bandeau.zen ? 0.06 : 0.25)
+        flou: 10
+        coins: bandeau.height / 2
+        decalageY: 4
     }
     Rectangle {
         id: capsule

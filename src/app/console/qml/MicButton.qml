@@ -53,24 +53,58 @@ Item {
         }
     }
 
-    // The disc.
-    Rectangle {
+    // The disc, over its glow (zen: a soft shadow below it).
+    Item {
         id: disque
         objectName: "disqueMicro"
         anchors.centerIn: parent
-        width: 54; height: 54; radius: 27
-        gradient: micro.zen ? null : degrade
-        color: "white"
-        border.width: micro.zen ? (micro.enregistre ? 1.5 : 1) : 1
-        border.color: micro.zen
-                      ? (micro.enregistre ? Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.85)
-                                          : Qt.rgba(0, 0, 0, 0.14))
-                      : Qt.rgba(1, 1, 1, 0.2)
-        Gradient {
-            id: degrade
-            orientation: Gradient.Vertical
-            GradientStop { position: 0; color: micro.enregistre ? PaletteCartes.danger : PaletteCartes.orchestrator; Behavior on color { ColorAnimation { duration: 250 } } }
-            GradientStop { position: 1; color: micro.enregistre ? PaletteCartes.dangerDeep : PaletteCartes.orchestratorDeep; Behavior on color { ColorAnimation { duration: 250 } } }
+        width: 54; height: 54
+        property color debut: micro.enregistre ? PaletteCartes.danger : PaletteCartes.orchestrator
+        property color fin: micro.enregistre ? PaletteCartes.dangerDeep : PaletteCartes.orchestratorDeep
+        Behavior on debut { ColorAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+        Behavior on fin { ColorAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+        function melange(a, b, t) {
+            return Qt.rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t)
+        }
+        Ombre {
+            objectName: "lueurMicro"
+            sansCentre: true
+            couleur: micro.zen ? Qt.rgba(0, 0, 0, 0.06)
+                               : micro.enregistre ? Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.55)
+                               : Qt.rgba(PaletteCartes.orchestrator.r, PaletteCartes.orchestrator.g, PaletteCartes.orchestrator.b, 0.55)
+            flou: micro.zen ? 8 : 14
+            coins: 27
+            decalageY: micro.zen ? 3 : 0
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 27
+            visible: micro.zen
+            color: "white"
+        }
+        // The gradient runs from the top-leading corner to the bottom-trailing one: a vertical
+        // one on the disc turned an eighth of a turn, its ends the colours where the corner-to-
+        // corner gradient meets the circle.
+        Rectangle {
+            objectName: "degradeMicro"
+            anchors.fill: parent
+            radius: 27
+            visible: !micro.zen
+            rotation: -45
+            gradient: Gradient {
+                GradientStop { position: 0; color: disque.melange(disque.debut, disque.fin, 0.1464) }
+                GradientStop { position: 1; color: disque.melange(disque.debut, disque.fin, 0.8536) }
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 27
+            color: "transparent"
+            border.width: micro.zen ? (micro.enregistre ? 1.5 : 1) : 1
+            border.color: micro.zen
+                          ? (micro.enregistre ? Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.85)
+                                              : Qt.rgba(0, 0, 0, 0.14))
+                          : Qt.rgba(1, 1, 1, 0.2)
         }
         Symbole {
             anchors.centerIn: parent
@@ -114,6 +148,15 @@ Item {
         color: PaletteCartes.danger
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.55)
+        Ombre {
+            objectName: "ombreBadge"
+            z: -1
+            sansCentre: true
+            couleur: Qt.rgba(0, 0, 0, 0.25)
+            flou: 4
+            coins: 11
+            decalageY: 1
+        }
         visible: scale > 0.001
         scale: micro.enregistre ? 1 : 0.00001
         opacity: micro.enregistre ? 1 : 0

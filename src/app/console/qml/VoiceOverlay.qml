@@ -68,16 +68,43 @@ Item {
         }
 
         // The toast line: a toast with an undo, or one that the busy bar cannot hold.
+        // It rises from the foot of the window as it fades in, and goes back down as it fades out,
+        // showing the toast it had until it is gone.
         Rectangle {
             id: ligneToast
             objectName: "ligneToast"
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: barre.app.hud.toastVisible && barre.toastBarre === ""
+            readonly property bool montre: barre.app.hud.toastVisible && barre.toastBarre === ""
+            property string texte: ""
+            readonly property string texteActuel: VoixConsole.borner(barre.app.hud.toast, 4, 70)
+            onTexteActuelChanged: if (texteActuel !== "") texte = texteActuel
+            Component.onCompleted: texte = texteActuel
+            visible: opacity > 0
+            opacity: montre ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.OutQuad } }
+            // From its place down to the foot of the window.
+            readonly property real glisse: rangeeBas.height + 12 + height
+            transform: Translate {
+                objectName: "glisseToast"
+                y: ligneToast.montre ? 0 : ligneToast.glisse
+                Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutQuad } }
+            }
             width: Math.min(520, rangToast.implicitWidth + 36)
             height: rangToast.implicitHeight + 22
             radius: 18
             color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.96)
             border.color: PaletteCartes.stroke
+            Accessible.role: Accessible.Grouping
+            Accessible.name: texte
+            Ombre {
+                objectName: "ombreToast"
+                z: -1
+                sansCentre: true
+                couleur: Qt.rgba(0, 0, 0, barre.app.apparence.zenMode ? 0.08 : 0.25)
+                flou: 10
+                coins: 18
+                decalageY: 4
+            }
             Row {
                 id: rangToast
                 x: 18
@@ -87,7 +114,7 @@ Item {
                 Text {
                     objectName: "texteToast"
                     width: Math.min(implicitWidth, 520 - 36 - 16 - (annuler.visible ? annuler.width + 17 : 0))
-                    text: VoixConsole.borner(barre.app.hud.toast, 4, 70)
+                    text: ligneToast.texte
                     font.pixelSize: 13
                     font.weight: Font.Medium
                     color: PaletteCartes.textPrimary
@@ -208,6 +235,18 @@ Item {
                           ? Qt.rgba(PaletteCartes.orchestrator.r, PaletteCartes.orchestrator.g, PaletteCartes.orchestrator.b, 0.8)
                           : PaletteCartes.stroke
             Behavior on border.color { ColorAnimation { duration: 200; easing.type: Easing.OutQuad } }
+            // The glow, centred under the pill: the voice's red breathing with its level, the
+            // accent while the field has the keyboard, nothing otherwise.
+            Ombre {
+                objectName: "lueurConsole"
+                z: -1
+                couleur: barre.enregistre ? PaletteCartes.danger : PaletteCartes.orchestrator
+                opacity: barre.enregistre ? 0.2 + 0.35 * consoleCol.souffle : champ.activeFocus ? 0.4 : 0
+                visible: opacity > 0
+                flou: barre.enregistre ? Math.round(6 + 8 * consoleCol.souffle) : 8
+                coins: consoleCol.radius
+                Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+            }
 
             // The suggestions column, unrolling upward out of the input row.
             Item {
@@ -218,10 +257,16 @@ Item {
                 height: montre ? suggestions.implicitHeight + 1 : 0
                 clip: true
                 enabled: montre
+                // Unrolls with a quick start and a soft landing, rolls back accelerating; a plain
+                // short ease-out when the desktop asks for less motion.
+                readonly property int dureeDepli: OutilsCartes.reduit ? 180 : montre ? 340 : 220
                 Behavior on height {
                     NumberAnimation {
-                        duration: colonne.montre ? 340 : 220
-                        easing.type: colonne.montre ? Easing.OutCubic : Easing.InQuad
+                        duration: colonne.dureeDepli
+                        easing.type: Easing.BezierSpline
+                        easing.bezierCurve: OutilsCartes.reduit ? [0, 0, 0.58, 1, 1, 1]
+                                            : colonne.montre ? [0.3, 0.9, 0.3, 1.0, 1, 1]
+                                            : [0.42, 0, 1, 1, 1, 1]
                     }
                 }
                 PaletteSuggestions {
@@ -266,8 +311,8 @@ Item {
                     TextInput {
                         id: champ
                         objectName: "champConsole"
-                        width: parent.width - pointEtat.width - boutonPalette.width - boutonGuide.width - outilsDedans.width - 4 * parent.spacing
-                               - sceneDansLaBarre.width - parent.spacing
+                        width: parent.width - pointEtat.width - boutonPalette.width - boutonGuide.width - sceneDansLaBarre.width
+                               - outilsDedans.width - (outilsDedans.visible ? 5 : 4) * parent.spacing
                         anchors.verticalCenter: parent.verticalCenter
                         text: barre.surface.texte
                         font.pixelSize: 13
@@ -343,17 +388,20 @@ Item {
                         compact: true
                         entree: "boutonConsole"
                     }
-                    BoutonVoliere {
-                        anchors.verticalCenter: parent.verticalCenter
-                        app: barre.app
-                        attentes: barre.attentes
-                    }
+                    // The scene selector and the aviary, each after its separator.
                     Row {
                         id: sceneDansLaBarre
+                        objectName: "sceneEtVoliere"
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 10
                         Rectangle { width: 1; height: 18; color: PaletteCartes.stroke; anchors.verticalCenter: parent.verticalCenter }
                         SelecteurScene { app: barre.app; anchors.verticalCenter: parent.verticalCenter }
+                        Rectangle { width: 1; height: 18; color: PaletteCartes.stroke; anchors.verticalCenter: parent.verticalCenter }
+                        BoutonVoliere {
+                            anchors.verticalCenter: parent.verticalCenter
+                            app: barre.app
+                            attentes: barre.attentes
+                        }
                     }
                     Row {
                         id: outilsDedans

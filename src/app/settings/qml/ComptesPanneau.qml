@@ -35,15 +35,19 @@ Column {
         }
         Row {
             id: choix
+            objectName: "choixOutil"
+            readonly property int n: panneau.modele.segments.length
+            width: Math.min(Math.max(n, 1) * 132, 300)
             Repeater {
-                model: panneau.modele.outils
+                model: panneau.modele.segments
                 delegate: Button {
-                    required property string modelData
-                    objectName: "outil." + modelData
-                    text: modelData
+                    required property var modelData
+                    objectName: "outil." + modelData.identifiant
+                    width: choix.width / Math.max(choix.n, 1)
+                    text: modelData.titre
                     checkable: true
-                    checked: panneau.modele.cliId === modelData
-                    onClicked: panneau.modele.cliId = modelData
+                    checked: panneau.modele.cliId === modelData.identifiant
+                    onClicked: panneau.modele.cliId = modelData.identifiant
                 }
             }
         }
@@ -51,7 +55,7 @@ Column {
     Text {
         objectName: "aucunOutil"
         visible: panneau.modele.outils.length === 0
-        text: OutilsCartes.texte("Aucun CLI compatible trouvé sur ce Mac.")
+        text: OutilsCartes.texte("Aucun CLI compatible trouvé sur cette machine.")
         color: PaletteCartes.textDim; font.pixelSize: 12
     }
     Column {
@@ -87,18 +91,22 @@ Column {
                 id: lignes
                 width: parent.width
                 Repeater {
-                    model: panneau.modele.comptes
+                    // By count, so a reload re-binds the rows in place and a double click or
+                    // the name being edited survives the activation that a click makes.
+                    model: panneau.modele.comptes.length
                     delegate: Item {
                         id: rangee
-                        required property var modelData
                         required property int index
-                        objectName: "compte." + modelData.identifiant
+                        readonly property var compte: panneau.modele.comptes[index] || ({})
+                        readonly property bool edite: panneau.modele.edite !== "" && panneau.modele.edite === compte.identifiant
+                        objectName: "compte." + compte.identifiant
                         width: lignes.width
                         height: 40
                         Accessible.role: Accessible.Button
-                        Accessible.name: OutilsCartes.textef("Compte %@", [modelData.nom])
-                        Accessible.selected: modelData.servi
-                        TapHandler { onTapped: panneau.modele.activer(rangee.modelData.identifiant) }
+                        Accessible.name: OutilsCartes.textef("Compte %@", [compte.nom])
+                        Accessible.selected: !!compte.servi
+                        Accessible.selectable: true
+                        TapHandler { onTapped: panneau.modele.activer(rangee.compte.identifiant) }
                         Rectangle {
                             visible: rangee.index > 0
                             x: 10; width: parent.width - 10; height: 1
@@ -111,17 +119,61 @@ Column {
                             Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: 8; height: 8; radius: 4
-                                color: rangee.modelData.servi ? PaletteCartes.orchestrator : PaletteCartes.textFaint
-                                opacity: rangee.modelData.servi ? 1 : 0.45
+                                color: rangee.compte.servi ? PaletteCartes.orchestrator : PaletteCartes.textFaint
+                                opacity: rangee.compte.servi ? 1 : 0.45
                             }
                             Text {
+                                id: nom
+                                objectName: "nom"
+                                visible: !rangee.edite
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: rangee.modelData.nom
+                                text: rangee.compte.nom || ""
                                 color: PaletteCartes.textPrimary; font.pixelSize: 15; font.weight: Font.DemiBold
+                                HoverHandler { id: nomSurvol }
+                                TapHandler {
+                                    onDoubleTapped: {
+                                        panneau.modele.editer(rangee.compte.identifiant)
+                                        champ.forceActiveFocus()
+                                    }
+                                }
+                                ToolTip.visible: nomSurvol.hovered && !rangee.edite
+                                ToolTip.delay: 600
+                                ToolTip.text: rangee.compte.ajoute
+                                              ? OutilsCartes.texte("Double-cliquez pour renommer.")
+                                              : OutilsCartes.texte("Le compte d'origine de la CLI. Double-cliquez pour le nommer.")
+                            }
+                            TextField {
+                                id: champ
+                                objectName: "champNom"
+                                visible: rangee.edite
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: Math.min(implicitWidth, 190)
+                                leftPadding: 6; rightPadding: 6; topPadding: 2; bottomPadding: 2
+                                text: panneau.modele.nomEdite
+                                onTextEdited: panneau.modele.nomEdite = text
+                                color: PaletteCartes.textPrimary; font.pixelSize: 15; font.weight: Font.DemiBold
+                                background: Rectangle {
+                                    radius: 6
+                                    color: Qt.rgba(PaletteCartes.bg.r, PaletteCartes.bg.g, PaletteCartes.bg.b, 0.6)
+                                    border.width: 1
+                                    border.color: PaletteCartes.orchestrator
+                                }
+                                // Escape belongs to the field while it edits, not to the window. Once
+                                // the edit ends the field lets the keyboard go, hidden as it is.
+                                Keys.onShortcutOverride: (e) => { e.accepted = e.key === Qt.Key_Escape && rangee.edite }
+                                Keys.onEscapePressed: {
+                                    panneau.modele.annulerNom()
+                                    focus = false
+                                }
+                                onAccepted: {
+                                    panneau.modele.validerNom(rangee.compte.identifiant)
+                                    focus = false
+                                }
+                                onActiveFocusChanged: if (!activeFocus) panneau.modele.validerNom(rangee.compte.identifiant)
                             }
                             Rectangle {
                                 objectName: "badge"
-                                visible: rangee.modelData.badge !== ""
+                                visible: (rangee.compte.badge || "") !== ""
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: badge.implicitWidth + 12; height: badge.implicitHeight + 4
                                 radius: height / 2
@@ -130,7 +182,7 @@ Column {
                                 Text {
                                     id: badge
                                     anchors.centerIn: parent
-                                    text: rangee.modelData.badge
+                                    text: rangee.compte.badge || ""
                                     color: PaletteCartes.orchestrator
                                     font.pixelSize: 11; font.weight: Font.DemiBold; font.letterSpacing: 1.2
                                 }
@@ -139,34 +191,49 @@ Column {
                         Row {
                             anchors.right: parent.right; anchors.rightMargin: 12
                             anchors.verticalCenter: parent.verticalCenter
-                            spacing: 8
-                            Rectangle {
-                                visible: rangee.modelData.restant !== undefined
+                            spacing: 10
+                            Row {
+                                id: jaugeBloc
+                                objectName: "jaugeBloc"
                                 anchors.verticalCenter: parent.verticalCenter
-                                width: 120; height: 5; radius: 2.5
-                                color: Qt.rgba(PaletteCartes.textFaint.r, PaletteCartes.textFaint.g,
-                                               PaletteCartes.textFaint.b, 0.22)
+                                spacing: 8
+                                HoverHandler { id: jaugeSurvol }
+                                ToolTip.visible: jaugeSurvol.hovered && (rangee.compte.resume || "") !== ""
+                                ToolTip.delay: 600
+                                ToolTip.text: rangee.compte.resume || ""
                                 Rectangle {
-                                    height: parent.height; radius: 2.5
-                                    width: Math.max((rangee.modelData.restant || 0) * parent.width / 100, 2)
-                                    color: rangee.modelData.avertissement ? PaletteCartes.warn : PaletteCartes.orchestrator
+                                    visible: rangee.compte.restant !== undefined
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 120; height: 5; radius: 2.5
+                                    color: Qt.rgba(PaletteCartes.textFaint.r, PaletteCartes.textFaint.g,
+                                                   PaletteCartes.textFaint.b, 0.22)
+                                    Rectangle {
+                                        height: parent.height; radius: 2.5
+                                        width: Math.max((rangee.compte.restant || 0) * parent.width / 100, 2)
+                                        color: rangee.compte.avertissement ? PaletteCartes.warn : PaletteCartes.orchestrator
+                                    }
                                 }
-                            }
-                            Text {
-                                objectName: "jauge"
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: rangee.modelData.jauge
-                                font.pixelSize: 13; font.weight: Font.Medium
-                                color: rangee.modelData.restant === undefined ? PaletteCartes.textFaint
-                                     : rangee.modelData.avertissement ? PaletteCartes.warn : PaletteCartes.textDim
+                                Text {
+                                    objectName: "jauge"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: rangee.compte.jauge || ""
+                                    font.pixelSize: 13; font.weight: Font.Medium
+                                    color: rangee.compte.restant === undefined ? PaletteCartes.textFaint
+                                         : rangee.compte.avertissement ? PaletteCartes.warn : PaletteCartes.textDim
+                                }
                             }
                             Symbole {
                                 objectName: "retirer"
-                                visible: rangee.modelData.ajoute
+                                visible: !!rangee.compte.ajoute
                                 anchors.verticalCenter: parent.verticalCenter
-                                nom: "minus.circle"; taille: 11; color: PaletteCartes.textFaint
+                                nom: "minus.circle"; taille: 11; font.weight: Font.Medium; color: PaletteCartes.textFaint
+                                HoverHandler { id: retirerSurvol }
+                                ToolTip.visible: retirerSurvol.hovered
+                                ToolTip.delay: 600
                                 ToolTip.text: OutilsCartes.texte("Retirer de Harlune — le login reste sur le disque.")
-                                TapHandler { onTapped: panneau.modele.retirer(rangee.modelData.identifiant) }
+                                Accessible.role: Accessible.Button
+                                Accessible.name: ToolTip.text
+                                TapHandler { onTapped: panneau.modele.retirer(rangee.compte.identifiant) }
                             }
                         }
                     }

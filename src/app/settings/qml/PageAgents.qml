@@ -37,7 +37,15 @@ Column {
             modele: sectionAgents
         }
         Rectangle { width: parent.width; height: 1; color: PaletteCartes.stroke }
-        ComptesPanneau { width: parent.width }
+        ComptesPanneau {
+            id: comptes
+            width: parent.width
+            // A tool installed since the page opened shows up as soon as the disk is read again.
+            Connections {
+                target: sectionAgents
+                function onVersionChanged() { comptes.modele.resonder() }
+            }
+        }
     }
     Rectangle { width: page.width; height: 1; color: PaletteCartes.stroke }
 

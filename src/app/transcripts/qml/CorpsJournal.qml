@@ -16,6 +16,17 @@ Rectangle {
     property bool permissions: false
     readonly property bool ecrit: conversation ? conversation.cible : false
     readonly property bool enAttente: demande !== undefined && demande.choix !== undefined
+    // The prompt the panel shows: kept while the panel leaves after an answer.
+    property var montree: ({})
+    readonly property bool aMontrer: montree !== undefined && montree.choix !== undefined
+    function garder() {
+        if (demande !== undefined && demande.choix !== undefined)
+            montree = demande
+    }
+    onDemandeChanged: garder()
+    Component.onCompleted: garder()
+    // Less motion asked by the desktop: the panel only fades, the journal jumps to its end.
+    readonly property bool reduit: OutilsCartes.reduit
 
     objectName: "corpsJournal"
     color: PaletteCartes.cardFill
@@ -39,8 +50,31 @@ Rectangle {
         spacing: 11
         model: corps.conversation ? corps.conversation.blocs : null
         ScrollBar.vertical: ScrollBar {}
-        // Each new block brings the view back to the bottom; a block growing does not.
-        onCountChanged: Qt.callLater(positionViewAtEnd)
+        // Each new block brings the view back to the bottom, gliding there briefly (the journal
+        // jumps when the desktop asks for less motion); a block growing does not.
+        onCountChanged: Qt.callLater(allerAuBas)
+        function allerAuBas() {
+            defile.stop()
+            const depart = contentY
+            positionViewAtEnd()
+            const arrivee = contentY
+            if (corps.reduit && !corps.permissions || Math.abs(arrivee - depart) < 1)
+                return
+            contentY = depart
+            defile.from = depart
+            defile.to = arrivee
+            defile.start()
+        }
+        NumberAnimation {
+            id: defile
+            objectName: "defileJournal"
+            target: liste
+            property: "contentY"
+            duration: 150
+            easing.type: Easing.OutQuad
+            // Rows met on the way may measure otherwise than estimated: the end is met exactly.
+            onFinished: liste.positionViewAtEnd()
+        }
 
         header: Column {
             width: liste.width
@@ -176,9 +210,16 @@ Rectangle {
                 anchors.right: parent.right
                 width: Math.min(parent.width - 34, texteMoi.implicitWidth + 20)
                 height: texteMoi.implicitHeight + 14
-                radius: 13
-                color: Qt.alpha(PaletteCartes.orchestrator, 0.22)
-                border.color: Qt.alpha(PaletteCartes.orchestrator, 0.40)
+                color: "transparent"
+                BulleConversation {
+                    objectName: "formeBulle"
+                    anchors.fill: parent
+                    versLaDroite: true
+                    rayon: 13
+                    cassure: 4
+                    fond: Qt.alpha(PaletteCartes.orchestrator, 0.22)
+                    trait: Qt.alpha(PaletteCartes.orchestrator, 0.40)
+                }
                 TextEdit {
                     id: texteMoi
                     objectName: "texteMoi"
@@ -205,9 +246,16 @@ Rectangle {
                 id: fond
                 width: parent.width - 34
                 height: pile.implicitHeight + 16
-                radius: 13
-                color: PaletteCartes.cardFillHi
-                border.color: PaletteCartes.stroke
+                color: "transparent"
+                BulleConversation {
+                    objectName: "formeBulle"
+                    anchors.fill: parent
+                    versLaDroite: false
+                    rayon: 13
+                    cassure: 4
+                    fond: PaletteCartes.cardFillHi
+                    trait: PaletteCartes.stroke
+                }
                 ReponseAgent {
                     id: pile
                     x: 10; y: 8
@@ -295,11 +343,23 @@ Rectangle {
         objectName: "panneauApprobation"
         anchors { left: parent.left; right: parent.right; bottom: ligne.top; margins: corps.enAttente ? 8 : 0 }
         height: corps.enAttente ? pilePanneau.implicitHeight + 16 : 0
-        visible: corps.enAttente
+        // It fades in rising from the foot of the body, and leaves the same way down; only the
+        // fade when the desktop asks for less motion. The journal above makes room meanwhile.
+        visible: opacity > 0
+        // A prompt already answered takes no more clicks while it leaves.
+        enabled: corps.enAttente
+        opacity: corps.enAttente ? 1 : 0
+        readonly property real glisse: corps.enAttente || corps.reduit ? 0 : pilePanneau.implicitHeight + 16 + ligne.height
+        transform: Translate {
+            objectName: "glissePanneau"
+            y: panneau.glisse
+            Behavior on y { NumberAnimation { duration: corps.reduit ? 0 : 320; easing.type: Easing.OutCubic } }
+        }
         radius: 10
         color: Qt.alpha(PaletteCartes.warn, 0.10)
         border.color: Qt.alpha(PaletteCartes.warn, 0.45)
-        Behavior on height { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
+        Behavior on height { NumberAnimation { duration: corps.reduit ? 180 : 320; easing.type: corps.reduit ? Easing.OutQuad : Easing.OutCubic } }
+        Behavior on opacity { NumberAnimation { duration: corps.reduit ? 180 : 320; easing.type: corps.reduit ? Easing.OutQuad : Easing.OutCubic } }
         Column {
             id: pilePanneau
             x: 10; y: 8
@@ -309,7 +369,7 @@ Rectangle {
                 spacing: 5
                 Symbole { nom: "exclamationmark.triangle.fill"; taille: 10; color: PaletteCartes.warn }
                 Text {
-                    text: corps.enAttente ? corps.demande.titre : ""
+                    text: corps.aMontrer ? corps.montree.titre : ""
                     font.pixelSize: 10; font.weight: Font.DemiBold
                     color: PaletteCartes.warn
                 }
@@ -320,12 +380,12 @@ Rectangle {
                 readOnly: true; selectByMouse: true
                 wrapMode: Text.Wrap
                 textFormat: TextEdit.PlainText
-                text: corps.enAttente ? corps.demande.question : ""
+                text: corps.aMontrer ? corps.montree.question : ""
                 font.family: "monospace"; font.pixelSize: 11
                 color: PaletteCartes.textPrimary
             }
             Repeater {
-                model: corps.enAttente ? corps.demande.choix : []
+                model: corps.aMontrer ? corps.montree.choix : []
                 delegate: MouseArea {
                     id: ligneChoix
                     required property var modelData
@@ -365,15 +425,15 @@ Rectangle {
                 }
             }
             Rectangle {
-                visible: corps.enAttente && corps.demande.actions.length > 0
+                visible: corps.aMontrer && corps.montree.actions.length > 0
                 width: pilePanneau.width; height: 1
                 color: Qt.alpha(PaletteCartes.warn, 0.25)
             }
             Row {
-                visible: corps.enAttente && corps.demande.actions.length > 0
+                visible: corps.aMontrer && corps.montree.actions.length > 0
                 spacing: 6
                 Repeater {
-                    model: corps.enAttente ? corps.demande.actions : []
+                    model: corps.aMontrer ? corps.montree.actions : []
                     delegate: Rectangle {
                         id: boutonAction
                         required property var modelData
