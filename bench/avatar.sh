@@ -4,7 +4,7 @@
 # Usage: bench/avatar.sh <build-dir>
 set -euo pipefail
 . "$(dirname "$0")/commun/verdict.sh"
-banc_objectif "≤ 0.5 ms a frame (median of 5), beside a 60 Hz frame's 16.7 ms"
+banc_objectif "≤ 0.5 ms a frame (median of 6), beside a 60 Hz frame's 16.7 ms"
 
 build=${1:-build}
 source "$(dirname "$0")/commun/benchmark.sh"
@@ -15,7 +15,7 @@ import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 median = next(r for r in runs if r.get("aggregate_name") == "median")
 t = median["real_time"]
-print(f"avatar frame, median of 5: {t:.1f} µs beside a 60 Hz frame's 16,667 µs ({t / 16667 * 100:.2f} %), "
+print(f"avatar frame, median of 6: {t:.1f} µs beside a 60 Hz frame's 16,667 µs ({t / 16667 * 100:.2f} %), "
       f"{median['points']:.0f} points drawn")
 ok = t <= 500
 print("goal (≤ 0.5 ms):", "met" if ok else "NOT met")

@@ -2,8 +2,8 @@
 # One `harlunectl etat` round trip, against banc-repondeur standing in for the door (it
 # answers every POST with an `etat` reply), beside banc-client-porte, the least C client
 # making the same POST, in the same hyperfine run; `harlunectl --help` (no socket) and curl
-# are timed beside them for the record.
-# Goal: harlunectl etat ≤ 2× the C client (mean over the calls).
+# are timed beside them for the record; six rounds, the commands in turn in each.
+# Goal: harlunectl etat ≤ 2× the C client (medians of the rounds' means).
 # Usage: bench/harlunectl-etat.sh <build-dir>   (pin it with taskset to keep it fair)
 set -euo pipefail
 . "$(dirname "$0")/commun/verdict.sh"
@@ -45,22 +45,32 @@ if command -v curl >/dev/null; then
     commandes+=(--command-name "curl POST"
                 "curl -s -o /dev/null -X POST -H 'Authorization: Bearer $jeton' -H 'Content-Type: application/json' --data '{\"action\":\"etat\"}' http://127.0.0.1:$port/action")
 fi
-hyperfine --warmup 50 --runs 500 -N --style basic --export-json "$work/mesures.json" "${commandes[@]}" >"$work/hyperfine.txt" 2>&1 ||
-    { cat "$work/hyperfine.txt" >&2; banc_impossible "hyperfine a échoué"; }
+# Six rounds of 100 calls a command, the commands taken in turn in each round: a change of the
+# machine's load falls on every side alike.
+for ronde in 1 2 3 4 5 6; do
+    hyperfine --warmup 10 --runs 100 -N --style basic --export-json "$work/mesures-$ronde.json" "${commandes[@]}" \
+        >"$work/hyperfine.txt" 2>&1 ||
+        { cat "$work/hyperfine.txt" >&2; banc_impossible "hyperfine a échoué"; }
+done
 
-# The table, then the ratio of the means alone on the last line, for the check.
-sortie=$(python3 - "$work/mesures.json" <<'PY'
-import json, sys
-mesures = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-for commande, r in mesures.items():
-    print(f"  {commande:<18} mean {r['mean'] * 1e3:6.2f} ms  median {r['median'] * 1e3:6.2f} ms  "
-          f"min {r['min'] * 1e3:6.2f} ms")
-ctl, c = mesures["harlunectl etat"]["mean"], mesures["client C"]["mean"]
-print(f"  harlunectl etat / client C: {ctl / c:.2f}× (median {mesures['harlunectl etat']['median'] / mesures['client C']['median']:.2f}×)")
+# The table, then the ratio of the medians of the rounds' means alone on the last line, for
+# the check.
+sortie=$(python3 - "$work"/mesures-*.json <<'PY'
+import json, statistics, sys
+rondes = [{r["command"]: r for r in json.load(open(f))["results"]} for f in sys.argv[1:]]
+def mmm(v):
+    v = sorted(v)
+    return f"{v[0] * 1e3:6.2f} / {statistics.median(v) * 1e3:6.2f} / {v[-1] * 1e3:6.2f} ms"
+for commande in rondes[0]:
+    print(f"  {commande:<18} rounds' means min / median / max {mmm([r[commande]['mean'] for r in rondes])}")
+ctl = statistics.median(r["harlunectl etat"]["mean"] for r in rondes)
+c = statistics.median(r["client C"]["mean"] for r in rondes)
+par_ronde = sorted(r["harlunectl etat"]["mean"] / r["client C"]["mean"] for r in rondes)
+print(f"  harlunectl etat / client C: {ctl / c:.2f}× (rounds {par_ronde[0]:.2f} / {statistics.median(par_ronde):.2f} / {par_ronde[-1]:.2f}×)")
 print(f"{ctl / c:.2f}")
 PY
 )
 rapport=${sortie##*$'\n'}
 printf '%s\n' "${sortie%$'\n'*}"
-banc_but "harlunectl etat ≤ ${objectif}× the C client, means" "$rapport <= $objectif" "${rapport}×"
+banc_but "harlunectl etat ≤ ${objectif}× the C client, rounds' means" "$rapport <= $objectif" "${rapport}×"
 banc_fin

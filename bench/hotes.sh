@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The hosts store's probe of 20 hosts (10 aliases of a throw-away sshd on 127.0.0.1, 10 closed
-# ports) beside `xargs -P 20` running the same 20 `ssh … true`, one run (bench/hotes/BenchHotes.cpp).
+# ports) beside `xargs -P 20` running the same 20 `ssh … true`, five rounds in turn
+# (bench/hotes/BenchHotes.cpp); the ratio is of the medians.
 # Goals: at most 1.2× the parallel shell, the GUI thread never held longer than one 60 Hz frame.
 # Usage: bench/hotes.sh <build-dir>
 set -euo pipefail

@@ -16,7 +16,7 @@ runs = json.load(open(sys.argv[1]))["benchmarks"]
 median = {r["run_name"].split("/")[-1]: r["real_time"] for r in runs if r.get("aggregate_name") == "median"}
 t20, t200 = median["20"], median["200"]
 ratio = t200 / t20
-print(f"layout pass, median of 5: 20 windows {t20:.0f} µs, 200 windows {t200:.0f} µs, ratio {ratio:.1f}×")
+print(f"layout pass, median of 6: 20 windows {t20:.0f} µs, 200 windows {t200:.0f} µs, ratio {ratio:.1f}×")
 ok = ratio <= 12 and t200 < 16667
 print("goal (≤ 12×, under 16.7 ms):", "met" if ok else "NOT met")
 sys.exit(0 if ok else 1)

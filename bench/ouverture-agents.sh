@@ -9,6 +9,9 @@
 # its slot, the moment the cockpit gives a card to show before its tool; and the same loop
 # without that moment, printed for comparison. The cockpit and the loops run on BANC_COEURS
 # (default 0-1); the agents' tmux servers keep every core.
+# Each case runs OUVERTURE_RONDES rounds (default 3) of the cockpit, the loop and the bare
+# loop in turn, and prints min / median / max of each, and beside the verdict the time from the
+# last start to every agent live, the cockpit's against the bare loop's.
 # OUVERTURE_CAS lists other cases ("<agents>:<tools,…>", space-separated).
 # Goal: every agent live within 1.3× the loop's time, in each case.
 # Usage: bench/ouverture-agents.sh <build-dir>
@@ -37,26 +40,39 @@ done
 
 # A case whose agents did not all come alive has no figure: status 2, its reason on stderr.
 banc_lancer python3 - "${lignes[@]}" <<'PY'
-import json, sys
+import json, statistics, sys
 but = 1.3
+def mmm(x):
+    x = sorted(x)
+    return f"{x[0]:.2f} / {statistics.median(x):.2f} / {x[-1]:.2f}"
 resultats = []
 for l in sys.argv[1:]:
     r = json.loads(l)
     if "erreur" in r:
         print(r["erreur"], file=sys.stderr); sys.exit(2)
-    c, b, nue = r["cockpit"], r["boucle"], r["boucleNue"]
-    if not (c["tous"] and b["tous"] and nue["tous"]):
-        print(f"{r['agents']} agents : pas tous vivants (cockpit {c['tous']}, boucle {b['tous']})", file=sys.stderr); sys.exit(2)
-    ratio = c["total"] / b["total"]
-    appels = c["appels"]
+    rondes = r["rondes"]
+    for ronde in rondes:
+        c, b, nue = ronde["cockpit"], ronde["boucle"], ronde["boucleNue"]
+        if not (c["tous"] and b["tous"] and nue["tous"]):
+            print(f"{r['agents']} agents : pas tous vivants (cockpit {c['tous']}, boucle {b['tous']}, boucle nue {nue['tous']})", file=sys.stderr); sys.exit(2)
+    cs = [x["cockpit"]["total"] for x in rondes]
+    bs = [x["boucle"]["total"] for x in rondes]
+    ns = [x["boucleNue"]["total"] for x in rondes]
+    # From the last start to every agent live: what follows the start rule's own waits.
+    queue_c = [x["cockpit"]["total"] - x["cockpit"]["dernierDepart"] for x in rondes]
+    queue_n = [x["boucleNue"]["total"] - x["boucleNue"]["dernierDepart"] for x in rondes]
+    ratio = statistics.median(cs) / statistics.median(bs)
+    appels = [a for x in rondes for a in x["cockpit"]["appels"]]
     outils = "+".join(r["outils"])
-    print(f"{r['agents']:>3} agents ({outils}) : cockpit {c['total']:.2f} s, boucle {b['total']:.2f} s, "
-          f"{ratio:.2f}× (boucle nue {nue['total']:.2f} s, {c['total'] / nue['total']:.2f}×) ; "
-          f"les ouvertures par la porte {c['ouvertes']:.2f} s "
-          f"({min(appels) * 1000:.0f}–{max(appels) * 1000:.0f} ms l'une)")
+    print(f"{r['agents']:>3} agents ({outils}), {len(rondes)} rondes (min / médiane / max) : cockpit {mmm(cs)} s, "
+          f"boucle {mmm(bs)} s, {ratio:.2f}× (par ronde {mmm([c / b for c, b in zip(cs, bs)])}×) ; "
+          f"boucle nue {mmm(ns)} s, {statistics.median(cs) / statistics.median(ns):.2f}× ; "
+          f"du dernier départ à tous vivants : cockpit {mmm(queue_c)} s, boucle nue {mmm(queue_n)} s "
+          f"({statistics.median(queue_c) / statistics.median(queue_n):.2f}×) ; "
+          f"ouvertures par la porte {min(appels) * 1000:.0f}–{max(appels) * 1000:.0f} ms l'une")
     resultats.append((f"{r['agents']} agents ({outils})", ratio))
 for cas, ratio in resultats:
-    print(f"goal ({cas} live in ≤ {but}× the loop's time): {ratio:.2f}×, {'met' if ratio <= but else 'NOT met'}")
+    print(f"goal ({cas} live in ≤ {but}× the loop's time, medians): {ratio:.2f}×, {'met' if ratio <= but else 'NOT met'}")
 sys.exit(0 if all(ratio <= but for _, ratio in resultats) else 1)
 PY
 banc_fin

@@ -2,19 +2,19 @@
 # The control door under load, against the real cockpit (off screen, on throw-away state):
 #   (a) 200 clients offering 1,000 `etat` requests per second in all, open loop, 10 s;
 #   (b) 200 closed-loop clients against the door and against banc-repondeur, a minimal
-#       single-threaded responder of the same exchange with the same backlog, in rounds of
-#       2.5 s taken in turn (door, responder, responder, door);
+#       single-threaded responder of the same exchange with the same backlog, in six rounds
+#       of 2.5 s taken in turn (door, responder, three times), with the CPU each request costs;
 #   (c) 1,000 clients at once;
 #   (d) (a) again while 512 idle clients without the token are held (each one the door lets
 #       go is replaced at once).
 # (a) is also run against the responder, to tell the door's stalls from the machine's.
-# Goals: (a) 0 errors, p99 ≤ 20 ms; (b) ≥ 0.8× the responder; (c) 0 errors, p99 ≤ 300 ms;
+# Goals: (a) 0 errors, p99 ≤ 20 ms; (b) ≥ 0.8× the responder, CPU per request ≤ 1.3× its; (c) 0 errors, p99 ≤ 300 ms;
 # (d) 0 refusals, p99 ≤ 20 ms.
 # Usage: bench/porte-charge.sh <build-dir>
 set -euo pipefail
 . "$(dirname "$0")/commun/verdict.sh"
 . "$(dirname "$0")/commun/cockpit.sh"
-banc_objectif "(a) 0 errors, p99 ≤ 20 ms; (b) ≥ 0.8× the responder; (c) 0 errors, p99 ≤ 300 ms; (d) 0 refusals, p99 ≤ 20 ms"
+banc_objectif "(a) 0 errors, p99 ≤ 20 ms; (b) ≥ 0.8× the responder, CPU per request ≤ 1.3× its; (c) 0 errors, p99 ≤ 300 ms; (d) 0 refusals, p99 ≤ 20 ms"
 
 build=${1:-build}
 preparer_cockpit "$build"
@@ -56,30 +56,39 @@ us_par_requete() { python3 -c "import os; print(f'{($2-$1)*1e6/os.sysconf(\"SC_C
 
 a=$("$bin/banc-charge" ouvert "$port" "$jeton" 200 1000 10)
 a_reference=$("$bin/banc-charge" ouvert "$port_reference" - 200 1000 10)
-# (b) in four rounds of 2.5 s, door, responder, responder, door: a change of the machine's
-# load during the run falls on both sides alike. Each side's CPU is counted over its rounds.
-gui_t=0 fil_t=0 ref_t=0
+# (b) in six rounds of 2.5 s, door and responder in turn (A B A B A B): a change of the
+# machine's load during the run falls on both sides alike. Each side's CPU is counted over its
+# rounds: the door's two threads, and its whole process (every thread).
+cpu_processus() { awk '{print $14+$15}' "/proc/$1/stat"; }
+gui_t=0 fil_t=0 proc_t=0 ref_t=0
 ronde_porte() {
-    local g0 f0 r
-    g0=$(ticks "$cockpit_pid" "$cockpit_pid"); f0=$(ticks "$cockpit_pid" "$fil_porte")
+    local g0 f0 p0 r
+    g0=$(ticks "$cockpit_pid" "$cockpit_pid"); f0=$(ticks "$cockpit_pid" "$fil_porte"); p0=$(cpu_processus "$cockpit_pid")
     r=$("$bin/banc-charge" ferme "$port" "$jeton" 200 2.5)
     gui_t=$((gui_t + $(ticks "$cockpit_pid" "$cockpit_pid") - g0)); fil_t=$((fil_t + $(ticks "$cockpit_pid" "$fil_porte") - f0))
+    proc_t=$((proc_t + $(cpu_processus "$cockpit_pid") - p0))
     rondes_porte+=("$r")
 }
 ronde_reference() {
     local r0 r
-    r0=$(ticks "$repondeur_pid" "$repondeur_pid")
+    r0=$(cpu_processus "$repondeur_pid")
     r=$("$bin/banc-charge" ferme "$port_reference" - 200 2.5)
-    ref_t=$((ref_t + $(ticks "$repondeur_pid" "$repondeur_pid") - r0))
+    ref_t=$((ref_t + $(cpu_processus "$repondeur_pid") - r0))
     rondes_reference+=("$r")
 }
 rondes_porte=() rondes_reference=()
-ronde_porte; ronde_reference; ronde_reference; ronde_porte
+for _ in 1 2 3; do ronde_porte; ronde_reference; done
 somme() { local t=0 r; for r in "${@:2}"; do t=$(python3 -c "print($t + $(valeur "$1" "$r"))"); done; echo "$t"; }
+# Each pair's ratio, min / median / max.
+ratios=$(python3 -c "
+import statistics
+p = [$(for r in "${rondes_porte[@]}"; do printf '%s,' "$(valeur rps "$r")"; done)]
+q = [$(for r in "${rondes_reference[@]}"; do printf '%s,' "$(valeur rps "$r")"; done)]
+x = sorted(a / b for a, b in zip(p, q))
+print(f'{x[0]:.2f} / {statistics.median(x):.2f} / {x[-1]:.2f}')")
 # The totals last: valeur reads a name's last occurrence.
-porte="rondes ${rondes_porte[0]} | ${rondes_porte[1]} — en tout requetes=$(somme requetes "${rondes_porte[@]}") rps=$(python3 -c "print(f'{$(somme rps "${rondes_porte[@]}") / 2:.0f}')")"
-reference="rondes ${rondes_reference[0]} | ${rondes_reference[1]} — en tout requetes=$(somme requetes "${rondes_reference[@]}") rps=$(python3 -c "print(f'{$(somme rps "${rondes_reference[@]}") / 2:.0f}')")"
-gui0=0 gui1=$gui_t fil0=0 fil1=$fil_t ref0=0 ref1=$ref_t
+porte="rondes $(printf '%s | ' "${rondes_porte[@]}")— en tout requetes=$(somme requetes "${rondes_porte[@]}") rps=$(python3 -c "print(f'{$(somme rps "${rondes_porte[@]}") / 3:.0f}')")"
+reference="rondes $(printf '%s | ' "${rondes_reference[@]}")— en tout requetes=$(somme requetes "${rondes_reference[@]}") rps=$(python3 -c "print(f'{$(somme rps "${rondes_reference[@]}") / 3:.0f}')")"
 c=$("$bin/banc-charge" rafale "$port" "$jeton" 1000)
 
 # 512 strangers that begin a request and say no more; one line once they all hold.
@@ -114,13 +123,16 @@ n_porte=$(valeur requetes "$porte"); n_reference=$(valeur requetes "$reference")
 echo "(a) latence sous charge, 200 clients, 1 000 etat/s, 10 s : $a"
 banc_but "(a) 0 errors, p99 ≤ 20 ms" "$(valeur erreurs "$a") == 0 and $(valeur p99 "$a") <= 20" "$(valeur erreurs "$a") errors, p99 $(valeur p99 "$a") ms"
 echo "    (le répondeur sous la même charge, pour juger de la machine : $a_reference)"
-echo "(b) débit de pointe, 200 clients en boucle fermée, 2 × 2,5 s chacun (porte, répondeur, répondeur, porte)"
+echo "(b) débit de pointe, 200 clients en boucle fermée, 3 × 2,5 s chacun (porte, répondeur, trois fois)"
 echo "    porte      : $porte"
 echo "    répondeur  : $reference"
 banc_but "(b) ≥ 0.8× the responder" "$rapport >= 0.8" "door / responder ${rapport}×"
-echo "    CPU par requête : fil de la porte $(us_par_requete "$fil0" "$fil1" "$n_porte") µs," \
-     "fil graphique $(us_par_requete "$gui0" "$gui1" "$n_porte") µs (etat)," \
-     "répondeur $(us_par_requete "$ref0" "$ref1" "$n_reference") µs"
+us_porte=$(us_par_requete 0 "$proc_t" "$n_porte"); us_reference=$(us_par_requete 0 "$ref_t" "$n_reference")
+cpu_rapport=$(python3 -c "print(f'{$us_porte / $us_reference:.2f}')")
+echo "    débit porte / répondeur par paire (min / médiane / max) : $ratios"
+echo "    CPU par requête : la porte $us_porte µs (fil de la porte $(us_par_requete 0 "$fil_t" "$n_porte") µs," \
+     "fil graphique $(us_par_requete 0 "$gui_t" "$n_porte") µs, etat), répondeur $us_reference µs : ${cpu_rapport}×"
+banc_but "(b) CPU per request ≤ 1.3× the responder's" "$cpu_rapport <= 1.3" "door / responder ${cpu_rapport}× ($us_porte / $us_reference µs)"
 echo "(c) 1 000 clients d'un coup : $c"
 banc_but "(c) 0 errors, p99 ≤ 300 ms" "$(valeur erreurs "$c") == 0 and $(valeur p99 "$c") <= 300" "$(valeur erreurs "$c") errors, p99 $(valeur p99 "$c") ms"
 echo "(d) comme (a), 512 clients sans jeton tenus : $d"

@@ -17,7 +17,7 @@ runs = json.load(open(sys.argv[1]))["benchmarks"]
 median = {r["run_name"].split("/")[1]: r["real_time"] for r in runs if r.get("aggregate_name") == "median"}
 t20, t2000 = median["20"], median["2000"]
 ratio = t2000 / t20
-print(f"one post-it added, median of 5: at 20 {t20:.0f} µs, at 2,000 {t2000:.0f} µs, ratio {ratio:.1f}×")
+print(f"one post-it added, median of 6: at 20 {t20:.0f} µs, at 2,000 {t2000:.0f} µs, ratio {ratio:.1f}×")
 print(f"goal (≤ 1.5×): {ratio:.1f}×,", "met" if ratio <= 1.5 else "NOT met")
 PY
 banc_fin

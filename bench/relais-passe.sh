@@ -20,7 +20,7 @@ ok = True
 for nom, libelle in (("passe", "a relay pass"), ("heartbeat", "a heartbeat pass")):
     t = median[nom]
     ratio = t / tlecture
-    print(f"median of 5: {libelle} {t:.0f} µs, reading the 50 status files {tlecture:.0f} µs, ratio {ratio:.2f}×")
+    print(f"median of 6: {libelle} {t:.0f} µs, reading the 50 status files {tlecture:.0f} µs, ratio {ratio:.2f}×")
     ok = ok and ratio <= 2 and t < 2000
 print("goal (each ≤ 2×, under 2 ms):", "met" if ok else "NOT met")
 sys.exit(0 if ok else 1)

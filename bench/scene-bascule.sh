@@ -17,7 +17,7 @@ runs = json.load(open(sys.argv[1]))["benchmarks"]
 median = {r["run_name"].split("/")[0]: r["real_time"] for r in runs if r.get("aggregate_name") == "median"}
 tpasse, tbascule = median["passe"], median["bascule"]
 ratio = tbascule / tpasse
-print(f"median of 5: one layout pass of 12 windows {tpasse:.0f} µs, a switch {tbascule:.0f} µs, ratio {ratio:.2f}×")
+print(f"median of 6: one layout pass of 12 windows {tpasse:.0f} µs, a switch {tbascule:.0f} µs, ratio {ratio:.2f}×")
 ok = ratio <= 3 and tbascule < 16667
 print("goal (≤ 3×, under 16.7 ms):", "met" if ok else "NOT met")
 sys.exit(0 if ok else 1)

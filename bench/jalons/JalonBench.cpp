@@ -77,7 +77,11 @@ int main(int argc, char **argv)
         stash << chrono.nsecsElapsed() / 1e6;
     }
     const double j = mediane(jalon), s = mediane(stash);
-    std::printf("%d files, median of %d: checkpoint %.1f ms, git stash create %.1f ms, ratio %.2f\n", fichiers, tours,
-                j, s, j / s);
+    std::sort(jalon.begin(), jalon.end());
+    std::sort(stash.begin(), stash.end());
+    std::printf(
+        "%d files, %d turns in turn (min / median / max): checkpoint %.1f / %.1f / %.1f ms, git stash create "
+        "%.1f / %.1f / %.1f ms, ratio %.2f\n",
+        fichiers, tours, jalon.first(), j, jalon.last(), stash.first(), s, stash.last(), j / s);
     return 0;
 }

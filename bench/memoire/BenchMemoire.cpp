@@ -1,6 +1,8 @@
-// The memory search on a file of 100,000 notes: the column-filtered bm25 ranking as the
-// cockpit makes it, beside the sqlite3 program making the same ranking (the same match, sorted
-// by bm25 in SQL) on the same file, in the same run; then the whole search.
+// The memory search on a file of 100,000 notes, whole (its four rankings, their fusion, the
+// weights, the rows read), beside the sqlite3 program making one whole look-up of the same
+// terms on the same file: the bm25-ranked match over the three columns, the rows' columns and
+// a snippet for the first five. The two sides take turns in rounds, each round's runs one
+// after the other.
 #include "memory/KnowledgeSelect.h"
 #include "memory/Memoire.h"
 
@@ -23,19 +25,6 @@ namespace {
 
 constexpr int nombreNotes = 100000;
 
-struct Mesure {
-    double mediane = 0;
-    double p95 = 0;
-};
-
-Mesure mesurer(QList<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    if (ms.isEmpty())
-        return {};
-    return {ms[ms.size() / 2], ms[std::min<qsizetype>(ms.size() - 1, qsizetype(ms.size() * 0.95))]};
-}
-
 // Notes of eight to twenty words drawn from a vocabulary where a few words are common.
 QString note(QRandomGenerator &alea, const QStringList &vocabulaire)
 {
@@ -55,8 +44,9 @@ bool generer(const QString &chemin)
     QFile::remove(chemin + "-shm");
     if (!Memoire::ouvrir(chemin))
         return false;
-    QStringList vocabulaire{"serveur", "build", "tests", "docker", "cache", "port", "base", "migration",
-                            "deploiement", "client", "journal", "agent", "session", "memoire", "reseau"};
+    QStringList vocabulaire{"serveur", "build", "tests",     "docker",      "cache",
+                            "port",    "base",  "migration", "deploiement", "client",
+                            "journal", "agent", "session",   "memoire",     "reseau"};
     for (int i = 0; i < 3000; ++i)
         vocabulaire << QStringLiteral("terme%1").arg(i);
     QRandomGenerator alea(100000);
@@ -69,8 +59,9 @@ bool generer(const QString &chemin)
                        "INSERT INTO memoire(source, source_id, artefact, brut, metadata, updated_at) "
                        "VALUES('note', ?1, ?2, ?2, '{\"portee\":\"global\"}', 0)",
                        -1, &ligne, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO memoire_fts(rowid, artefact, reformulations, brut) VALUES(?1, ?2, '', ?2)", -1,
-                       &fts, nullptr);
+    sqlite3_prepare_v2(
+        db, "INSERT INTO memoire_fts(rowid, artefact, reformulations, brut) VALUES(?1, ?2, '', ?2)", -1, &fts,
+        nullptr);
     for (int i = 0; i < nombreNotes; ++i) {
         const QByteArray id = QStringLiteral("note-%1.md").arg(i).toUtf8();
         const QByteArray texte = note(alea, vocabulaire).toUtf8();
@@ -91,15 +82,17 @@ bool generer(const QString &chemin)
     return ok;
 }
 
-// The same ranking, the same bound match text, timed by the sqlite3 program itself: the keys
-// the cockpit reads, in bm25 order.
+// The whole look-up by the sqlite3 program itself, timed by its own timer: one process a
+// round, its runs one after the other.
 QList<double> parSqlite3(const QString &chemin, const QString &expression, int fois)
 {
     QString script = QStringLiteral(".timer on\n.output /dev/null\n.parameter set ?1 '") +
                      QString(expression).replace(u'\'', QStringLiteral("''")) + QStringLiteral("'\n");
-    const QString requete = QStringLiteral(
-        "SELECT m.source, m.source_id FROM memoire_fts JOIN memoire m ON m.id = memoire_fts.rowid "
-        "WHERE memoire_fts MATCH ?1 AND m.stale = 0 ORDER BY bm25(memoire_fts);\n");
+    const QString requete =
+        QStringLiteral("SELECT m.source, m.source_id, m.artefact, m.brut, m.metadata, m.resolved_at, "
+                       "snippet(memoire_fts, -1, '[', ']', '…', 12) FROM memoire_fts JOIN memoire m ON m.id "
+                       "= memoire_fts.rowid "
+                       "WHERE memoire_fts MATCH ?1 AND m.stale = 0 ORDER BY bm25(memoire_fts) LIMIT 5;\n");
     for (int i = 0; i < fois; ++i)
         script += requete;
     QProcess p;
@@ -112,6 +105,15 @@ QList<double> parSqlite3(const QString &chemin, const QString &expression, int f
     for (auto it = temps.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();)
         ms << it.next().captured(1).toDouble() * 1000.0;
     return ms;
+}
+
+QString chiffres(const QList<double> &triees)
+{
+    return QStringLiteral("%1 / %2 / %3 / %4")
+        .arg(triees.first(), 0, 'f', 1)
+        .arg(triees[triees.size() / 2], 0, 'f', 1)
+        .arg(triees[std::min<qsizetype>(triees.size() - 1, qsizetype(triees.size() * 0.95))], 0, 'f', 1)
+        .arg(triees.last(), 0, 'f', 1);
 }
 
 } // namespace
@@ -127,7 +129,8 @@ int main(int argc, char **argv)
     bool pret = QFileInfo::exists(chemin);
     if (pret) {
         auto m = Memoire::ouvrir(chemin);
-        pret = m && (*m)->resolvedDates().isEmpty() && (*m)->lexicalRanked({QStringLiteral("serveur")})->size() > 0;
+        pret = m && (*m)->resolvedDates().isEmpty() &&
+               (*m)->lexicalRanked({QStringLiteral("serveur")})->size() > 0;
     }
     if (!pret) {
         std::fprintf(stderr, "génération de %d notes dans %s…\n", nombreNotes, qPrintable(chemin));
@@ -145,45 +148,62 @@ int main(int argc, char **argv)
 
     const QStringList requetes{QStringLiteral("serveur build"), QStringLiteral("tests docker cache"),
                                QStringLiteral("port base migration")};
-    std::printf("%d notes, %d runs per query (ms)\n\n", nombreNotes, fois);
-    std::printf("| query | rows | bm25 ranking median | p95 | sqlite3 median | p95 | ratio (median) | whole search median | p95 |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    constexpr int rondes = 6;
+    const int parRonde = std::max(1, fois / rondes);
+    std::printf("%d notes; per query %d rounds of %d runs a side, the cockpit first in each (ms)\n\n",
+                nombreNotes, rondes, parRonde);
+    std::printf("| query | hits | search min / median / p95 / max | sqlite3 min / median / p95 / max | "
+                "ratio of medians | rounds' ratios min / median / max |\n");
+    std::printf("|---|---|---|---|---|---|\n");
     QStringList verdicts;
     bool atteint = true;
+    const QDateTime maintenant = QDateTime::currentDateTimeUtc();
     for (const QString &requete : requetes) {
         QStringList termes = KnowledgeSelect::tokens(requete);
         termes.removeDuplicates();
-        const QString expression = Memoire::expressionFts(QStringLiteral("artefact"), termes);
+        const QString expression =
+            Memoire::expressionFts(QStringLiteral("artefact reformulations brut"), termes);
 
-        qsizetype lignes = m.ftsRanked(QStringLiteral("artefact"), termes)->size(); // warm-up
-        QList<double> nous;
+        // One unmeasured run a side.
+        qsizetype trouves = m.search(requete, 5, maintenant, std::nullopt)->size();
+        parSqlite3(chemin, expression, 1);
+        QList<double> nous, eux, ratios;
         QElapsedTimer chrono;
-        for (int i = 0; i < fois; ++i) {
-            chrono.start();
-            lignes = m.ftsRanked(QStringLiteral("artefact"), termes)->size();
-            nous << double(chrono.nsecsElapsed()) / 1e6;
+        for (int r = 0; r < rondes; ++r) {
+            QList<double> ronde;
+            for (int i = 0; i < parRonde; ++i) {
+                chrono.start();
+                trouves = m.search(requete, 5, maintenant, std::nullopt)->size();
+                ronde << double(chrono.nsecsElapsed()) / 1e6;
+            }
+            QList<double> pair = parSqlite3(chemin, expression, parRonde);
+            if (pair.isEmpty()) {
+                std::fprintf(stderr, "sqlite3 n'a rien mesuré\n");
+                return 2;
+            }
+            nous << ronde;
+            eux << pair;
+            std::sort(ronde.begin(), ronde.end());
+            std::sort(pair.begin(), pair.end());
+            ratios << ronde[ronde.size() / 2] / pair[pair.size() / 2];
         }
-        const Mesure n = mesurer(nous);
-        const Mesure s = mesurer(parSqlite3(chemin, expression, fois));
-
-        const QDateTime maintenant = QDateTime::currentDateTimeUtc();
-        QList<double> entiere;
-        for (int i = 0; i < std::max(fois / 10, 5); ++i) {
-            chrono.start();
-            m.search(requete, 5, maintenant, std::nullopt);
-            entiere << double(chrono.nsecsElapsed()) / 1e6;
-        }
-        const Mesure e = mesurer(entiere);
-        std::printf("| %s | %lld | %.2f | %.2f | %.2f | %.2f | %.2f× | %.1f | %.1f |\n", qPrintable(requete),
-                    qint64(lignes), n.mediane, n.p95, s.mediane, s.p95, s.mediane > 0 ? n.mediane / s.mediane : 0.0,
-                    e.mediane, e.p95);
+        std::sort(nous.begin(), nous.end());
+        std::sort(eux.begin(), eux.end());
+        std::sort(ratios.begin(), ratios.end());
+        const double ratio = nous[nous.size() / 2] / eux[eux.size() / 2];
+        const double p95 = nous[std::min<qsizetype>(nous.size() - 1, qsizetype(nous.size() * 0.95))];
+        std::printf("| %s | %lld | %s | %s | %.2f× | %.2f / %.2f / %.2f× |\n", qPrintable(requete),
+                    qint64(trouves), qPrintable(chiffres(nous)), qPrintable(chiffres(eux)), ratio,
+                    ratios.first(), ratios[ratios.size() / 2], ratios.last());
         std::fflush(stdout);
-        const double ratio = s.mediane > 0 ? n.mediane / s.mediane : 0.0;
-        atteint = atteint && s.mediane > 0 && ratio <= 1.2;
-        verdicts << QStringLiteral("« %1 »: ranking %2 ms beside sqlite3 %3 ms, %4×; goal (≤ 1.2× sqlite3): %5")
-                        .arg(requete, QString::number(n.mediane, 'f', 2), QString::number(s.mediane, 'f', 2),
+        const bool tenu = ratio <= 1.5 && p95 <= 150.0;
+        atteint = atteint && tenu;
+        verdicts << QStringLiteral("« %1 »: search %2 ms (p95 %3 ms) beside sqlite3 %4 ms, %5×; goal (≤ 1.5× "
+                                   "sqlite3, p95 ≤ 150 ms): %6")
+                        .arg(requete, QString::number(nous[nous.size() / 2], 'f', 1),
+                             QString::number(p95, 'f', 1), QString::number(eux[eux.size() / 2], 'f', 1),
                              QString::number(ratio, 'f', 2),
-                             s.mediane > 0 && ratio <= 1.2 ? QStringLiteral("met") : QStringLiteral("NOT met"));
+                             tenu ? QStringLiteral("met") : QStringLiteral("NOT met"));
     }
     std::printf("\n");
     for (const QString &v : verdicts)

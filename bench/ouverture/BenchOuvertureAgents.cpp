@@ -95,7 +95,8 @@ void fermer(CockpitReel &k)
     const QByteArray racine = k.racine.path().toUtf8();
     wxtest::attendre(
         [&] {
-            for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            for (const QString &pid :
+                 QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
                 QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
                 if (pid.front().isDigit() && f.open(QIODevice::ReadOnly) && f.readAll().contains(racine))
                     return false;
@@ -165,7 +166,7 @@ protected:
 
     // The plain loop: a tmux session per agent, three starting at most, each tmux session made
     // `attente` after its slot was given.
-    QList<double> boucle(std::chrono::milliseconds attente)
+    QList<double> boucle(std::chrono::milliseconds attente, double *dernierDepart)
     {
         CockpitReel k;
         k.preparer();
@@ -218,6 +219,7 @@ protected:
                                QStringLiteral("-y"), QStringLiteral("45"), QStringLiteral("-c"), k.maison} +
                    commande);
             lances.insert(i);
+            *dernierDepart = double(t.elapsed());
         };
         while (std::count(prets.begin(), prets.end(), -1) > 0 && t.elapsed() < 600000) {
             enCours.removeIf([&](int i) {
@@ -248,7 +250,7 @@ protected:
     }
 
     // The cockpit: each agent asked of its door in turn, then its state read until all rest.
-    QList<double> cockpit(QString *erreur, double *ouvertes)
+    QList<double> cockpit(QString *erreur, double *ouvertes, double *dernierDepart)
     {
         CockpitReel k;
         k.preparer();
@@ -284,7 +286,21 @@ protected:
             }
         }
         *ouvertes = double(t.elapsed());
+        // The cockpit starts each tool in a tmux session of its own: the last start is when the
+        // sessions first reach the number they end at.
+        qsizetype sessions = 0;
+        const auto compterSessions = [&] {
+            const qsizetype n = k.tmux({QStringLiteral("list-sessions"), QStringLiteral("-F"),
+                                        QStringLiteral("#{session_name}")})
+                                    .split(u'\n', Qt::SkipEmptyParts)
+                                    .size();
+            if (n > sessions) {
+                sessions = n;
+                *dernierDepart = double(t.elapsed());
+            }
+        };
         while (std::count(prets.begin(), prets.end(), -1) > 0 && t.elapsed() < 600000) {
+            compterSessions();
             const QJsonArray agents = k.appel({QStringLiteral("etat"), QStringLiteral("--json")})
                                           .data()
                                           .value(QStringLiteral("agents"))
@@ -300,6 +316,7 @@ protected:
             }
             QTest::qWait(50);
         }
+        compterSessions();
         fermer(k);
         return prets;
     }
@@ -310,32 +327,50 @@ protected:
 
 TEST_F(OuvertureAgents, Banc)
 {
-    // The cockpit's own start rule: a start waits a moment after its slot, so that its card
-    // shows first.
-    const QList<double> pair = boucle(std::chrono::milliseconds(350));
-    const QList<double> nue = boucle(std::chrono::milliseconds(0));
-    QString erreur;
-    double ouvertes = 0;
-    const QList<double> cockpitPrets = cockpit(&erreur, &ouvertes);
-    if (!erreur.isEmpty()) {
-        g_resultat.insert(QStringLiteral("erreur"), erreur);
-        return;
-    }
+    // Rounds of the three sides in turn, the cockpit first: a change of the machine's load
+    // falls on all alike.
+    bool lu = false;
+    const int demandees = qEnvironmentVariableIntValue("OUVERTURE_RONDES", &lu);
+    const int rondes = lu ? std::max(1, demandees) : 3;
     const auto tous = [](const QList<double> &l) { return !l.isEmpty() && !l.contains(-1); };
+    QJsonArray resultats;
+    for (int r = 0; r < rondes; ++r) {
+        QString erreur;
+        double ouvertes = 0, departPair = 0, departNue = 0, departCockpit = 0;
+        g_appels.clear();
+        const QList<double> cockpitPrets = cockpit(&erreur, &ouvertes, &departCockpit);
+        if (!erreur.isEmpty()) {
+            g_resultat.insert(QStringLiteral("erreur"), erreur);
+            return;
+        }
+        // The cockpit's own start rule: a start waits a moment after its slot, so that its
+        // card shows first.
+        const QList<double> pair = boucle(std::chrono::milliseconds(350), &departPair);
+        const QList<double> nue = boucle(std::chrono::milliseconds(0), &departNue);
+        resultats.append(QJsonObject{
+            {QStringLiteral("boucle"),
+             QJsonObject{{QStringLiteral("total"), dernier(pair)},
+                         {QStringLiteral("tous"), tous(pair)},
+                         {QStringLiteral("dernierDepart"), qRound(departPair) / 1000.0},
+                         {QStringLiteral("prets"), secondes(pair)}}},
+            {QStringLiteral("boucleNue"),
+             QJsonObject{{QStringLiteral("total"), dernier(nue)},
+                         {QStringLiteral("tous"), tous(nue)},
+                         {QStringLiteral("dernierDepart"), qRound(departNue) / 1000.0},
+                         {QStringLiteral("prets"), secondes(nue)}}},
+            {QStringLiteral("cockpit"),
+             QJsonObject{{QStringLiteral("total"), dernier(cockpitPrets)},
+                         {QStringLiteral("tous"), tous(cockpitPrets)},
+                         {QStringLiteral("dernierDepart"), qRound(departCockpit) / 1000.0},
+                         {QStringLiteral("ouvertes"), qRound(ouvertes) / 1000.0},
+                         {QStringLiteral("appels"), secondes(g_appels)},
+                         {QStringLiteral("prets"), secondes(cockpitPrets)}}},
+        });
+    }
     g_resultat = QJsonObject{
         {QStringLiteral("agents"), g_agents},
         {QStringLiteral("outils"), QJsonArray::fromStringList(g_outils)},
-        {QStringLiteral("boucle"), QJsonObject{{QStringLiteral("total"), dernier(pair)},
-                                               {QStringLiteral("tous"), tous(pair)},
-                                               {QStringLiteral("prets"), secondes(pair)}}},
-        {QStringLiteral("boucleNue"), QJsonObject{{QStringLiteral("total"), dernier(nue)},
-                                                  {QStringLiteral("tous"), tous(nue)},
-                                                  {QStringLiteral("prets"), secondes(nue)}}},
-        {QStringLiteral("cockpit"), QJsonObject{{QStringLiteral("total"), dernier(cockpitPrets)},
-                                                {QStringLiteral("tous"), tous(cockpitPrets)},
-                                                {QStringLiteral("ouvertes"), qRound(ouvertes) / 1000.0},
-                                                {QStringLiteral("appels"), secondes(g_appels)},
-                                                {QStringLiteral("prets"), secondes(cockpitPrets)}}},
+        {QStringLiteral("rondes"), resultats},
     };
 }
 

@@ -108,8 +108,9 @@ std::expected<std::shared_ptr<Memoire>, MemoireError> Memoire::ouvrir(const QStr
         for (const char *suffixe : {"-wal", "-shm", "-journal"})
             FichierPrive::resserrer(chemin + QLatin1StringView(suffixe));
     }
-    const int code = sqlite3_open_v2(QFile::encodeName(chemin).constData(), &m->db,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int code =
+        sqlite3_open_v2(QFile::encodeName(chemin).constData(), &m->db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK)
         return std::unexpected(m->erreur(MemoireError::Cas::open));
     sqlite3_busy_timeout(m->db, attenteVerrou);
@@ -118,6 +119,10 @@ std::expected<std::shared_ptr<Memoire>, MemoireError> Memoire::ouvrir(const QStr
         if (auto r = m->executer("PRAGMA journal_mode=WAL"); !r)
             return std::unexpected(r.error());
         if (auto r = m->executer("PRAGMA synchronous=NORMAL"); !r)
+            return std::unexpected(r.error());
+        // A search reads the whole table and much of the index: mapped, its pages are read
+        // where they lie, not copied again into the connection's small cache at every search.
+        if (auto r = m->executer("PRAGMA mmap_size=1073741824"); !r)
             return std::unexpected(r.error());
     }
     for (const char *sql : {schemaMemoire, schemaFts, vocabulaire})
@@ -169,7 +174,7 @@ QMap<QString, QString> Memoire::decodeMetadata(const QString &json)
 }
 
 std::expected<void, MemoireError> Memoire::reecrireFts(qint64 id, const QString &artefact,
-                                                        const QString &reformulations, const QString &brut)
+                                                       const QString &reformulations, const QString &brut)
 {
     Requete efface(db, "DELETE FROM memoire_fts WHERE rowid = ?1");
     if (!efface.compilee())
@@ -177,7 +182,8 @@ std::expected<void, MemoireError> Memoire::reecrireFts(qint64 id, const QString 
     efface.entier(1, id);
     if (efface.pas() != SQLITE_DONE)
         return std::unexpected(erreur(MemoireError::Cas::step));
-    Requete insere(db, "INSERT INTO memoire_fts(rowid, artefact, reformulations, brut) VALUES(?1, ?2, ?3, ?4)");
+    Requete insere(db,
+                   "INSERT INTO memoire_fts(rowid, artefact, reformulations, brut) VALUES(?1, ?2, ?3, ?4)");
     if (!insere.compilee())
         return std::unexpected(erreur(MemoireError::Cas::prepare));
     insere.entier(1, id);
@@ -355,7 +361,8 @@ Memoire::Resultat Memoire::retenirVerrouille(const QString &source, const QStrin
     return true;
 }
 
-std::expected<void, MemoireError> Memoire::setStale(const QString &source, const QString &sourceId, bool stale)
+std::expected<void, MemoireError> Memoire::setStale(const QString &source, const QString &sourceId,
+                                                    bool stale)
 {
     std::lock_guard garde(lock);
     Requete maj(db, "UPDATE memoire SET stale = ?1 WHERE source = ?2 AND source_id = ?3");
@@ -369,11 +376,13 @@ std::expected<void, MemoireError> Memoire::setStale(const QString &source, const
     return {};
 }
 
-int Memoire::resyncConnaissances(const QList<KnowledgeProviderPtr> &providers, const std::optional<QString> &markdownDir)
+int Memoire::resyncConnaissances(const QList<KnowledgeProviderPtr> &providers,
+                                 const std::optional<QString> &markdownDir)
 {
     int ecrits = 0;
     auto importer = [&](const KnowledgeProvider &p) {
-        const QString source = p.id() == u"markdown-local" ? QStringLiteral("markdown") : QStringLiteral("fiche");
+        const QString source =
+            p.id() == u"markdown-local" ? QStringLiteral("markdown") : QStringLiteral("fiche");
         const auto docs = p.docs();
         if (!docs)
             return;

@@ -63,7 +63,8 @@ public:
 
     // The `k` best entries for a text, weighted by age (tasks) and scene (canvas notes), at
     // most two per source.
-    std::expected<QList<MemoireHit>, MemoireError> search(const QString &requete, qsizetype k, const QDateTime &now,
+    std::expected<QList<MemoireHit>, MemoireError> search(const QString &requete, qsizetype k,
+                                                          const QDateTime &now,
                                                           const std::optional<PorteeScene> &scene);
 
     struct ResolvedCase {
@@ -86,6 +87,9 @@ public:
     // The statement of a column's full-text ranking, its match text bound as ?1.
     static const char *requeteFts();
     std::expected<QStringList, MemoireError> ftsRanked(const QString &colonne, const QStringList &termes);
+    // The three rankings of the search ("artefact", "brut", "reformulations") made in one
+    // pass over the index: each the list `ftsRanked` gives for its column.
+    std::expected<QList<QStringList>, MemoireError> ftsRankedColonnes(const QStringList &termes);
     std::expected<QStringList, MemoireError> lexicalRanked(const QStringList &termes);
     static QMap<QString, double> reciprocalRankFusion(const QList<QStringList> &listes, int k);
     static std::optional<double> facteurPortee(const QMap<QString, QString> &metadata,
@@ -99,14 +103,23 @@ private:
     std::expected<void, MemoireError> executer(const char *sql);
     MemoireError erreur(MemoireError::Cas cas) const;
     Resultat upsertVerrouille(const MemoireEntry &entree);
-    std::expected<void, MemoireError> reecrireFts(qint64 id, const QString &artefact, const QString &reformulations,
-                                                  const QString &brut);
+    std::expected<void, MemoireError> reecrireFts(qint64 id, const QString &artefact,
+                                                  const QString &reformulations, const QString &brut);
     // Terms the index cannot hold are left out of the match text: they match no row and add
     // nothing to bm25, but each costs the ranking a pass over every matching row.
     QStringList termesIndexes(const QStringList &termes);
-    std::expected<QStringList, MemoireError> ftsRankedVerrouille(const QString &colonne, const QStringList &termes);
+    std::expected<QStringList, MemoireError> ftsRankedVerrouille(const QString &colonne,
+                                                                 const QStringList &termes);
     std::expected<QStringList, MemoireError> lexicalRankedVerrouille(const QStringList &termes);
+    struct Lexique;
+    struct ClassementsFts;
+    std::expected<Lexique, MemoireError> lexiqueVerrouille(const QStringList &termes);
+    std::expected<ClassementsFts, MemoireError> classementsFtsVerrouille(const QStringList &termes,
+                                                                         const Lexique &lexique);
 
     sqlite3 *db = nullptr;
     std::mutex lock;
+    // What the index's own per-row function fills during a search's full-text pass.
+    void *m_passeFts = nullptr;
+    bool m_fonctionFts = false;
 };

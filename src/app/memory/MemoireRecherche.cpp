@@ -10,13 +10,16 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr QChar separateur(u'\u001f');
-
 
 // A term the index stores exactly as written: ASCII letters and digits fold to themselves.
 bool termeSimple(const QString &terme)
@@ -52,6 +55,208 @@ QString cleDeLigne(sqlite3_stmt *st, int i)
         return cle;
     return Memoire::cle(QString::fromUtf8(reinterpret_cast<const char *>(source), nSource),
                         QString::fromUtf8(reinterpret_cast<const char *>(id), nId));
+}
+
+// The columns the search ranks, in the order of its lists, by their place in the index.
+constexpr std::array<int, 3> colonnesRangees{0, 2, 1}; // artefact, brut, reformulations
+constexpr std::array<const char *, 3> nomsRanges{"artefact", "brut", "reformulations"};
+
+// What the index's per-row function gathers of every row the pass matches: its id, its size
+// in tokens and how often each phrase occurs in each of the three columns.
+struct PasseFts {
+    int phrases = -1;
+    sqlite3_int64 lignesTable = 0;
+    sqlite3_int64 jetonsTable = 0;
+    std::vector<qint64> ids;
+    std::vector<int> tailles;
+    std::vector<quint32> frequences; // per row: column × phrase
+};
+
+void frequencesColonnes(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_context *ctx, int,
+                        sqlite3_value **)
+{
+    auto *passe = static_cast<PasseFts *>(*static_cast<void **>(api->xUserData(fts)));
+    sqlite3_result_null(ctx);
+    if (!passe)
+        return;
+    int code = SQLITE_OK;
+    if (passe->phrases < 0) {
+        passe->phrases = api->xPhraseCount(fts);
+        code = api->xRowCount(fts, &passe->lignesTable);
+        if (code == SQLITE_OK)
+            code = api->xColumnTotalSize(fts, -1, &passe->jetonsTable);
+    }
+    int taille = 0;
+    if (code == SQLITE_OK)
+        code = api->xColumnSize(fts, -1, &taille);
+    const size_t base = passe->frequences.size();
+    passe->frequences.resize(base + size_t(3 * passe->phrases), 0);
+    for (int ip = 0; code == SQLITE_OK && ip < passe->phrases; ++ip) {
+        Fts5PhraseIter it;
+        int colonne = -1;
+        int position = 0;
+        code = api->xPhraseFirst(fts, ip, &it, &colonne, &position);
+        for (; code == SQLITE_OK && colonne >= 0; api->xPhraseNext(fts, &it, &colonne, &position))
+            if (colonne < 3)
+                ++passe->frequences[base + size_t(colonne * passe->phrases + ip)];
+    }
+    if (code != SQLITE_OK) {
+        passe->frequences.resize(base);
+        sqlite3_result_error_code(ctx, code);
+        return;
+    }
+    passe->ids.push_back(api->xRowid(fts));
+    passe->tailles.push_back(taille);
+}
+
+// A read transaction for as long as it lives, unless one is already open.
+class LectureUnique {
+public:
+    explicit LectureUnique(sqlite3 *db) : m_db(db)
+    {
+        m_ouverte =
+            sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~LectureUnique()
+    {
+        if (m_ouverte)
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    LectureUnique(const LectureUnique &) = delete;
+    LectureUnique &operator=(const LectureUnique &) = delete;
+
+private:
+    sqlite3 *m_db;
+    bool m_ouverte = false;
+};
+
+// ASCII letters and digits, by table: the scan asks it of every byte of the memory.
+constexpr auto tableAlnum = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[size_t(c)] = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return t;
+}();
+
+bool estAlnumAscii(unsigned char c)
+{
+    return tableAlnum[c];
+}
+
+bool toutAscii(const unsigned char *p, qsizetype n)
+{
+    unsigned char bits = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        bits |= p[i];
+    return bits < 0x80;
+}
+
+// KnowledgeSelect::matchCount summed over the terms, for the words of an ASCII text read
+// straight from SQLite's bytes: the usual text of the memory.
+class CompteurAscii {
+public:
+    explicit CompteurAscii(const QStringList &termes)
+    {
+        for (const QString &t : termes) {
+            m_termes.push_back({t.toUtf8(), t.size() >= 4});
+            if (!m_termes.back().octets.isEmpty())
+                m_premiers[size_t((unsigned char)m_termes.back().octets[0])] = true;
+        }
+    }
+
+    // The terms matching the word of `n` ASCII letters and digits at `mot`, folded to lower
+    // case as it is compared (the terms are folded already).
+    int pour(const unsigned char *mot, qsizetype n) const
+    {
+        // Most words begin as no term does.
+        if (!m_premiers[size_t(mot[0] | 0x20)])
+            return 0;
+        int compte = 0;
+        for (const Terme &t : m_termes) {
+            const qsizetype m = t.octets.size();
+            if (n != m && !t.prefixes)
+                continue;
+            const auto *o = reinterpret_cast<const unsigned char *>(t.octets.constData());
+            const qsizetype l = std::min(n, m);
+            qsizetype j = 0;
+            // Digits keep their bit 5 set, letters gain it: the lower case of both.
+            while (j < l && (mot[j] | 0x20) == o[j])
+                ++j;
+            if (j == l)
+                ++compte;
+        }
+        return compte;
+    }
+
+    // The sum over the text's tokens: its runs of letters and digits folded to lower case, of
+    // three characters or more, stop words left out.
+    qint64 texte(const unsigned char *p, qsizetype n)
+    {
+        qint64 somme = 0;
+        qsizetype i = 0;
+        while (i < n) {
+            while (i < n && !estAlnumAscii(p[i]))
+                ++i;
+            const qsizetype debut = i;
+            while (i < n && estAlnumAscii(p[i]))
+                ++i;
+            const qsizetype longueur = i - debut;
+            if (longueur < 3)
+                continue;
+            const int compte = pour(p + debut, longueur);
+            // Stop words are short: only a word that counts is looked up.
+            if (compte > 0 && longueur <= 5) {
+                char mot[5];
+                for (qsizetype j = 0; j < longueur; ++j)
+                    mot[j] = char(p[debut + j] | 0x20);
+                if (KnowledgeSelect::stop().contains(QString::fromLatin1(mot, longueur)))
+                    continue;
+            }
+            somme += compte;
+        }
+        return somme;
+    }
+
+private:
+    struct Terme {
+        QByteArray octets;
+        bool prefixes;
+    };
+    std::vector<Terme> m_termes;
+    std::array<bool, 256> m_premiers{};
+};
+
+// Entry keys as their UTF-8 bytes (source, U+001F, id) in the order of their UTF-16 texts:
+// byte order is that order but where both differ in a non-ASCII character.
+bool cleAvant(std::string_view a, std::string_view b)
+{
+    const size_t l = std::min(a.size(), b.size());
+    size_t i = 0;
+    while (i < l && a[i] == b[i])
+        ++i;
+    const auto octet = [](std::string_view v, size_t i) { return i < v.size() ? (unsigned char)v[i] : 0u; };
+    const bool horsAscii =
+        (octet(a, i) >= 0x80 && octet(b, i) >= 0x80) || (i == l && i > 0 && (unsigned char)a[i - 1] >= 0x80);
+    if (horsAscii)
+        return QString::fromUtf8(a.data(), qsizetype(a.size())) <
+               QString::fromUtf8(b.data(), qsizetype(b.size()));
+    if (i == l)
+        return a.size() < b.size();
+    return (unsigned char)a[i] < (unsigned char)b[i];
+}
+
+QStringList tagsDe(const QMap<QString, QString> &metadata)
+{
+    QStringList tags;
+    for (const QString &piece : metadata.value(QStringLiteral("tags")).split(u',', Qt::SkipEmptyParts)) {
+        QString tag = piece;
+        while (!tag.isEmpty() && (tag.front() == u' ' || tag.front() == u'\t'))
+            tag.remove(0, 1);
+        while (!tag.isEmpty() && (tag.back() == u' ' || tag.back() == u'\t'))
+            tag.chop(1);
+        tags.append(tag);
+    }
+    return tags;
 }
 
 } // namespace
@@ -138,40 +343,232 @@ std::expected<QStringList, MemoireError> Memoire::lexicalRanked(const QStringLis
     return lexicalRankedVerrouille(termes);
 }
 
-std::expected<QStringList, MemoireError> Memoire::lexicalRankedVerrouille(const QStringList &termes)
+// Every live entry in id order with its source, and the lexical ranking: places among them,
+// best first, and their keys' bytes.
+struct Memoire::Lexique {
+    std::vector<qint64> vivants;
+    std::vector<int> sources; // an index into `nomsSources`
+    QList<QByteArray> nomsSources;
+    std::vector<int> rangs;
+    std::string octetsCles;
+    std::vector<std::pair<size_t, size_t>> cles; // of `rangs`, in `octetsCles`
+};
+
+struct Memoire::ClassementsFts {
+    std::array<std::vector<int>, 3> rangs; // artefact, brut, reformulations: places, best first
+};
+
+std::expected<Memoire::Lexique, MemoireError> Memoire::lexiqueVerrouille(const QStringList &termes)
 {
-    Requete q(db, "SELECT source, source_id, artefact, reformulations, metadata FROM memoire WHERE stale = 0");
+    Requete q(db,
+              "SELECT id, source, source_id, artefact, reformulations, metadata FROM memoire WHERE stale = 0 "
+              "ORDER BY id");
     if (!q.compilee())
         return std::unexpected(erreur(MemoireError::Cas::prepare));
     CompteurTermes compteur(termes);
-    QList<std::pair<double, QString>> notes;
+    CompteurAscii compteurAscii(termes);
+    Lexique lexique;
+    struct Note {
+        double score;
+        int place;
+        size_t debut;
+        size_t taille;
+    };
+    std::vector<Note> notes;
+    sqlite3_stmt *st = q.st();
+    QByteArray derniereSource;
+    int indexSource = -1;
     while (q.pas() == SQLITE_ROW) {
-        const QMap<QString, QString> metadata = decodeMetadata(MemoireSql::colonneTexte(q.st(), 4));
-        QStringList tags;
-        for (const QString &piece : metadata.value(QStringLiteral("tags")).split(u',', Qt::SkipEmptyParts)) {
-            QString tag = piece;
-            while (!tag.isEmpty() && (tag.front() == u' ' || tag.front() == u'\t'))
-                tag.remove(0, 1);
-            while (!tag.isEmpty() && (tag.back() == u' ' || tag.back() == u'\t'))
-                tag.chop(1);
-            tags.append(tag);
+        const int place = int(lexique.vivants.size());
+        lexique.vivants.push_back(sqlite3_column_int64(st, 0));
+        const auto *octetsSource = static_cast<const char *>(sqlite3_column_blob(st, 1));
+        const QByteArrayView source(octetsSource, sqlite3_column_bytes(st, 1));
+        if (indexSource < 0 || source != derniereSource) {
+            derniereSource = source.toByteArray();
+            indexSource = int(lexique.nomsSources.indexOf(derniereSource));
+            if (indexSource < 0) {
+                indexSource = int(lexique.nomsSources.size());
+                lexique.nomsSources.append(derniereSource);
+            }
         }
+        lexique.sources.push_back(indexSource);
         double score = 0;
-        for (const QString &t : KnowledgeSelect::tokens(tags.join(u' ')))
-            score += 3.0 * compteur.pour(t);
-        for (const QString &t : KnowledgeSelect::tokens(MemoireSql::colonneTexte(q.st(), 2) + u' ' + MemoireSql::colonneTexte(q.st(), 3)))
-            score += compteur.pour(t);
-        if (score > 0)
-            notes.append(std::pair<double, QString>{score, cle(MemoireSql::colonneTexte(q.st(), 0), MemoireSql::colonneTexte(q.st(), 1))});
+        // Tags only where the metadata may name them: decoding every entry's JSON was most of
+        // the scan.
+        const QByteArrayView metadata(static_cast<const char *>(sqlite3_column_blob(st, 5)),
+                                      sqlite3_column_bytes(st, 5));
+        if (metadata.contains("tags") || metadata.contains('\\')) {
+            const QStringList tags = tagsDe(decodeMetadata(MemoireSql::colonneTexte(st, 5)));
+            for (const QString &t : KnowledgeSelect::tokens(tags.join(u' ')))
+                score += 3.0 * compteur.pour(t);
+        }
+        const auto *artefact = static_cast<const unsigned char *>(sqlite3_column_blob(st, 3));
+        const qsizetype nArtefact = sqlite3_column_bytes(st, 3);
+        const auto *reformulations = static_cast<const unsigned char *>(sqlite3_column_blob(st, 4));
+        const qsizetype nReformulations = sqlite3_column_bytes(st, 4);
+        if (toutAscii(artefact, nArtefact) && toutAscii(reformulations, nReformulations)) {
+            score += double(compteurAscii.texte(artefact, nArtefact) +
+                            compteurAscii.texte(reformulations, nReformulations));
+        } else {
+            for (const QString &t : KnowledgeSelect::tokens(MemoireSql::colonneTexte(st, 3) + u' ' +
+                                                            MemoireSql::colonneTexte(st, 4)))
+                score += compteur.pour(t);
+        }
+        if (score > 0) {
+            const size_t debut = lexique.octetsCles.size();
+            lexique.octetsCles.append(octetsSource, size_t(source.size()));
+            lexique.octetsCles.push_back('\x1f');
+            lexique.octetsCles.append(static_cast<const char *>(sqlite3_column_blob(st, 2)),
+                                      size_t(sqlite3_column_bytes(st, 2)));
+            notes.push_back({score, place, debut, lexique.octetsCles.size() - debut});
+        }
     }
-    std::sort(notes.begin(), notes.end(), [](const auto &a, const auto &b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    const std::string_view octets(lexique.octetsCles);
+    std::sort(notes.begin(), notes.end(), [&](const Note &a, const Note &b) {
+        if (a.score != b.score)
+            return a.score > b.score;
+        return cleAvant(octets.substr(a.debut, a.taille), octets.substr(b.debut, b.taille));
     });
+    lexique.rangs.reserve(notes.size());
+    lexique.cles.reserve(notes.size());
+    for (const Note &n : notes) {
+        lexique.rangs.push_back(n.place);
+        lexique.cles.emplace_back(n.debut, n.taille);
+    }
+    return lexique;
+}
+
+std::expected<QStringList, MemoireError> Memoire::lexicalRankedVerrouille(const QStringList &termes)
+{
+    auto lexique = lexiqueVerrouille(termes);
+    if (!lexique)
+        return std::unexpected(lexique.error());
     QStringList cles;
-    cles.reserve(notes.size());
-    for (const auto &n : notes)
-        cles.append(n.second);
+    cles.reserve(qsizetype(lexique->cles.size()));
+    for (const auto &[debut, taille] : lexique->cles)
+        cles.append(QString::fromUtf8(lexique->octetsCles.data() + debut, qsizetype(taille)));
     return cles;
+}
+
+std::expected<Memoire::ClassementsFts, MemoireError>
+Memoire::classementsFtsVerrouille(const QStringList &termes, const Lexique &lexique)
+{
+    if (!m_fonctionFts) {
+        fts5_api *api = nullptr;
+        Requete q(db, "SELECT fts5(?1)");
+        if (q.compilee()) {
+            sqlite3_bind_pointer(q.st(), 1, static_cast<void *>(&api), "fts5_api_ptr", nullptr);
+            q.pas();
+        }
+        if (!api || api->iVersion < 2 ||
+            api->xCreateFunction(api, "frequences_colonnes", &m_passeFts, frequencesColonnes, nullptr) !=
+                SQLITE_OK)
+            return std::unexpected(erreur(MemoireError::Cas::prepare));
+        m_fonctionFts = true;
+    }
+    // One pass over every row matching a term in any column: each column's bm25 is then
+    // worked out from the row's counts as SQLite's bm25 makes it for the column-filtered match
+    // (the phrase's frequency in that column only, the row's whole length, the phrase's
+    // document count in that column), where three passes read the index and every row's size
+    // three times.
+    Requete q(db, "SELECT frequences_colonnes(memoire_fts) FROM memoire_fts WHERE memoire_fts MATCH ?1");
+    if (!q.compilee())
+        return std::unexpected(erreur(MemoireError::Cas::prepare));
+    ClassementsFts classements;
+    if (termes.isEmpty())
+        return classements;
+    q.texte(1, expressionFts(QStringLiteral("artefact reformulations brut"), termes));
+    PasseFts passe;
+    m_passeFts = &passe;
+    // A match text SQLite refuses ends the reading: empty rankings, not an error.
+    while (q.pas() == SQLITE_ROW) {
+    }
+    m_passeFts = nullptr;
+    if (passe.ids.empty())
+        return classements;
+
+    const int nP = passe.phrases;
+    const size_t lignes = passe.ids.size();
+    // Documents holding each phrase in each column, stale or not, as bm25 counts them.
+    std::vector<double> idf(size_t(3 * nP));
+    for (int c = 0; c < 3; ++c)
+        for (int ip = 0; ip < nP; ++ip) {
+            sqlite3_int64 nHit = 0;
+            for (size_t j = 0; j < lignes; ++j)
+                nHit += passe.frequences[j * size_t(3 * nP) + size_t(c * nP + ip)] > 0 ? 1 : 0;
+            const sqlite3_int64 nRow = passe.lignesTable;
+            double v = log((nRow - nHit + 0.5) / (nHit + 0.5));
+            if (v <= 0.0)
+                v = 1e-6;
+            idf[size_t(c * nP + ip)] = v;
+        }
+    const double avgdl = (double)passe.jetonsTable / (double)passe.lignesTable;
+    const double k1 = 1.2;
+    const double b = 0.75;
+    std::array<std::vector<std::pair<double, size_t>>, 3> scores;
+    std::vector<int> places(lignes, -1);
+    auto curseur = lexique.vivants.cbegin();
+    for (size_t j = 0; j < lignes; ++j) {
+        // Rows of an entry gone or stale are left out, as the join on a live entry does. The
+        // rows come in id order, so the live entries are walked once.
+        if (j > 0 && passe.ids[j] < passe.ids[j - 1])
+            curseur = lexique.vivants.cbegin();
+        curseur = std::lower_bound(curseur, lexique.vivants.cend(), passe.ids[j]);
+        if (curseur == lexique.vivants.cend() || *curseur != passe.ids[j])
+            continue;
+        places[j] = int(curseur - lexique.vivants.cbegin());
+        const double D = (double)passe.tailles[j];
+        for (size_t l = 0; l < 3; ++l) {
+            const int c = colonnesRangees[l];
+            const quint32 *f = &passe.frequences[j * size_t(3 * nP) + size_t(c * nP)];
+            bool trouve = false;
+            double score = 0.0;
+            for (int i = 0; i < nP; ++i) {
+                const double aFreq = double(f[i]);
+                trouve = trouve || f[i] > 0;
+                score +=
+                    idf[size_t(c * nP + i)] * ((aFreq * (k1 + 1.0)) / (aFreq + k1 * (1 - b + b * D / avgdl)));
+            }
+            if (trouve)
+                scores[l].emplace_back(-1.0 * score, j);
+        }
+    }
+    for (size_t l = 0; l < 3; ++l) {
+        // Best first; equal scores keep the index's order, as SQLite's ORDER BY bm25 does.
+        std::sort(scores[l].begin(), scores[l].end(), [](const auto &x, const auto &y) {
+            return x.first != y.first ? x.first < y.first : x.second < y.second;
+        });
+        classements.rangs[l].reserve(scores[l].size());
+        for (const auto &[score, j] : scores[l])
+            classements.rangs[l].push_back(places[j]);
+    }
+    return classements;
+}
+
+std::expected<QList<QStringList>, MemoireError> Memoire::ftsRankedColonnes(const QStringList &termes)
+{
+    std::lock_guard garde(lock);
+    auto lexique = lexiqueVerrouille({});
+    if (!lexique)
+        return std::unexpected(lexique.error());
+    auto classements = classementsFtsVerrouille(termesIndexes(termes), *lexique);
+    if (!classements)
+        return std::unexpected(classements.error());
+    Requete lit(db, "SELECT source, source_id FROM memoire WHERE id = ?1");
+    if (!lit.compilee())
+        return std::unexpected(erreur(MemoireError::Cas::prepare));
+    QList<QStringList> listes;
+    for (const std::vector<int> &rangs : classements->rangs) {
+        QStringList cles;
+        for (const int place : rangs) {
+            lit.entier(1, lexique->vivants[size_t(place)]);
+            if (lit.pas() == SQLITE_ROW)
+                cles.append(cleDeLigne(lit.st(), 0));
+            lit.reprendre();
+        }
+        listes.append(cles);
+    }
+    return listes;
 }
 
 QMap<QString, double> Memoire::reciprocalRankFusion(const QList<QStringList> &listes, int k)
@@ -206,73 +603,153 @@ std::expected<QList<MemoireHit>, MemoireError> Memoire::search(const QString &re
         return QList<MemoireHit>();
 
     std::lock_guard garde(lock);
-    const QStringList indexes = termesIndexes(termes);
-    QList<QStringList> listes;
-    for (const char *colonne : {"artefact", "brut", "reformulations"}) {
-        auto r = ftsRankedVerrouille(QString::fromLatin1(colonne), indexes);
-        if (!r)
-            return std::unexpected(r.error());
-        listes.append(std::move(*r));
-    }
-    auto lexical = lexicalRankedVerrouille(termes);
-    if (!lexical)
-        return std::unexpected(lexical.error());
-    listes.append(std::move(*lexical));
+    // One read of the file for the whole search: each statement on its own would take the
+    // file's locks and check its journal again, and a lookup of each entry read costs that.
+    LectureUnique lecture(db);
+    auto lexique = lexiqueVerrouille(termes);
+    if (!lexique)
+        return std::unexpected(lexique.error());
+    auto classements = classementsFtsVerrouille(termesIndexes(termes), *lexique);
+    if (!classements)
+        return std::unexpected(classements.error());
 
-    const QMap<QString, double> fusion = reciprocalRankFusion(listes, 60);
-    if (fusion.isEmpty())
+    // The fusion, entries named by their places among the live ones (one per key), each
+    // list's shares added in the lists' order.
+    const size_t vivants = lexique->vivants.size();
+    std::vector<double> fusion(vivants, 0.0);
+    std::vector<int> fusionnes;
+    std::vector<bool> vu(vivants, false);
+    auto ajouter = [&](const std::vector<int> &liste) {
+        for (size_t r = 0; r < liste.size(); ++r) {
+            const auto place = size_t(liste[r]);
+            fusion[place] += 1.0 / double(60 + qsizetype(r));
+            if (!vu[place]) {
+                vu[place] = true;
+                fusionnes.push_back(liste[r]);
+            }
+        }
+    };
+    for (const std::vector<int> &liste : classements->rangs)
+        ajouter(liste);
+    ajouter(lexique->rangs);
+    if (fusionnes.empty())
         return QList<MemoireHit>();
 
-    Requete lit(db, "SELECT artefact, brut, metadata, resolved_at FROM memoire WHERE source = ?1 AND source_id = ?2");
-    if (!lit.compilee())
+    Requete lit(db, "SELECT source, source_id, metadata, resolved_at FROM memoire WHERE id = ?1");
+    Requete textes(db, "SELECT artefact, brut FROM memoire WHERE id = ?1");
+    if (!lit.compilee() || !textes.compilee())
         return std::unexpected(erreur(MemoireError::Cas::prepare));
-    QList<MemoireHit> hits;
-    for (auto it = fusion.cbegin(); it != fusion.cend(); ++it) {
-        const QStringList parties = it.key().split(separateur);
-        if (parties.size() != 2)
-            continue;
-        lit.texte(1, parties[0]);
-        lit.texte(2, parties[1]);
-        if (lit.pas() != SQLITE_ROW) {
-            lit.reprendre();
-            continue;
-        }
-        MemoireHit h;
-        h.source = parties[0];
-        h.sourceId = parties[1];
-        h.artefact = MemoireSql::colonneTexte(lit.st(), 0);
-        h.brut = MemoireSql::colonneTexte(lit.st(), 1);
-        h.metadata = decodeMetadata(MemoireSql::colonneTexte(lit.st(), 2));
-        if (sqlite3_column_type(lit.st(), 3) != SQLITE_NULL)
-            h.resolvedAt = QDateTime::fromMSecsSinceEpoch(
-                qint64(std::llround(sqlite3_column_double(lit.st(), 3) * 1000.0)), Qt::UTC);
-        lit.reprendre();
+    if (k <= 0)
+        return QList<MemoireHit>();
 
-        const std::optional<double> portee = facteurPortee(h.metadata, scene, 1.25);
-        if (!portee)
-            continue;
-        double recence = 1.0;
-        if (h.source == u"tache" && h.resolvedAt) {
-            const double jours = std::max(0.0, double(h.resolvedAt->msecsTo(now)) / 1000.0 / 86400.0);
-            recence = std::pow(2.0, -jours / 90.0);
-        }
-        h.score = it.value() * recence * *portee;
-        hits.append(std::move(h));
-    }
-    std::sort(hits.begin(), hits.end(), [](const MemoireHit &a, const MemoireHit &b) {
-        if (a.score != b.score)
-            return a.score > b.score;
-        return a.source + a.sourceId < b.source + b.sourceId;
-    });
+    // The weights only ever lower a fused score, but for the scene's own notes (× 1.25): the
+    // entries are read best fused score first, and a hit is settled once it scores above what
+    // any entry left could reach. The search ends when the settled hits give the k kept ones,
+    // or when every entry left is of a source that already has its two settled hits, which
+    // come before it: it could only be skipped. Few are read, so they are taken from a heap.
+    const auto moindre = [&](int a, int b) { return fusion[size_t(a)] < fusion[size_t(b)]; };
+    std::make_heap(fusionnes.begin(), fusionnes.end(), moindre);
+    auto restants = fusionnes.end();
+    // Entries left of each source: once every source that has some is saturated, none is read.
+    std::vector<qsizetype> restantsParSource(size_t(lexique->nomsSources.size()), 0);
+    for (const int place : fusionnes)
+        ++restantsParSource[size_t(lexique->sources[size_t(place)])];
+    const auto prendre = [&] {
+        std::pop_heap(fusionnes.begin(), restants, moindre);
+        const int place = *--restants;
+        --restantsParSource[size_t(lexique->sources[size_t(place)])];
+        return place;
+    };
+    const double plafond = scene ? 1.25 : 1.0;
+
+    struct Lu {
+        MemoireHit hit;
+        qint64 id;
+    };
+    std::vector<Lu> lus;
+    auto avant = [](const Lu &a, const Lu &b) {
+        if (a.hit.score != b.hit.score)
+            return a.hit.score > b.hit.score;
+        return a.hit.source + a.hit.sourceId < b.hit.source + b.hit.sourceId;
+    };
+    std::vector<bool> sature(size_t(lexique->nomsSources.size()), false);
+    const auto saturee = [&](int place) { return bool(sature[size_t(lexique->sources[size_t(place)])]); };
     QList<MemoireHit> gardes;
-    QHash<QString, int> parSource;
-    for (MemoireHit &h : hits) {
-        int &n = parSource[h.source];
-        if (n >= 2)
-            continue;
-        ++n;
-        if (gardes.size() < k)
-            gardes.append(std::move(h));
+    std::vector<qint64> idsGardes;
+    size_t lot = size_t(std::max<qsizetype>(32, 4 * k));
+    while (true) {
+        for (size_t n = 0; restants != fusionnes.begin() && n < lot;) {
+            const int place = prendre();
+            if (saturee(place))
+                continue;
+            ++n;
+            const qint64 id = lexique->vivants[size_t(place)];
+            lit.entier(1, id);
+            if (lit.pas() != SQLITE_ROW) {
+                lit.reprendre();
+                continue;
+            }
+            MemoireHit h;
+            h.source = MemoireSql::colonneTexte(lit.st(), 0);
+            h.sourceId = MemoireSql::colonneTexte(lit.st(), 1);
+            h.metadata = decodeMetadata(MemoireSql::colonneTexte(lit.st(), 2));
+            if (sqlite3_column_type(lit.st(), 3) != SQLITE_NULL)
+                h.resolvedAt = QDateTime::fromMSecsSinceEpoch(
+                    qint64(std::llround(sqlite3_column_double(lit.st(), 3) * 1000.0)), Qt::UTC);
+            lit.reprendre();
+
+            const std::optional<double> portee = facteurPortee(h.metadata, scene, 1.25);
+            if (!portee)
+                continue;
+            double recence = 1.0;
+            if (h.source == u"tache" && h.resolvedAt) {
+                const double jours = std::max(0.0, double(h.resolvedAt->msecsTo(now)) / 1000.0 / 86400.0);
+                recence = std::pow(2.0, -jours / 90.0);
+            }
+            h.score = fusion[size_t(place)] * recence * *portee;
+            lus.push_back({std::move(h), id});
+        }
+        bool resteNonSature = false;
+        for (size_t i = 0; i < sature.size(); ++i)
+            resteNonSature = resteNonSature || (!sature[i] && restantsParSource[i] > 0);
+        while (resteNonSature && restants != fusionnes.begin() && saturee(fusionnes.front()))
+            prendre();
+        const bool tout = !resteNonSature || restants == fusionnes.begin();
+        // No entry left to read can score above this.
+        const double borne = tout ? 0.0 : fusion[size_t(fusionnes.front())] * plafond;
+        std::sort(lus.begin(), lus.end(), avant);
+        gardes.clear();
+        idsGardes.clear();
+        QHash<QString, int> parSource;
+        for (const Lu &l : lus) {
+            if (!tout && !(l.hit.score > borne))
+                break;
+            int &n = parSource[l.hit.source];
+            if (n >= 2)
+                continue;
+            ++n;
+            gardes.append(l.hit);
+            idsGardes.push_back(l.id);
+            if (gardes.size() == k)
+                break;
+        }
+        if (tout || gardes.size() == k)
+            break;
+        for (auto it = parSource.cbegin(); it != parSource.cend(); ++it)
+            if (it.value() >= 2) {
+                const qsizetype i = lexique->nomsSources.indexOf(it.key().toUtf8());
+                if (i >= 0)
+                    sature[size_t(i)] = true;
+            }
+        lot *= 2;
+    }
+    for (qsizetype i = 0; i < gardes.size(); ++i) {
+        textes.entier(1, idsGardes[size_t(i)]);
+        if (textes.pas() == SQLITE_ROW) {
+            gardes[i].artefact = MemoireSql::colonneTexte(textes.st(), 0);
+            gardes[i].brut = MemoireSql::colonneTexte(textes.st(), 1);
+        }
+        textes.reprendre();
     }
     return gardes;
 }

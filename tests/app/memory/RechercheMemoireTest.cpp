@@ -325,3 +325,191 @@ TEST(RechercheMemoireMotsGeants, FindsHugeWordsAndKeepsThemWhole)
     trouves.sort();
     EXPECT_EQ(trouves, (QStringList{"120000", "480000"}));
 }
+
+namespace {
+
+// A few hundred entries of every source over a small vocabulary (ties, prefixes, accents,
+// capitals), some canvas notes of two scenes, tasks of every age, tags, stale entries.
+struct MemoireAleatoire {
+    std::shared_ptr<Memoire> m = *Memoire::ouvrir(":memory:");
+    QList<MemoireEntry> entrees;
+    QMap<QString, MemoireEntry> parCle;
+    QStringList vocabulaire{"serveur", "serveurs", "serv",    "build",       "Build",   "tests",
+                            "test",    "docker",   "cache",   "déploiement", "deploie", "café",
+                            "port",    "5173",     "base",    "migration",   "migrer",  "le",
+                            "pour",    "api",      "journal", "agent",       "ser"};
+
+    explicit MemoireAleatoire(quint32 graine, int n = 300)
+    {
+        QRandomGenerator alea(graine);
+        auto texte = [&](int max) {
+            QStringList mots;
+            const int k = alea.bounded(max + 1);
+            for (int i = 0; i < k; ++i)
+                mots << vocabulaire[alea.bounded(vocabulaire.size())];
+            return mots.join(alea.bounded(4) == 0 ? QStringLiteral(", ") : QStringLiteral(" "));
+        };
+        const QStringList sources{"note", "tache", "lecon", "markdown"};
+        for (int i = 0; i < n; ++i) {
+            MemoireEntry e;
+            e.source = sources[alea.bounded(sources.size())];
+            e.sourceId = QStringLiteral("e%1").arg(alea.bounded(1000000));
+            e.artefact = texte(8);
+            e.reformulations = alea.bounded(2) ? texte(4) : QString();
+            e.brut = alea.bounded(3) ? texte(10) : e.artefact;
+            switch (alea.bounded(4)) {
+            case 0:
+                e.metadata = {{"portee", "canvas"}, {"scene", alea.bounded(2) ? "A" : "B"}};
+                break;
+            case 1:
+                e.metadata = {{"portee", "canvas"}};
+                break;
+            case 2:
+                e.metadata = {{"tags", texte(3).replace(' ', ',')}};
+                break;
+            default:
+                e.metadata = {{"portee", "global"}};
+            }
+            if (e.source == u"tache" && alea.bounded(3))
+                e.resolvedAt = maintenant.addDays(-alea.bounded(400) + 20);
+            if (parCle.contains(Memoire::cle(e.source, e.sourceId)))
+                continue;
+            if (*m->upsert(e) != true)
+                continue;
+            if (alea.bounded(10) == 0) {
+                (void)m->setStale(e.source, e.sourceId, true);
+                continue;
+            }
+            entrees << e;
+            parCle.insert(Memoire::cle(e.source, e.sourceId), e);
+        }
+    }
+
+    QStringList lexical(const QStringList &termes) const
+    {
+        QList<std::pair<double, QString>> notes;
+        for (const MemoireEntry &e : entrees) {
+            QStringList tags;
+            for (const QString &t : e.metadata.value("tags").split(',', Qt::SkipEmptyParts))
+                tags << t.trimmed();
+            const QStringList motsTags = KnowledgeSelect::tokens(tags.join(' '));
+            const QStringList mots = KnowledgeSelect::tokens(e.artefact + ' ' + e.reformulations);
+            double score = 0;
+            for (const QString &t : termes)
+                score +=
+                    3.0 * KnowledgeSelect::matchCount(t, motsTags) + KnowledgeSelect::matchCount(t, mots);
+            if (score > 0)
+                notes.append({score, Memoire::cle(e.source, e.sourceId)});
+        }
+        std::sort(notes.begin(), notes.end(), [](const auto &a, const auto &b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
+        QStringList cles;
+        for (const auto &n : notes)
+            cles << n.second;
+        return cles;
+    }
+
+    // The search step by step as documented: the rankings by SQLite's bm25 one column at a
+    // time, every fused key weighted, sorted, capped.
+    QList<std::pair<QString, double>> reference(const QString &requete, qsizetype k,
+                                                const std::optional<PorteeScene> &scene) const
+    {
+        QStringList termes = KnowledgeSelect::tokens(requete);
+        termes.removeDuplicates();
+        QList<std::pair<QString, double>> hits;
+        if (termes.isEmpty())
+            return hits;
+        const QMap<QString, double> fusion =
+            Memoire::reciprocalRankFusion({*m->ftsRanked("artefact", termes), *m->ftsRanked("brut", termes),
+                                           *m->ftsRanked("reformulations", termes), lexical(termes)},
+                                          60);
+        QList<std::pair<MemoireEntry, double>> scores;
+        for (auto it = fusion.cbegin(); it != fusion.cend(); ++it) {
+            const MemoireEntry &e = parCle[it.key()];
+            const std::optional<double> portee = Memoire::facteurPortee(e.metadata, scene, 1.25);
+            if (!portee)
+                continue;
+            double recence = 1.0;
+            if (e.source == u"tache" && e.resolvedAt) {
+                const double jours =
+                    std::max(0.0, double(e.resolvedAt->msecsTo(maintenant)) / 1000.0 / 86400.0);
+                recence = std::pow(2.0, -jours / 90.0);
+            }
+            scores.append({e, it.value() * recence * *portee});
+        }
+        std::sort(scores.begin(), scores.end(), [](const auto &a, const auto &b) {
+            if (a.second != b.second)
+                return a.second > b.second;
+            return a.first.source + a.first.sourceId < b.first.source + b.first.sourceId;
+        });
+        QMap<QString, int> parSource;
+        for (const auto &[e, score] : scores) {
+            if (parSource[e.source]++ >= 2)
+                continue;
+            if (hits.size() < k)
+                hits.append({Memoire::cle(e.source, e.sourceId), score});
+        }
+        return hits;
+    }
+};
+
+} // namespace
+
+// The three column rankings made in one pass over the index are, row for row, the lists
+// SQLite's bm25 gives for each column-filtered match.
+TEST(RechercheFts, OnePassGivesEachColumnsOwnBm25Ranking)
+{
+    for (const quint32 graine : {1u, 2u, 3u}) {
+        MemoireAleatoire a(graine);
+        QRandomGenerator alea(graine + 100);
+        for (int q = 0; q < 12; ++q) {
+            QStringList termes;
+            for (int i = 1 + alea.bounded(4); i > 0; --i)
+                termes << KnowledgeSelect::tokens(a.vocabulaire[alea.bounded(a.vocabulaire.size())]);
+            termes.removeDuplicates();
+            SCOPED_TRACE(QStringLiteral("graine %1: %2").arg(graine).arg(termes.join(' ')).toStdString());
+            const auto colonnes = a.m->ftsRankedColonnes(termes);
+            ASSERT_TRUE(colonnes.has_value());
+            ASSERT_EQ(colonnes->size(), 3);
+            EXPECT_EQ((*colonnes)[0], *a.m->ftsRanked("artefact", termes));
+            EXPECT_EQ((*colonnes)[1], *a.m->ftsRanked("brut", termes));
+            EXPECT_EQ((*colonnes)[2], *a.m->ftsRanked("reformulations", termes));
+        }
+    }
+}
+
+// The search gives the hits, their order and their scores that the documented steps give,
+// over every key, for any k, with a scene or without.
+TEST(RechercheMemoireEntiere, GivesWhatTheDocumentedStepsGive)
+{
+    for (const quint32 graine : {4u, 5u}) {
+        MemoireAleatoire a(graine, 400);
+        QRandomGenerator alea(graine + 200);
+        for (int q = 0; q < 16; ++q) {
+            QStringList mots;
+            for (int i = 1 + alea.bounded(3); i > 0; --i)
+                mots << a.vocabulaire[alea.bounded(a.vocabulaire.size())];
+            const QString requete = mots.join(' ');
+            const qsizetype k = QList<qsizetype>{1, 3, 5, 12, 500}[alea.bounded(5)];
+            const std::optional<PorteeScene> scene =
+                alea.bounded(2) ? std::optional<PorteeScene>(PorteeScene{"A", "Scène A"}) : std::nullopt;
+            SCOPED_TRACE(QStringLiteral("« %1 », k %2, %3")
+                             .arg(requete)
+                             .arg(k)
+                             .arg(scene ? "scène A" : "sans scène")
+                             .toStdString());
+            const auto hits = a.m->search(requete, k, maintenant, scene);
+            ASSERT_TRUE(hits.has_value());
+            QList<std::pair<QString, double>> obtenus;
+            for (const MemoireHit &h : *hits) {
+                obtenus.append({Memoire::cle(h.source, h.sourceId), h.score});
+                const MemoireEntry &e = a.parCle[Memoire::cle(h.source, h.sourceId)];
+                EXPECT_EQ(h.artefact, e.artefact);
+                EXPECT_EQ(h.brut, e.brut);
+                EXPECT_EQ(h.metadata, e.metadata);
+            }
+            EXPECT_EQ(obtenus, a.reference(requete, k, scene));
+        }
+    }
+}
