@@ -91,7 +91,7 @@ protected:
         EXPECT_TRUE(attendreQue(
             [&] {
                 // Small letters, whose spaces the reading may drop.
-                scene = lu(QRect(860, 845, 170, 30)).remove(u' ');
+                scene = lu(QRect(805, 845, 140, 30)).remove(u' ');
                 return scene.contains(anglais ? QStringLiteral("MAINSCENE") : QStringLiteral("PRINCIPALE"));
             },
             QStringLiteral("the scene's name in the new language after ") + quoi, 8000))

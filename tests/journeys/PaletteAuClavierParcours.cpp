@@ -146,10 +146,10 @@ TEST_F(PaletteAuClavier, TheCardOfWhatCanBeSaidIsAPassingAnswer)
 // The aviary button's tooltip names the stage's key as this keyboard has it.
 TEST_F(PaletteAuClavier, TheAviaryButtonsTooltipNamesTheStageKey)
 {
-    etape(QStringLiteral("the pointer rests on the aviary button, beside the scene's name"));
+    etape(QStringLiteral("the pointer rests on the aviary button, at the end of the input row"));
     const QRect autour(560, 760, 560, 90);
     const QImage avant = photo(QStringLiteral("attente"));
-    c().xdo({QStringLiteral("mousemove"), QStringLiteral("847"), QStringLiteral("860")});
+    c().xdo({QStringLiteral("mousemove"), QStringLiteral("965"), QStringLiteral("860")});
     ASSERT_TRUE(attendreDessin(avant, autour, QStringLiteral("the tooltip drawn")));
     ASSERT_TRUE(attendreImmobile(autour, QStringLiteral("the tooltip at rest")));
     photo(QStringLiteral("PaletteAuClavier-infobulle-voliere"));

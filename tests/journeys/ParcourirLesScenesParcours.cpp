@@ -54,7 +54,7 @@ protected:
     }
 
     // The scene selector's name in the console's input row.
-    const QPoint selecteur{930, 861};
+    const QPoint selecteur{920, 861};
 
     // The current scene's miniature, top left: the teal frame of its one terminal, which the
     // canvas never draws there.

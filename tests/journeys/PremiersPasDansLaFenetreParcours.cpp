@@ -73,7 +73,7 @@ TEST_F(PremiersPasDansLaFenetre, AScenePickedInTheSceneMenuClosesTheMenu)
     const QImage avant = photo(QStringLiteral("PremiersPas-atelier"));
 
     etape(QStringLiteral("a click on the scene's name in the console opens the scene menu"));
-    cliquer(980, 860);
+    cliquer(920, 860);
     ASSERT_TRUE(attendreDessin(avant, zoneMenu, QStringLiteral("the scene menu drawn")));
     ASSERT_TRUE(attendreImmobile(zoneMenu, QStringLiteral("the menu at rest")));
     const QImage menu = photo(QStringLiteral("PremiersPas-menu-scenes"));

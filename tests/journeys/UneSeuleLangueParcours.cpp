@@ -50,7 +50,7 @@ protected:
     // The tour's panel at the top right, the menu bar, the scene's name beside the console.
     static QRect panneau() { return QRect(1440 - 14 - 298, 0, 298, 520); }
     static QRect barre() { return QRect(0, 0, 720, hautBarre); }
-    static QRect scene() { return QRect(860, 845, 170, 30); }
+    static QRect scene() { return QRect(805, 845, 140, 30); }
     // Ctrl+K from the console, then `texte` typed: the palette's rows, which grow above the
     // console's field, are read until they show `attendus`; then Escape folds it.
     void palette(const char *texte, const QStringList &attendus, const QStringList &exclus,

@@ -22,8 +22,8 @@ constexpr int yPremierTerminal = 227;
 constexpr int ySecondTerminal = 269;
 // The search field's top edge, drawn in the accent colour while the field holds the keyboard.
 const QRect bordDuChamp(1200, 86, 120, 6);
-// The console's aviary button, beside the scene selector.
-const QRect zoneBouton(850, 845, 50, 32);
+// The console's aviary button, at the input row's end after the scene selector.
+const QRect zoneBouton(940, 845, 50, 32);
 
 class Voliere : public wxtest::Parcours {
 protected:

@@ -251,6 +251,7 @@ TEST_F(BarreVoix, TheInputRowStandsInOrderAndItsPillGlows)
         ASSERT_TRUE(a && b) << ordre[i];
         EXPECT_LT(a->mapToScene({0, 0}).x(), b->mapToScene({0, 0}).x()) << ordre[i + 1];
     }
+    ASSERT_NE(element("sceneEtVoliere"), nullptr);
     const QList<QQuickItem *> fin = element("sceneEtVoliere")->childItems();
     ASSERT_EQ(fin.size(), 4);
     for (int i : {0, 2})
