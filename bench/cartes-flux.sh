@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A 64 KiB card answer fed to the streaming assembler in 2,000 deliveries beside a plain loop
-# that parses every accumulated prefix with QJsonDocument, in one run. Goals: at most 1.5× the
-# loop in total, and no delivery over 1 ms.
+# that parses every accumulated prefix with QJsonDocument, three rounds of the two in turn.
+# Goals: at most 1.5× the loop in total, and no delivery over 1 ms.
 # Usage: bench/cartes-flux.sh <build-dir>
 set -euo pipefail
 . "$(dirname "$0")/commun/verdict.sh"

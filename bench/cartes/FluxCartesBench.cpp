@@ -15,27 +15,33 @@ namespace {
 // A card as a composer writes it: figures, tables, bars and texts holding braces and escapes.
 QString reponse(qsizetype taille)
 {
-    QString texte = QStringLiteral("Voici la carte :\n{\"title\":\"Activité de l'équipe\",\"subtitle\":\"7 derniers jours\","
-                                   "\"blocks\":[");
+    QString texte = QStringLiteral(
+        "Voici la carte :\n{\"title\":\"Activité de l'équipe\",\"subtitle\":\"7 derniers jours\","
+        "\"blocks\":[");
     for (int i = 0; texte.size() < taille - 200; ++i) {
         if (i)
             texte += u',';
         switch (i % 4) {
         case 0:
-            texte += QStringLiteral(R"({"kind":"kpis","items":[{"label":"Tâches %1","value":"%1","tone":"ok",)"
-                                    R"("binding":{"source":"crew","filter":{"statut":"en cours"},"agg":"count"}}]})")
+            texte += QStringLiteral(
+                         R"({"kind":"kpis","items":[{"label":"Tâches %1","value":"%1","tone":"ok",)"
+                         R"("binding":{"source":"crew","filter":{"statut":"en cours"},"agg":"count"}}]})")
                          .arg(i);
             break;
         case 1:
-            texte += QStringLiteral(R"({"kind":"table","columns":["Agent","Rôle","État"],"rows":[{"cells":["Forge","Code","en cours"]},)"
-                                    R"({"cells":["Sage","Recherche","en veille"]}]})");
+            texte += QStringLiteral(
+                R"({"kind":"table","columns":["Agent","Rôle","État"],"rows":[{"cells":["Forge","Code","en cours"]},)"
+                R"({"cells":["Sage","Recherche","en veille"]}]})");
             break;
         case 2:
-            texte += QStringLiteral(R"({"kind":"bars","items":[{"label":"codeur","value":14,"max":30,"display":"14 tâches"}]})");
+            texte += QStringLiteral(
+                R"({"kind":"bars","items":[{"label":"codeur","value":14,"max":30,"display":"14 tâches"}]})");
             break;
         default:
-            texte += QStringLiteral(R"({"kind":"text","text":"Bloc %1 : un texte avec { des accolades } et des \"guillemets\" \u00e9."})")
-                         .arg(i);
+            texte +=
+                QStringLiteral(
+                    R"({"kind":"text","text":"Bloc %1 : un texte avec { des accolades } et des \"guillemets\" \u00e9."})")
+                    .arg(i);
         }
     }
     return texte + QStringLiteral("]}\nBonne journée.");
@@ -51,7 +57,8 @@ int main()
     for (int k = 1; k <= livraisons; ++k)
         prefixes << tout.left(tout.size() * k / livraisons);
 
-    // The plain loop first and last, the assembler between, so a warming machine weighs on both.
+    // Three rounds of the plain loop then the assembler (a fresh one each round): a change of
+    // the machine's load weighs on both.
     const auto boucle = [&] {
         QElapsedTimer t;
         t.start();
@@ -61,23 +68,34 @@ int main()
         // Only the whole answer parses; the count keeps the parses from being optimised away.
         return std::pair{double(t.nsecsElapsed()) / 1e6, objets};
     };
-    const auto [boucle1, entiers] = boucle();
-    StreamingSpecAssembler assembleur;
+    QList<double> boucles, assemblages;
+    int entiers = 0;
     qsizetype blocs = 0;
     double pire = 0;
-    QElapsedTimer total;
-    total.start();
-    for (const auto &p : prefixes) {
-        QElapsedTimer une;
-        une.start();
-        blocs += assembleur.ingest(p).blocks.size();
-        pire = std::max(pire, double(une.nsecsElapsed()) / 1e6);
+    for (int ronde = 0; ronde < 3; ++ronde) {
+        const auto [duree, objets] = boucle();
+        boucles << duree;
+        entiers = objets;
+        StreamingSpecAssembler assembleur;
+        blocs = 0;
+        QElapsedTimer total;
+        total.start();
+        for (const auto &p : prefixes) {
+            QElapsedTimer une;
+            une.start();
+            blocs += assembleur.ingest(p).blocks.size();
+            pire = std::max(pire, double(une.nsecsElapsed()) / 1e6);
+        }
+        assemblages << double(total.nsecsElapsed()) / 1e6;
     }
-    const double cartes = double(total.nsecsElapsed()) / 1e6;
-    const double boucle2 = boucle().first;
-    const double reference = std::min(boucle1, boucle2);
-    std::printf("assembler %.1f ms (%lld blocks) beside plain loop %.1f ms (%d prefixes parse): ratio %.2f, "
-                "longest delivery %.3f ms\n",
-                cartes, static_cast<long long>(blocs), reference, entiers, cartes / reference, pire);
+    std::sort(boucles.begin(), boucles.end());
+    std::sort(assemblages.begin(), assemblages.end());
+    const double cartes = assemblages[1];
+    const double reference = boucles[1];
+    std::printf(
+        "assembler %.1f / %.1f / %.1f ms (%lld blocks) beside plain loop %.1f / %.1f / %.1f ms (%d prefixes "
+        "parse; min / median / max of 3 rounds): ratio %.2f, longest delivery %.3f ms\n",
+        assemblages.first(), cartes, assemblages.last(), static_cast<long long>(blocs), boucles.first(),
+        reference, boucles.last(), entiers, cartes / reference, pire);
     return 0;
 }

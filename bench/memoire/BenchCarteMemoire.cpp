@@ -33,8 +33,9 @@ double mediane(QList<double> ms)
 // Notes of eight to twenty words from a vocabulary where a few words are common.
 bool remplir(Memoire &m)
 {
-    QStringList vocabulaire{"serveur", "build", "tests", "docker", "cache", "port", "base", "migration",
-                            "deploiement", "client", "journal", "agent", "session", "memoire", "reseau"};
+    QStringList vocabulaire{"serveur", "build", "tests",     "docker",      "cache",
+                            "port",    "base",  "migration", "deploiement", "client",
+                            "journal", "agent", "session",   "memoire",     "reseau"};
     for (int i = 0; i < 2000; ++i)
         vocabulaire << QStringLiteral("terme%1").arg(i);
     QRandomGenerator alea(20000);
@@ -45,8 +46,13 @@ bool remplir(Memoire &m)
             mots << vocabulaire[qsizetype(u * u * u * double(vocabulaire.size()))];
         }
         const QString texte = mots.join(u' ');
-        if (!m.upsert({QStringLiteral("note"), QStringLiteral("note-%1").arg(i), texte, QString(), texte,
-                       {{QStringLiteral("portee"), QStringLiteral("global")}}, {}}))
+        if (!m.upsert({QStringLiteral("note"),
+                       QStringLiteral("note-%1").arg(i),
+                       texte,
+                       QString(),
+                       texte,
+                       {{QStringLiteral("portee"), QStringLiteral("global")}},
+                       {}}))
             return false;
     }
     return true;
@@ -66,7 +72,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::shared_ptr<Memoire> memoire = *ouverte;
-    AppState app(AppState::Options{.dossierEtat = [d = etatDossier.path()] { return d; }, .memoire = memoire});
+    AppState app(
+        AppState::Options{.dossierEtat = [d = etatDossier.path()] { return d; }, .memoire = memoire});
     MemoireCrew &crew = app.memoireCrew();
     crew.atelier().attendre();
 
@@ -92,8 +99,12 @@ int main(int argc, char **argv)
         pire = std::max(pire, sonde.pire());
     }
     const double r = mediane(recherche), c = mediane(carte);
-    std::printf("%d notes, %d runs, %lld hits: showMemoireCard %.2f ms beside Memoire::search %.2f ms (medians), "
-                "ratio %.2f, longest GUI gap %.1f ms\n",
-                nombreNotes, fois, qint64(hits), c, r, c / r, pire);
+    std::sort(recherche.begin(), recherche.end());
+    std::sort(carte.begin(), carte.end());
+    std::printf(
+        "%d notes, %d runs, %lld hits: showMemoireCard %.2f / %.2f / %.2f ms beside Memoire::search %.2f / "
+        "%.2f / %.2f ms (min / median / max), ratio %.2f, longest GUI gap %.1f ms\n",
+        nombreNotes, fois, qint64(hits), carte.first(), c, carte.last(), recherche.first(), r,
+        recherche.last(), c / r, pire);
     return hits > 0 && crew.memoireCards().rowCount() == MemoireCardsModel::maximum ? 0 : 1;
 }

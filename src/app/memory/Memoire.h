@@ -10,8 +10,10 @@
 #include <QMap>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -114,12 +116,22 @@ private:
     struct Lexique;
     struct ClassementsFts;
     std::expected<Lexique, MemoireError> lexiqueVerrouille(const QStringList &termes);
-    std::expected<ClassementsFts, MemoireError> classementsFtsVerrouille(const QStringList &termes,
-                                                                         const Lexique &lexique);
+    static bool lexiqueSur(sqlite3 *connexion, const QStringList &termes, qint64 debut, qint64 fin,
+                           Lexique &lexique);
+    static Lexique joindreMoities(Lexique &&a, Lexique &&b);
+    bool lecteursPrets();
+    std::expected<ClassementsFts, MemoireError>
+    classementsFtsVerrouille(const QStringList &termes,
+                             const std::function<std::expected<const Lexique *, MemoireError>()> &lexique);
 
     sqlite3 *db = nullptr;
     std::mutex lock;
     // What the index's own per-row function fills during a search's full-text pass.
     void *m_passeFts = nullptr;
     bool m_fonctionFts = false;
+    // Two more connections to the file, opened at the first search, each scanning half the
+    // entries for the lexical ranking while this one reads the index.
+    QString m_chemin;
+    std::array<sqlite3 *, 2> m_lecteurs{};
+    bool m_lecteursEssayes = false;
 };

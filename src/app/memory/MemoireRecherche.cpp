@@ -9,12 +9,16 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -350,6 +354,7 @@ struct Memoire::Lexique {
     std::vector<int> sources; // an index into `nomsSources`
     QList<QByteArray> nomsSources;
     std::vector<int> rangs;
+    std::vector<double> scores; // of `rangs`
     std::string octetsCles;
     std::vector<std::pair<size_t, size_t>> cles; // of `rangs`, in `octetsCles`
 };
@@ -360,14 +365,25 @@ struct Memoire::ClassementsFts {
 
 std::expected<Memoire::Lexique, MemoireError> Memoire::lexiqueVerrouille(const QStringList &termes)
 {
-    Requete q(db,
-              "SELECT id, source, source_id, artefact, reformulations, metadata FROM memoire WHERE stale = 0 "
-              "ORDER BY id");
-    if (!q.compilee())
+    Lexique lexique;
+    if (!lexiqueSur(db, termes, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
+                    lexique))
         return std::unexpected(erreur(MemoireError::Cas::prepare));
+    return lexique;
+}
+
+bool Memoire::lexiqueSur(sqlite3 *connexion, const QStringList &termes, qint64 debut, qint64 fin,
+                         Lexique &lexique)
+{
+    Requete q(connexion,
+              "SELECT id, source, source_id, artefact, reformulations, metadata FROM memoire WHERE stale = 0 "
+              "AND id BETWEEN ?1 AND ?2 ORDER BY id");
+    if (!q.compilee())
+        return false;
+    q.entier(1, debut);
+    q.entier(2, fin);
     CompteurTermes compteur(termes);
     CompteurAscii compteurAscii(termes);
-    Lexique lexique;
     struct Note {
         double score;
         int place;
@@ -430,12 +446,93 @@ std::expected<Memoire::Lexique, MemoireError> Memoire::lexiqueVerrouille(const Q
         return cleAvant(octets.substr(a.debut, a.taille), octets.substr(b.debut, b.taille));
     });
     lexique.rangs.reserve(notes.size());
+    lexique.scores.reserve(notes.size());
     lexique.cles.reserve(notes.size());
     for (const Note &n : notes) {
         lexique.rangs.push_back(n.place);
+        lexique.scores.push_back(n.score);
         lexique.cles.emplace_back(n.debut, n.taille);
     }
-    return lexique;
+    return true;
+}
+
+// The two halves' scans as one: the second's entries (the higher ids) after the first's, their
+// rankings merged (no two entries share a key, so the order is total).
+Memoire::Lexique Memoire::joindreMoities(Lexique &&a, Lexique &&b)
+{
+    Lexique l = std::move(a);
+    const int decalage = int(l.vivants.size());
+    const size_t decalageOctets = l.octetsCles.size();
+    std::vector<int> sourcesB;
+    for (const QByteArray &nom : b.nomsSources) {
+        qsizetype i = l.nomsSources.indexOf(nom);
+        if (i < 0) {
+            i = l.nomsSources.size();
+            l.nomsSources.append(nom);
+        }
+        sourcesB.push_back(int(i));
+    }
+    l.vivants.insert(l.vivants.end(), b.vivants.begin(), b.vivants.end());
+    for (const int s : b.sources)
+        l.sources.push_back(sourcesB[size_t(s)]);
+    l.octetsCles += b.octetsCles;
+    const std::string_view octets(l.octetsCles);
+    std::vector<int> rangs;
+    std::vector<double> scores;
+    std::vector<std::pair<size_t, size_t>> cles;
+    rangs.reserve(l.rangs.size() + b.rangs.size());
+    scores.reserve(rangs.capacity());
+    cles.reserve(rangs.capacity());
+    size_t i = 0;
+    size_t j = 0;
+    while (i < l.rangs.size() || j < b.rangs.size()) {
+        bool premier = j >= b.rangs.size();
+        if (!premier && i < l.rangs.size()) {
+            const std::pair<size_t, size_t> cleB{b.cles[j].first + decalageOctets, b.cles[j].second};
+            premier = l.scores[i] != b.scores[j] ? l.scores[i] > b.scores[j]
+                                                 : cleAvant(octets.substr(l.cles[i].first, l.cles[i].second),
+                                                            octets.substr(cleB.first, cleB.second));
+        }
+        if (premier) {
+            rangs.push_back(l.rangs[i]);
+            scores.push_back(l.scores[i]);
+            cles.push_back(l.cles[i]);
+            ++i;
+        } else {
+            rangs.push_back(b.rangs[j] + decalage);
+            scores.push_back(b.scores[j]);
+            cles.emplace_back(b.cles[j].first + decalageOctets, b.cles[j].second);
+            ++j;
+        }
+    }
+    l.rangs = std::move(rangs);
+    l.scores = std::move(scores);
+    l.cles = std::move(cles);
+    return l;
+}
+
+bool Memoire::lecteursPrets()
+{
+    if (!m_lecteursEssayes) {
+        m_lecteursEssayes = true;
+        bool ouverts = !m_chemin.isEmpty();
+        for (sqlite3 *&lecteur : m_lecteurs) {
+            if (!ouverts)
+                break;
+            ouverts = sqlite3_open_v2(QFile::encodeName(m_chemin).constData(), &lecteur,
+                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+            if (ouverts) {
+                sqlite3_busy_timeout(lecteur, 5000);
+                sqlite3_exec(lecteur, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+            }
+        }
+        if (!ouverts)
+            for (sqlite3 *&lecteur : m_lecteurs) {
+                sqlite3_close_v2(lecteur);
+                lecteur = nullptr;
+            }
+    }
+    return m_lecteurs[0] && m_lecteurs[1];
 }
 
 std::expected<QStringList, MemoireError> Memoire::lexicalRankedVerrouille(const QStringList &termes)
@@ -450,8 +547,9 @@ std::expected<QStringList, MemoireError> Memoire::lexicalRankedVerrouille(const 
     return cles;
 }
 
-std::expected<Memoire::ClassementsFts, MemoireError>
-Memoire::classementsFtsVerrouille(const QStringList &termes, const Lexique &lexique)
+std::expected<Memoire::ClassementsFts, MemoireError> Memoire::classementsFtsVerrouille(
+    const QStringList &termes,
+    const std::function<std::expected<const Lexique *, MemoireError>()> &obtenirLexique)
 {
     if (!m_fonctionFts) {
         fts5_api *api = nullptr;
@@ -505,6 +603,11 @@ Memoire::classementsFtsVerrouille(const QStringList &termes, const Lexique &lexi
     const double avgdl = (double)passe.jetonsTable / (double)passe.lignesTable;
     const double k1 = 1.2;
     const double b = 0.75;
+    // The live entries, from the scan that ran meanwhile.
+    const auto lu = obtenirLexique();
+    if (!lu)
+        return std::unexpected(lu.error());
+    const Lexique &lexique = **lu;
     std::array<std::vector<std::pair<double, size_t>>, 3> scores;
     std::vector<int> places(lignes, -1);
     auto curseur = lexique.vivants.cbegin();
@@ -551,7 +654,8 @@ std::expected<QList<QStringList>, MemoireError> Memoire::ftsRankedColonnes(const
     auto lexique = lexiqueVerrouille({});
     if (!lexique)
         return std::unexpected(lexique.error());
-    auto classements = classementsFtsVerrouille(termesIndexes(termes), *lexique);
+    auto classements = classementsFtsVerrouille(
+        termesIndexes(termes), [&]() -> std::expected<const Lexique *, MemoireError> { return &*lexique; });
     if (!classements)
         return std::unexpected(classements.error());
     Requete lit(db, "SELECT source, source_id FROM memoire WHERE id = ?1");
@@ -606,12 +710,52 @@ std::expected<QList<MemoireHit>, MemoireError> Memoire::search(const QString &re
     // One read of the file for the whole search: each statement on its own would take the
     // file's locks and check its journal again, and a lookup of each entry read costs that.
     LectureUnique lecture(db);
-    auto lexique = lexiqueVerrouille(termes);
-    if (!lexique)
-        return std::unexpected(lexique.error());
-    auto classements = classementsFtsVerrouille(termesIndexes(termes), *lexique);
+    const QStringList indexes = termesIndexes(termes);
+    // The lexical scan reads every live entry: on a file, its two halves are scanned on two
+    // more connections while this one reads the index.
+    std::array<Lexique, 2> moities;
+    std::array<bool, 2> lues{false, false};
+    std::optional<qint64> milieu;
+    if (lecteursPrets()) {
+        Requete bornes(db, "SELECT min(id), max(id) FROM memoire");
+        if (bornes.compilee() && bornes.pas() == SQLITE_ROW &&
+            sqlite3_column_type(bornes.st(), 0) != SQLITE_NULL)
+            milieu = sqlite3_column_int64(bornes.st(), 0) +
+                     (sqlite3_column_int64(bornes.st(), 1) - sqlite3_column_int64(bornes.st(), 0)) / 2;
+    }
+    std::array<std::jthread, 2> fils;
+    if (milieu)
+        for (size_t i = 0; i < 2; ++i)
+            fils[i] = std::jthread([&, i] {
+                lues[i] = i == 0 ? lexiqueSur(m_lecteurs[0], termes, std::numeric_limits<qint64>::min(),
+                                              *milieu, moities[0])
+                                 : lexiqueSur(m_lecteurs[1], termes, *milieu + 1,
+                                              std::numeric_limits<qint64>::max(), moities[1]);
+            });
+    std::optional<std::expected<Lexique, MemoireError>> lexiqueLu;
+    const auto obtenirLexique = [&]() -> std::expected<const Lexique *, MemoireError> {
+        if (!lexiqueLu) {
+            if (milieu) {
+                for (std::jthread &f : fils)
+                    f.join();
+                if (lues[0] && lues[1])
+                    lexiqueLu = std::expected<Lexique, MemoireError>(
+                        joindreMoities(std::move(moities[0]), std::move(moities[1])));
+            }
+            if (!lexiqueLu)
+                lexiqueLu = lexiqueVerrouille(termes);
+        }
+        if (!*lexiqueLu)
+            return std::unexpected(lexiqueLu->error());
+        return &**lexiqueLu;
+    };
+    auto classements = classementsFtsVerrouille(indexes, obtenirLexique);
     if (!classements)
         return std::unexpected(classements.error());
+    const auto lu = obtenirLexique();
+    if (!lu)
+        return std::unexpected(lu.error());
+    const Lexique *lexique = *lu;
 
     // The fusion, entries named by their places among the live ones (one per key), each
     // list's shares added in the lists' order.

@@ -3,6 +3,7 @@
 #include "memory/Memoire.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -331,7 +332,7 @@ namespace {
 // A few hundred entries of every source over a small vocabulary (ties, prefixes, accents,
 // capitals), some canvas notes of two scenes, tasks of every age, tags, stale entries.
 struct MemoireAleatoire {
-    std::shared_ptr<Memoire> m = *Memoire::ouvrir(":memory:");
+    std::shared_ptr<Memoire> m;
     QList<MemoireEntry> entrees;
     QMap<QString, MemoireEntry> parCle;
     QStringList vocabulaire{"serveur", "serveurs", "serv",    "build",       "Build",   "tests",
@@ -339,7 +340,8 @@ struct MemoireAleatoire {
                             "port",    "5173",     "base",    "migration",   "migrer",  "le",
                             "pour",    "api",      "journal", "agent",       "ser"};
 
-    explicit MemoireAleatoire(quint32 graine, int n = 300)
+    explicit MemoireAleatoire(quint32 graine, int n = 300, const QString &chemin = QStringLiteral(":memory:"))
+        : m(*Memoire::ouvrir(chemin))
     {
         QRandomGenerator alea(graine);
         auto texte = [&](int max) {
@@ -480,11 +482,14 @@ TEST(RechercheFts, OnePassGivesEachColumnsOwnBm25Ranking)
 }
 
 // The search gives the hits, their order and their scores that the documented steps give,
-// over every key, for any k, with a scene or without.
+// over every key, for any k, with a scene or without; in a file too, where the lexical scan
+// runs in two halves on connections of their own.
 TEST(RechercheMemoireEntiere, GivesWhatTheDocumentedStepsGive)
 {
-    for (const quint32 graine : {4u, 5u}) {
-        MemoireAleatoire a(graine, 400);
+    QTemporaryDir dossier;
+    for (const quint32 graine : {4u, 5u, 6u}) {
+        MemoireAleatoire a(graine, 400,
+                           graine == 6 ? dossier.filePath("memoire.db") : QStringLiteral(":memory:"));
         QRandomGenerator alea(graine + 200);
         for (int q = 0; q < 16; ++q) {
             QStringList mots;
