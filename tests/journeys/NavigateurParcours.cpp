@@ -109,9 +109,30 @@ protected:
     // headers' band; empty when no card shows one.
     QRect globe()
     {
-        const auto boites = taches(photo(QStringLiteral("attente")), QRect(0, 30, 1440, 400), [](QRgb p) {
+        const auto bleu = [](QRgb p) {
             return qBlue(p) > 100 && qBlue(p) - qRed(p) > 70 && qGreen(p) > qRed(p) + 20 && qGreen(p) < qBlue(p);
-        }, 150);
+        };
+        // The card's gaze border is drawn in the same blue while it has the focus: its long
+        // straight runs are no glyph, and are taken out first.
+        QImage ecran = photo(QStringLiteral("attente"));
+        const QImage lu = ecran.copy();
+        for (int y = 0; y < lu.height(); ++y)
+            for (int x = 0, debut = 0; x <= lu.width(); ++x)
+                if (x == lu.width() || !bleu(lu.pixel(x, y))) {
+                    if (x - debut >= 40)
+                        for (int i = debut; i < x; ++i)
+                            ecran.setPixel(i, y, qRgb(0, 0, 0));
+                    debut = x + 1;
+                }
+        for (int x = 0; x < lu.width(); ++x)
+            for (int y = 0, debut = 0; y <= lu.height(); ++y)
+                if (y == lu.height() || !bleu(lu.pixel(x, y))) {
+                    if (y - debut >= 40)
+                        for (int i = debut; i < y; ++i)
+                            ecran.setPixel(x, i, qRgb(0, 0, 0));
+                    debut = y + 1;
+                }
+        const auto boites = taches(ecran, QRect(0, 30, 1440, 400), bleu, 150);
         QRect gauche;
         for (const QRect &b : boites)
             if (gauche.isEmpty() || b.left() < gauche.left())

@@ -10,8 +10,9 @@
 // The user leaves the cockpit alone: after a minute without input (the night's short test
 // threshold) it goes into night mode and takes logind's idle inhibitor; quit by SIGTERM during
 // the night it saves the night log and exits cleanly; relaunched two hours later, it closes the
-// night into a morning report shown as a card, and the heartbeat says there is news. The desktop's
-// buses are private ones, with python-dbusmock's notification daemon and logind.
+// night into a morning report shown as a card in the waiting stack, and the heartbeat says there
+// is news. The desktop's buses are private ones, with python-dbusmock's notification daemon and
+// logind.
 namespace {
 
 wxtest::BureauPrive s_bureau;
@@ -35,9 +36,11 @@ protected:
                 k.env.insert(QString::fromLatin1(v), QStringLiteral("1"));
             s_journaux = k.racine.path();
             s_bureau.brancher(k.env, s_journaux + QStringLiteral("/notifications.log"));
-            s_logind = wxtest::maquette(k.env, {QStringLiteral("--system"), QStringLiteral("--template"), QStringLiteral("logind"),
-                                        QStringLiteral("-l"), s_journaux + QStringLiteral("/logind.log")},
-                                QStringLiteral("org.freedesktop.login1"), true);
+            s_logind = wxtest::maquette(k.env,
+                                        {QStringLiteral("--system"), QStringLiteral("--template"),
+                                         QStringLiteral("logind"), QStringLiteral("-l"),
+                                         s_journaux + QStringLiteral("/logind.log")},
+                                        QStringLiteral("org.freedesktop.login1"), true);
         });
     }
     static void TearDownTestSuite()
@@ -54,7 +57,8 @@ protected:
     }
     QJsonObject session()
     {
-        return QJsonDocument::fromJson(lire(c().support() + QStringLiteral("/session.json")).toUtf8()).object();
+        return QJsonDocument::fromJson(lire(c().support() + QStringLiteral("/session.json")).toUtf8())
+            .object();
     }
 };
 
@@ -64,12 +68,15 @@ TEST_F(VeilleDeNuit, AMinuteAloneBringsTheNightAndTheNextLaunchTellsIt)
     etape(QStringLiteral("nobody touches anything for a minute"));
     ASSERT_TRUE(attendreQue(
         [&] {
-            return c().historique().contains(QStringLiteral("☾ La volerie passe en veilleuse — elle prépare, rien ne part."));
+            return c().historique().contains(
+                QStringLiteral("☾ La volerie passe en veilleuse — elle prépare, rien ne part."));
         },
         QStringLiteral("night mode entered"), 180000));
-    EXPECT_TRUE(attendreQue([&] { return lire(s_journaux + QStringLiteral("/logind.log")).contains(QStringLiteral("Inhibit")); },
-                            QStringLiteral("logind's Inhibit called")));
-    EXPECT_TRUE(lire(s_journaux + QStringLiteral("/logind.log")).contains(QStringLiteral("\"idle\" \"Harlune\"")))
+    EXPECT_TRUE(attendreQue(
+        [&] { return lire(s_journaux + QStringLiteral("/logind.log")).contains(QStringLiteral("Inhibit")); },
+        QStringLiteral("logind's Inhibit called")));
+    EXPECT_TRUE(
+        lire(s_journaux + QStringLiteral("/logind.log")).contains(QStringLiteral("\"idle\" \"Harlune\"")))
         << lire(s_journaux + QStringLiteral("/logind.log")).toStdString();
     photo(QStringLiteral("VeilleDeNuit-veilleuse"));
 
@@ -92,14 +99,30 @@ TEST_F(VeilleDeNuit, AMinuteAloneBringsTheNightAndTheNextLaunchTellsIt)
     }
     c().demarrer();
     c().fenetre();
-    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("☀ Retour de veille : 1 à approuver.")); },
-                            QStringLiteral("the morning report's line")));
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().contains(QStringLiteral("☀ Retour de veille : 1 à approuver.")); },
+        QStringLiteral("the morning report's line")));
     EXPECT_TRUE(attendreQue(
         [&] { return c().historique().contains(QStringLiteral("☀ Retour de veille — il y a du neuf.")); },
         QStringLiteral("the heartbeat's return line")));
     EXPECT_TRUE(attendreQue([&] { return !session().contains(QStringLiteral("nightLog")); },
                             QStringLiteral("the closed night gone from the session")));
-    passerAccueil();
+    // The welcome goes once the window takes the key; the door photographs nothing before.
+    const QString monde = c().maison + QStringLiteral("/monde.png");
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            passerAccueil();
+            return c().appel({QStringLiteral("capture"), QStringLiteral("--chemin"), monde}).code == 0;
+        },
+        QStringLiteral("the welcome gone")));
+    etape(QStringLiteral("the morning report's card at the foot of the window, in the waiting stack"));
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            return !lireMots(QRect(300, 400, 840, 420),
+                             {QStringLiteral("Retour"), QStringLiteral("de"), QStringLiteral("veille")})
+                        .isEmpty();
+        },
+        QStringLiteral("« Retour de veille » above the console")));
     photo(QStringLiteral("VeilleDeNuit-rapport"));
 }
 

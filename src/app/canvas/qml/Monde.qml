@@ -25,8 +25,8 @@ import "qrc:/wexmoor/hold"
 import Wexmoor.Soute
 
 // The world: every node of the cockpit at its world position, over the star field. Its
-// elements come in a fixed order (the table below grows with the subsystems); cards stand
-// at depth 0, windows at the depth the window manager gives them.
+// elements come in a fixed order; cards stand at depth 0, windows at the depth the window
+// manager gives them.
 Item {
     id: monde
     required property QtObject app
@@ -599,7 +599,7 @@ Item {
     // 22d. The conversations with Ridaru, each a window of its own.
     CoucheCartesChat { app: monde.app }
 
-    // 23. The windows: terminals (documents and the touched files join here).
+    // 23. The windows: terminals.
     Repeater {
         model: monde.controleur.terminaux
         delegate: DraggableCard {
