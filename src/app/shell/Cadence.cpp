@@ -3,7 +3,6 @@
 #include "shell/ChronoPerf.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 Cadence &Cadence::partagee()
@@ -26,22 +25,11 @@ int Cadence::avantLeTic(std::uint64_t maintenantNs, int toutesLes)
     return int((reste + 999'999) / 1'000'000);
 }
 
-void Cadence::auProchainTic(QObject *qui, std::function<void()> action, int toutesLes)
+void Cadence::auProchainTic(QObject *qui, std::function<void()> action)
 {
-    m_attentes.insert(qui, Attente{QPointer<QObject>(qui), std::move(action), std::max(1, toutesLes)});
-    armer();
-}
-
-void Cadence::armer()
-{
-    if (m_attentes.isEmpty())
-        return;
-    const std::uint64_t t = ChronoPerf::maintenant();
-    int ms = std::numeric_limits<int>::max();
-    for (const Attente &a : std::as_const(m_attentes))
-        ms = std::min(ms, avantLeTic(t, a.toutesLes));
-    if (!m_minuterie.isActive() || m_minuterie.remainingTime() > ms)
-        m_minuterie.start(ms);
+    m_attentes.insert(qui, Attente{QPointer<QObject>(qui), std::move(action)});
+    if (!m_minuterie.isActive())
+        m_minuterie.start(avantLeTic(ChronoPerf::maintenant()));
 }
 
 void Cadence::annuler(QObject *qui)
@@ -51,24 +39,11 @@ void Cadence::annuler(QObject *qui)
 
 void Cadence::tic()
 {
-    // Which tick of the grid this is: the timer comes a little late at times, never a period.
-    const std::uint64_t periode = std::uint64_t(periodeMs) * 1'000'000;
-    const std::uint64_t indice = (ChronoPerf::maintenant() + periode / 2) / periode;
-    // What waits for a tick of a slower grid stays; an action may ask for the next tick again:
-    // it goes into the next round.
-    auto attentes = std::exchange(m_attentes, {});
-    for (auto it = attentes.begin(); it != attentes.end();) {
-        if (indice % std::uint64_t(it->toutesLes) != 0) {
-            m_attentes.insert(it.key(), std::move(*it));
-            it = attentes.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (const Attente &a : std::as_const(attentes))
+    // An action may ask for the next tick again: it goes into the next round.
+    const auto attentes = std::exchange(m_attentes, {});
+    for (const Attente &a : attentes)
         if (a.qui)
             a.action();
-    armer();
 }
 
 void Battement::setRunning(bool running)

@@ -21,9 +21,8 @@ public:
     static Cadence &partagee();
 
     // `action` runs at the next tick, once however many times `qui` asks meanwhile (its last
-    // action); never once `qui` is gone. With `toutesLes`, at the next tick of the grid of every
-    // `toutesLes` ticks: what asks at a slower pace still falls in the frames of the others.
-    void auProchainTic(QObject *qui, std::function<void()> action, int toutesLes = 1);
+    // action); never once `qui` is gone.
+    void auProchainTic(QObject *qui, std::function<void()> action);
     // A request still waiting is dropped.
     void annuler(QObject *qui);
     bool attend(const QObject *qui) const { return m_attentes.contains(qui); }
@@ -35,12 +34,10 @@ public:
 private:
     Cadence() = default;
     void tic();
-    void armer();
 
     struct Attente {
         QPointer<QObject> qui;
         std::function<void()> action;
-        int toutesLes = 1;
     };
     QHash<const QObject *, Attente> m_attentes;
     QTimer m_minuterie;

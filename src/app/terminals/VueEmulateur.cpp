@@ -3,17 +3,17 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QVarLengthArray>
 #include <QTimer>
 #include <QUrl>
-#include <QVarLengthArray>
 
 #include "kit/agents/GeometrieTerminal.h"
 #include "kit/transfer/BecqueeRetour.h"
@@ -51,7 +51,8 @@ int boutonSouris(Qt::MouseButton b)
 
 } // namespace
 
-VueEmulateur::VueEmulateur(EcranTerminal *ecran, QQuickItem *parent) : QQuickItem(parent), m_ecran(ecran)
+VueEmulateur::VueEmulateur(EcranTerminal *ecran, QQuickItem *parent)
+    : QQuickItem(parent), m_ecran(ecran)
 {
     setFlag(QQuickItem::ItemHasContents, true);
     setAcceptedMouseButtons(Qt::AllButtons);
@@ -94,15 +95,14 @@ void VueEmulateur::definirPolice(const QFont &police)
         m_polices[style] = QRawFont::fromFont(*styles[style]);
         // Only glyphs of the font itself, at its own advance: a fallback font's glyph could
         // be wider than a cell.
-        const bool memeChasse =
-            qFuzzyCompare(QFontMetricsF(*styles[style]).horizontalAdvance(u'M'), m_cellule.width());
+        const bool memeChasse = qFuzzyCompare(QFontMetricsF(*styles[style]).horizontalAdvance(u'M'), m_cellule.width());
         for (char16_t u = 0; u < 128; ++u) {
             quint32 glyphe = 0;
             int n = 1;
             const QChar ch(u);
-            if (memeChasse && u > 32 && u < 127 && m_polices[style].isValid() &&
-                m_polices[style].glyphIndexesForChars(&ch, 1, &glyphe, &n) && n == 1 &&
-                m_polices[style].supportsCharacter(ch))
+            if (memeChasse && u > 32 && u < 127 && m_polices[style].isValid()
+                && m_polices[style].glyphIndexesForChars(&ch, 1, &glyphe, &n) && n == 1
+                && m_polices[style].supportsCharacter(ch))
                 m_glyphesAscii[style][u] = glyphe;
             else
                 m_glyphesAscii[style][u] = 0;
@@ -148,9 +148,7 @@ void VueEmulateur::surSortie()
         guetter();
         return;
     }
-    const bool lent = window() && logiciel(window());
-    Cadence::partagee().auProchainTic(
-        this, [this] { sortieAuTic(); }, lent ? ticsFluxLogiciel : 1);
+    Cadence::partagee().auProchainTic(this, [this] { sortieAuTic(); });
 }
 
 void VueEmulateur::sortieAuTic()
@@ -398,8 +396,8 @@ bool VueEmulateur::tenueEnCours(const QList<BandeDessinee> &etats) const
     // A screen redrawn again and again (a TUI, a progress display) reaches the view in pieces
     // at times: it stays in one piece until the redraws stop, rather than going to bands and
     // back, every band painted and sent up again each way.
-    return m_dUnBloc && etats.size() == m_bandes.size() &&
-           maintenant() - m_toutChange < std::uint64_t(tenueEntiereMs) * 1'000'000;
+    return m_dUnBloc && etats.size() == m_bandes.size()
+           && maintenant() - m_toutChange < std::uint64_t(tenueEntiereMs) * 1'000'000;
 }
 
 QImage VueEmulateur::peindreTout(const QList<BandeDessinee> &etats, qreal dpr)
@@ -486,8 +484,7 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     QList<BandeDessinee> etats;
     etats.reserve(n);
     for (int b = 0; b < n; ++b)
-        etats.push_back(preparees.isEmpty() ? bandeDessinee(b, n, encreDefaut)
-                                            : std::move(preparees[b].etat));
+        etats.push_back(preparees.isEmpty() ? bandeDessinee(b, n, encreDefaut) : std::move(preparees[b].etat));
     // When most bands changed (a full-screen redraw), the view goes up as one texture that
     // every band's node draws from, in one batch, rather than a texture and a draw per band.
     const bool plupart = plupartChangent(etats);
@@ -535,8 +532,7 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         // The software renderer, which draws node by node, gets each band's part on its own.
         const QImage image = prepareeEntiere.isNull() ? peindreTout(etats, dpr) : prepareeEntiere;
         const bool partagee = !logiciel(fenetre);
-        QSGTexture *texture =
-            partagee ? fenetre->createTextureFromImage(image, QQuickWindow::TextureIsOpaque) : nullptr;
+        QSGTexture *texture = partagee ? fenetre->createTextureFromImage(image, QQuickWindow::TextureIsOpaque) : nullptr;
         QSGNode *enfant = racine->firstChild();
         int y = 0;
         for (int b = 0; b < n; ++b, enfant = enfant->nextSibling()) {
@@ -545,9 +541,8 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
             if (partagee)
                 poser(enfant, texture, b == 0, source, etats[b].cadre);
             else
-                poser(enfant,
-                      fenetre->createTextureFromImage(image.copy(source), QQuickWindow::TextureIsOpaque),
-                      true, QRectF(), etats[b].cadre);
+                poser(enfant, fenetre->createTextureFromImage(image.copy(source), QQuickWindow::TextureIsOpaque), true,
+                      QRectF(), etats[b].cadre);
             y += h + 2;
             m_bandes[b] = std::move(etats[b]);
         }

@@ -47,10 +47,6 @@ public:
     static constexpr int tenueEntiereMs = 250;
     // Output this soon after a key typed here is its echo: drawn at once.
     static constexpr int delaiEchoMs = 150;
-    // Ticks of the shared clock between two frames of a flood of output where the CPU paints
-    // the window (the software renderer): 15 a second, a log scrolling past too fast to read
-    // in any case, at half the cost of 30.
-    static constexpr int ticsFluxLogiciel = 2;
 
     explicit VueEmulateur(EcranTerminal *ecran, QQuickItem *parent = nullptr);
 
@@ -215,7 +211,7 @@ private:
     quint64 m_version = 1;
     // The window shows the whole view as one texture (after a change to most bands).
     bool m_dUnBloc = false;
-    std::uint64_t m_toutChange = 0;     // when most bands last changed (monotonic ns)
+    std::uint64_t m_toutChange = 0; // when most bands last changed (monotonic ns)
     std::uint64_t m_derniereSortie = 0; // when output last reached the screen (ns)
     std::uint64_t m_derniereFrappe = 0; // when a key was last typed here (ns)
     bool m_sortieEnAttente = false;

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,45 +81,6 @@ TEST(Cadence, ABeatTicksAtOnceThenOnTheClockUntilStopped)
     const qsizetype arrete = tics.size();
     QTest::qWait(3 * Cadence::periodeMs);
     EXPECT_EQ(tics.size(), arrete);
-}
-
-// One asking at a slower pace is served on the ticks of its own grid, in the same tick as what
-// asks at every tick, which goes on being served at each.
-TEST(Cadence, ASlowerPaceFallsOnItsGridInTheFramesOfTheOthers)
-{
-    Cadence &cadence = Cadence::partagee();
-    const std::uint64_t p = std::uint64_t(Cadence::periodeMs) * msNs;
-    Battement battement;
-    std::vector<std::uint64_t> rapides, lents;
-    QObject::connect(&battement, &Battement::tic, [&] { rapides.push_back(ChronoPerf::maintenant()); });
-    QObject lent;
-    std::function<void()> demander = [&] {
-        cadence.auProchainTic(
-            &lent,
-            [&] {
-                lents.push_back(ChronoPerf::maintenant());
-                if (lents.size() < 5)
-                    demander();
-            },
-            3);
-    };
-    battement.setRunning(true);
-    demander();
-    ASSERT_TRUE(wxtest::attendre([&] { return lents.size() >= 5; }, 3000));
-    battement.setRunning(false);
-    for (size_t i = 0; i < lents.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "slow serve " << i);
-        EXPECT_EQ((lents[i] + p / 2) / p % 3, 0u) << "on the grid of every third tick";
-        if (i > 0) {
-            EXPECT_GE(lents[i] - lents[i - 1], 5 * p / 2) << "not at the ticks between";
-        }
-        const bool avecUnRapide = std::any_of(rapides.begin(), rapides.end(), [&](std::uint64_t t) {
-            return (t > lents[i] ? t - lents[i] : lents[i] - t) < msNs;
-        });
-        EXPECT_TRUE(avecUnRapide) << "in a tick the beat was served at";
-    }
-    // The beat went on at every tick meanwhile: about three for each slow one.
-    EXPECT_GE(rapides.size(), 3 * (lents.size() - 1));
 }
 
 } // namespace
