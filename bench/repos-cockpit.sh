@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # The real cockpit left alone, in each state a user leaves it in: its CPU over 10 s of rest,
-# read from /proc/<pid>/stat, on an X server of its own, with each of the two renderers a
-# machine without a GPU runs it on: Qt Quick's software backend, and the default OpenGL road
-# on Mesa's llvmpipe (which draws the whole window at each frame). Beside it,
-# in the same run and at the same time, the same cockpit in the same state with the desktop's
+# read from /proc/<pid>/stat, on an X server of its own whose GL is Mesa's llvmpipe, as on a
+# machine without a GPU: with the renderer the cockpit picks there (Qt Quick's software
+# backend, which repaints only what changed), and, for comparison, with the OpenGL road forced
+# (QSG_RHI_BACKEND=opengl: llvmpipe draws the whole window at each frame). Beside it, in the
+# same run and at the same time, the same cockpit in the same state with the desktop's
 # animations off (its reduce-motion setting: nothing animates), so the machine's load falls on
 # both alike. States: the welcome; the tutorial open (as at every launch until it is finished);
 # four idle agents (the fake agent) with the tutorial still open; the canvas with the companion
 # at rest and no tutorial.
-# Goal: at rest ≤ 3 % of a core in each state.
+# Goal: at rest ≤ 2 % of a core in each state, with the renderer the cockpit picks.
 # Usage: bench/repos-cockpit.sh <build-dir> [seconds measured, 10]
 set -euo pipefail
 . "$(dirname "$0")/commun/verdict.sh"
-banc_objectif "at rest ≤ 3 % of a core in each state, with either renderer"
+banc_objectif "at rest ≤ 2 % of a core in each state, with the renderer the cockpit picks on llvmpipe"
 
 build=${1:-build}
 duree=${2:-10}
@@ -40,7 +41,8 @@ banc_nettoyage cleanup
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# One cockpit in state $2, animations on ($3 = 1) or off, renderer $4 (logiciel or opengl);
+# One cockpit in state $2, animations on ($3 = 1) or off, renderer $4 (choisi: the cockpit's
+# own choice, or opengl);
 # prints its share of a core at rest, in %.
 mesurer() {
     local nom=$1 etat=$2 anime=$3 rendu=$4 dossier="$work/$1"
@@ -59,12 +61,9 @@ mesurer() {
         echo $! >"$dossier/xvfb"
         read -r numero <&3
         export DISPLAY=":$numero" QT_QPA_PLATFORM=xcb GSETTINGS_BACKEND=keyfile
-        if [ "$rendu" = logiciel ]; then
-            export QT_QUICK_BACKEND=software
-        else
-            unset QT_QUICK_BACKEND
-            export LIBGL_ALWAYS_SOFTWARE=1
-        fi
+        unset QT_QUICK_BACKEND QSG_RHI_BACKEND
+        export LIBGL_ALWAYS_SOFTWARE=1
+        if [ "$rendu" = opengl ]; then export QSG_RHI_BACKEND=opengl; fi
         export HOME="$dossier/home" XDG_DATA_HOME="$dossier/home/.local/share" XDG_CONFIG_HOME="$dossier/home/.config"
         export XDG_CACHE_HOME="$dossier/home/.cache" WX_SUPPORT_DIR="$dossier/etat" XDG_RUNTIME_DIR="$dossier/run"
         export TMUX_TMPDIR="$dossier/tmux" LANG=C.UTF-8 WX_BREVET=$brevet PATH="$dossier/home/.local/bin:$PATH"
@@ -99,7 +98,7 @@ mesurer() {
 
 echo "état         rendu      cockpit %   sans animation %"
 for etat in accueil tutoriel agents orbe; do
-    for rendu in logiciel opengl; do
+    for rendu in choisi opengl; do
         # A cockpit and its peer at once, as one cockpit runs on a desktop: llvmpipe spreads a
         # frame over every core, so more cockpits at once would measure each other's frames.
         mesurer "$etat-$rendu-anime" "$etat" 1 "$rendu" >"$work/$etat-$rendu-anime.res" &
@@ -107,7 +106,9 @@ for etat in accueil tutoriel agents orbe; do
         wait
         a=$(cat "$work/$etat-$rendu-anime.res") f=$(cat "$work/$etat-$rendu-fixe.res")
         printf '%-12s %-10s %9s   %16s\n' "$etat" "$rendu" "$a" "$f"
-        banc_but "$etat, $rendu: ≤ 3 % of a core" "float('$a') <= 3" "$a %"
+        if [ "$rendu" = choisi ]; then
+            banc_but "$etat: ≤ 2 % of a core" "float('$a') <= 2" "$a %"
+        fi
         # Each pair goes before the next one comes.
         for f in "$work/$etat-$rendu"-*/pid "$work/$etat-$rendu"-*/xvfb; do
             [ -s "$f" ] && kill "$(cat "$f")" 2>/dev/null || true

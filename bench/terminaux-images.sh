@@ -28,7 +28,8 @@ chmod +x "$maison/.local/bin/claude"
 # No warm brain process, and a brain address nothing listens on: nothing leaves the machine.
 printf 'BRAIN_WARM=0\nHARLUNE_LLM_BASE=http://127.0.0.1:9\n' > "$maison/brelvo/.env"
 
-# Drawn by the OpenGL road on Mesa's llvmpipe, as on a machine without a GPU.
+# GL by Mesa's llvmpipe, as on a machine without a GPU: the root view is drawn by the renderer
+# the cockpit picks there.
 export HOME="$maison" TMUX_TMPDIR="$work/cockpit/tmux" XDG_RUNTIME_DIR="$work/cockpit/run"
 export WX_LIVREUR_FAST=1 LIBGL_ALWAYS_SOFTWARE=1
 unset QT_QUICK_BACKEND TMUX TMUX_PANE XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_STATE_HOME

@@ -7,6 +7,7 @@
 
 #include "canvas/RaccourcisCanvas.h"
 #include "mainwindow/VueRacine.h"
+#include "platform/ChoixRendu.h"
 #include "shell/AppDelegate.h"
 #include "state/AppState.h"
 #include "terminals/PosteTerminaux.h"
@@ -56,7 +57,8 @@ std::optional<banc::Mesure> ouvrirEtMesurer(QQuickWindow *fenetre, AppState &app
                 if (vus.contains(s.sessionId))
                     continue;
                 const auto surface = app.terminaux().surface(s.sessionId);
-                const QString vu = surface ? surface->tampon().simplified().right(160) : QStringLiteral("(no surface)");
+                const QString vu =
+                    surface ? surface->tampon().simplified().right(160) : QStringLiteral("(no surface)");
                 std::fprintf(stderr, "  %s: %s\n", qPrintable(s.nom), qPrintable(vu));
             }
             return std::nullopt;
@@ -66,7 +68,8 @@ std::optional<banc::Mesure> ouvrirEtMesurer(QQuickWindow *fenetre, AppState &app
     const qint64 demarrage = 120'000 - limite.remainingTime();
     banc::attendre(2000);
     // A profiler can be attached from here.
-    std::printf("measuring %d live terminal(s) for 6 s (started in %.1f s)\n", total, double(demarrage) / 1000);
+    std::printf("measuring %d live terminal(s) for 6 s (started in %.1f s)\n", total,
+                double(demarrage) / 1000);
     banc::ChronoImages chrono(fenetre);
     banc::attendre(6000);
     return chrono.arreter();
@@ -79,6 +82,8 @@ int main(int argc, char **argv)
     // The cockpit's usual start: no tutorial at first launch.
     qputenv("WX_BREVET", "0");
     QGuiApplication qapp(argc, argv);
+    // The renderer the cockpit would pick on this machine.
+    ChoixRendu::choisir(QProcessEnvironment::systemEnvironment());
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir dossier;
     AppState app(AppState::Options{.dossierEtat = [d = dossier.path()] { return d; }});

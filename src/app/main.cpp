@@ -5,6 +5,7 @@
 #include "kit/temps/Horloge.h"
 #include "kit/theme/PoliceTerminal.h"
 #include "platform/BusSession.h"
+#include "platform/ChoixRendu.h"
 #include "platform/DispositionClavier.h"
 #include "platform/FilsLaisses.h"
 #include "platform/StateDirectory.h"
@@ -16,7 +17,6 @@
 
 #include <QGuiApplication>
 #include <QWindow>
-
 
 namespace wx {
 const char *versionCoeur();
@@ -49,6 +49,8 @@ int lancer(int argc, char **argv)
     // The web engine's shared graphics context and our local-page scheme come before the app.
     Navigateur::preparerMoteur();
     QGuiApplication app(argc, argv);
+    // Before the first Qt Quick window: its renderer depends on what would draw it.
+    ChoixRendu::choisir(env);
     Navigateur::enregistrerTypes();
     // Where right Alt is AltGr, the default voice-command key is one that types nothing; known
     // before any setting reads the keys.

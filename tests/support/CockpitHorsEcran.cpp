@@ -126,6 +126,10 @@ void CockpitReel::surEcranX(const QString &taille, bool fichierEcran)
     ASSERT_FALSE(affichage.isEmpty());
     env.insert(QStringLiteral("DISPLAY"), affichage);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // On an X server the renderer is the one the cockpit picks where Mesa's CPU rasteriser
+    // would draw its OpenGL, as on a machine without a GPU.
+    env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
 }
 
 void CockpitReel::enregistrerLaVoix()
