@@ -1,17 +1,20 @@
 #include "platform/audio/MotAppelPocketsphinx.h"
 
 #include "platform/audio/ReconnaisseurPocketsphinx.h"
+#include "platform/audio/VocabulairePocketsphinx.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <pocketsphinx.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -41,8 +44,54 @@ QByteArray MotAppelPocketsphinx::motsCles()
         "harlune /1e-10/\nharkune /1e-17/\nhorlune /1e-17/\nherlune /1e-17/\nharlener /1e-10/\n");
 }
 
+namespace {
+
+// The wake word's share of each word's probability in the reading again: enough that a wake
+// word said plainly is read as itself; where it stands decides.
+constexpr float partMotAppel = 0.9f;
+// Before the wake word, within the 0.3 s that precede it, the voice pauses for 80 ms at least
+// (10 ms frames at under a tenth of the wake word's loudness): it opens what is said.
+constexpr int tramesAvant = 30;
+constexpr int tramesDePause = 8;
+constexpr double pause = 0.1;
+constexpr size_t echantillonsParTrame = 160;
+
+bool remplissage(const char *mot)
+{
+    return mot[0] == '<' || mot[0] == '[' || mot[0] == '+';
+}
+
+double rms(const std::vector<qint16> &pcm, size_t debut, size_t fin)
+{
+    fin = std::min(fin, pcm.size());
+    if (fin <= debut)
+        return 0;
+    double somme = 0;
+    for (size_t i = debut; i < fin; ++i)
+        somme += double(pcm[i]) * double(pcm[i]);
+    return std::sqrt(somme / double(fin - debut));
+}
+
+// Whether the voice paused just before frame `debut`, the wake word being as loud as `voix`.
+bool pauseAvant(const std::vector<qint16> &pcm, int debut, double voix)
+{
+    int suite = 0, meilleure = 0;
+    for (int t = std::max(0, debut - tramesAvant); t < debut + 3; ++t) {
+        const size_t a = size_t(t) * echantillonsParTrame;
+        if (a + echantillonsParTrame > pcm.size())
+            break;
+        suite = rms(pcm, a, a + echantillonsParTrame) < pause * voix ? suite + 1 : 0;
+        meilleure = std::max(meilleure, suite);
+    }
+    return meilleure >= tramesDePause;
+}
+
+} // namespace
+
 struct MotAppelPocketsphinx::Travail {
     QString acoustique;
+    QString langage;
+    QString dictionnaireGeneral;
     QPointer<MotAppelPocketsphinx> proprietaire;
     std::mutex verrou;
     std::condition_variable signal;
@@ -53,6 +102,9 @@ struct MotAppelPocketsphinx::Travail {
 
     cmd_ln_t *config = nullptr;
     ps_decoder_t *decodeur = nullptr;
+    // The whole language, every frame kept so that a word's frames are the window's.
+    cmd_ln_t *configLecteur = nullptr;
+    ps_decoder_t *lecteur = nullptr;
 
     void poster(std::function<void()> o)
     {
@@ -103,8 +155,93 @@ struct MotAppelPocketsphinx::Travail {
             decodeur = ps_init(config);
         if (!decodeur)
             return QStringLiteral("pocketsphinx n'a pas chargé le mot d'appel");
+        if (const auto erreur = chargerLecteur(hmm))
+            return erreur;
         pret = true;
         return std::nullopt;
+    }
+
+    std::optional<QString> chargerLecteur(const QByteArray &hmm)
+    {
+        for (const QString &f : {langage, dictionnaireGeneral})
+            if (!QFileInfo(f).isFile())
+                return QStringLiteral("modèle de langue absent : %1").arg(f);
+        const QByteArray d = dictionnaireGeneral.toLocal8Bit();
+        const QByteArray lm = langage.toLocal8Bit();
+        configLecteur = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict", d.constData(),
+                                    "-remove_silence", "no", "-logfn", "/dev/null", nullptr);
+        if (configLecteur)
+            lecteur = ps_init(configLecteur);
+        ngram_model_t *generique = lecteur ? ngram_model_read(configLecteur, lm.constData(), NGRAM_AUTO,
+                                                              logmath_retain(ps_get_logmath(lecteur)))
+                                           : nullptr;
+        if (!generique)
+            return QStringLiteral("pocketsphinx n'a pas chargé le modèle de langue : %1").arg(langage);
+        // The wake word's ways of saying it, a small model of their own mixed into the language:
+        // the words of the dictionary first, which no search holds yet.
+        QList<QStringList> formes;
+        for (const QByteArray &ligne : dictionnaire().split('\n')) {
+            const qsizetype espace = ligne.indexOf(' ');
+            if (espace <= 0)
+                continue;
+            const QByteArray mot = ligne.left(espace), phones = ligne.mid(espace + 1);
+            ps_add_word(lecteur, mot.constData(), phones.constData(), FALSE);
+            formes << QStringList{QString::fromUtf8(mot)};
+        }
+        QTemporaryFile fichier;
+        ngram_model_t *appel = nullptr;
+        if (fichier.open() && fichier.write(VocabulairePocketsphinx::arpa(formes).toUtf8()) > 0 &&
+            fichier.flush()) {
+            const QByteArray chemin = fichier.fileName().toLocal8Bit();
+            appel = ngram_model_read(configLecteur, chemin.constData(), NGRAM_ARPA,
+                                     logmath_retain(ps_get_logmath(lecteur)));
+        }
+        if (!appel) {
+            ngram_model_free(generique);
+            return QStringLiteral("pocketsphinx n'a pas chargé le mot d'appel");
+        }
+        ngram_model_t *modeles[2] = {generique, appel};
+        char nomGenerique[] = "generique", nomAppel[] = "appel";
+        char *noms[2] = {nomGenerique, nomAppel};
+        const float32 poids[2] = {1.0f - partMotAppel, partMotAppel};
+        ngram_model_t *melange = ngram_model_set_init(configLecteur, modeles, noms, poids, 2);
+        if (!melange) {
+            ngram_model_free(generique);
+            ngram_model_free(appel);
+            return QStringLiteral("pocketsphinx n'a pas chargé le mot d'appel");
+        }
+        // The search keeps its own reference to the mix.
+        const bool ok = ps_set_lm(lecteur, "phrase", melange) == 0 && ps_set_search(lecteur, "phrase") == 0;
+        ngram_model_free(melange);
+        if (!ok)
+            return QStringLiteral("pocketsphinx n'a pas chargé le modèle de langue : %1").arg(langage);
+        return std::nullopt;
+    }
+
+    // Keyword spotting alone takes the wake word's sounds inside other words (« parliament »,
+    // « our launch »): what it heard is read again with the whole language, and stands only when
+    // the wake word is then the first word said, after a pause.
+    QStringList confirmer(const std::vector<qint16> &pcm)
+    {
+        if (ps_start_utt(lecteur) < 0)
+            return {};
+        ps_process_raw(lecteur, pcm.data(), pcm.size(), FALSE, TRUE);
+        ps_end_utt(lecteur);
+        for (ps_seg_t *s = ps_seg_iter(lecteur); s; s = ps_seg_next(s)) {
+            const char *mot = ps_seg_word(s);
+            if (remplissage(mot))
+                continue;
+            const QString lu = QString::fromUtf8(mot);
+            int debut = 0, fin = 0;
+            ps_seg_frames(s, &debut, &fin);
+            ps_seg_free(s);
+            if (!WakeWordDetect::match({lu}) || debut < 0 || fin <= debut)
+                return {};
+            const double voix =
+                rms(pcm, size_t(debut) * echantillonsParTrame, size_t(fin + 1) * echantillonsParTrame);
+            return voix > 0 && pauseAvant(pcm, debut, voix) ? QStringList{lu} : QStringList{};
+        }
+        return {};
     }
 
     QStringList reperer(const std::vector<float> &echantillons)
@@ -127,7 +264,9 @@ struct MotAppelPocketsphinx::Travail {
         ps_end_utt(decodeur);
         qint32 score = 0;
         const char *hyp = ps_get_hyp(decodeur, &score);
-        return QString::fromUtf8(hyp ? hyp : "").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList mots =
+            QString::fromUtf8(hyp ? hyp : "").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return WakeWordDetect::match(mots) ? confirmer(pcm) : QStringList{};
     }
 
     void boucle()
@@ -144,17 +283,21 @@ struct MotAppelPocketsphinx::Travail {
             }
             o();
         }
-        if (decodeur)
-            ps_free(decodeur);
-        if (config)
-            cmd_ln_free_r(config);
+        for (ps_decoder_t *d : {decodeur, lecteur})
+            if (d)
+                ps_free(d);
+        for (cmd_ln_t *c : {config, configLecteur})
+            if (c)
+                cmd_ln_free_r(c);
     }
 };
 
 MotAppelPocketsphinx::MotAppelPocketsphinx(QString acoustique) : travail_(std::make_shared<Travail>())
 {
-    travail_->acoustique =
-        acoustique.isEmpty() ? ReconnaisseurPocketsphinx::Modele::anglaisUS().acoustique : acoustique;
+    const auto modele = ReconnaisseurPocketsphinx::Modele::anglaisUS();
+    travail_->acoustique = acoustique.isEmpty() ? modele.acoustique : acoustique;
+    travail_->langage = modele.langage;
+    travail_->dictionnaireGeneral = modele.dictionnaire;
     travail_->proprietaire = this;
     travail_->fil = std::thread([t = travail_] { t->boucle(); });
 }

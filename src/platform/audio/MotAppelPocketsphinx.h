@@ -7,10 +7,11 @@
 #include <memory>
 
 // The wake word's models on this system: pocketsphinx's US English acoustic model in keyword
-// mode, with the wake word's French and English pronunciations as its only words. Loading and
-// spotting run on a thread of its own, one call after the other in the order they came.
-class MotAppelPocketsphinx final : public QObject, public WakeSpotterBackend
-{
+// mode, with the wake word's French and English pronunciations as its keywords; what it spots is
+// read again with the US English language model, the wake word among its words, and heard only
+// when the wake word opens what was said. Loading and spotting run on a thread of its own, one
+// call after the other in the order they came.
+class MotAppelPocketsphinx final : public QObject, public WakeSpotterBackend {
     Q_OBJECT
 public:
     // The acoustic model folder; pocketsphinx-en-us's by default.

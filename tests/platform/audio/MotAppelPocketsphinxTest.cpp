@@ -29,10 +29,16 @@ TEST(MotAppelPocketsphinx, HearsTheWakeWordInBothLanguagesAndNothingElse)
         {"en-us", "open a terminal", false},
         {"en-us", "close the window and open a terminal", false},
         {"fr", "ouvre un terminal et ferme tout", false},
+        // Its sounds inside other words.
+        {"en-us", "The parliament voted on the new law this morning.", false},
+        {"en", "Our launch is planned for the end of the month, after the holidays.", false},
+        {"en-us", "I had lunch with Carl and we talked about the hard line on the budget.", false},
+        {"en", "The server in Harlem went down twice this week.", false},
     };
     int n = 0;
     for (const Cas &c : cas) {
-        const QString wav = wxtest::phraseWav(dossier.path(), QString::number(++n), c.voix, QString::fromUtf8(c.texte));
+        const QString wav =
+            wxtest::phraseWav(dossier.path(), QString::number(++n), c.voix, QString::fromUtf8(c.texte));
         ASSERT_FALSE(wav.isEmpty());
         const std::vector<qint16> pcm = wxtest::echantillonsWav(wav);
         int reveils = 0;
