@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <memory>
@@ -307,6 +308,85 @@ TEST_F(AgentsSurUnHote, ARemoteSceneShownAtTheQuitBringsItsAgentBack)
                             QStringLiteral("its pane as it was left")));
     attendreImmobile(QRect(0, 40, 1440, 760), QStringLiteral("the scene at rest"));
     photo(QStringLiteral("AgentsSurUnHote-scene-distante"));
+}
+
+// A session of the cockpit's kind running on banc that no scene holds (the agent of an older
+// run, say): after a restart it is offered in « Sessions retrouvées », as one on this machine
+// would be, and « Rebrancher » joins it on banc as it was left.
+TEST_F(AgentsSurUnHote, ASessionOnTheHostNoSceneHoldsIsOfferedAfterARestart)
+{
+    etape(QStringLiteral("every window closed, the cockpit quits; banc keeps only a session no scene knows"));
+    ASSERT_EQ(c().appel({QStringLiteral("fermer_tout")}).code, 0);
+    ASSERT_TRUE(attendreQue([&] { return agents().isEmpty(); }, QStringLiteral("no agent left")))
+        << QJsonDocument(etat()).toJson().toStdString();
+    ASSERT_TRUE(c().arreter());
+    const QString tmux = QStringLiteral("harlune-claude-5");
+    const QStringList anciennes = sessionsSurLHote();
+    QProcess nouvelle;
+    nouvelle.setProcessEnvironment(s_serveur->environnementTmux());
+    nouvelle.start(QStringLiteral("tmux"),
+                   {QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"), tmux,
+                    QStringLiteral("sh"), QStringLiteral("-c"),
+                    QStringLiteral("echo survivant-sur-banc; exec sleep 86400")});
+    ASSERT_TRUE(nouvelle.waitForFinished(10000));
+    ASSERT_EQ(nouvelle.exitCode(), 0) << nouvelle.readAllStandardError().toStdString();
+    // The scenes' sessions end: what they recorded is gone, only the new one runs there.
+    for (const QString &ancienne : anciennes)
+        s_serveur->tmux({QStringLiteral("kill-session"), QStringLiteral("-t"), u'=' + ancienne});
+    ASSERT_EQ(sessionsSurLHote(), QStringList{tmux});
+
+    etape(QStringLiteral("started again: « Sessions retrouvées » offers banc's session"));
+    c().demarrer();
+    c().fenetre();
+    passerAccueil();
+    // What the scene shown reopens itself is closed, so that nothing lies over the card.
+    for (const auto &[nom, t] : agents())
+        if (t != tmux)
+            c().appel({QStringLiteral("fermer"), nom});
+    const QRect canvas(0, 40, 1440, 760);
+    QRect titre;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            titre = lireMots(canvas, {QStringLiteral("Sessions"), QStringLiteral("retrouvées")});
+            return !titre.isNull();
+        },
+        QStringLiteral("the card « Sessions retrouvées »"), 60000))
+        << QJsonDocument(etat()).toJson().toStdString()
+        << "\nbanc: " << sessionsSurLHote().join(u' ').toStdString();
+    // Its one row, under the title: the « Rebrancher » pill at the row's right.
+    const QPoint rebrancher(titre.left() + 202, titre.center().y() + 45);
+    photo(QStringLiteral("AgentsSurUnHote-retrouvee"));
+    for (const auto &[nom, t] : agents())
+        EXPECT_NE(t, tmux) << "banc's session joined before it was asked";
+
+    etape(QStringLiteral("« Rebrancher »: the session joined on banc, as it was left"));
+    cliquer(rebrancher.x(), rebrancher.y());
+    QString nom;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            for (const auto &[n, t] : agents())
+                if (t == tmux)
+                    nom = n;
+            return !nom.isEmpty();
+        },
+        QStringLiteral("an agent on %1").arg(tmux)))
+        << QJsonDocument(etat()).toJson().toStdString();
+    EXPECT_EQ(agent(nom).value(QStringLiteral("hote")).toString(), QStringLiteral("banc"));
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            return c()
+                .appel({QStringLiteral("lire_terminal"), nom})
+                .texte.contains(QStringLiteral("survivant-sur-banc"));
+        },
+        QStringLiteral("%1's screen as it was left").arg(nom)));
+    EXPECT_EQ(QString::fromUtf8(
+                  s_serveur->tmux({QStringLiteral("display-message"), QStringLiteral("-p"),
+                                   QStringLiteral("-t"), tmux, QStringLiteral("#{pane_current_command}")}))
+                  .trimmed(),
+              QStringLiteral("sleep"))
+        << "the session's program started anew on the host";
+    attendreImmobile(canvas, QStringLiteral("the canvas at rest"));
+    photo(QStringLiteral("AgentsSurUnHote-retrouvee-rebranchee"));
 }
 
 } // namespace

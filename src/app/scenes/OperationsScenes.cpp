@@ -498,7 +498,7 @@ void rebrancherSceneLocale(AppState &app, const QString &id, const QMap<QString,
         // The call sign the session kept, as the survivors' listing read it before this probe.
         std::optional<QString> indicatif;
         for (const Survivant &s : poste.survivants().survivants())
-            if (s.nom == nom && !s.indicatif.isEmpty())
+            if (s.hote.isEmpty() && s.nom == nom && !s.indicatif.isEmpty())
                 indicatif = s.indicatif;
         poste.ouvrirTerminal(*cli, {.tmuxImpose = nom,
                                     .reprendreFil = fil,

@@ -10,6 +10,7 @@
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "terminals/PosteTerminaux.h"
+#include "terminals/StoreSurvivants.h"
 #include "terminals/Survivants.h"
 #include "terminals/TerminauxStore.h"
 
@@ -51,7 +52,8 @@ ScenesDistantes::ScenesDistantes(AppState &app) : QObject(&app), m_app(app)
     crochets.basculerScene = [&app](const QString &id) { OperationsScenes::basculerScene(app, id); };
 }
 
-std::optional<qsizetype> ScenesDistantes::indexDeScene(const QList<SceneWorkspace> &scenes, const QString &hote,
+std::optional<qsizetype> ScenesDistantes::indexDeScene(const QList<SceneWorkspace> &scenes,
+                                                       const QString &hote,
                                                        const std::optional<QString> &dossier)
 {
     const QString cle = plierHote(hote);
@@ -85,7 +87,8 @@ QString ScenesDistantes::assurerSceneDistante(const QString &hote, const std::op
     SceneWorkspace scene;
     scene.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     scene.dossier = dossierDemande(dossier);
-    const QString nomDossier = scene.dossier ? SceneWorkspace::nomDeDossierDistant(*scene.dossier) : QString();
+    const QString nomDossier =
+        scene.dossier ? SceneWorkspace::nomDeDossierDistant(*scene.dossier) : QString();
     scene.nom = nomDossier.isEmpty() ? hote : nomDossier;
     scene.hote = hote;
     geo.setScenes(geo.scenes() + QList<SceneWorkspace>{scene});
@@ -184,6 +187,7 @@ void ScenesDistantes::rebrancherAutresHotes(const SceneWorkspace &scene)
         m_app.posteTerminaux().ouvrirTerminal(*cli, {.hote = record,
                                                      .tmuxImpose = entree->tmux,
                                                      .reason = QStringLiteral("scene-distante-rebranche")});
+        m_app.posteTerminaux().survivants().retirer(entreeAutreHote(record->nom, entree->tmux));
         if (!rouvertes.contains(record->nom))
             ordre.append(record->nom);
         ++rouvertes[record->nom];
@@ -206,19 +210,22 @@ void ScenesDistantes::rebrancherHoteDeLaScene(const SceneWorkspace &scene)
     QSet<QString> vivants;
     for (const SessionTerminal &s : m_app.terminaux().sessions())
         vivants.insert(s.sessionId);
-    const auto verdict = RebranchementScene::decider(scene, hotes.noms(),
-                                                     hotes.joignable(record ? record->nom : *scene.hote), vivants);
+    const auto verdict = RebranchementScene::decider(
+        scene, hotes.noms(), hotes.joignable(record ? record->nom : *scene.hote), vivants);
 
     namespace V = RebranchementScene::Verdicts;
     if (const auto *inconnu = std::get_if<V::HoteInconnu>(&verdict)) {
-        m_app.showToast(Lf(QStringLiteral("%@ n'est plus dans la table des hôtes — la scène reste, vide."), inconnu->hote));
-        m_app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Scène distante : hôte inconnu — %@"), inconnu->hote));
+        m_app.showToast(Lf(QStringLiteral("%@ n'est plus dans la table des hôtes — la scène reste, vide."),
+                           inconnu->hote));
+        m_app.addHistory(QStringLiteral("✕"),
+                         Lf(QStringLiteral("Scène distante : hôte inconnu — %@"), inconnu->hote));
         return;
     }
     if (const auto *injoignable = std::get_if<V::Injoignable>(&verdict)) {
-        m_app.showToast(
-            Lf(QStringLiteral("%@ ne répond pas — fenêtres non rouvertes. Réessayez plus tard."), injoignable->hote));
-        m_app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Scène distante : %@ injoignable"), injoignable->hote));
+        m_app.showToast(Lf(QStringLiteral("%@ ne répond pas — fenêtres non rouvertes. Réessayez plus tard."),
+                           injoignable->hote));
+        m_app.addHistory(QStringLiteral("✕"),
+                         Lf(QStringLiteral("Scène distante : %@ injoignable"), injoignable->hote));
         return;
     }
     const auto *rebrancher = std::get_if<V::Rebrancher>(&verdict);
@@ -231,7 +238,9 @@ void ScenesDistantes::rebrancherHoteDeLaScene(const SceneWorkspace &scene)
             continue;
         m_app.posteTerminaux().ouvrirTerminal(
             *cli, {.hote = record, .tmuxImpose = tmux, .reason = QStringLiteral("scene-distante-rebranche")});
+        m_app.posteTerminaux().survivants().retirer(entreeAutreHote(record->nom, tmux));
     }
-    m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Scène distante rebranchée : %lld session(s) sur %@"),
-                                            qint64(rebrancher->noms.size()), record->nom));
+    m_app.addHistory(QStringLiteral("•"),
+                     Lf(QStringLiteral("Scène distante rebranchée : %lld session(s) sur %@"),
+                        qint64(rebrancher->noms.size()), record->nom));
 }

@@ -20,12 +20,12 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
-#include <QSet>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -112,8 +112,7 @@ public:
         // The tool's own trust of a folder on this machine; the sentence for the user when its
         // settings file was left alone.
         Crochet<std::optional<QString>(const AgentCLI &cli, const QString &dossier, const QString &home)>
-            accorderPreConfiance{
-            "PosteTerminaux::Crochets::accorderPreConfiance"};
+            accorderPreConfiance{"PosteTerminaux::Crochets::accorderPreConfiance"};
         // The variables of the tool's active account.
         Crochet<QMap<QString, QString>(const QString &idCli)> envComptes{
             "PosteTerminaux::Crochets::envComptes"};
@@ -245,9 +244,12 @@ private:
     void lancer(const std::shared_ptr<Lancement> &l);
     void ecrire(const JobLivraison &job, SurfaceTerminal &surface, const QString &session,
                 const QDateTime &maintenant, bool parle);
-    void majJob(const QString &id, const QDateTime &maintenant, const std::function<void(JobLivraison &)> &changement);
-    void annoncerAttente(const JobLivraison &job, VerdictPret verdict, const SessionTerminal &session, bool parle);
-    bool ecranPasPose(const JobLivraison &job, const SessionTerminal &session, const QDateTime &maintenant) const;
+    void majJob(const QString &id, const QDateTime &maintenant,
+                const std::function<void(JobLivraison &)> &changement);
+    void annoncerAttente(const JobLivraison &job, VerdictPret verdict, const SessionTerminal &session,
+                         bool parle);
+    bool ecranPasPose(const JobLivraison &job, const SessionTerminal &session,
+                      const QDateTime &maintenant) const;
     void parquer(const JobLivraison &job, const SessionTerminal &session, const QString &raison, bool parle);
     void rappeler(const QString &jobId, const ResultatEnvoi &resultat);
     void amenerDevant(const QString &session);
@@ -274,6 +276,7 @@ private:
     GouverneurDemarrages m_gouverneur;
     RegistreTmuxLocal m_registre;
     StoreSurvivants *m_survivants = nullptr;
+    bool m_suitLesHotes = false; // the hosts table, read after the start, is watched
     QHash<QString, QList<std::function<void(const ResultatEnvoi &)>>> m_attentesLivraison;
     QHash<QString, quint64> m_clefsTampons;
     // When a reattached session's screen was first drawn (the repaint of the screen it was left

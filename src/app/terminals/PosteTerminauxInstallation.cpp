@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QStringDecoder>
 
+#include <utility>
+
 std::optional<QString> PosteTerminaux::ouvrirTerminalSurHote(const AgentCLI &cli, const HoteSSH &hote,
                                                              const QString &reason,
                                                              const std::optional<QString> &dossier,
@@ -79,7 +81,8 @@ QCoro::Task<PosteTerminaux::ResultatSonde> PosteTerminaux::sonderHote(Installeur
     co_return ResultatSonde{};
 }
 
-QCoro::Task<bool> PosteTerminaux::demanderFeuVertInstallation(AgentCLI cli, HoteSSH hote, InstalleurCLI installeur)
+QCoro::Task<bool> PosteTerminaux::demanderFeuVertInstallation(AgentCLI cli, HoteSSH hote,
+                                                              InstalleurCLI installeur)
 {
     // Built first: gcc 12 may end the temporaries of a co_await operand too early.
     const FeuVert question{.message = Lf(QStringLiteral("Installer %@ sur %@ ?"), cli.titre, hote.nom),
@@ -154,8 +157,9 @@ QCoro::Task<bool> PosteTerminaux::installerCLILocal(AgentCLI cli)
     if (!moi || !oui)
         co_return false;
     moi->m_app.showToast(Lf(QStringLiteral("Installation de %@ lancée…"), cli.titre));
-    moi->ouvrirTerminal(cli, {.config = recette->configLocale(EnvTerminal::environnementProcessus(), QDir::homePath()),
-                              .reason = QStringLiteral("installer-cli-local")});
+    moi->ouvrirTerminal(
+        cli, {.config = recette->configLocale(EnvTerminal::environnementProcessus(), QDir::homePath()),
+              .reason = QStringLiteral("installer-cli-local")});
     moi->m_app.addHistory(QStringLiteral("✓"),
                           Lf(QStringLiteral("Installation de %@ lancée dans une fenêtre."), cli.titre));
     co_return true;
@@ -166,6 +170,15 @@ void PosteTerminaux::sonderSurvivants()
     if (m_app.demoSeed)
         return;
     m_survivants->sonder(m_app.hotes().tmuxOuverts, binaireTmuxLocal());
+    QPointer<AppState> app(&m_app);
+    const auto sonderHotes = [this, app] {
+        m_survivants->sonderHotes(m_app.hotes().hotes(),
+                                  [app] { return app ? app->hotes().tmuxOuverts : QStringList(); });
+    };
+    sonderHotes();
+    // The hosts table is read once the window is up: its hosts are probed when it comes.
+    if (!std::exchange(m_suitLesHotes, true))
+        connect(&m_app.hotes(), &HotesStore::hotesChanged, this, sonderHotes);
 }
 
 void PosteTerminaux::rebrancherSurvivant(const Survivant &s)
@@ -175,14 +188,30 @@ void PosteTerminaux::rebrancherSurvivant(const Survivant &s)
         m_app.showToast(Lf(QStringLiteral("%@ n'est plus connu de cette version."), s.cli));
         return;
     }
-    m_survivants->retirer(s.nom);
-    ouvrirTerminal(*cli, {.tmuxImpose = s.nom,
+    std::optional<HoteSSH> hote;
+    if (!s.hote.isEmpty()) {
+        hote = m_app.hotes().hote(s.hote);
+        if (!hote) {
+            m_app.showToast(Lf(QStringLiteral("%@ n'est plus dans la table des hôtes."), s.hote));
+            return;
+        }
+    }
+    m_survivants->retirer(s.cle());
+    ouvrirTerminal(*cli, {.hote = hote,
+                          .tmuxImpose = s.nom,
                           .reason = QStringLiteral("survivant-rebrancher"),
                           .indicatif = s.indicatif.isEmpty() ? std::nullopt : std::optional(s.indicatif)});
 }
 
 void PosteTerminaux::terminerSurvivant(const Survivant &s)
 {
-    m_survivants->terminer(s.nom, binaireTmuxLocal());
-    m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Session terminée : %@"), s.nom));
+    if (s.hote.isEmpty()) {
+        m_survivants->terminer(s.nom, binaireTmuxLocal());
+    } else if (const auto hote = m_app.hotes().hote(s.hote)) {
+        m_survivants->terminerDistant(s, *hote);
+    } else {
+        m_app.showToast(Lf(QStringLiteral("%@ n'est plus dans la table des hôtes."), s.hote));
+        return;
+    }
+    m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Session terminée : %@"), s.cle()));
 }

@@ -1,11 +1,38 @@
 #include "terminals/StoreSurvivants.h"
 
+#include "brains/CLIRunner.h"
 #include "kit/agents/AgentCLI.h"
+#include "kit/ssh/CommandeSSH.h"
 #include "kit/theme/MarqueEditeur.h"
 #include "shell/Traduction.h"
+#include "terminals/EnvTerminal.h"
 #include "terminals/SondeTmux.h"
 
+#include <QCoroTask>
 #include <QPointer>
+
+namespace {
+
+// ssh gives up connecting after this many seconds; the whole run after the second figure.
+constexpr int delaiConnexionHote = 5;
+constexpr double delaiListageHote = 15;
+
+// The session names tmux lists on the host; none when ssh or tmux failed there (no server
+// running is no session).
+QCoro::Task<std::optional<QStringList>> listerSurHote(HoteSSH hote)
+{
+    const auto arguments = CommandeSSH::sansSurveillance(
+        hote, QStringLiteral("tmux ls -F '#S' 2>/dev/null || true"), delaiConnexionHote);
+    if (!arguments)
+        co_return std::nullopt;
+    const auto r = co_await CLIRunner::run(CommandeSSH::binaire, *arguments,
+                                           EnvTerminal::environnementProcessus(), delaiListageHote);
+    if (!r || r->timedOut || r->parSignal || r->exitCode != 0)
+        co_return std::nullopt;
+    co_return SondeTmux::lignes(QString::fromUtf8(r->stdoutData));
+}
+
+} // namespace
 
 StoreSurvivants::StoreSurvivants(RegistreTmuxLocal &registre, QObject *parent)
     : QObject(parent), m_registre(registre)
@@ -37,31 +64,57 @@ void StoreSurvivants::sonder(const QStringList &ouverts, const std::optional<QSt
         return;
     QPointer<StoreSurvivants> moi(this);
     RegistreTmuxLocal *registre = &m_registre;
-    SondeTmux::listerAvecIndicatifs(*binaire, [moi, registre, ouverts](const QStringList &vivants,
-                                                                       const QMap<QString, QString> &indicatifs,
-                                                                       const SondeTmux::FinsListees &fins) {
-        // The registry outlives the store only through it: seed while the store is there.
-        if (!moi)
-            return;
-        registre->semer(vivants);
-        QList<Survivant> survivants = Survivants::decider(vivants, ouverts);
-        for (Survivant &s : survivants) {
-            s.indicatif = indicatifs.value(s.nom);
-            // An ended session is offered for what it is, never as a live agent.
-            if (const auto fin = fins.constFind(s.nom); fin != fins.cend())
-                s.fin = *fin ? EtatTerminal(EtatsTerminal::Termine{**fin})
-                             : EtatTerminal(EtatsTerminal::Echec{CycleTerminal::messageInterruption()});
-        }
-        moi->setSurvivants(survivants);
-    });
+    SondeTmux::listerAvecIndicatifs(
+        *binaire,
+        [moi, registre, ouverts](const QStringList &vivants, const QMap<QString, QString> &indicatifs,
+                                 const SondeTmux::FinsListees &fins) {
+            // The registry outlives the store only through it: seed while the store is there.
+            if (!moi)
+                return;
+            registre->semer(vivants);
+            QList<Survivant> survivants = Survivants::decider(vivants, ouverts);
+            for (Survivant &s : survivants) {
+                s.indicatif = indicatifs.value(s.nom);
+                // An ended session is offered for what it is, never as a live agent.
+                if (const auto fin = fins.constFind(s.nom); fin != fins.cend())
+                    s.fin = *fin ? EtatTerminal(EtatsTerminal::Termine{**fin})
+                                 : EtatTerminal(EtatsTerminal::Echec{CycleTerminal::messageInterruption()});
+            }
+            // The hosts' survivors, listed meanwhile, stay after this machine's.
+            for (const Survivant &s : moi->m_survivants)
+                if (!s.hote.isEmpty())
+                    survivants.append(s);
+            moi->setSurvivants(survivants);
+        });
 }
 
-void StoreSurvivants::retirer(const QString &nom)
+void StoreSurvivants::sonderHotes(const QList<HoteSSH> &hotes, std::function<QStringList()> ouverts)
+{
+    // A table not read yet lists no host: the probe waits for one that does.
+    if (m_hotesSondes || hotes.isEmpty())
+        return;
+    m_hotesSondes = true;
+    for (const HoteSSH &hote : hotes) {
+        [](QPointer<StoreSurvivants> moi, HoteSSH hote,
+           std::function<QStringList()> ouverts) -> QCoro::Task<void> {
+            const std::optional<QStringList> vivants = co_await listerSurHote(hote);
+            if (!moi || !vivants)
+                co_return;
+            // This host's earlier offer gives way to what it lists now; the others keep theirs.
+            QList<Survivant> survivants = moi->m_survivants;
+            survivants.removeIf([&](const Survivant &s) { return s.hote == hote.nom; });
+            survivants.append(Survivants::decider(*vivants, ouverts ? ouverts() : QStringList(), hote.nom));
+            moi->setSurvivants(survivants);
+        }(QPointer(this), hote, ouverts);
+    }
+}
+
+void StoreSurvivants::retirer(const QString &cle)
 {
     QList<Survivant> restants = m_survivants;
-    restants.removeIf([&](const Survivant &s) { return s.nom == nom; });
+    restants.removeIf([&](const Survivant &s) { return s.cle() == cle; });
     setSurvivants(restants);
-    if (m_aConfirmer == nom)
+    if (m_aConfirmer == cle)
         setAConfirmer(std::nullopt);
 }
 
@@ -73,10 +126,24 @@ void StoreSurvivants::terminer(const QString &nom, const std::optional<QString> 
         SondeTmux::tuer(*binaire, nom, {});
 }
 
-std::optional<Survivant> StoreSurvivants::trouver(const QString &nom) const
+void StoreSurvivants::terminerDistant(const Survivant &s, const HoteSSH &hote)
+{
+    retirer(s.cle());
+    const auto arguments = CommandeSSH::sansSurveillance(
+        hote, QStringLiteral("tmux kill-session -t ") + CommandeSSH::guillemeter(u'=' + s.nom),
+        delaiConnexionHote);
+    if (!arguments)
+        return;
+    [](QStringList arguments) -> QCoro::Task<void> {
+        (void)co_await CLIRunner::run(CommandeSSH::binaire, arguments, EnvTerminal::environnementProcessus(),
+                                      delaiListageHote);
+    }(*arguments);
+}
+
+std::optional<Survivant> StoreSurvivants::trouver(const QString &cle) const
 {
     for (const Survivant &s : m_survivants)
-        if (s.nom == nom)
+        if (s.cle() == cle)
             return s;
     return std::nullopt;
 }
@@ -113,14 +180,15 @@ QVariantList StoreSurvivants::lignes() const
         if (s.rang >= 2)
             titre += u' ' + QString::number(s.rang);
         lignes.append(QVariantMap{
-            {QStringLiteral("nom"), s.nom},
+            {QStringLiteral("nom"), s.cle()},
             {QStringLiteral("titre"), titre},
             {QStringLiteral("fin"), s.fin ? CycleTerminal::libelle(*s.fin) : QString()},
             {QStringLiteral("connu"), cli.has_value()},
             {QStringLiteral("marque"), cli && MarqueEditeur::pour(s.cli) ? s.cli : QString()},
-            {QStringLiteral("etiquetteRebrancher"), Lf(QStringLiteral("Rebrancher %@"), s.nom)},
-            {QStringLiteral("etiquetteTerminer"), Lf(QStringLiteral("Terminer %@"), s.nom)},
-            {QStringLiteral("etiquetteTerminerVraiment"), Lf(QStringLiteral("Terminer vraiment %@"), s.nom)},
+            {QStringLiteral("etiquetteRebrancher"), Lf(QStringLiteral("Rebrancher %@"), s.cle())},
+            {QStringLiteral("etiquetteTerminer"), Lf(QStringLiteral("Terminer %@"), s.cle())},
+            {QStringLiteral("etiquetteTerminerVraiment"),
+             Lf(QStringLiteral("Terminer vraiment %@"), s.cle())},
         });
     }
     return lignes;
@@ -133,9 +201,11 @@ QVariantMap StoreSurvivants::textes() const
         {QStringLiteral("plusTard"), L(QStringLiteral("Plus tard"))},
         {QStringLiteral("plusTardAide"),
          L(QStringLiteral("Elles continuent de tourner et reviendront au prochain lancement."))},
-        {QStringLiteral("pied"), L(QStringLiteral("Elles ont survécu à la fermeture — elles tournent encore ici."))},
+        {QStringLiteral("pied"),
+         L(QStringLiteral("Elles ont survécu à la fermeture — elles tournent encore ici."))},
         {QStringLiteral("rebrancher"), L(QStringLiteral("Rebrancher"))},
-        {QStringLiteral("rebrancherAide"), L(QStringLiteral("Rouvre une fenêtre sur cette session, telle qu'on l'a laissée."))},
+        {QStringLiteral("rebrancherAide"),
+         L(QStringLiteral("Rouvre une fenêtre sur cette session, telle qu'on l'a laissée."))},
         {QStringLiteral("terminerAide"), L(QStringLiteral("Tue la session tmux — son travail est perdu."))},
         {QStringLiteral("terminerVraiment"), L(QStringLiteral("Terminer vraiment"))},
     };

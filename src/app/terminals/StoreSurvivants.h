@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ssh/HoteSSH.h"
 #include "shell/Crochet.h"
 #include "terminals/Survivants.h"
 
@@ -11,9 +12,10 @@
 #include <functional>
 #include <optional>
 
-// The tmux sessions of a previous run still alive on this machine, offered in one card
-// until each is reattached or ended, or the offer is put off until the next launch. The
-// card (SurvivantsCard.qml) only lays out what this exposes. GUI thread only.
+// The tmux sessions of a previous run still alive on this machine or on the SSH hosts of the
+// table, offered in one card until each is reattached or ended, or the offer is put off until
+// the next launch. The card (SurvivantsCard.qml) only lays out what this exposes; a row's
+// `nom` is the survivor's key (`Survivant::cle`). GUI thread only.
 class StoreSurvivants : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList lignes READ lignes NOTIFY survivantsChanged)
@@ -32,9 +34,16 @@ public:
     // Once per process life of the store: lists tmux and offers what the open keys do not
     // name. The registry is seeded from the listing whatever happens next.
     void sonder(const QStringList &ouverts, const std::optional<QString> &binaire);
-    void retirer(const QString &nom);
+    // Once per process life of the store, given a table that lists hosts: lists tmux on each host over ssh
+    // (unattended, bounded) and offers what the open keys do not name once its listing comes. The keys are
+    // read then, so the sessions a scene has reattached meanwhile are not offered.
+    void sonderHotes(const QList<HoteSSH> &hotes, std::function<QStringList()> ouverts);
+    // Forgets the survivors of that key (a name here, "<host>:<name>" on a host).
+    void retirer(const QString &cle);
     // Forgets the survivor and kills its session.
     void terminer(const QString &nom, const std::optional<QString> &binaire);
+    // The same for a survivor on a host, killed there over ssh.
+    void terminerDistant(const Survivant &s, const HoteSSH &hote);
 
     // The card's actions. Reattaching and confirming an end go to the cockpit.
     Crochet<void(const Survivant &)> surRebrancher{"StoreSurvivants::surRebrancher"};
@@ -62,4 +71,5 @@ private:
     QList<Survivant> m_survivants;
     std::optional<QString> m_aConfirmer;
     bool m_dejaSonde = false;
+    bool m_hotesSondes = false;
 };

@@ -34,12 +34,13 @@ const QSet<QString> &RegistreTmuxLocal::nomsPris(const std::optional<QString> &b
 
 namespace Survivants {
 
-QList<Survivant> decider(const QStringList &visibles, const QStringList &ouverts)
+QList<Survivant> decider(const QStringList &visibles, const QStringList &ouverts, const QString &hote)
 {
+    const QString prefixe = (hote.isEmpty() ? QStringLiteral("local") : hote) + u':';
     QSet<QString> ouvertsIci;
     for (const QString &cle : ouverts)
-        if (cle.startsWith(QStringLiteral("local:")))
-            ouvertsIci.insert(cle.mid(6));
+        if (cle.startsWith(prefixe))
+            ouvertsIci.insert(cle.mid(prefixe.size()));
     QSet<QString> vus;
     QList<Survivant> resultat;
     for (const QString &brut : visibles) {
@@ -50,7 +51,7 @@ QList<Survivant> decider(const QStringList &visibles, const QStringList &ouverts
         if (!decode)
             continue;
         vus.insert(nom);
-        resultat.push_back({nom, decode->id, decode->rang});
+        resultat.push_back({.nom = nom, .cli = decode->id, .rang = decode->rang, .hote = hote});
     }
     std::stable_sort(resultat.begin(), resultat.end(), [](const Survivant &a, const Survivant &b) {
         return a.cli != b.cli ? a.cli < b.cli : a.rang < b.rang;

@@ -12,15 +12,19 @@
 
 struct AgentCLI;
 
-// A tmux session of this system that outlived the cockpit's previous run.
+// A tmux session of this system, or of an SSH host of the table, that outlived the cockpit's
+// previous run.
 struct Survivant {
-    QString nom; // the tmux session name, also its identity
+    QString nom; // the tmux session name
     QString cli; // tool id read from the name, known to the catalogue or not
     int rang = 1;
     QString indicatif{}; // the call sign its terminal went by, when the session kept it
     // How its tool ended while nobody looked, when it did: the session only holds its last
     // screen, and reattaching shows that screen with this end.
     std::optional<EtatTerminal> fin{};
+    QString hote{}; // the host it runs on; empty on this machine
+    // Its identity: the name here, "<host>:<name>" on a host, as scenes record those.
+    QString cle() const { return hote.isEmpty() ? nom : hote + u':' + nom; }
     bool operator==(const Survivant &) const = default;
 };
 
@@ -38,8 +42,9 @@ public:
 
 namespace Survivants {
 
-// The living sessions of this system not opened by this run, by tool then rank.
-QList<Survivant> decider(const QStringList &visibles, const QStringList &ouverts);
+// The living sessions of this system (or of the host `hote`) not opened by this run, by tool
+// then rank. `ouverts` are the open-session keys, "<host key>:<name>".
+QList<Survivant> decider(const QStringList &visibles, const QStringList &ouverts, const QString &hote = {});
 // A name no session open here nor still running on this machine has.
 QString nomNeuf(const AgentCLI &cli, const QStringList &ouverts, const QSet<QString> &vivants);
 
@@ -76,7 +81,8 @@ struct Rien {
     bool operator==(const Rien &) const = default;
 };
 } // namespace Verdicts
-using Verdict = std::variant<Verdicts::Rebrancher, Verdicts::Injoignable, Verdicts::HoteInconnu, Verdicts::Rien>;
+using Verdict =
+    std::variant<Verdicts::Rebrancher, Verdicts::Injoignable, Verdicts::HoteInconnu, Verdicts::Rien>;
 
 Verdict decider(const SceneWorkspace &scene, const QStringList &hotesConnus, std::optional<bool> joignable,
                 const QSet<QString> &vivants);

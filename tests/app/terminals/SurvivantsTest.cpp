@@ -1,6 +1,6 @@
+#include "terminals/Survivants.h"
 #include "terminals/SondeTmux.h"
 #include "terminals/StoreSurvivants.h"
-#include "terminals/Survivants.h"
 
 #include "hosts/HotesStore.h"
 #include "kit/agents/AgentCLI.h"
@@ -24,12 +24,23 @@ namespace {
 TEST(Survivants, LivingSessionsOfThisSystemNotOpenedHere)
 {
     EXPECT_EQ(Survivants::decider({"harlune-codex", "harlune-claude-2", "harlune-claude", "notes"}, {}),
-              (QList<Survivant>{{"harlune-claude", "claude", 1}, {"harlune-claude-2", "claude", 2},
+              (QList<Survivant>{{"harlune-claude", "claude", 1},
+                                {"harlune-claude-2", "claude", 2},
                                 {"harlune-codex", "codex", 1}}));
-    EXPECT_EQ(Survivants::decider({"harlune-claude", "harlune-codex"}, {"local:harlune-claude", "banc:harlune-codex"}),
+    EXPECT_EQ(Survivants::decider({"harlune-claude", "harlune-codex"},
+                                  {"local:harlune-claude", "banc:harlune-codex"}),
               (QList<Survivant>{{"harlune-codex", "codex", 1}}));
-    EXPECT_EQ(Survivants::decider({"harlune-claude", " harlune-claude ", "", "harlune-", "harlune-nouveau-3"}, {}),
-              (QList<Survivant>{{"harlune-claude", "claude", 1}, {"harlune-nouveau-3", "nouveau", 3}}));
+    EXPECT_EQ(
+        Survivants::decider({"harlune-claude", " harlune-claude ", "", "harlune-", "harlune-nouveau-3"}, {}),
+        (QList<Survivant>{{"harlune-claude", "claude", 1}, {"harlune-nouveau-3", "nouveau", 3}}));
+    // On a host, only that host's open keys count, and each survivor is keyed by its host.
+    const QList<Survivant> surBanc =
+        Survivants::decider({"harlune-claude", "harlune-codex", "harlune-gemini"},
+                            {"local:harlune-codex", "banc:harlune-claude", "bancs:harlune-gemini"}, "banc");
+    ASSERT_EQ(surBanc.size(), 2);
+    EXPECT_EQ(surBanc[0].cle(), "banc:harlune-codex");
+    EXPECT_EQ(surBanc[1].cle(), "banc:harlune-gemini");
+    EXPECT_EQ(surBanc[1].hote, "banc");
 }
 
 TEST(Survivants, AFreshNameAvoidsEverySessionStillRunning)
@@ -37,7 +48,8 @@ TEST(Survivants, AFreshNameAvoidsEverySessionStillRunning)
     const AgentCLI &claude = AgentCLI::claude();
     EXPECT_EQ(Survivants::nomNeuf(claude, {}, {"harlune-claude", "harlune-claude-2"}), "harlune-claude-3");
     EXPECT_EQ(Survivants::nomNeuf(claude, {}, {"harlune-claude-2"}), "harlune-claude");
-    EXPECT_EQ(Survivants::nomNeuf(claude, {"local:harlune-claude", "banc:harlune-claude-2"}, {}), "harlune-claude-2");
+    EXPECT_EQ(Survivants::nomNeuf(claude, {"local:harlune-claude", "banc:harlune-claude-2"}, {}),
+              "harlune-claude-2");
 }
 
 // The listing of the sessions with the call sign each kept: only a session that kept one
@@ -63,10 +75,10 @@ TEST(Survivants, TheListingTellsWhichSessionsHaveEndedAndHow)
                                           "harlune-claude-5\t\t1\t137\t137\n"
                                           "harlune-claude-6\t\t1\t\t\n");
     EXPECT_EQ(SondeTmux::finsListees(sortie), (SondeTmux::FinsListees{{"harlune-claude-2", 4},
-                                                                        {"harlune-claude-3", 2},
-                                                                        {"harlune-claude-4", 0},
-                                                                        {"harlune-claude-5", std::nullopt},
-                                                                        {"harlune-claude-6", std::nullopt}}));
+                                                                      {"harlune-claude-3", 2},
+                                                                      {"harlune-claude-4", 0},
+                                                                      {"harlune-claude-5", std::nullopt},
+                                                                      {"harlune-claude-6", std::nullopt}}));
     EXPECT_EQ(SondeTmux::indicatifsListes(sortie), (QMap<QString, QString>{{"harlune-claude", "Merlin"}}));
 }
 
@@ -94,14 +106,16 @@ TEST(RebranchementScene, WhetherARemoteScenesSessionsComeBack)
     SceneWorkspace scene;
     scene.hote = QStringLiteral(" Bânc ");
     scene.terminaux = {QStringLiteral("term.4")};
-    scene.tmuxDistants = {QStringLiteral("harlune-claude"), QStringLiteral("harlune-inconnu"), QStringLiteral("notes")};
+    scene.tmuxDistants = {QStringLiteral("harlune-claude"), QStringLiteral("harlune-inconnu"),
+                          QStringLiteral("notes")};
     using namespace RebranchementScene;
     EXPECT_EQ(decider(scene, {"banc"}, std::nullopt, {}), Verdict(Verdicts::Rebrancher{{"harlune-claude"}}));
     EXPECT_EQ(decider(scene, {"banc"}, false, {}), Verdict(Verdicts::Injoignable{" Bânc "}));
     EXPECT_EQ(decider(scene, {"banc"}, false, {"term.4"}), Verdict(Verdicts::Rien{})) << "still attached";
     EXPECT_EQ(decider(scene, {"atelier"}, true, {}), Verdict(Verdicts::HoteInconnu{" Bânc "}));
     scene.tmuxDistants = {QStringLiteral("harlune-inconnu")};
-    EXPECT_EQ(decider(scene, {}, true, {}), Verdict(Verdicts::Rien{})) << "no known tool: the host is not looked at";
+    EXPECT_EQ(decider(scene, {}, true, {}), Verdict(Verdicts::Rien{}))
+        << "no known tool: the host is not looked at";
     scene.hote.reset();
     EXPECT_EQ(decider(scene, {"banc"}, true, {}), Verdict(Verdicts::Rien{}));
 }
@@ -167,7 +181,9 @@ TEST(StoreSurvivants, ProbesOnceAndFollowsTheCardsActions)
     store.terminer(QStringLiteral("harlune-claude"), f.fileName());
     EXPECT_EQ(store.nombre(), 0);
     EXPECT_FALSE(registre.noms.contains(QStringLiteral("harlune-claude")));
-    EXPECT_TRUE(wxtest::attendre([&] { return !serveur.tmux({"ls", "-F", "#S"}).contains("harlune-claude\n"); }));
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return !serveur.tmux({"ls", "-F", "#S"}).contains("harlune-claude\n");
+    }));
     EXPECT_TRUE(serveur.tmux({"ls", "-F", "#S"}).contains("harlune-claude-3\n")) << "an exact name is killed";
 }
 
