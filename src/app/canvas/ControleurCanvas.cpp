@@ -1,15 +1,16 @@
 #include "canvas/ControleurCanvas.h"
 
+#include "missions/FileApprobations.h"
+#include "orchestrator/Orchestrator.h"
 #include "platform/UserDefaults.h"
 #include "transcripts/ConversationACP.h"
 #include "transcripts/ConversationJournal.h"
 #include "transcripts/SourceJournal.h"
-#include "missions/FileApprobations.h"
-#include "orchestrator/Orchestrator.h"
 
 #include "browser/ActionsPage.h"
 #include "canvas/Choregraphe.h"
 #include "canvas/FondsCanvas.h"
+#include "canvas/GestesCanvas.h"
 #include "canvas/ModeleNotes.h"
 #include "canvas/PalierCanvas.h"
 #include "canvas/PileAttente.h"
@@ -104,12 +105,15 @@ void ControleurCanvas::setApp(AppState *app)
                            })
                 << connect(&app->approbations(), &FileApprobations::attentesChanged, this,
                            &ControleurCanvas::rafraichirAttentes)
-                << connect(app, &AppState::capacitesVisibleChanged, this, &ControleurCanvas::rafraichirAttentes)
+                << connect(app, &AppState::capacitesVisibleChanged, this,
+                           &ControleurCanvas::rafraichirAttentes)
                 << connect(app, &AppState::pendingFormChanged, this, &ControleurCanvas::rafraichirAttentes)
-                << connect(&app->ledgerPorte(), &LedgerPorte::tachesChanged, this, &ControleurCanvas::rafraichirAttentes)
+                << connect(&app->ledgerPorte(), &LedgerPorte::tachesChanged, this,
+                           &ControleurCanvas::rafraichirAttentes)
                 << connect(&app->ledgerPorte(), &LedgerPorte::noeudMasqueChanged, this,
                            &ControleurCanvas::rafraichirAttentes)
-                << connect(&app->mcpCockpit(), &CockpitMCP::pendingToolChanged, this, &ControleurCanvas::rafraichirAttentes)
+                << connect(&app->mcpCockpit(), &CockpitMCP::pendingToolChanged, this,
+                           &ControleurCanvas::rafraichirAttentes)
                 << connect(&ActionsPage::de(*app), &ActionsPage::pendingPageActionChanged, this,
                            &ControleurCanvas::rafraichirAttentes)
                 << connect(&app->fenetres(), &FenetresStore::fenetresChanged, this,
@@ -131,7 +135,8 @@ QVariantList ControleurCanvas::journaux() const
     if (!m_app)
         return liste;
     for (const QString &id : m_journaux) {
-        for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude(), &SourceJournal::kimi()}) {
+        for (const SourceJournal *source :
+             {&SourceJournal::codex(), &SourceJournal::claude(), &SourceJournal::kimi()}) {
             if (source->id != id)
                 continue;
             QObject *c = &ConversationJournal::partagee(*m_app, *source);
@@ -149,7 +154,8 @@ void ControleurCanvas::actualiserJournal(const QString &id)
 {
     if (!m_app)
         return;
-    for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude(), &SourceJournal::kimi()})
+    for (const SourceJournal *source :
+         {&SourceJournal::codex(), &SourceJournal::claude(), &SourceJournal::kimi()})
         if (source->id == id)
             ConversationJournal::actualiserFenetre(*m_app, ConversationJournal::partagee(*m_app, *source));
 }
@@ -215,8 +221,11 @@ void ControleurCanvas::recalculer()
     const QUrl u = url.value_or(QUrl());
     const bool spikeACP = UserDefaults::valeur(QStringLiteral("spike.acp")).toBool();
     QStringList journaux;
-    for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude(), &SourceJournal::kimi()})
-        if (UserDefaults::valeur(QStringLiteral("spike.") + QString(source->id).remove(QStringLiteral(".spike"))).toBool())
+    for (const SourceJournal *source :
+         {&SourceJournal::codex(), &SourceJournal::claude(), &SourceJournal::kimi()})
+        if (UserDefaults::valeur(QStringLiteral("spike.") +
+                                 QString(source->id).remove(QStringLiteral(".spike")))
+                .toBool())
             journaux.push_back(source->id);
     if (journaux != m_journaux) {
         m_journaux = journaux;
@@ -264,7 +273,8 @@ void ControleurCanvas::glisserFond(QPointF debut, QPointF courant)
         m_rectSelection = GestesCanvas::rectElastique(debut, courant);
         emit rectSelectionChanged();
         const LayoutStore &geo = m_app->geo();
-        StoreDessin::partage().selectionner(GestesCanvas::versMonde(*m_rectSelection, geo.canvasOffset(), geo.canvasScale()));
+        StoreDessin::partage().selectionner(
+            GestesCanvas::versMonde(*m_rectSelection, geo.canvasOffset(), geo.canvasScale()));
         return;
     }
     m_pan.changement(*m_app, courant - debut);
@@ -306,6 +316,16 @@ void ControleurCanvas::fermerNote(const QString &noteId)
 {
     if (m_app)
         NotesCanvas::removeNote(*m_app, noteId);
+}
+
+void ControleurCanvas::tapNoeud(const QString &noeudId, bool double_)
+{
+    if (!m_app)
+        return;
+    if (double_)
+        GestesCanvas::tapDouble(*m_app, noeudId);
+    else
+        GestesCanvas::tapSimple(*m_app, noeudId);
 }
 
 void ControleurCanvas::sortirDuStage()
