@@ -55,8 +55,7 @@ public:
     // the world) and `tailleFace` (that rectangle's size, set only when it changes).
     Q_INVOKABLE void inscrire(QObject *chargeur, const QString &noeudId);
 
-    // How many loaders hold each form, and whether every form wanted is made, for the tests
-    // and the benches.
+    // How many loaders hold each form, and whether every form wanted is made, for the tests.
     Q_INVOKABLE int nombre(const QString &forme) const;
     Q_INVOKABLE bool auRepos() const;
 
