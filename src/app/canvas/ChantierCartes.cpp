@@ -212,17 +212,28 @@ void ChantierCartes::trier(QPointF centre)
 
 void ChantierCartes::appliquer(Noeud &n, Forme forme, const QRectF &cadre)
 {
-    if ((forme == Forme::vignette || forme == Forme::pastille) && cadre != n.cadre) {
-        // A face whose node only moved keeps its size, and the measures drawn from it.
-        if (cadre.size() != n.cadre.size())
-            n.chargeur->setProperty("tailleFace", cadre.size());
+    const bool face = forme == Forme::vignette || forme == Forme::pastille;
+    const bool nouvelleForme = forme != n.forme;
+    const bool taille = cadre.size() != n.cadre.size();
+    if (face && cadre != n.cadre) {
         n.cadre = cadre;
         n.chargeur->setProperty("cadre", cadre);
     }
-    if (forme != n.forme) {
+    if (nouvelleForme) {
         n.forme = forme;
         n.chargeur->setProperty("forme", versTexte(int(forme)));
     }
+    if (!face)
+        return;
+    // The face is placed here rather than by bindings: when the grid takes another shape, every
+    // note moves at once, and thousands of bindings cost a frame. Its size, and the measures
+    // drawn from it, change only when the node's does.
+    auto *item = qobject_cast<QQuickItem *>(n.chargeur->property("item").value<QObject *>());
+    if (!item)
+        return;
+    if (nouvelleForme || taille)
+        item->setProperty("taille", cadre.size());
+    item->setPosition(cadre.topLeft());
 }
 
 void ChantierCartes::tranche()

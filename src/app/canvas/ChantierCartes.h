@@ -52,7 +52,7 @@ public:
 
     // A loader standing for the node `noeudId`: the builder sets its `forme` ("", "vignette",
     // "pastille" or "carte") in its turn, and for a face its `cadre` (the node's rectangle in
-    // the world) and `tailleFace` (that rectangle's size, set only when it changes).
+    // the world), where it places the face (its `item`) and gives it its `taille`.
     Q_INVOKABLE void inscrire(QObject *chargeur, const QString &noeudId);
 
     // How many loaders hold each form, and whether every form wanted is made, for the tests.

@@ -143,11 +143,10 @@ Item {
             required property string noteId
             required property string texte
             required property string heure
-            // Set by the builder: "" (nothing), "vignette", "pastille" or "carte"; a face stands
-            // at `cadre`, `tailleFace` its size.
+            // Set by the builder: "" (nothing), "vignette", "pastille" or "carte"; a face, placed
+            // and sized by the builder, stands at `cadre`.
             property string forme: ""
             property rect cadre
-            property size tailleFace
             active: forme !== ""
             sourceComponent: forme === "carte" ? carteNote : forme === "vignette" ? vignetteNote : pastilleNote
             Component.onCompleted: chantier.inscrire(note, "note." + noteId)
@@ -181,9 +180,6 @@ Item {
                 id: vignetteNote
                 VignetteNoeud {
                     objectName: "face.note." + note.noteId
-                    x: note.cadre.x
-                    y: note.cadre.y
-                    taille: note.tailleFace
                     signet: note.signet
                     TapHandler {
                         onSingleTapped: monde.controleur.tapNoeud("note." + note.noteId, false)
@@ -195,9 +191,6 @@ Item {
                 id: pastilleNote
                 PastilleNoeud {
                     objectName: "face.note." + note.noteId
-                    x: note.cadre.x
-                    y: note.cadre.y
-                    taille: note.tailleFace
                     signet: note.signet
                     TapHandler {
                         onSingleTapped: monde.controleur.tapNoeud("note." + note.noteId, false)
