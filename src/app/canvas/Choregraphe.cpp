@@ -580,8 +580,26 @@ void Choregraphe::enrolerLesNoeuds()
     for (const FenetreDoc &d : m_app.fenetres().docs())
         ajouter(d.docId, d.rang);
     const QList<NoteItem> &notes = m_app.notes();
-    for (auto it = notes.crbegin(); it != notes.crend(); ++it)
-        ajouter(QStringLiteral("note.") + it->id);
+    if (!notes.isSharedWith(m_notesVues)) {
+        // New notes come at the head: the ids of the others are kept.
+        const auto meme = [](const QString &a, const QString &b) {
+            return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+        };
+        const qsizetype venues = notes.size() - m_notesVues.size();
+        bool suite = venues >= 0;
+        for (qsizetype i = 0; suite && i < m_notesVues.size(); ++i)
+            suite = meme(notes[venues + i].id, m_notesVues[i].id);
+        QStringList ids;
+        ids.reserve(notes.size());
+        for (qsizetype i = 0; i < (suite ? venues : notes.size()); ++i)
+            ids.append(QStringLiteral("note.") + notes[i].id);
+        if (suite)
+            ids += m_noeudsNotes;
+        m_noeudsNotes = std::move(ids);
+        m_notesVues = notes;
+    }
+    for (auto it = m_noeudsNotes.crbegin(); it != m_noeudsNotes.crend(); ++it)
+        ajouter(*it);
     depuisLaFin(SourcesCanvas::lire<QStringList>(sources.memoireCards, {}), QStringLiteral("mem."));
     if (SourcesCanvas::lire<bool>(sources.pageReading, false))
         ajouter(QStringLiteral("card.pagereading"));
@@ -596,16 +614,19 @@ void Choregraphe::enrolerLesNoeuds()
         ajouter(QStringLiteral("card.jobs"));
 
     FenetresStore &fenetres = m_app.fenetres();
-    QHash<QString, double> rangs = fenetres.rangs();
-    const bool fenetresOuvertes = std::any_of(rangs.keyBegin(), rangs.keyEnd(), [](const QString &id) {
-        const auto kind = KindsNoeud::pour(id);
-        return kind == KindNoeud::terminal || kind == KindNoeud::utilitaire;
-    });
-    if (jobs == 0 && !desCartes && fenetres.fenetres().isEmpty() && !fenetresOuvertes) {
+    // Read in place, changed in place: a canvas may hold thousands of notes, and a pass that
+    // adds one card must not copy and compare every rank.
+    const QHash<QString, double> &rangs = fenetres.rangs();
+    if (jobs == 0 && !desCartes && fenetres.fenetres().isEmpty() &&
+        !std::any_of(rangs.keyBegin(), rangs.keyEnd(), [](const QString &id) {
+            const auto kind = KindsNoeud::pour(id);
+            return kind == KindNoeud::terminal || kind == KindNoeud::utilitaire;
+        })) {
         for (const AgentPanel &p : panneaux) {
             const QString id = QStringLiteral("agent.") + toRaw(p.kind);
             const bool occupe = p.status != AgentStatus::Idle || id == lastActiveAgentId;
-            const bool revele = sources.agentRevele ? sources.agentRevele(p.kind) : !m_app.apparence().zenHidden(id);
+            const bool revele =
+                sources.agentRevele ? sources.agentRevele(p.kind) : !m_app.apparence().zenHidden(id);
             if (occupe && revele)
                 ajouter(id);
         }
@@ -614,10 +635,13 @@ void Choregraphe::enrolerLesNoeuds()
     // New cards take the next free rank, counting the ones just given.
     double prochain = fenetres.prochainRang();
     QSet<QString> ids;
+    ids.reserve(candidats.size());
+    QList<std::pair<QString, double>> ajouts;
+    QSet<QString> ajoutes;
     bool venue = false;
     for (const auto &[id, rang] : candidats) {
         ids.insert(id);
-        if (rangs.contains(id))
+        if (rangs.contains(id) || ajoutes.contains(id))
             continue;
         // A card that comes after the first pass (a hold's answer, a result) is a birth: the
         // gaze makes sure the user sees it, wherever the camera was left.
@@ -626,19 +650,21 @@ void Choregraphe::enrolerLesNoeuds()
             venue = true;
         }
         const double r = rang.value_or(prochain);
-        rangs.insert(id, r);
+        ajouts.append({id, r});
+        ajoutes.insert(id);
         if (KindsNoeud::pour(id))
             prochain = std::max(prochain, r + 1);
     }
     const auto fraiches = naissancesFraiches(naissances, m_app.horloge().maintenant(), fraicheurMs);
-    for (auto it = rangs.begin(); it != rangs.end();) {
+    QStringList retraits;
+    for (auto it = rangs.cbegin(); it != rangs.cend(); ++it) {
+        if (ids.contains(it.key()))
+            continue;
         const auto kind = KindsNoeud::pour(it.key());
-        if (kind && KindsNoeud::estAuto(*kind) && !ids.contains(it.key()) && !fraiches.contains(it.key()))
-            it = rangs.erase(it);
-        else
-            ++it;
+        if (kind && KindsNoeud::estAuto(*kind) && !fraiches.contains(it.key()))
+            retraits.append(it.key());
     }
-    fenetres.setRangs(std::move(rangs));
+    fenetres.changerRangs(ajouts, retraits);
     m_enrole = true;
     if (venue)
         demanderRegardNaissance();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/SourcesCanvas.h"
+#include "shell/NoteItem.h"
 #include "windows/PlanFenetres.h"
 
 #include <QDateTime>
@@ -131,6 +132,10 @@ private:
     // births the gaze goes to.
     bool m_enrole = false;
     QHash<QString, QDateTime> m_cartesVenues;
+    // The notes' node ids, newest first, kept from one enrolment to the next: a canvas may hold
+    // thousands of notes, and the pass after one more must not write every id anew.
+    QList<NoteItem> m_notesVues;
+    QStringList m_noeudsNotes;
     QSet<QString> m_epingles;
     double m_posteColumnsBottom = 120;
     std::unique_ptr<Echeance> m_rangement;

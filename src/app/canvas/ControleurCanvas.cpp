@@ -16,6 +16,7 @@
 #include "browser/ActionsPage.h"
 #include "canvas/Choregraphe.h"
 #include "canvas/FondsCanvas.h"
+#include "canvas/GestesCanvas.h"
 #include "canvas/ModeleNotes.h"
 #include "canvas/PalierCanvas.h"
 #include "canvas/PileAttente.h"
@@ -350,6 +351,16 @@ void ControleurCanvas::fermerNote(const QString &noteId)
 {
     if (m_app)
         NotesCanvas::removeNote(*m_app, noteId);
+}
+
+void ControleurCanvas::tapNoeud(const QString &noeudId, bool double_)
+{
+    if (!m_app)
+        return;
+    if (double_)
+        GestesCanvas::tapDouble(*m_app, noeudId);
+    else
+        GestesCanvas::tapSimple(*m_app, noeudId);
 }
 
 void ControleurCanvas::sortirDuStage()

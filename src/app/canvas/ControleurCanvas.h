@@ -133,6 +133,8 @@ public:
     Q_INVOKABLE void tapVide();
     // The note card's close button.
     Q_INVOKABLE void fermerNote(const QString &noteId);
+    // A tap on the far-zoom face that stands for a card not built.
+    Q_INVOKABLE void tapNoeud(const QString &noeudId, bool double_);
     // An agent card's stop button: the role's running and queued works go.
     Q_INVOKABLE void arreterAgent(const QString &kind);
     // A tap on the stage's backdrop.

@@ -2,6 +2,8 @@
 
 #include "scenes/LayoutStore.h"
 
+#include <algorithm>
+
 ModeleNoeuds::ModeleNoeuds(LayoutStore *store, QObject *parent) : QAbstractListModel(parent), m_store(store)
 {
     if (!store)
@@ -72,7 +74,44 @@ void ModeleNoeuds::suivre()
     // Every card's view hears each signal of this model, so a pass says what changed in one
     // signal per run of neighbouring rows, never one per row.
 
+    // A change that says which nodes it touched and removed none: only their rows are looked at.
+    if (const std::optional<QStringList> &touches = m_store->touches();
+        touches && m_index.size() == m_lignes.size()) {
+        QList<qsizetype> changees;
+        QStringList nouveaux;
+        for (const QString &id : *touches) {
+            const auto rangee = m_index.constFind(id);
+            if (rangee == m_index.cend()) {
+                if (positions.contains(id))
+                    nouveaux.append(id);
+                continue;
+            }
+            Ligne &l = m_lignes[*rangee];
+            const QPointF centre = positions.value(id);
+            const QSizeF taille = tailles.value(id, QSizeF(0, 0));
+            const bool deplace = centre != l.centre;
+            if (!deplace && taille == l.taille)
+                continue;
+            if (deplace)
+                l.animation = animation;
+            l.centre = centre;
+            l.taille = taille;
+            changees.append(*rangee);
+        }
+        std::sort(changees.begin(), changees.end());
+        for (qsizetype i = 0; i < changees.size();) {
+            qsizetype j = i;
+            while (j + 1 < changees.size() && changees[j + 1] == changees[j] + 1)
+                ++j;
+            emit dataChanged(index(int(changees[i])), index(int(changees[j])));
+            i = j + 1;
+        }
+        ajouter(std::move(nouveaux));
+        return;
+    }
+
     // Rows whose node lost its position go, from the end so the indexes stay right.
+    bool retraits = m_index.size() != m_lignes.size();
     for (qsizetype fin = m_lignes.size() - 1; fin >= 0; --fin) {
         if (positions.contains(m_lignes[fin].id))
             continue;
@@ -83,10 +122,13 @@ void ModeleNoeuds::suivre()
         m_lignes.remove(debut, fin - debut + 1);
         endRemoveRows();
         fin = debut;
+        retraits = true;
     }
-    m_index.clear();
-    for (qsizetype i = 0; i < m_lignes.size(); ++i)
-        m_index.insert(m_lignes[i].id, i);
+    if (retraits) {
+        m_index.clear();
+        for (qsizetype i = 0; i < m_lignes.size(); ++i)
+            m_index.insert(m_lignes[i].id, i);
+    }
 
     qsizetype debutChange = -1;
     const auto finirChange = [&](qsizetype fin) {
@@ -112,12 +154,21 @@ void ModeleNoeuds::suivre()
     }
     finirChange(m_lignes.size());
 
+    // Every row's node has a position now, so the newcomers are the count past the rows.
     QStringList nouveaux;
-    for (auto it = positions.cbegin(); it != positions.cend(); ++it)
+    const qsizetype attendus = positions.size() - m_lignes.size();
+    for (auto it = positions.cbegin(); it != positions.cend() && nouveaux.size() < attendus; ++it)
         if (!m_index.contains(it.key()))
             nouveaux.append(it.key());
+    ajouter(std::move(nouveaux));
+}
+
+void ModeleNoeuds::ajouter(QStringList nouveaux)
+{
     if (nouveaux.isEmpty())
         return;
+    const LayoutStore::Positions &positions = m_store->positions();
+    const LayoutStore::Tailles &tailles = m_store->sizes();
     nouveaux.sort();
     beginInsertRows({}, int(m_lignes.size()), int(m_lignes.size() + nouveaux.size() - 1));
     for (const QString &id : nouveaux) {

@@ -47,6 +47,7 @@ private:
         AnimationLayout animation;
     };
     void suivre();
+    void ajouter(QStringList nouveaux);
 
     QPointer<LayoutStore> m_store;
     QList<Ligne> m_lignes;

@@ -3,6 +3,8 @@
 #include "shell/AppFormat.h"
 #include "state/AppState.h"
 
+#include <QSet>
+
 ModeleNotes::ModeleNotes(AppState *app, QObject *parent) : QAbstractListModel(parent), m_app(app)
 {
     if (!app)
@@ -49,42 +51,59 @@ void ModeleNotes::suivre()
     if (!m_app)
         return;
     const QList<NoteItem> &nouvelles = m_app->notes();
-    const auto ids = [](const QList<NoteItem> &l) {
-        QStringList r;
-        for (const NoteItem &n : l)
-            r.append(n.id);
-        return r;
-    };
-    // Notes that went, from the end so the rows stay right.
-    QStringList restants = ids(nouvelles);
-    for (qsizetype i = m_notes.size() - 1; i >= 0; --i)
-        if (!restants.contains(m_notes[i].id)) {
-            beginRemoveRows({}, int(i), int(i));
-            m_notes.removeAt(i);
-            endRemoveRows();
-        }
-    // New notes at their place, when the others kept their order; otherwise all anew.
-    const QStringList avant = ids(m_notes);
-    QStringList communs;
-    for (const QString &id : restants)
-        if (avant.contains(id))
-            communs.append(id);
-    if (communs != avant) {
-        beginResetModel();
-        m_notes = nouvelles;
-        endResetModel();
-        return;
+    // Sets, not list scans: a session may hold thousands of notes and one is added at a time.
+    QSet<QString> restants;
+    restants.reserve(nouvelles.size());
+    for (const NoteItem &n : nouvelles)
+        restants.insert(n.id);
+    // Notes that went, a run of neighbouring rows at a time, from the end so the rows stay right.
+    for (qsizetype fin = m_notes.size() - 1; fin >= 0; --fin) {
+        if (restants.contains(m_notes[fin].id))
+            continue;
+        qsizetype debut = fin;
+        while (debut > 0 && !restants.contains(m_notes[debut - 1].id))
+            --debut;
+        beginRemoveRows({}, int(debut), int(fin));
+        m_notes.remove(debut, fin - debut + 1);
+        endRemoveRows();
+        fin = debut;
     }
-    for (qsizetype i = 0; i < nouvelles.size(); ++i) {
+    // New notes at their place, when the others kept their order; otherwise all anew.
+    QSet<QString> avant;
+    avant.reserve(m_notes.size());
+    for (const NoteItem &n : std::as_const(m_notes))
+        avant.insert(n.id);
+    qsizetype suivant = 0;
+    for (const NoteItem &n : nouvelles) {
+        if (!avant.contains(n.id))
+            continue;
+        if (m_notes[suivant].id != n.id) {
+            beginResetModel();
+            m_notes = nouvelles;
+            endResetModel();
+            return;
+        }
+        ++suivant;
+    }
+    // The notes that came, a run of neighbouring rows at a time.
+    qsizetype i = 0;
+    while (i < nouvelles.size()) {
         if (i < m_notes.size() && m_notes[i].id == nouvelles[i].id) {
             if (!(m_notes[i] == nouvelles[i])) {
                 m_notes[i] = nouvelles[i];
                 emit dataChanged(index(int(i)), index(int(i)));
             }
+            ++i;
             continue;
         }
-        beginInsertRows({}, int(i), int(i));
-        m_notes.insert(i, nouvelles[i]);
+        qsizetype fin = i;
+        while (fin < nouvelles.size() && !avant.contains(nouvelles[fin].id))
+            ++fin;
+        beginInsertRows({}, int(i), int(fin - 1));
+        m_notes.insert(i, fin - i, NoteItem{});
+        for (qsizetype j = i; j < fin; ++j)
+            m_notes[j] = nouvelles[j];
         endInsertRows();
+        i = fin;
     }
 }

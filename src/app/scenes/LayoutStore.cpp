@@ -1,5 +1,29 @@
 #include "scenes/LayoutStore.h"
 
+namespace {
+
+// The ids `apres` gives or changes over `avant`; none when it drops some of `avant`'s.
+template <typename H> std::optional<QStringList> difference(const H &avant, const H &apres)
+{
+    QStringList ids;
+    qsizetype communs = 0;
+    for (auto it = apres.cbegin(); it != apres.cend(); ++it) {
+        const auto a = avant.constFind(it.key());
+        if (a == avant.cend()) {
+            ids.append(it.key());
+            continue;
+        }
+        ++communs;
+        if (!(*a == *it))
+            ids.append(it.key());
+    }
+    if (communs < avant.size())
+        return std::nullopt;
+    return ids;
+}
+
+} // namespace
+
 LayoutStore::LayoutStore(QObject *parent) : QObject(parent) {}
 
 void LayoutStore::setCamera(QPointF offset, double scale, std::optional<AnimationLayout> anim)
@@ -25,11 +49,14 @@ std::optional<QPointF> LayoutStore::position(const QString &id) const
 
 void LayoutStore::setPositions(Positions positions, std::optional<AnimationLayout> anim)
 {
-    if (positions == m_positions)
+    std::optional<QStringList> touches = difference(m_positions, positions);
+    if (touches && touches->isEmpty())
         return;
     m_positions = std::move(positions);
     m_animationPositions = animation(anim);
+    m_touches = std::move(touches);
     emit positionsChanged();
+    m_touches.reset();
 }
 
 void LayoutStore::setPosition(const QString &id, QPointF centre, std::optional<AnimationLayout> anim)
@@ -39,7 +66,9 @@ void LayoutStore::setPosition(const QString &id, QPointF centre, std::optional<A
         return;
     m_positions.insert(id, centre);
     m_animationPositions = animation(anim);
+    m_touches = QStringList{id};
     emit positionsChanged();
+    m_touches.reset();
 }
 
 void LayoutStore::retirerPosition(const QString &id)
@@ -58,10 +87,13 @@ std::optional<QSizeF> LayoutStore::size(const QString &id) const
 
 void LayoutStore::setSizes(Tailles sizes)
 {
-    if (sizes == m_sizes)
+    std::optional<QStringList> touches = difference(m_sizes, sizes);
+    if (touches && touches->isEmpty())
         return;
     m_sizes = std::move(sizes);
+    m_touches = std::move(touches);
     emit sizesChanged();
+    m_touches.reset();
 }
 
 void LayoutStore::setSize(const QString &id, QSizeF taille)
@@ -70,7 +102,9 @@ void LayoutStore::setSize(const QString &id, QSizeF taille)
     if (it != m_sizes.cend() && *it == taille)
         return;
     m_sizes.insert(id, taille);
+    m_touches = QStringList{id};
     emit sizesChanged();
+    m_touches.reset();
 }
 
 void LayoutStore::retirerSize(const QString &id)

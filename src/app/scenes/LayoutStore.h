@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QSizeF>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
@@ -49,6 +50,11 @@ public:
     void retirerPosition(const QString &id);
     // How the last change of positions is to be shown.
     AnimationLayout animationPositions() const { return m_animationPositions; }
+    // While a change of positions or sizes is announced: the ids it gave or changed, when it
+    // removed none; otherwise none, and a listener looks at every node. A canvas may hold
+    // thousands of nodes, and a pass that places one more must not have each listener compare
+    // them all.
+    const std::optional<QStringList> &touches() const { return m_touches; }
 
     // Sizes never animate.
     const Tailles &sizes() const { return m_sizes; }
@@ -117,6 +123,7 @@ private:
     double m_scale = 1.0;
     AnimationLayout m_animationCamera;
     Positions m_positions;
+    std::optional<QStringList> m_touches;
     AnimationLayout m_animationPositions;
     Tailles m_sizes;
     Tailles m_slotJitter;

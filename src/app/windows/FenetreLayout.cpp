@@ -162,6 +162,10 @@ FormeGrille grilleAuto(int n, QSizeF zone, double ratio, double prix)
                 coutMin = cout;
                 meilleure = {r, c};
             }
+            // q only falls as c grows (r / c does), so once cells too narrow cost the best
+            // already found, no wider grid can beat it.
+            if (lnq < 0 && ecartRatio >= coutMin)
+                break;
         }
         return meilleure;
     }
@@ -251,10 +255,10 @@ QList<Case> rangerColonnes(const QStringList &ids, const QRectF &zone)
     QList<Case> cases;
     cases.reserve(n);
     for (qsizetype i = 0; i < n; ++i)
-        cases.append(
-            {ids[i],
-             {zone.left() + (tuile.width() + ecart) * double(i) + tuile.width() / 2, zone.top() + tuile.height() / 2},
-             tuile});
+        cases.append({ids[i],
+                      {zone.left() + (tuile.width() + ecart) * double(i) + tuile.width() / 2,
+                       zone.top() + tuile.height() / 2},
+                      tuile});
     return cases;
 }
 

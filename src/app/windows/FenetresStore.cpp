@@ -2,6 +2,7 @@
 
 #include "scenes/LayoutStore.h"
 #include "windows/FenetreLayout.h"
+#include "windows/SurfaceUtilitaire.h"
 
 #include <algorithm>
 
@@ -25,7 +26,8 @@ FenetresStore::FenetresStore(QObject *parent) : QObject(parent) {}
 
 void FenetresStore::setFenetres(QList<FenetreAgent> valeur)
 {
-    if (changer(m_fenetres, std::move(valeur), this, &FenetresStore::fenetresChanged, [this] { m_ordre.reset(); }))
+    if (changer(m_fenetres, std::move(valeur), this, &FenetresStore::fenetresChanged,
+                [this] { m_ordre.reset(); }))
         emit ordreChanged();
 }
 
@@ -41,7 +43,8 @@ void FenetresStore::setFocusId(std::optional<QString> valeur)
 
 void FenetresStore::setVedetteId(std::optional<QString> valeur)
 {
-    if (changer(m_vedetteId, std::move(valeur), this, &FenetresStore::vedetteIdChanged, [this] { m_ordre.reset(); }))
+    if (changer(m_vedetteId, std::move(valeur), this, &FenetresStore::vedetteIdChanged,
+                [this] { m_ordre.reset(); }))
         emit ordreChanged();
 }
 
@@ -66,9 +69,63 @@ void FenetresStore::setRangs(QHash<QString, double> valeur)
         emit ordreChanged();
 }
 
+void FenetresStore::changerRangs(const QList<std::pair<QString, double>> &ajouts, const QStringList &retraits)
+{
+    bool change = false;
+    for (const QString &id : retraits)
+        change |= m_rangs.remove(id);
+    QList<std::pair<QString, double>> nouveaux;
+    for (const auto &[id, rang] : ajouts) {
+        const auto it = m_rangs.constFind(id);
+        if (it != m_rangs.cend() && *it == rang)
+            continue;
+        if (it != m_rangs.cend())
+            change = true; // a rank that moves reorders the nodes
+        m_rangs.insert(id, rang);
+        nouveaux.append({id, rang});
+    }
+    if (nouveaux.isEmpty() && !change)
+        return;
+    if (change || !prolongerOrdre(nouveaux))
+        m_ordre.reset();
+    emit rangsChanged();
+    emit ordreChanged();
+}
+
+// The order as it stands, extended by nodes that come after every one of it; false when the
+// order must be worked out again (the new nodes would not all go last, or change its head).
+bool FenetresStore::prolongerOrdre(const QList<std::pair<QString, double>> &ajouts)
+{
+    if (!m_ordre || m_ordre->ids.isEmpty())
+        return false;
+    Ordre &o = *m_ordre;
+    // The head stays: the featured node already leads, or a node that is no utility surface does.
+    const QString &tete = o.ids.first();
+    if (SurfacesUtilitaires::depuis(tete) && tete != m_vedetteId)
+        return false;
+    QList<NoeudCanvas> venus;
+    for (const auto &[id, rang] : ajouts) {
+        const auto kind = KindsNoeud::pour(id);
+        if (!kind)
+            continue;
+        if (id == m_vedetteId || (!o.noeuds.isEmpty() && !(rang > o.noeuds.last().rang)))
+            return false;
+        venus.append({id, *kind, rang, KindsNoeud::tailleSouhaitee(*kind)});
+    }
+    for (NoeudCanvas &n : NoeudCanvas::ordonnes(std::move(venus))) {
+        if (!m_masquees.contains(n.id)) {
+            o.places.insert(n.id, o.ids.size());
+            o.ids.append(n.id);
+        }
+        o.noeuds.append(std::move(n));
+    }
+    return true;
+}
+
 void FenetresStore::setMasquees(QSet<QString> valeur)
 {
-    if (changer(m_masquees, std::move(valeur), this, &FenetresStore::masqueesChanged, [this] { m_ordre.reset(); }))
+    if (changer(m_masquees, std::move(valeur), this, &FenetresStore::masqueesChanged,
+                [this] { m_ordre.reset(); }))
         emit ordreChanged();
 }
 
@@ -87,9 +144,15 @@ void FenetresStore::setSelecteurPlanVisible(bool valeur)
     changer(m_selecteurPlanVisible, valeur, this, &FenetresStore::selecteurPlanVisibleChanged);
 }
 
-QList<NoeudCanvas> FenetresStore::noeuds() const { return ordre().noeuds; }
+QList<NoeudCanvas> FenetresStore::noeuds() const
+{
+    return ordre().noeuds;
+}
 
-QStringList FenetresStore::idsOrdonnes() const { return ordre().ids; }
+QStringList FenetresStore::idsOrdonnes() const
+{
+    return ordre().ids;
+}
 
 std::optional<qsizetype> FenetresStore::placeOrdonnee(const QString &id) const
 {
@@ -126,13 +189,9 @@ const FenetresStore::Ordre &FenetresStore::ordre() const
 
 double FenetresStore::prochainRang() const
 {
-    std::optional<double> plusGrand;
-    for (const FenetreAgent &f : m_fenetres)
-        plusGrand = std::max(plusGrand.value_or(f.rang), f.rang);
-    for (auto it = m_rangs.cbegin(); it != m_rangs.cend(); ++it)
-        if (KindsNoeud::pour(it.key()))
-            plusGrand = std::max(plusGrand.value_or(it.value()), it.value());
-    return plusGrand ? *plusGrand + 1 : 1;
+    // The nodes are those ranks, kept sorted: the largest is the last.
+    const QList<NoeudCanvas> &noeuds = ordre().noeuds;
+    return noeuds.isEmpty() ? 1 : noeuds.last().rang + 1;
 }
 
 PlanFenetres FenetresStore::planPour(int n) const

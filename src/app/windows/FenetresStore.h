@@ -58,6 +58,9 @@ public:
     std::optional<bool> voliereAvantStage;
     const QHash<QString, double> &rangs() const { return m_rangs; }
     void setRangs(QHash<QString, double> valeur);
+    // Adds and removes ranks in place, as one change: new nodes ranked after all others extend
+    // the display order rather than sorting it again.
+    void changerRangs(const QList<std::pair<QString, double>> &ajouts, const QStringList &retraits);
     const QSet<QString> &masquees() const { return m_masquees; }
     void setMasquees(QSet<QString> valeur);
     PlanFenetres plan() const { return m_plan; }
@@ -159,5 +162,6 @@ private:
         QHash<QString, qsizetype> places;
     };
     const Ordre &ordre() const;
+    bool prolongerOrdre(const QList<std::pair<QString, double>> &ajouts);
     mutable std::optional<Ordre> m_ordre;
 };

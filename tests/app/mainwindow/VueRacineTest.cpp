@@ -4,6 +4,7 @@
 #include "background/VeilleStore.h"
 #include "background/Veilleuse.h"
 
+#include "canvas/ChantierCartes.h"
 #include "canvas/NavigationClavier.h"
 #include "mainwindow/MoniteursRacine.h"
 #include "mainwindow/VueRacine.h"
@@ -21,9 +22,9 @@
 #include "support/ElementsQuick.h"
 #include "support/TestSupport.h"
 
-#include "platform/MouvementReduit.h"
 #include "cards/Palette.h"
 #include "cards/PaletteVue.h"
+#include "platform/MouvementReduit.h"
 #include "settings/DefautsReglages.h"
 #include "settings/ThemeApplique.h"
 
@@ -34,15 +35,15 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSet>
-#include <QTimer>
-#include <QQmlListReference>
 #include <QGuiApplication>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRenderNode>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -100,11 +101,12 @@ protected:
             app.setNotes({{"A", "premiere", t}, {"B", "deuxieme", t}, {"C", "troisieme", t}});
         if (avant)
             avant(app);
-        vue = std::make_unique<VueRacine>(app, VueRacine::Porte{.demarrer = [this] { ++ouvertures; },
-                                                                .arreter = [this] { ++fermetures; }});
-        AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
-                                     {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
-                                      {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
+        vue = std::make_unique<VueRacine>(
+            app, VueRacine::Porte{.demarrer = [this] { ++ouvertures; }, .arreter = [this] { ++fermetures; }});
+        AppDelegate::installerRacine(
+            QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
+            {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
+             {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
         delegue = std::make_unique<AppDelegate>();
         delegue->applicationDidFinishLaunching();
         QQuickWindow *w = delegue->window();
@@ -112,14 +114,19 @@ protected:
             return nullptr;
         w->setGeometry(0, 0, 1440, 900);
         wxtest::attendre([&] {
-            return w->size() == QSize(1440, 900) && wxtest::trouver(w->contentItem(), QStringLiteral("monde"));
+            return w->size() == QSize(1440, 900) &&
+                   wxtest::trouver(w->contentItem(), QStringLiteral("monde"));
         });
         return w;
     }
-    QQuickItem *element(const QString &nom) const { return wxtest::trouver(delegue->window()->contentItem(), nom); }
+    QQuickItem *element(const QString &nom) const
+    {
+        return wxtest::trouver(delegue->window()->contentItem(), nom);
+    }
     double bande(const QString &noeud) const
     {
-        QQuickItem *b = wxtest::trouver(element(QStringLiteral("carte.") + noeud), QStringLiteral("bandeEntete"));
+        QQuickItem *b =
+            wxtest::trouver(element(QStringLiteral("carte.") + noeud), QStringLiteral("bandeEntete"));
         return b ? b->property("intensite").toDouble() : -1;
     }
 
@@ -159,9 +166,8 @@ protected:
 
         QTest::keyClick(w, Qt::Key_Escape);
         ASSERT_TRUE(wxtest::attendre([&] { return !liste->property("ouverte").toBool(); }));
-        ASSERT_TRUE(wxtest::attendre([&] {
-            return std::ranges::all_of(rangees, [&](QQuickItem *r) { return montee(r) == 0; });
-        }));
+        ASSERT_TRUE(wxtest::attendre(
+            [&] { return std::ranges::all_of(rangees, [&](QQuickItem *r) { return montee(r) == 0; }); }));
         for (QQuickItem *r : rangees) {
             EXPECT_EQ(r->opacity(), 0);
             EXPECT_EQ(decalage(r), reduit ? 0 : 6);
@@ -206,7 +212,8 @@ TEST_F(Racine, TheWorldShowsOnceTheWelcomeIsGoneAndSetUpRunsOnce)
     // The survivors are a node of the world, shown while there is any.
     EXPECT_NE(element(QStringLiteral("coucheSurvivants")), nullptr);
     EXPECT_EQ(element(QStringLiteral("carte.survivants")), nullptr);
-    app.posteTerminaux().survivants().setSurvivants({Survivant{QStringLiteral("harlune-claude"), QStringLiteral("claude"), 1}});
+    app.posteTerminaux().survivants().setSurvivants(
+        {Survivant{QStringLiteral("harlune-claude"), QStringLiteral("claude"), 1}});
     ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.survivants")) != nullptr; }));
     QQuickItem *survivants = element(QStringLiteral("carte.survivants"));
     EXPECT_NE(wxtest::trouver(survivants, QStringLiteral("carteSurvivants")), nullptr);
@@ -217,7 +224,8 @@ TEST_F(Racine, TheWorldShowsOnceTheWelcomeIsGoneAndSetUpRunsOnce)
     const QImage image = w->grabWindow();
     // The night background at a corner, only darkened by the vignette.
     const QColor coin = image.pixelColor(3, image.height() - 3);
-    EXPECT_TRUE(coin.red() == coin.green() && coin.blue() - coin.red() == 3 && coin.red() <= 0x0d) << coin.name().toStdString();
+    EXPECT_TRUE(coin.red() == coin.green() && coin.blue() - coin.red() == 3 && coin.red() <= 0x0d)
+        << coin.name().toStdString();
     const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
     QDir().mkpath(artefacts);
     EXPECT_TRUE(image.save(artefacts + QStringLiteral("/vue-racine.png")));
@@ -320,7 +328,8 @@ TEST_F(Racine, TheCompanionAndTheBottomToolsSettingsChangeTheBarAtOnce)
         QQuickItem *i = element(QLatin1String(nom));
         return i && i->isVisible();
     };
-    ASSERT_TRUE(wxtest::attendre([&] { return montre("compagnonBarre"); })) << "the companion ends the bar by default";
+    ASSERT_TRUE(wxtest::attendre([&] { return montre("compagnonBarre"); }))
+        << "the companion ends the bar by default";
     EXPECT_FALSE(montre("micButton"));
     EXPECT_TRUE(montre("capsuleOutils"));
     EXPECT_FALSE(montre("outilsDansLaConsole"));
@@ -336,35 +345,49 @@ TEST_F(Racine, TheCompanionAndTheBottomToolsSettingsChangeTheBarAtOnce)
     EXPECT_TRUE(wxtest::attendre([&] { return montre("capsuleOutils") && !montre("outilsDansLaConsole"); }));
 }
 
-// A thousand notes whose cards are still to be built when the welcome goes: the cards come
-// slice after slice, the nearest the middle of the view first, and the event loop turns
-// between slices (a timer keeps ticking) instead of stopping until the last card is built.
-TEST_F(Racine, AThousandNoteCardsLeftAfterTheWelcomeComeInSlicesNearestTheViewFirst)
+// A thousand notes whose cards are still to be built when the welcome goes: what is drawn of
+// them comes slice after slice, the nearest the middle of the view first, and the event loop
+// turns between slices (a timer keeps ticking) instead of stopping until the last one is made.
+// Only the notes near the view are made at all: at the far zoom the canvas rests at, a light
+// pill each; up close, a card for those in and near the view and nothing for the others.
+TEST_F(Racine, AThousandNotesLeftAfterTheWelcomeComeInSlicesNearestTheViewFirstAndOnlyNearIt)
 {
     constexpr int nombre = 1000;
     QQuickWindow *w = ouvrir(false);
     ASSERT_NE(w, nullptr);
     QQuickItem *monde = element(QStringLiteral("monde"));
     ASSERT_NE(monde, nullptr);
+    ChantierCartes *chantier = monde->findChild<ChantierCartes *>();
+    ASSERT_NE(chantier, nullptr);
     const QDateTime t = horloge->maintenant();
     QList<NoteItem> notes;
     for (int i = 0; i < nombre; ++i)
         notes.append({QStringLiteral("N%1").arg(i), QStringLiteral("post-it %1").arg(i), t});
 
-    // The cards built so far, each a loader's item right under the world.
-    const auto construites = [&] {
+    // What is made so far, each a loader's item right under the world, by node id and form.
+    const auto construites = [&](const QString &prefixe) {
         QSet<QString> ids;
         for (QQuickItem *enfant : monde->childItems())
             for (QQuickItem *carte : enfant->childItems())
-                if (carte->objectName().startsWith(QStringLiteral("carte.note.")))
-                    ids.insert(carte->objectName().mid(6));
+                if (carte->objectName().startsWith(prefixe + QStringLiteral("note.")))
+                    ids.insert(carte->objectName().mid(prefixe.size()));
         return ids;
     };
+    const auto faites = [&] {
+        return construites(QStringLiteral("carte.")) + construites(QStringLiteral("face."));
+    };
+    QQuickItem *vue = monde->parentItem();
     const auto distance = [&](const QString &noeud) {
-        QQuickItem *vue = monde->parentItem();
         const QPointF centre = monde->mapFromItem(vue, QPointF(vue->width() / 2, vue->height() / 2));
         const QPointF d = etat->geo().position(noeud).value_or(QPointF(1e9, 1e9)) - centre;
         return std::hypot(d.x(), d.y());
+    };
+    const auto dansLaVue = [&](const QString &noeud) {
+        const QRectF vu(monde->mapFromItem(vue, QPointF(0, 0)),
+                        monde->mapFromItem(vue, QPointF(vue->width(), vue->height())));
+        const auto p = etat->geo().position(noeud);
+        const QSizeF taille = etat->geo().size(noeud).value_or(QSizeF(260, 150));
+        return p && QRectF(*p - QPointF(taille.width() / 2, taille.height() / 2), taille).intersects(vu);
     };
 
     QElapsedTimer horlogeTic;
@@ -375,16 +398,16 @@ TEST_F(Racine, AThousandNoteCardsLeftAfterTheWelcomeComeInSlicesNearestTheViewFi
     tic.setInterval(0);
     QObject::connect(&tic, &QTimer::timeout, [&] {
         plusLongueAttente = std::max(plusLongueAttente, horlogeTic.restart());
-        const QSet<QString> faites = construites();
-        if (faites.isEmpty() || faites.size() == nombre)
+        const QSet<QString> deja = faites();
+        if (deja.isEmpty() || chantier->auRepos())
             return;
         ++ticsEnCours;
         if (std::exchange(premiereTranche, false)) {
             double loin = 0;
-            for (const QString &id : faites)
+            for (const QString &id : deja)
                 loin = std::max(loin, distance(id));
             for (const NoteItem &n : notes) {
-                if (!faites.contains(QStringLiteral("note.") + n.id)) {
+                if (!deja.contains(QStringLiteral("note.") + n.id)) {
                     EXPECT_GE(distance(QStringLiteral("note.") + n.id), loin - 1) << n.id.toStdString();
                 }
             }
@@ -392,22 +415,41 @@ TEST_F(Racine, AThousandNoteCardsLeftAfterTheWelcomeComeInSlicesNearestTheViewFi
     });
 
     etat->setNotes(notes);
-    QElapsedTimer chantier;
-    chantier.start();
+    // As a session read at start-up lays them out.
+    etat->choreograph(QStringLiteral("apply-layout"), false, true);
+    QElapsedTimer duree;
+    duree.start();
     horlogeTic.start();
     etat->setAccueilVisible(false);
     tic.start();
-    ASSERT_TRUE(wxtest::attendre([&] { return construites().size() == nombre; }, 120000));
+    ASSERT_TRUE(wxtest::attendre([&] { return !faites().isEmpty() && chantier->auRepos(); }, 120000));
     tic.stop();
-    const qint64 duree = chantier.elapsed();
-    // Since the last tick, too: the timer was kept waiting all that time.
+    const qint64 ecoule = duree.elapsed();
     plusLongueAttente = std::max(plusLongueAttente, horlogeTic.elapsed());
-    std::cerr << "cards built in " << duree << " ms, " << ticsEnCours << " ticks meanwhile, longest wait "
-              << plusLongueAttente << " ms\n";
+    std::cerr << "notes made in " << ecoule << " ms, " << ticsEnCours << " ticks meanwhile, longest wait "
+              << plusLongueAttente << " ms, " << chantier->nombre(QStringLiteral("pastille")) << " pills, "
+              << chantier->nombre(QStringLiteral("carte")) << " cards\n";
     EXPECT_GE(ticsEnCours, 5) << "the event loop ran between the slices";
-    // Built at once, the lot held the thread from start to end; sliced, no wait comes near
-    // that, whatever a loaded machine adds to each frame.
-    EXPECT_LT(plusLongueAttente * 4, duree) << "the longest wait between two ticks, in ms";
+    EXPECT_LT(plusLongueAttente * 4, ecoule) << "the longest wait between two ticks, in ms";
+    EXPECT_LT(etat->geo().canvasScale(), 0.16) << "a thousand notes: the camera rests at far zoom";
+    EXPECT_EQ(chantier->nombre(QStringLiteral("carte")), 0) << "at far zoom, light faces only";
+    EXPECT_GT(chantier->nombre(QStringLiteral("pastille")), 0);
+    for (const NoteItem &n : notes)
+        if (dansLaVue(QStringLiteral("note.") + n.id)) {
+            EXPECT_TRUE(faites().contains(QStringLiteral("note.") + n.id)) << n.id.toStdString();
+        }
+
+    // Up close on the first note: cards come there, the faces go.
+    etat->geo().setCamera(QPointF(0, 0), 1, std::nullopt);
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return chantier->nombre(QStringLiteral("pastille")) == 0 && chantier->auRepos(); }, 60000));
+    const QSet<QString> cartes = construites(QStringLiteral("carte."));
+    EXPECT_FALSE(cartes.isEmpty());
+    EXPECT_LT(cartes.size(), nombre / 4) << "the notes far from the view have nothing";
+    for (const NoteItem &n : notes)
+        if (dansLaVue(QStringLiteral("note.") + n.id)) {
+            EXPECT_TRUE(cartes.contains(QStringLiteral("note.") + n.id)) << n.id.toStdString();
+        }
 }
 
 // Three notes stacked in one place, A under B under C. A change of A, at the bottom, is drawn
@@ -432,9 +474,8 @@ TEST_F(Racine, ACardHiddenUnderAnotherIsNotPaintedAgainWhenACardUnderItChanges)
     const QPointF ici(500, 400);
     for (const char *id : {"A", "B", "C"})
         etat->geo().setPosition(QStringLiteral("note.") + QLatin1StringView(id), ici);
-    ASSERT_TRUE(wxtest::attendre([&] {
-        return centre(cartes[0]) == centre(cartes[1]) && centre(cartes[1]) == centre(cartes[2]);
-    }));
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return centre(cartes[0]) == centre(cartes[1]) && centre(cartes[1]) == centre(cartes[2]); }));
     QQuickItem *a = cartes[0], *b = cartes[1], *c = cartes[2];
     auto *sonde = new SondePeinture(b);
     sonde->setPosition(QPointF(b->width() / 2 - 50, b->height() / 2 - 30));
@@ -501,7 +542,8 @@ TEST_F(Racine, TabShiftTabAndCommandDigitsWalkTheNotes)
     QQuickItem *fermer = nullptr;
     for (const QString &id : chaine) {
         fermer = wxtest::trouver(element(QStringLiteral("carte.") + id), QStringLiteral("bouton.fermer"));
-        const QPointF centre = fermer ? fermer->mapToScene({fermer->width() / 2, fermer->height() / 2}) : QPointF(-1, -1);
+        const QPointF centre =
+            fermer ? fermer->mapToScene({fermer->width() / 2, fermer->height() / 2}) : QPointF(-1, -1);
         if (QRectF(0, 0, w->width(), w->height()).contains(centre)) {
             fermee = id;
             break;
@@ -531,7 +573,10 @@ TEST_F(Racine, ZenModeHidesTheCrewCardsUntilRevealed)
     app.agentFeed().setStatus(AgentKind::Scribe, AgentStatus::Working);
     const auto carte = [&](AgentKind k) { return element(QStringLiteral("carte.agent.") + toRaw(k)); };
     const auto montrees = [&](bool codeur, bool scribe) {
-        return wxtest::attendre([&] { return (carte(AgentKind::Codeur) != nullptr) == codeur && (carte(AgentKind::Scribe) != nullptr) == scribe; });
+        return wxtest::attendre([&] {
+            return (carte(AgentKind::Codeur) != nullptr) == codeur &&
+                   (carte(AgentKind::Scribe) != nullptr) == scribe;
+        });
     };
     ASSERT_TRUE(montrees(true, true)) << "busy roles show out of zen mode";
 
@@ -552,7 +597,6 @@ TEST_F(Racine, ZenModeHidesTheCrewCardsUntilRevealed)
     ap.setZen(false);
     EXPECT_TRUE(montrees(true, true)) << "leaving zen mode shows the crew again";
 }
-
 
 // Ctrl and the wheel zoom about the canvas point under the pointer, the canvas lying under the
 // window's menu bar; the plain wheel pans by the scroll.
@@ -587,9 +631,15 @@ TEST_F(Racine, CtrlAndTheWheelZoomAboutThePointUnderThePointer)
     EXPECT_EQ(app.geo().canvasOffset(), avant + QPointF(0, -40));
 }
 
-TEST_F(Racine, PaletteRowsRiseLastFirstAndSinkBack) { verifierRangeesPalette(false); }
+TEST_F(Racine, PaletteRowsRiseLastFirstAndSinkBack)
+{
+    verifierRangeesPalette(false);
+}
 
-TEST_F(Racine, WithReducedMotionPaletteRowsOnlyFade) { verifierRangeesPalette(true); }
+TEST_F(Racine, WithReducedMotionPaletteRowsOnlyFade)
+{
+    verifierRangeesPalette(true);
+}
 
 // The theme's changes as the views show them: a new wallpaper crossfades over 0.5 s from the
 // one it replaces, the window's colour blends over 0.35 s; with reduced motion both happen at
@@ -637,7 +687,8 @@ protected:
 
         etat->apparence().setWallpaperURL(nouveau);
         if (!reduit) {
-            ASSERT_TRUE(wxtest::attendre([&] { return precedent->opacity() > 0.2 && precedent->opacity() < 0.8; }));
+            ASSERT_TRUE(
+                wxtest::attendre([&] { return precedent->opacity() > 0.2 && precedent->opacity() < 0.8; }));
             EXPECT_TRUE(precedent->property("active").toBool());
             EXPECT_EQ(urlDe(precedent), ancien);
             EXPECT_EQ(urlDe(courant), nouveau);
@@ -670,12 +721,24 @@ protected:
     QTemporaryDir dossier;
 };
 
-TEST_F(FondusTheme, ANewWallpaperCrossfadesFromTheOneItReplaces) { verifierFonduFond(false); }
+TEST_F(FondusTheme, ANewWallpaperCrossfadesFromTheOneItReplaces)
+{
+    verifierFonduFond(false);
+}
 
-TEST_F(FondusTheme, WithReducedMotionANewWallpaperShowsAtOnce) { verifierFonduFond(true); }
+TEST_F(FondusTheme, WithReducedMotionANewWallpaperShowsAtOnce)
+{
+    verifierFonduFond(true);
+}
 
-TEST_F(FondusTheme, AThemeChangeBlendsTheWindowColour) { verifierFonduTeinte(false); }
+TEST_F(FondusTheme, AThemeChangeBlendsTheWindowColour)
+{
+    verifierFonduTeinte(false);
+}
 
-TEST_F(FondusTheme, WithReducedMotionAThemeChangeSetsTheWindowColourAtOnce) { verifierFonduTeinte(true); }
+TEST_F(FondusTheme, WithReducedMotionAThemeChangeSetsTheWindowColourAtOnce)
+{
+    verifierFonduTeinte(true);
+}
 
 } // namespace

@@ -124,10 +124,19 @@ Item {
         }
     }
 
-    // 10. The notes. A session may hold thousands: their cards are built a few per slice of
-    // the GUI thread, the nearest the middle of the view first, so the cockpit answers and
-    // draws from the start, behind the welcome and after it.
-    ChantierCartes { id: chantier; monde: monde; geo: monde.app.geo }
+    // 10. The notes. A session may hold thousands: only those in or near the view have a card,
+    // or a light face at the lower zoom tiers, made a few per slice of the GUI thread, the nearest the middle
+    // of the view first, so the cockpit answers and draws from the start, behind the welcome
+    // and after it, and a note costs what it shows.
+    ChantierCartes {
+        id: chantier
+        monde: monde
+        geo: monde.app.geo
+        echelle: monde.camS
+        vu: monde.camS > 0 ? Qt.rect(-monde.camX / monde.camS, -monde.camY / monde.camS,
+                                     monde.vue.width / monde.camS, monde.vue.height / monde.camS)
+                           : Qt.rect(0, 0, 0, 0)
+    }
     Repeater {
         model: monde.controleur.notes
         delegate: Loader {
@@ -135,26 +144,60 @@ Item {
             required property string noteId
             required property string texte
             required property string heure
-            active: false
+            // Set by the builder: "" (nothing), "vignette", "pastille" or "carte"; a face, placed
+            // and sized by the builder, stands at `cadre`.
+            property string forme: ""
+            property rect cadre
+            active: forme !== ""
+            sourceComponent: forme === "carte" ? carteNote : forme === "vignette" ? vignetteNote : pastilleNote
             Component.onCompleted: chantier.inscrire(note, "note." + noteId)
-            sourceComponent: DraggableCard {
-                id: carte
-                app: monde.app
-                noeudId: "note." + note.noteId
-                NoteCard {
-                    env: carte.env
-                    texte: note.texte
-                    heure: note.heure
-                    taille: carte.vue.taille
-                    actif: carte.vue.actif
-                    agrandie: carte.vue.agrandie
-                    epinglee: carte.vue.epinglee
-                    onClose: monde.controleur.fermerNote(note.noteId)
-                    onAgrandir: carte.vue.agrandir()
-                    onEpingler: carte.vue.basculerEpingle()
-                    onFocusDemande: carte.vue.focus()
+            Component {
+                id: carteNote
+                DraggableCard {
+                    id: carte
+                    app: monde.app
+                    noeudId: "note." + note.noteId
+                    NoteCard {
+                        env: carte.env
+                        texte: note.texte
+                        heure: note.heure
+                        taille: carte.vue.taille
+                        actif: carte.vue.actif
+                        agrandie: carte.vue.agrandie
+                        epinglee: carte.vue.epinglee
+                        onClose: monde.controleur.fermerNote(note.noteId)
+                        onAgrandir: carte.vue.agrandir()
+                        onEpingler: carte.vue.basculerEpingle()
+                        onFocusDemande: carte.vue.focus()
+                    }
+                    Entree { cible: carte; depart: 0.9 }
                 }
-                Entree { cible: carte; depart: 0.9 }
+            }
+            // A card's own faces at the lower zoom tiers, its thumbnail and its pill, alone.
+            readonly property var signet: ({ symbole: "note.text", accent: OutilsCartes.accentNote,
+                                             titre: OutilsCartes.texte("Note"), detail: note.heure,
+                                             resume: "", etat: "" })
+            Component {
+                id: vignetteNote
+                VignetteNoeud {
+                    objectName: "face.note." + note.noteId
+                    signet: note.signet
+                    TapHandler {
+                        onSingleTapped: monde.controleur.tapNoeud("note." + note.noteId, false)
+                        onDoubleTapped: monde.controleur.tapNoeud("note." + note.noteId, true)
+                    }
+                }
+            }
+            Component {
+                id: pastilleNote
+                PastilleNoeud {
+                    objectName: "face.note." + note.noteId
+                    signet: note.signet
+                    TapHandler {
+                        onSingleTapped: monde.controleur.tapNoeud("note." + note.noteId, false)
+                        onDoubleTapped: monde.controleur.tapNoeud("note." + note.noteId, true)
+                    }
+                }
             }
         }
     }
