@@ -37,15 +37,16 @@ inline std::string texte(const Resume &r, const char *unite = "ms", int decimale
 }
 
 // One line: "<nom>: A a / b / c ms beside B d / e / f ms (min / median / max of n rounds, taken
-// in turn): ratio of the medians r".
+// in turn): ratio of the medians r"; `maniere` says how the sides were taken.
 inline double imprimerPaire(const char *nom, const char *a, const Resume &ra, const char *b, const Resume &rb,
-                            const char *unite = "ms", int decimales = 3)
+                            const char *unite = "ms", int decimales = 3,
+                            const char *maniere = "taken in turn")
 {
     const double rapport = rb.mediane > 0 ? ra.mediane / rb.mediane : 0.0;
-    std::printf(
-        "%s: %s %s beside %s %s (min / median / max of %d rounds, taken in turn): ratio of the medians "
-        "%.2f\n",
-        nom, a, texte(ra, unite, decimales).c_str(), b, texte(rb, unite, decimales).c_str(), ra.n, rapport);
+    std::printf("%s: %s %s beside %s %s (min / median / max of %d rounds, %s): ratio of the medians "
+                "%.2f\n",
+                nom, a, texte(ra, unite, decimales).c_str(), b, texte(rb, unite, decimales).c_str(), ra.n,
+                maniere, rapport);
     return rapport;
 }
 
