@@ -2,6 +2,7 @@
 // through a pty, read (a) by the cockpit's terminal surface into its screen model, with no
 // window, and (b) by a minimal reader that only drains the pty. Same bytes, same grid, one
 // run. While (a) runs, a 1 ms timer on the GUI thread measures the longest stall.
+#include "commun/Rondes.h"
 #include "terminals/AdaptateurEmulateur.h"
 #include "terminals/EcranTerminal.h"
 #include "terminals/EnvTerminal.h"
@@ -34,17 +35,30 @@ QByteArray donnees()
         graine = graine * 1664525u + 1013904223u;
         return (graine >> 8) % n;
     };
-    static const char *mots[] = {"compile ", "src/app/terminals/", "Écrit ", "tests ", "passed ", "✓ ",
-                                 "warning: ", "fonction ", "{ return x; } ", "42 "};
+    static const char *mots[] = {"compile ", "src/app/terminals/", "Écrit ",    "tests ",         "passed ",
+                                 "✓ ",       "warning: ",          "fonction ", "{ return x; } ", "42 "};
     qint64 ligne = 0;
     while (out.size() < taille) {
         switch (hasard(8)) {
-        case 0: out += "\x1b[" + QByteArray::number(31 + hasard(7)) + ";1m"; break;
-        case 1: out += "\x1b[0m"; break;
-        case 2: out += "\x1b[" + QByteArray::number(1 + hasard(24)) + ";" + QByteArray::number(1 + hasard(80)) + "H"; break;
-        case 3: out += "\x1b[K"; break;
-        case 4: out += "\r\n" + QByteArray::number(++ligne) + " "; break;
-        default: out += mots[hasard(10)]; break;
+        case 0:
+            out += "\x1b[" + QByteArray::number(31 + hasard(7)) + ";1m";
+            break;
+        case 1:
+            out += "\x1b[0m";
+            break;
+        case 2:
+            out +=
+                "\x1b[" + QByteArray::number(1 + hasard(24)) + ";" + QByteArray::number(1 + hasard(80)) + "H";
+            break;
+        case 3:
+            out += "\x1b[K";
+            break;
+        case 4:
+            out += "\r\n" + QByteArray::number(++ligne) + " ";
+            break;
+        default:
+            out += mots[hasard(10)];
+            break;
         }
     }
     out.truncate(taille);
@@ -86,9 +100,9 @@ double modeleSeul(const QByteArray &octets)
 
 struct Cockpit {
     double secondes = 0;
-    double blocageMaxMs = 0;  // the GUI thread's own work between two beats (its CPU time)
-    double retardMaxMs = 0;   // the longest wall-clock gap, machine load included
-    double cpuS = 0;          // the GUI thread's CPU time over the whole stream
+    double blocageMaxMs = 0; // the GUI thread's own work between two beats (its CPU time)
+    double retardMaxMs = 0;  // the longest wall-clock gap, machine load included
+    double cpuS = 0;         // the GUI thread's CPU time over the whole stream
 };
 
 double cpuFilMs()
@@ -119,8 +133,8 @@ Cockpit cockpit(const QString &fichier)
     surface.demarrer({.binaire = QStringLiteral("/bin/cat"),
                       .arguments = {fichier},
                       .cwd = QStringLiteral("/"),
-                      .env = EnvTerminal::curer(EnvTerminal::environnementProcessus(), qEnvironmentVariable("HOME"),
-                                                std::nullopt)},
+                      .env = EnvTerminal::curer(EnvTerminal::environnementProcessus(),
+                                                qEnvironmentVariable("HOME"), std::nullopt)},
                      [&](const EtatTerminal &e) {
                          if (CycleTerminal::estFini(e))
                              boucle.quit();
@@ -153,22 +167,28 @@ int main(int argc, char **argv)
         std::printf("modèle d'écran seul : %.3f s\n", modeleSeul(octets));
     }
     const int tours = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-    double meilleurBrut = 1e9, meilleurCockpit = 1e9, pireBlocage = 0;
+    std::vector<double> bruts, cockpits;
+    double pireBlocage = 0;
     for (int i = 0; i < tours; ++i) {
         const double b = brut(fichier);
         const Cockpit c = cockpit(fichier);
         std::printf("tour %d : brut %.3f s, cockpit %.3f s (%.2fx), travail max du fil principal entre deux "
                     "battements %.1f ms (retard d'horloge max %.1f ms), CPU du fil principal %.3f s\n",
                     i + 1, b, c.secondes, c.secondes / b, c.blocageMaxMs, c.retardMaxMs, c.cpuS);
-        meilleurBrut = std::min(meilleurBrut, b);
-        meilleurCockpit = std::min(meilleurCockpit, c.secondes);
+        bruts.push_back(b);
+        cockpits.push_back(c.secondes);
         pireBlocage = std::max(pireBlocage, c.blocageMaxMs);
     }
+    const banc::Resume rb = banc::resumer(bruts), rc = banc::resumer(cockpits);
+    banc::imprimerPaire("64 MiB, tour par tour", "cockpit", rc, "brut", rb, "s");
+    const double meilleurBrut = rb.mediane, meilleurCockpit = rc.mediane;
     const double rapport = meilleurCockpit / meilleurBrut;
-    std::printf("64 MiB : brut %.3f s (%.0f MiB/s), cockpit %.3f s (%.0f MiB/s), rapport %.2fx (but <= 1.5x), "
+    std::printf("64 MiB, médianes : brut %.3f s (%.0f MiB/s), cockpit %.3f s (%.0f MiB/s), rapport %.2fx "
+                "(but <= 1.5x), "
                 "blocage max du fil principal %.1f ms (but <= 16.7 ms)\n",
                 meilleurBrut, 64 / meilleurBrut, meilleurCockpit, 64 / meilleurCockpit, rapport, pireBlocage);
-    std::printf("goal (output ≤ 1.5× the bare pty reader): %.2f×, %s\n", rapport, rapport <= 1.5 ? "met" : "NOT met");
+    std::printf("goal (output ≤ 1.5× the bare pty reader): %.2f×, %s\n", rapport,
+                rapport <= 1.5 ? "met" : "NOT met");
     std::printf("goal (the GUI thread never busy over 16.7 ms): %.1f ms, %s\n", pireBlocage,
                 pireBlocage <= 16.7 ? "met" : "NOT met");
     return rapport <= 1.5 && pireBlocage <= 16.7 ? 0 : 1;

@@ -2,6 +2,7 @@
 // of a tmux session, its echo looked for on the screen model, then Return) beside the raw
 // way (tmux send-keys, capture-pane polled until the text shows, then Enter), against the
 // same echoing program, in one run. Usage: livraison-terminal <faux-agent.py> [tours]
+#include "commun/Rondes.h"
 #include "state/AppState.h"
 #include "terminals/EnvTerminal.h"
 #include "terminals/PosteTerminaux.h"
@@ -63,7 +64,8 @@ int main(int argc, char **argv)
     QTemporaryDir socket, etatDir;
     qputenv("TMUX_TMPDIR", socket.path().toUtf8());
     qunsetenv("TMUX");
-    const auto env = EnvTerminal::curer(EnvTerminal::environnementProcessus(), qEnvironmentVariable("HOME"), std::nullopt);
+    const auto env =
+        EnvTerminal::curer(EnvTerminal::environnementProcessus(), qEnvironmentVariable("HOME"), std::nullopt);
     tmuxChemin = SessionsLocales::cheminTmux(env).value_or(QString());
     if (tmuxChemin.isEmpty())
         return 2;
@@ -72,7 +74,24 @@ int main(int argc, char **argv)
     tmux({"new", "-d", "-s", "brut", "-x", "80", "-y", "24", "/usr/bin/python3", agent});
     if (!attendre([] { return tmux({"capture-pane", "-p", "-t", "=brut:"}).contains("Faux agent pret"); }))
         return 3;
-    QList<double> bruts;
+    // The cockpit's way, on a terminal of its own attached to a session of the same server.
+    AppState etat(AppState::Options{.headless = true, .dossierEtat = [&] { return etatDir.path(); }});
+    PosteTerminaux &poste = etat.posteTerminaux();
+    const auto id = poste.ouvrirTerminal(
+        AgentCLI::claude(),
+        {.config = ConfigTerminal{.binaire = tmuxChemin,
+                                  .arguments = SessionsLocales::arguments(
+                                      QStringLiteral("cockpit"), QStringLiteral("/usr/bin/python3"), {agent}),
+                                  .cwd = socket.path(),
+                                  .env = env},
+         .reason = QStringLiteral("banc")});
+    if (!id)
+        return 4;
+    const auto surface = etat.terminaux().surface(*id);
+    if (!attendre([&] { return surface->tampon().contains(QStringLiteral("Faux agent pret")); }))
+        return 5;
+    // The two ways in turn, a paste each a round.
+    QList<double> bruts, cockpit;
     for (int i = 0; i < tours; ++i) {
         const QString texte = QStringLiteral("essai brut %1").arg(i);
         QElapsedTimer t;
@@ -84,44 +103,32 @@ int main(int argc, char **argv)
         bruts.push_back(t.nsecsElapsed() / 1e6);
         // Untimed: the agent took the line and shows its prompt again.
         attendre([&] { return tmux({"capture-pane", "-p", "-t", "=brut:"}).contains(texte + "\n>"); });
-    }
-
-    // The cockpit's way, on a terminal of its own attached to a session of the same server.
-    AppState etat(AppState::Options{.headless = true, .dossierEtat = [&] { return etatDir.path(); }});
-    PosteTerminaux &poste = etat.posteTerminaux();
-    const auto id = poste.ouvrirTerminal(
-        AgentCLI::claude(),
-        {.config = ConfigTerminal{.binaire = tmuxChemin,
-                                  .arguments = SessionsLocales::arguments(QStringLiteral("cockpit"),
-                                                                          QStringLiteral("/usr/bin/python3"), {agent}),
-                                  .cwd = socket.path(),
-                                  .env = env},
-         .reason = QStringLiteral("banc")});
-    if (!id)
-        return 4;
-    const auto surface = etat.terminaux().surface(*id);
-    if (!attendre([&] { return surface->tampon().contains(QStringLiteral("Faux agent pret")); }))
-        return 5;
-    QList<double> cockpit;
-    for (int i = 0; i < tours; ++i) {
-        const QString texte = QStringLiteral("essai cockpit %1").arg(i);
-        QElapsedTimer t;
-        t.start();
-        poste.livrerAuTerminal(*id, texte, NaturesLivraison::Collage{true}, false, etat.horloge().maintenant());
-        const bool livre = attendre([&] {
-            return std::holds_alternative<EtatsLivraison::Livree>(etat.terminaux().livraisons.last().etat);
-        });
-        cockpit.push_back(t.nsecsElapsed() / 1e6);
-        if (!livre)
-            return 6;
-        attendre([&] { return surface->tampon().contains(texte + QStringLiteral("\n>")); });
+        {
+            const QString texte = QStringLiteral("essai cockpit %1").arg(i);
+            QElapsedTimer t;
+            t.start();
+            poste.livrerAuTerminal(*id, texte, NaturesLivraison::Collage{true}, false,
+                                   etat.horloge().maintenant());
+            const bool livre = attendre([&] {
+                return std::holds_alternative<EtatsLivraison::Livree>(
+                    etat.terminaux().livraisons.last().etat);
+            });
+            cockpit.push_back(t.nsecsElapsed() / 1e6);
+            if (!livre)
+                return 6;
+            attendre([&] { return surface->tampon().contains(texte + QStringLiteral("\n>")); });
+        }
     }
     tmux({"kill-server"});
 
     const double b = mediane(bruts), c = mediane(cockpit);
-    std::printf("livraison confirmée, médiane sur %d : tmux send-keys + capture-pane %.1f ms, cockpit %.1f ms, "
-                "rapport %.2fx (but <= 1.5x)\n",
-                tours, b, c, c / b);
+    banc::imprimerPaire("livraison confirmée, tour par tour", "cockpit",
+                        banc::resumer({cockpit.begin(), cockpit.end()}), "tmux send-keys + capture-pane",
+                        banc::resumer({bruts.begin(), bruts.end()}), "ms", 1);
+    std::printf(
+        "livraison confirmée, médiane sur %d : tmux send-keys + capture-pane %.1f ms, cockpit %.1f ms, "
+        "rapport %.2fx (but <= 1.5x)\n",
+        tours, b, c, c / b);
     std::printf("goal (a paste confirmed ≤ 1.5× tmux send-keys + capture-pane): %.2f×, %s\n", c / b,
                 c / b <= 1.5 ? "met" : "NOT met");
     return c / b <= 1.5 ? 0 : 1;

@@ -13,7 +13,7 @@ bench="$build/bench/revue_diff_bench"
 [ -x "$bench" ] || banc_impossible "revue_diff_bench introuvable sous $build/bench"
 
 banc_lancer "$bench" 50000 7
-ratio=$(sed -n 's/.*ratio \([0-9.]*\).*/\1/p' <<<"$banc_texte")
+ratio=$(sed -n "s/.*, ratio \\([0-9.]\\+\\);.*/\\1/p" <<<"$banc_texte")
 capture=$(sed -n 's/.*worst \([0-9.]*\) ms during capture.*/\1/p' <<<"$banc_texte")
 defilement=$(sed -n 's/.*capture, \([0-9.]*\) ms while scrolling.*/\1/p' <<<"$banc_texte")
 banc_but "≤ 2× git diff" "float('$ratio') <= 2" "${ratio}×"

@@ -91,7 +91,9 @@ nous, eux = sorted(nous[1:]), sorted(eux[1:])
 m_nous, m_eux = nous[len(nous) // 2], eux[len(eux) // 2]
 ratio = m_nous / m_eux
 pire = max(appels)
-print("seven tokens: cockpit %.1f ms, secret-tool %.1f ms (median of 5): %.2fx" % (m_nous * 1e3, m_eux * 1e3, ratio))
+print("seven tokens: cockpit %.1f / %.1f / %.1f ms beside secret-tool %.1f / %.1f / %.1f ms "
+      "(min / median / max of 5 rounds, taken in turn): %.2fx the medians"
+      % (nous[0] * 1e3, m_nous * 1e3, nous[-1] * 1e3, eux[0] * 1e3, m_eux * 1e3, eux[-1] * 1e3, ratio))
 print("reload(): the call held the GUI thread %.2f ms at worst (states published after %.1f ms at worst)"
       % (pire, max(publies)))
 print("goal (<= 1x secret-tool, reload <= 16.7 ms): " + ("met" if ratio <= 1 and pire <= 16.7 else "NOT met"))

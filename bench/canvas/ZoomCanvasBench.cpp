@@ -5,6 +5,7 @@
 // synchronisation to the swap: median, 95th percentile and worst frame.
 #include "../commun/BalayageZoom.h"
 #include "../commun/RacineBanc.h"
+#include "../commun/Rondes.h"
 
 #include "canvas/Choregraphe.h"
 #include "mainwindow/VueRacine.h"
@@ -27,6 +28,34 @@ banc::Mesure balayer(QQuickWindow *fenetre, AppState &app, int allersRetours, QP
     return banc::balayerZoom(fenetre, app, allersRetours);
 }
 
+// Three rounds of one round trip each, every round printed, then the rounds' min / median / max.
+struct Rondes {
+    std::vector<double> medianes, p95s, pires;
+    std::vector<banc::Mesure> mesures;
+};
+
+Rondes troisRondes(const char *nom, QQuickWindow *fenetre, AppState &app, QPointF depart)
+{
+    Rondes r;
+    for (int i = 0; i < 3; ++i) {
+        const banc::Mesure m = balayer(fenetre, app, 1, depart);
+        banc::ligne(nom, m);
+        r.mesures.push_back(m);
+        r.medianes.push_back(m.mediane);
+        r.p95s.push_back(m.p95);
+        r.pires.push_back(m.pire);
+    }
+    return r;
+}
+
+void resume(const char *nom, const Rondes &r)
+{
+    std::printf("%s, min / median / max of 3 rounds: median %s, p95 %s, worst %s\n", nom,
+                banc::texte(banc::resumer(r.medianes), "ms", 2).c_str(),
+                banc::texte(banc::resumer(r.p95s), "ms", 2).c_str(),
+                banc::texte(banc::resumer(r.pires), "ms", 2).c_str());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -38,14 +67,14 @@ int main(int argc, char **argv)
     banc::RacineBanc racine(app);
     QQuickWindow *fenetre = racine.fenetre;
 
-    const banc::Mesure vide = balayer(fenetre, app, 3, {});
+    const Rondes vide = troisRondes("empty canvas", fenetre, app, {});
 
     QList<NoteItem> notes;
     for (int i = 0; i < 50; ++i)
         notes.append(NoteItem::nouvelle(QStringLiteral("Note de banc n° %1").arg(i + 1)));
     app.setNotes(notes);
     banc::attendre(1500);
-    const banc::Mesure pile = balayer(fenetre, app, 3, {});
+    const Rondes pile = troisRondes("50 cards on one spot", fenetre, app, {});
 
     // Laid out as the cockpit lays out restored notes; at scale 1 the window looks at their middle.
     app.choregraphe().choreograph(QStringLiteral("banc"), false, true);
@@ -54,14 +83,19 @@ int main(int argc, char **argv)
         cadre |= QRectF(p, QSizeF(1, 1));
     banc::attendre(1000);
     const QPointF milieu = QPointF(fenetre->width() / 2.0, fenetre->height() / 2.0) - cadre.center();
-    const banc::Mesure rangees = balayer(fenetre, app, 3, milieu);
+    const Rondes rangees = troisRondes("50 note cards", fenetre, app, milieu);
 
-    banc::ligne("empty canvas", vide);
-    banc::ligne("50 note cards", rangees);
-    banc::ligne("50 cards on one spot", pile);
-    if (banc::sansImage({vide, rangees, pile}))
-        return 2;
-    const bool atteint = rangees.mediane <= 16.7 && rangees.p95 <= 33 && rangees.pire <= 50;
+    resume("empty canvas", vide);
+    resume("50 note cards", rangees);
+    resume("50 cards on one spot", pile);
+    for (const Rondes *r : {&vide, &rangees, &pile})
+        for (const banc::Mesure &m : r->mesures)
+            if (banc::sansImage({m}))
+                return 2;
+    // The goal on the rounds' medians; the worst frame over every round.
+    const banc::Resume m = banc::resumer(rangees.medianes), p = banc::resumer(rangees.p95s),
+                       w = banc::resumer(rangees.pires);
+    const bool atteint = m.mediane <= 16.7 && p.mediane <= 33 && w.max <= 50;
     std::printf("goal for the 50 cards (median ≤ 16.7 ms, p95 ≤ 33 ms, worst ≤ 50 ms): %s\n",
                 atteint ? "met" : "NOT met");
     return atteint ? 0 : 1;

@@ -5,6 +5,7 @@
 //   bench_cerveaux <n>                          the three measures, both sides alternating
 //   bench_cerveaux <n> <mesure> routeur|direct  one side alone, n times, without pauses: for an
 //                                               instruction count under callgrind
+#include "../commun/Rondes.h"
 #include "brains/AnthropicAPIBrain.h"
 #include "brains/BrainMeter.h"
 #include "brains/BrainRouter.h"
@@ -44,7 +45,14 @@ using Lecteur = std::function<std::optional<QString>(const QByteArray &ligneOuCo
 
 QString texteOpenAI(const QJsonObject &o, const char *cle)
 {
-    return o.value(QStringLiteral("choices")).toArray().at(0).toObject().value(QLatin1String(cle)).toObject().value(QStringLiteral("content")).toString();
+    return o.value(QStringLiteral("choices"))
+        .toArray()
+        .at(0)
+        .toObject()
+        .value(QLatin1String(cle))
+        .toObject()
+        .value(QStringLiteral("content"))
+        .toString();
 }
 
 std::optional<QString> nonVide(const QString &t)
@@ -95,21 +103,16 @@ double premierTexte(BrainRouter &routeur)
     QElapsedTimer t;
     t.start();
     double ms = -1;
-    const auto r = QCoro::waitFor(routeur.completeStreaming(QStringLiteral("Bench ?"), 30, BrainTask::routing, [&](const QString &) {
-        if (ms < 0)
-            ms = t.nsecsElapsed() / 1e6;
-    }));
+    const auto r = QCoro::waitFor(
+        routeur.completeStreaming(QStringLiteral("Bench ?"), 30, BrainTask::routing, [&](const QString &) {
+            if (ms < 0)
+                ms = t.nsecsElapsed() / 1e6;
+        }));
     if (!r) {
         std::fprintf(stderr, "échec : %s\n", qPrintable(description(r.error())));
         std::exit(1);
     }
     return ms;
-}
-
-double quantile(std::vector<double> v, double q)
-{
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
 }
 
 const Brain &brain(const QString &id)
@@ -158,9 +161,11 @@ int main(int argc, char **argv)
 
     // Streams: the first text at once, the rest 200 ms later (no pause when counting).
     const int pause = seule.isEmpty() ? 200 : 0;
-    auto flux = ServeurOpenAIFactice::flux({QStringLiteral("Pre"), QStringLiteral("mier"), QStringLiteral(" texte")});
+    auto flux =
+        ServeurOpenAIFactice::flux({QStringLiteral("Pre"), QStringLiteral("mier"), QStringLiteral(" texte")});
     flux.premierePauseMs = pause;
-    auto fluxMessages = wxtest::Messages::flux({QStringLiteral("Pre"), QStringLiteral("mier"), QStringLiteral(" texte")});
+    auto fluxMessages =
+        wxtest::Messages::flux({QStringLiteral("Pre"), QStringLiteral("mier"), QStringLiteral(" texte")});
     fluxMessages.morceaux[0] = fluxMessages.morceaux.mid(0, 4).join(); // head and first delta together
     fluxMessages.morceaux.remove(1, 3);
     fluxMessages.premierePauseMs = pause;
@@ -170,19 +175,26 @@ int main(int argc, char **argv)
     const QString prompt = QStringLiteral("Bench ?");
     const EnvFile envFixe{env}; // the direct client knows its settings: it reads no file
     QList<Mesure> mesures{
-        {"requete", "par requête", ServeurOpenAIFactice::json(QStringLiteral("{\"agent\":\"chef\"}"), std::pair{40, 8}), env, false,
-         groq.makeRequest(BrainTask::routing, 30).value(), [&] { return groq.body(prompt, BrainTask::routing, false, {}, envFixe); },
-         [](const QByteArray &corps) { return nonVide(texteOpenAI(QJsonDocument::fromJson(corps).object(), "message")); }},
+        {"requete", "par requête",
+         ServeurOpenAIFactice::json(QStringLiteral("{\"agent\":\"chef\"}"), std::pair{40, 8}), env, false,
+         groq.makeRequest(BrainTask::routing, 30).value(),
+         [&] { return groq.body(prompt, BrainTask::routing, false, {}, envFixe); },
+         [](const QByteArray &corps) {
+             return nonVide(texteOpenAI(QJsonDocument::fromJson(corps).object(), "message"));
+         }},
         {"flux", "premier texte du flux", flux, env, true, groq.makeRequest(BrainTask::routing, 30).value(),
          [&] { return groq.body(prompt, BrainTask::routing, true, {}, envFixe); },
-         [](const QByteArray &ligne) { return nonVide(texteOpenAI(QJsonDocument::fromJson(ligne).object(), "delta")); }},
-        {"messages", "premier texte, Messages", fluxMessages, envMessages, true, harlune.makeRequest(30).value(),
-         [&] { return harlune.body(prompt, BrainTask::routing, true, {}); },
+         [](const QByteArray &ligne) {
+             return nonVide(texteOpenAI(QJsonDocument::fromJson(ligne).object(), "delta"));
+         }},
+        {"messages", "premier texte, Messages", fluxMessages, envMessages, true,
+         harlune.makeRequest(30).value(), [&] { return harlune.body(prompt, BrainTask::routing, true, {}); },
          [](const QByteArray &ligne) {
              const QJsonObject o = QJsonDocument::fromJson(ligne).object();
              if (o.value(QStringLiteral("type")).toString() != QLatin1String("content_block_delta"))
                  return std::optional<QString>();
-             return nonVide(o.value(QStringLiteral("delta")).toObject().value(QStringLiteral("text")).toString());
+             return nonVide(
+                 o.value(QStringLiteral("delta")).toObject().value(QStringLiteral("text")).toString());
          }},
     };
     // The non-streamed measure goes through completeServed.
@@ -197,7 +209,8 @@ int main(int argc, char **argv)
             return premierTexte(routeur);
         QElapsedTimer t;
         t.start();
-        const auto r = QCoro::waitFor(routeur.completeServed(QStringLiteral("Bench ?"), 30, BrainTask::routing));
+        const auto r =
+            QCoro::waitFor(routeur.completeServed(QStringLiteral("Bench ?"), 30, BrainTask::routing));
         if (!r) {
             std::fprintf(stderr, "échec : %s\n", qPrintable(description(r.error())));
             std::exit(1);
@@ -220,7 +233,9 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    std::printf("| mesure | routeur (min / médiane) | direct (min / médiane) | rapport (min / médiane) | objectif |\n"
+    std::printf("| mesure | routeur (min / médiane / max) | direct (min / médiane / max) | rapport des "
+                "médianes | objectif "
+                "|\n"
                 "|---|---|---|---|---|\n");
     // The medians are compared: the fastest round of either side is the one the machine spared.
     std::vector<std::string> verdicts;
@@ -239,13 +254,14 @@ int main(int argc, char **argv)
             r.push_back(unTour(m, true));
             d.push_back(unTour(m, false));
         }
-        std::printf("| %s (%d) | %.3f / %.3f ms | %.3f / %.3f ms | %.2f× / %.2f× | ≤ 1.1× |\n", m.nom, tours, quantile(r, 0),
-                    quantile(r, 0.5), quantile(d, 0), quantile(d, 0.5), quantile(r, 0) / quantile(d, 0),
-                    quantile(r, 0.5) / quantile(d, 0.5));
+        const banc::Resume rr = banc::resumer(r), rd = banc::resumer(d);
+        std::printf("| %s (%d) | %s | %s | %.2f× | ≤ 1.1× |\n", m.nom, tours, banc::texte(rr).c_str(),
+                    banc::texte(rd).c_str(), rr.mediane / rd.mediane);
         std::fflush(stdout);
-        const double rapport = quantile(r, 0.5) / quantile(d, 0.5);
+        const double rapport = rr.mediane / rd.mediane;
         atteint = atteint && rapport <= 1.1;
-        verdicts.push_back(std::string(m.nom) + ": median " + QByteArray::number(rapport, 'f', 2).toStdString() +
+        verdicts.push_back(std::string(m.nom) + ": median " +
+                           QByteArray::number(rapport, 'f', 2).toStdString() +
                            "× the direct client; goal (≤ 1.1×): " + (rapport <= 1.1 ? "met" : "NOT met"));
     }
     BrainMeter::shared().attendre();

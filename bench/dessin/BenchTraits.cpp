@@ -3,6 +3,7 @@
 // 0.25, 1 and 4, the camera panning a few pixels a frame, beside a plain QPainter loop that
 // strokes the same paths with the same pens, prebuilt; then 200 strokes, all in view, within
 // one 60 Hz frame: panning, zooming, and the first frame that makes every stroke's pixels.
+#include "../commun/Rondes.h"
 #include "drawing/TraceDessin.h"
 
 #include <QElapsedTimer>
@@ -82,20 +83,25 @@ int main(int argc, char **argv)
     for (const double zoom : {0.25, 1.0, 4.0}) {
         PeintreDessin peintre;
         peintre.setBudgetAffinage(PeintreDessin::budgetCouche);
-        const double premiere = image(zoom, camera(0), [&](QPainter &p, QRectF vue) { peintre.peindre(p, formes, vue); });
+        const double premiere =
+            image(zoom, camera(0), [&](QPainter &p, QRectF vue) { peintre.peindre(p, formes, vue); });
         std::vector<double> nous, boucle;
         for (int t = 1; t <= tours; ++t) {
-            nous.push_back(image(zoom, camera(t), [&](QPainter &p, QRectF vue) { peintre.peindre(p, formes, vue); }));
+            nous.push_back(
+                image(zoom, camera(t), [&](QPainter &p, QRectF vue) { peintre.peindre(p, formes, vue); }));
             boucle.push_back(image(zoom, camera(t), [&](QPainter &p, QRectF) {
                 p.setRenderHint(QPainter::Antialiasing);
                 for (size_t i = 0; i < chemins.size(); ++i)
                     p.strokePath(chemins[i], stylos[i]);
             }));
         }
-        const double a = mediane(nous), b = mediane(boucle), r = a / b;
+        const banc::Resume ra = banc::resumer(nous), rb = banc::resumer(boucle);
+        const double r = ra.mediane / rb.mediane;
         atteint = atteint && r <= 1.3;
-        std::printf("zoom %.2f : 2 000 traits en %.1f ms (première image %.1f ms), boucle QPainter %.1f ms (%.2f×)\n",
-                    zoom, a, premiere, b, r);
+        std::printf(
+            "zoom %.2f : 2 000 traits en %s (min / médiane / max de %d tours en alternance ; première image "
+            "%.1f ms), boucle QPainter %s (%.2f× les médianes)\n",
+            zoom, banc::texte(ra, "ms", 1).c_str(), ra.n, premiere, banc::texte(rb, "ms", 1).c_str(), r);
     }
     // 200 strokes, all in view at zoom 1: the first frame, a pan, then a zoom frame after frame
     // with the layer's budget, and the frames it takes to be sharp once the zoom stops.
@@ -103,7 +109,8 @@ int main(int argc, char **argv)
     PeintreDessin peintre200;
     peintre200.setBudgetAffinage(PeintreDessin::budgetCouche);
     const auto cadre200 = [&](double zoom, int t) {
-        return image(zoom, camera(t), [&](QPainter &p, QRectF vue) { peintre200.peindre(p, deuxCents, vue); });
+        return image(zoom, camera(t),
+                     [&](QPainter &p, QRectF vue) { peintre200.peindre(p, deuxCents, vue); });
     };
     const double premiere = cadre200(1, 0);
     // A drawing just loaded comes in a few strokes a frame: every frame until it is whole.
@@ -127,9 +134,13 @@ int main(int argc, char **argv)
     }
     const double c = std::max(mediane(panoramique), mediane(zoom));
     atteint = atteint && c <= 16.7 && pireAffinage <= 16.7 && pireChargement <= 16.7;
-    std::printf("200 traits dans la vue à zoom 1 : panoramique %.1f ms, zoom %.1f ms, net en %d images de %.1f ms au plus ; "
-                "chargés en %d images de %.1f ms au plus (une image à 60 Hz : 16,7 ms)\n",
-                mediane(panoramique), mediane(zoom), affinage, pireAffinage, chargement, pireChargement);
-    std::printf("goal (≤ 1.3× the loop at each zoom, 200 strokes ≤ 16.7 ms a frame): %s\n", atteint ? "met" : "NOT met");
+    std::printf(
+        "200 traits dans la vue à zoom 1 : panoramique %s, zoom %s (min / médiane / max), net en %d images "
+        "de %.1f ms au plus ; chargés en %d images de %.1f ms au plus (une image à 60 Hz : 16,7 ms)\n",
+        banc::texte(banc::resumer(panoramique), "ms", 1).c_str(),
+        banc::texte(banc::resumer(zoom), "ms", 1).c_str(), affinage, pireAffinage, chargement,
+        pireChargement);
+    std::printf("goal (≤ 1.3× the loop at each zoom, 200 strokes ≤ 16.7 ms a frame): %s\n",
+                atteint ? "met" : "NOT met");
     return atteint ? 0 : 1;
 }

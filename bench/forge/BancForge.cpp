@@ -3,6 +3,7 @@
 //                  with the same mounts; prints the medians.
 //  csv <fichier> <tours>: the check of a CSV deliverable beside `wc -l` on the same file; prints
 //                  the medians and the peak memory of the check.
+#include "../commun/Rondes.h"
 #include "brains/CLIRunner.h"
 #include "forge/ForgeBac.h"
 #include "forge/ForgeLivraison.h"
@@ -52,10 +53,12 @@ QCoro::Task<int> python(int tours)
     const auto py = ForgePython::locate();
     if (!py)
         co_return 2;
-    const QMap<QString, QString> env{{QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin:/usr/sbin:/sbin")},
-                                     {QStringLiteral("PYTHONUNBUFFERED"), QStringLiteral("1")}};
-    const QString args = QString::fromUtf8(
-        QJsonDocument(QJsonObject{{QStringLiteral("script"), QString::fromUtf8(script)}}).toJson(QJsonDocument::Compact));
+    const QMap<QString, QString> env{
+        {QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin:/usr/sbin:/sbin")},
+        {QStringLiteral("PYTHONUNBUFFERED"), QStringLiteral("1")}};
+    const QString args =
+        QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("script"), QString::fromUtf8(script)}})
+                              .toJson(QJsonDocument::Compact));
     // Named before they are awaited: the compiler mishandles braced temporaries across a suspension.
     const ForgeAppelOutil appel{QStringLiteral("b"), QStringLiteral("lancer_python"), args};
     const QStringList seulArgs{fichier};
@@ -98,8 +101,12 @@ QCoro::Task<int> python(int tours)
         }
     }
     const double n = mediane(nous), s = mediane(seul), b = mediane(bac);
-    std::printf("lancer_python %.1f ms, python3 %.1f ms, bwrap %.1f ms: ratio %.2f, over bwrap %.1f ms\n", n, s, b,
-                n / s, n - b);
+    std::printf("min / median / max of %d rounds, taken in turn: lancer_python %s, python3 %s, bwrap %s\n",
+                tours, banc::texte(banc::resumer({nous.begin(), nous.end()}), "ms", 1).c_str(),
+                banc::texte(banc::resumer({seul.begin(), seul.end()}), "ms", 1).c_str(),
+                banc::texte(banc::resumer({bac.begin(), bac.end()}), "ms", 1).c_str());
+    std::printf("lancer_python %.1f ms, python3 %.1f ms, bwrap %.1f ms: ratio %.2f, over bwrap %.1f ms\n", n,
+                s, b, n / s, n - b);
     co_return 0;
 }
 
@@ -137,9 +144,13 @@ int csv(const QString &fichier, int tours)
         digest << t.nsecsElapsed() / 1e6;
     }
     const double n = mediane(nous), w = mediane(wc);
-    std::printf("check %.0f ms (%s), wc -l %.0f ms: ratio %.2f; of which the SHA-256 %.0f ms; peak memory %.1f MiB "
-                "(%.1f MiB before)\n",
-                n, qPrintable(phrase), w, n / w, mediane(digest), picKiB() / 1024.0, avant / 1024.0);
+    banc::imprimerPaire("the check then wc -l, round by round", "check",
+                        banc::resumer({nous.begin(), nous.end()}), "wc -l",
+                        banc::resumer({wc.begin(), wc.end()}), "ms", 0);
+    std::printf(
+        "check %.0f ms (%s), wc -l %.0f ms: ratio %.2f; of which the SHA-256 %.0f ms; peak memory %.1f MiB "
+        "(%.1f MiB before)\n",
+        n, qPrintable(phrase), w, n / w, mediane(digest), picKiB() / 1024.0, avant / 1024.0);
     return 0;
 }
 

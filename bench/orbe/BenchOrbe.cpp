@@ -1,6 +1,7 @@
 // One orb frame (the generator, the finishing and the painting) per state and size, beside a
 // plain QPainter loop that paints the same elements with colours made beforehand, in the same
 // run: each case alternates the two, frame by frame, over the same moments.
+#include "../commun/Rondes.h"
 #include "orb/PeintreOrbe.h"
 
 #include <QElapsedTimer>
@@ -13,12 +14,6 @@
 #include <vector>
 
 namespace {
-
-double mediane(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 struct Element {
     QColor couleur;
@@ -73,7 +68,8 @@ int main(int argc, char **argv)
     const double echelle = 2;
     bool tenu = true;
     double pireRapport = 0, pireGrand = 0;
-    std::printf("%-11s %4s %9s %9s %7s\n", "état", "S", "orbe ms", "boucle ms", "×");
+    std::printf("%-11s %4s %27s %27s %7s\n", "état", "S", "orbe ms (min/méd/max)", "boucle ms (min/méd/max)",
+                "×");
     for (OrbSize taille : OrbSpec::toutesLesTailles)
         for (OrbState etat : OrbSpec::tousLesEtats) {
             const double S = double(int(taille));
@@ -102,14 +98,17 @@ int main(int argc, char **argv)
                 }
                 boucle.push_back(double(chrono.nsecsElapsed()) / 1e6);
             }
-            const double mo = mediane(orbe), mb = mediane(boucle), r = mo / mb;
-            std::printf("%-11s %4d %9.3f %9.3f %7.2f\n", qPrintable(OrbSpec::toRaw(etat)), int(taille), mo, mb, r);
+            const banc::Resume ro = banc::resumer(orbe), rb = banc::resumer(boucle);
+            const double mo = ro.mediane, mb = rb.mediane, r = mo / mb;
+            std::printf("%-11s %4d %27s %27s %7.2f\n", qPrintable(OrbSpec::toRaw(etat)), int(taille),
+                        banc::texte(ro, "").c_str(), banc::texte(rb, "").c_str(), r);
             pireRapport = std::max(pireRapport, r);
             if (taille == OrbSize::px64)
                 pireGrand = std::max(pireGrand, mo);
             tenu = tenu && r <= 1.5 && (taille != OrbSize::px64 || mo <= 2.0);
         }
     std::printf("pire rapport %.2f×, pire image px64 %.3f ms\n", pireRapport, pireGrand);
-    std::printf("goal (≤ 1.5× the loop in every case, ≤ 2 ms a frame at px64): %s\n", tenu ? "met" : "NOT met");
+    std::printf("goal (≤ 1.5× the loop in every case, ≤ 2 ms a frame at px64): %s\n",
+                tenu ? "met" : "NOT met");
     return tenu ? 0 : 1;
 }

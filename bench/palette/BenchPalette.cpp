@@ -1,5 +1,6 @@
 // The palette's filter on a big catalogue: about 140 SSH hosts × the agent tools, typed one key
 // at a time, beside a baseline that scans the same pre-folded texts with plain `contains`.
+#include "../commun/Rondes.h"
 #include "kit/texte/Pliage.h"
 #include "mainwindow/Appeaux.h"
 #include "mainwindow/SurfaceFusion.h"
@@ -70,17 +71,21 @@ int main(int argc, char **argv)
             const QStringList mots = Pliage::plier(tape).split(QLatin1Char(' '), Qt::SkipEmptyParts);
             int trouves = 0;
             for (const QString &texte : plats)
-                if (std::all_of(mots.begin(), mots.end(), [&](const QString &m) { return texte.contains(m); }))
+                if (std::all_of(mots.begin(), mots.end(),
+                                [&](const QString &m) { return texte.contains(m); }))
                     ++trouves;
             reference.push_back(double(chrono.nsecsElapsed()) / 1e6);
             garde += trouves;
         }
 
     const Mesure p = resumer(palette), r = resumer(reference);
-    std::printf("palette: %lld entrées, catalogue construit et plié en %.2f ms\n", qlonglong(entrees), construction);
+    std::printf("palette: %lld entrées, catalogue construit et plié en %.2f ms\n", qlonglong(entrees),
+                construction);
     std::printf("par frappe (%d frappes) : filtre + plafond médiane %.3f ms, p95 %.3f ms ; "
                 "référence contains médiane %.3f ms, p95 %.3f ms ; rapport p95 %.2f\n",
                 int(palette.size()), p.mediane, p.p95, r.mediane, r.p95, r.p95 > 0 ? p.p95 / r.p95 : 0.0);
+    banc::imprimerPaire("par frappe, filtre et référence en alternance", "filtre + plafond",
+                        banc::resumer(palette), "contains", banc::resumer(reference));
     const bool tenu = p.p95 <= 4 && p.p95 <= 3 * r.p95;
     std::printf("goal (p95 ≤ 4 ms per key and ≤ 3× the contains scan): %s\n", tenu ? "met" : "NOT met");
     // The guard keeps the filtering from being optimised away.

@@ -2,6 +2,7 @@
 // is ready and the review's first frame is drawn, beside `git diff --no-color HEAD -- file`
 // alone, alternated in one run. Also the GUI thread's worst wait during the captures and while
 // the whole diff scrolls.
+#include "../commun/Rondes.h"
 #include "../commun/SondeFilGUI.h"
 
 #include "mainwindow/OutilsVues.h"
@@ -96,7 +97,8 @@ int main(int argc, char **argv)
     QByteArray avant, apres;
     int changees = 0;
     for (int i = 0; i < lignes; ++i) {
-        const QByteArray l = "let valeur" + QByteArray::number(i) + " = calcul(" + QByteArray::number(i * 7) + ")\n";
+        const QByteArray l =
+            "let valeur" + QByteArray::number(i) + " = calcul(" + QByteArray::number(i * 7) + ")\n";
         avant += l;
         // Two lines in five change: 20,000 of 50,000, in many hunks.
         if (i % 5 < 2) {
@@ -140,8 +142,8 @@ int main(int argc, char **argv)
         import "qrc:/wexmoor/review"
         VueRevueDiff { width: 900; height: 700 })",
                       QUrl(QStringLiteral("qrc:/wexmoor/review/bench.qml")));
-    std::unique_ptr<QObject> vue(
-        composant.createWithInitialProperties({{QStringLiteral("revue"), QVariant::fromValue<QObject *>(&revue)}}));
+    std::unique_ptr<QObject> vue(composant.createWithInitialProperties(
+        {{QStringLiteral("revue"), QVariant::fromValue<QObject *>(&revue)}}));
     if (!vue) {
         std::fprintf(stderr, "%s\n", qPrintable(composant.errorString()));
         return 2;
@@ -158,7 +160,8 @@ int main(int argc, char **argv)
     // The view makes its rows anew when the list is reset: how long that takes on the GUI thread
     // (the view's own handlers run before these, connected later).
     double debutRemise = 0;
-    QObject::connect(&revue.lignes(), &QAbstractItemModel::modelAboutToBeReset, [&] { debutRemise = cpuFilMs(); });
+    QObject::connect(&revue.lignes(), &QAbstractItemModel::modelAboutToBeReset,
+                     [&] { debutRemise = cpuFilMs(); });
     QObject::connect(&revue.lignes(), &QAbstractItemModel::modelReset, [&] {
         if (revue.lignes().rowCount() > 0)
             remises << cpuFilMs() - debutRemise;
@@ -221,9 +224,13 @@ int main(int argc, char **argv)
     defilement.arreter();
 
     const double r = mediane(revues), g = mediane(diffs);
+    banc::imprimerPaire("capture then git diff, round by round", "review",
+                        banc::resumer({revues.begin(), revues.end()}), "git diff",
+                        banc::resumer({diffs.begin(), diffs.end()}), "ms", 1);
     std::printf("%d lines, %d changed, median of %d: review %.1f ms, git diff %.1f ms, ratio %.2f; "
                 "GUI thread worst %.1f ms during capture, %.1f ms while scrolling; "
                 "GUI thread CPU per capture %.1f ms, of which the rows' reset %.1f ms\n",
-                lignes, changees, tours, r, g, r / g, pireCapture, defilement.pire(), mediane(cpus), mediane(remises));
+                lignes, changees, tours, r, g, r / g, pireCapture, defilement.pire(), mediane(cpus),
+                mediane(remises));
     return 0;
 }

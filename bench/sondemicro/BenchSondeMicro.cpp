@@ -7,6 +7,7 @@
 // server adds falls on both alike. Prints p50 and p95 of each and whether the goal is met.
 // Usage: sonde_micro_bench [bursts] (bench/sonde-micro.sh)
 
+#include "../commun/Rondes.h"
 #include "voicesettings/SondeMicro.h"
 
 #include "support/PulsePrive.h"
@@ -155,7 +156,8 @@ private:
                     departSalve();
                 auto *s = reinterpret_cast<qint16 *>(morceau.data());
                 for (int i = 0; i < 80; ++i, ++m_phase)
-                    s[i] = qint16(std::lround(0.3 * 32767 * std::sin(2 * M_PI * 440.0 * double(m_phase) / 16000.0)));
+                    s[i] = qint16(
+                        std::lround(0.3 * 32767 * std::sin(2 * M_PI * 440.0 * double(m_phase) / 16000.0)));
                 m_restant -= 80;
             }
             m_flux->write(morceau);
@@ -241,11 +243,14 @@ int main(int argc, char **argv)
     const double p50s = quantile(lesSonde, 0.5), p95s = quantile(lesSonde, 0.95);
     const double p50n = quantile(lesNu, 0.5), p95n = quantile(lesNu, 0.95);
     const QAudioFormat f = micro.preferredFormat();
-    std::printf("source « micro » : %d Hz, %d canal(aux), 1024 trames = %.1f ms\n", f.sampleRate(), f.channelCount(),
-                1024e3 / std::max(1, f.sampleRate()));
+    std::printf("source « micro » : %d Hz, %d canal(aux), 1024 trames = %.1f ms\n", f.sampleRate(),
+                f.channelCount(), 1024e3 / std::max(1, f.sampleRate()));
     std::printf("salves : %lld mesurées, %d manquées\n", static_cast<long long>(lesSonde.size()), manquees);
     std::printf("sonde de la page : p50 %.1f ms, p95 %.1f ms\n", p50s, p95s);
     std::printf("QAudioSource nu  : p50 %.1f ms, p95 %.1f ms\n", p50n, p95n);
+    banc::imprimerPaire("les deux lecteurs sur les mêmes salves", "sonde",
+                        banc::resumer({lesSonde.begin(), lesSonde.end()}), "QAudioSource nu",
+                        banc::resumer({lesNu.begin(), lesNu.end()}), "ms", 1, "both on each burst");
     const bool atteint = manquees == 0 && p95s <= p95n + 20 && p95s <= 100;
     std::printf("goal (every burst seen, p95 ≤ the bare reader's + 20 ms and ≤ 100 ms): %s\n",
                 atteint ? "met" : "NOT met");

@@ -7,6 +7,7 @@
 //  - a 50,000-row workbook indexed beside Debian's xlsx2csv converting it.
 // Each measure is the median of its runs, ours and the peer's alternated; the index runs on a
 // worker as in the cockpit, and a probe notes the longest an event posted to the GUI thread waited.
+#include "../commun/Rondes.h"
 #include "hold/CargoLookup.h"
 #include "hold/CargoStore.h"
 #include "hold/Windows1252.h"
@@ -80,7 +81,8 @@ bool ecrireCSV(const QString &chemin)
     QString texte = QStringLiteral("N° commande;Client;Montant;Statut;Date\n");
     const QStringList clients{QStringLiteral("Hélène Dupont"), QStringLiteral("François Lefèvre"),
                               QStringLiteral("Zoé Mercier"), QStringLiteral("Noël Gaël")};
-    const QStringList statuts{QStringLiteral("Livrée"), QStringLiteral("Expédiée"), QStringLiteral("Annulée")};
+    const QStringList statuts{QStringLiteral("Livrée"), QStringLiteral("Expédiée"),
+                              QStringLiteral("Annulée")};
     for (int n = 1; n <= lignesCSV; ++n)
         texte += QStringLiteral("%1;%2 %3;%4,%5 €;%6;2024-%7-%8\n")
                      .arg(n)
@@ -105,20 +107,21 @@ int main(int argc, char **argv)
     const QString sources = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("bench/soute");
     QTemporaryDir dossier;
     const QString reglages = dossier.filePath(QStringLiteral("reglages.ini"));
-    const QString souteCSV = dossier.filePath(QStringLiteral("csv")), souteXLSX = dossier.filePath(QStringLiteral("xlsx"));
+    const QString souteCSV = dossier.filePath(QStringLiteral("csv")),
+                  souteXLSX = dossier.filePath(QStringLiteral("xlsx"));
     QDir().mkpath(souteCSV);
     QDir().mkpath(souteXLSX);
-    const QString csv = souteCSV + QStringLiteral("/commandes.csv"), xlsx = souteXLSX + QStringLiteral("/ventes.xlsx");
-    if (!ecrireCSV(csv)
-        || programme(QStringLiteral("/usr/bin/python3"), {sources + QStringLiteral("/classeur-50000.py"), xlsx}) < 0) {
+    const QString csv = souteCSV + QStringLiteral("/commandes.csv"),
+                  xlsx = souteXLSX + QStringLiteral("/ventes.xlsx");
+    if (!ecrireCSV(csv) || programme(QStringLiteral("/usr/bin/python3"),
+                                     {sources + QStringLiteral("/classeur-50000.py"), xlsx}) < 0) {
         std::fprintf(stderr, "fichiers du banc impossibles à écrire\n");
         return 2;
     }
-    const QString lectureCSV = QStringLiteral(
-        "import csv, sys\n"
-        "with open(sys.argv[1], encoding='cp1252', newline='') as f:\n"
-        "    lignes = list(csv.reader(f, delimiter=';'))\n"
-        "print(len(lignes))\n");
+    const QString lectureCSV = QStringLiteral("import csv, sys\n"
+                                              "with open(sys.argv[1], encoding='cp1252', newline='') as f:\n"
+                                              "    lignes = list(csv.reader(f, delimiter=';'))\n"
+                                              "print(len(lignes))\n");
 
     QList<double> nous, python, reponse, awk, awkTout, classeur, xlsx2csv;
     double pireGUI = 0;
@@ -137,24 +140,36 @@ int main(int argc, char **argv)
             if (const auto *h = std::get_if<CargoLineResult::Hit>(&r.cas))
                 trouve = h->hit.answer;
         });
-        awk << programme(QStringLiteral("awk"), {QStringLiteral("-F;"), QStringLiteral("$1 == 123456 { print; exit }"), csv});
-        awkTout << programme(QStringLiteral("awk"), {QStringLiteral("-F;"), QStringLiteral("$1 == 123456 { print }"), csv});
+        awk << programme(QStringLiteral("awk"),
+                         {QStringLiteral("-F;"), QStringLiteral("$1 == 123456 { print; exit }"), csv});
+        awkTout << programme(QStringLiteral("awk"),
+                             {QStringLiteral("-F;"), QStringLiteral("$1 == 123456 { print }"), csv});
 
         classeur << chrono([&] {
             const QList<CargoFile> c = indexer(souteXLSX, reglages, pireGUI);
             lignesClasseur = c.isEmpty() || c[0].tables.isEmpty() ? 0 : c[0].tables[0].lignes.size();
         });
-        xlsx2csv << programme(QStringLiteral("xlsx2csv"), {xlsx, dossier.filePath(QStringLiteral("sortie.csv"))});
+        xlsx2csv << programme(QStringLiteral("xlsx2csv"),
+                              {xlsx, dossier.filePath(QStringLiteral("sortie.csv"))});
     }
-    const qsizetype lignes = index.isEmpty() || index[0].tables.isEmpty() ? 0 : index[0].tables[0].lignes.size();
-    const double a = mediane(nous), b = mediane(python), c = mediane(reponse), d = mediane(awk), e = mediane(classeur),
-                 f = mediane(xlsx2csv), g = mediane(awkTout);
+    const qsizetype lignes =
+        index.isEmpty() || index[0].tables.isEmpty() ? 0 : index[0].tables[0].lignes.size();
+    const double a = mediane(nous), b = mediane(python), c = mediane(reponse), d = mediane(awk),
+                 e = mediane(classeur), f = mediane(xlsx2csv), g = mediane(awkTout);
     std::printf("csv %lld rows: index %.1f ms beside python csv %.1f ms, ratio %.2f; "
-                "lookup « %s »: %.2f ms beside awk %.1f ms, ratio %.3f, and beside awk reading every row %.1f ms, ratio %.3f; "
+                "lookup « %s »: %.2f ms beside awk %.1f ms, ratio %.3f, and beside awk reading every row "
+                "%.1f ms, ratio %.3f; "
                 "workbook %lld rows: index %.1f ms beside xlsx2csv %.1f ms, ratio %.2f; "
                 "longest GUI gap %.1f ms\n",
-                qint64(lignes), a, b, a / b, trouve.toUtf8().constData(), c, d, c / d, g, c / g, qint64(lignesClasseur), e, f,
-                e / f, pireGUI);
+                qint64(lignes), a, b, a / b, trouve.toUtf8().constData(), c, d, c / d, g, c / g,
+                qint64(lignesClasseur), e, f, e / f, pireGUI);
+    const auto t = [](const QList<double> &v, int decimales) {
+        return banc::texte(banc::resumer({v.begin(), v.end()}), "ms", decimales);
+    };
+    std::printf("min / median / max of %d rounds, each beside its peer in turn: csv index %s, python csv %s; "
+                "lookup %s, awk %s, awk reading every row %s; workbook index %s, xlsx2csv %s\n",
+                fois, t(nous, 1).c_str(), t(python, 1).c_str(), t(reponse, 2).c_str(), t(awk, 1).c_str(),
+                t(awkTout, 1).c_str(), t(classeur, 1).c_str(), t(xlsx2csv, 1).c_str());
     if (b <= 0 || d <= 0 || f <= 0 || g <= 0) {
         std::fprintf(stderr, "a peer did not run: no figure\n");
         return 2;

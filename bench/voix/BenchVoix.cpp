@@ -11,16 +11,17 @@
 // Usage: voix_bench <sources> <build>; prints one line per measure.
 
 #include "../commun/LireWav.h"
+#include "../commun/Rondes.h"
 #include "platform/audio/MotAppelPocketsphinx.h"
+#include "platform/audio/ReconnaisseurPocketsphinx.h"
 #include "platform/audio/SherpaOnnx.h"
 #include "voice/RecogniseurSherpa.h"
-#include "platform/audio/ReconnaisseurPocketsphinx.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -64,7 +65,8 @@ std::optional<bool> routeDuModele(const QString &sources, const QString &build, 
     }
     const QString dossier = travail + "/modele";
     QDir().mkpath(dossier);
-    if (QProcess::execute("/usr/bin/python3", {sources + "/tests/fixtures/voix/ctc-minuscule.py", dossier}) != 0) {
+    if (QProcess::execute("/usr/bin/python3", {sources + "/tests/fixtures/voix/ctc-minuscule.py", dossier}) !=
+        0) {
         std::printf("route du modèle : python3-onnx absent, non mesurée\n");
         return std::nullopt;
     }
@@ -80,7 +82,8 @@ std::optional<bool> routeDuModele(const QString &sources, const QString &build, 
         QFile f(dossier + "/" + nom);
         f.open(QIODevice::ReadOnly);
         const QByteArray o = f.readAll();
-        manifeste.fichiers.push_back({nom, o.size(), QCryptographicHash::hash(o, QCryptographicHash::Sha256).toHex()});
+        manifeste.fichiers.push_back(
+            {nom, o.size(), QCryptographicHash::hash(o, QCryptographicHash::Sha256).toHex()});
     }
     QNetworkAccessManager reseau;
     RecogniseurSherpa::Options o;
@@ -94,14 +97,16 @@ std::optional<bool> routeDuModele(const QString &sources, const QString &build, 
     std::optional<std::optional<QString>> pret;
     route.downloadAndLoad([](double) {}, [&](std::optional<QString> e) { pret = e; });
     if (!attendre([&] { return pret.has_value(); }, 60000) || pret->has_value()) {
-        std::printf("route du modèle : préparation échouée (%s)\n", pret && *pret ? qPrintable(**pret) : "délai");
+        std::printf("route du modèle : préparation échouée (%s)\n",
+                    pret && *pret ? qPrintable(**pret) : "délai");
         return std::nullopt;
     }
     // The library call alone, on this thread, as the binding makes it: what the road adds beside
     // it is the hop to the transcription thread and back.
     QString erreur;
-    const auto direct = SherpaOnnx::Reconnaisseur::creer(SherpaOnnx::ouvrir(bibliotheque).bibliotheque, "nemo_ctc",
-                                                         {dossier + "/model.onnx", dossier + "/tokens.txt"}, "fr", &erreur);
+    const auto direct =
+        SherpaOnnx::Reconnaisseur::creer(SherpaOnnx::ouvrir(bibliotheque).bibliotheque, "nemo_ctc",
+                                         {dossier + "/model.onnx", dossier + "/tokens.txt"}, "fr", &erreur);
     if (!direct) {
         std::printf("route du modèle : appel direct impossible (%s)\n", qPrintable(erreur));
         return std::nullopt;
@@ -110,7 +115,8 @@ std::optional<bool> routeDuModele(const QString &sources, const QString &build, 
     // The binding answers one round per line; its rounds alternate with ours, each round in
     // another order, so that the machine's changing load falls on the three alike.
     QProcess node;
-    node.start("node", {sources + "/bench/voix/sherpa-node.js", modules, dossier + "/model.onnx", dossier + "/tokens.txt", wav});
+    node.start("node", {sources + "/bench/voix/sherpa-node.js", modules, dossier + "/model.onnx",
+                        dossier + "/tokens.txt", wav});
     const auto tourNode = [&node]() -> std::optional<QJsonObject> {
         if (node.state() != QProcess::Running)
             return std::nullopt;
@@ -162,7 +168,8 @@ std::optional<bool> routeDuModele(const QString &sources, const QString &build, 
     node.closeWriteChannel();
     node.waitForFinished(10000);
     if (eux.size() != tours) {
-        std::printf("route du modèle : la liaison Node n'a pas répondu (%s)\n", node.readAllStandardError().constData());
+        std::printf("route du modèle : la liaison Node n'a pas répondu (%s)\n",
+                    node.readAllStandardError().constData());
         return std::nullopt;
     }
     // What the hop costs, round by round: the road less the direct call made just before or after.
@@ -170,11 +177,17 @@ std::optional<bool> routeDuModele(const QString &sources, const QString &build, 
     for (int i = 0; i < tours; ++i)
         ecarts << nous.at(i) - seul.at(i);
     const double a = mediane(nous), b = mediane(eux), ratio = a / b;
-    std::printf("route du modèle, ordre %.2f s : %.4f s (%.3f× la durée, « %s ») ; appel direct de la bibliothèque %.4f s (écart médian %.0f µs) ; "
+    std::printf("route du modèle, ordre %.2f s : %.4f s (%.3f× la durée, « %s ») ; appel direct de la "
+                "bibliothèque %.4f s (écart médian %.0f µs) ; "
                 "liaison Node sherpa-onnx-node %.4f s (« %s ») ; rapport %.2f\n",
                 duree, a, a / duree, qPrintable(texte), mediane(seul), mediane(ecarts) * 1e6, b,
                 qPrintable(texteNode), ratio);
-    std::printf("goal (3: the model road ≤ 1.2× the Node binding): %.2f×, %s\n", ratio, ratio <= 1.2 ? "met" : "NOT met");
+    banc::imprimerPaire("3, the three in turn", "model road", banc::resumer({nous.begin(), nous.end()}),
+                        "Node binding", banc::resumer({eux.begin(), eux.end()}), "s", 4);
+    std::printf("direct library call %s (min / median / max)\n",
+                banc::texte(banc::resumer({seul.begin(), seul.end()}), "s", 4).c_str());
+    std::printf("goal (3: the model road ≤ 1.2× the Node binding): %.2f×, %s\n", ratio,
+                ratio <= 1.2 ? "met" : "NOT met");
     return ratio <= 1.2;
 }
 
@@ -196,7 +209,8 @@ int main(int argc, char **argv)
 
     // Streamed, at the microphone's pace; a fresh recogniser each time, as pocketsphinx's
     // running normalisation drifts from one utterance to the next.
-    QList<double> flux;
+    // pocketsphinx_continuous on the whole file is taken in turn with it, round by round.
+    QList<double> flux, entier;
     QString texte;
     for (int tour = 0; tour < 5; ++tour) {
         ReconnaisseurPocketsphinx reco(ReconnaisseurPocketsphinx::Modele::anglaisUS());
@@ -216,7 +230,8 @@ int main(int argc, char **argv)
                            },
                            [](const QString &) {}});
         for (size_t i = 0; i < ordre.size(); i += 1024) {
-            reco.ajouter(std::vector<float>(ordre.begin() + qsizetype(i), ordre.begin() + qsizetype(std::min(ordre.size(), i + 1024))));
+            reco.ajouter(std::vector<float>(ordre.begin() + qsizetype(i),
+                                            ordre.begin() + qsizetype(std::min(ordre.size(), i + 1024))));
             QThread::msleep(64);
             QCoreApplication::processEvents();
         }
@@ -234,9 +249,7 @@ int main(int argc, char **argv)
             }
         }
         flux << std::max<double>(0, double(dernierFinal - fin) / 1e9) / duree;
-    }
-    QList<double> entier;
-    for (int tour = 0; tour < 5; ++tour) {
+
         QElapsedTimer t;
         t.start();
         QProcess p;
@@ -245,16 +258,22 @@ int main(int argc, char **argv)
         entier << double(t.elapsed()) / 1000.0 / duree;
     }
     const double r = mediane(flux);
-    std::printf("ordre %.2f s (« %s »): fin après le dernier morceau %.3f× la durée ; pocketsphinx_continuous -infile %.3f×\n",
+    std::printf("ordre %.2f s (« %s »): fin après le dernier morceau %.3f× la durée ; "
+                "pocketsphinx_continuous -infile %.3f×\n",
                 duree, qPrintable(texte), r, mediane(entier));
-    std::printf("goal (1: last chunk to final ≤ 0.3× the order's length): %.3f×, %s\n", r, r <= 0.3 ? "met" : "NOT met");
+    banc::imprimerPaire("1, fractions of the order's length", "end after the last chunk",
+                        banc::resumer({flux.begin(), flux.end()}), "pocketsphinx_continuous -infile",
+                        banc::resumer({entier.begin(), entier.end()}), "×");
+    std::printf("goal (1: last chunk to final ≤ 0.3× the order's length): %.3f×, %s\n", r,
+                r <= 0.3 ? "met" : "NOT met");
 
     // One wake-word window.
     MotAppelPocketsphinx motAppel;
     bool charge = false;
     motAppel.load([&](std::optional<QString>) { charge = true; });
     attendre([&] { return charge; }, 20000);
-    std::vector<float> fenetre(ordre.begin(), ordre.begin() + qsizetype(std::min<size_t>(ordre.size(), 25600)));
+    std::vector<float> fenetre(ordre.begin(),
+                               ordre.begin() + qsizetype(std::min<size_t>(ordre.size(), 25600)));
     fenetre.resize(25600, 0.0f);
     QList<double> fenetres;
     for (int tour = 0; tour < 9; ++tour) {
@@ -266,7 +285,8 @@ int main(int argc, char **argv)
         fenetres << double(t.elapsed()) / 1000.0;
     }
     const double w = mediane(fenetres);
-    std::printf("fenêtre du mot d'appel (1,6 s) : %.3f s\n", w);
+    std::printf("fenêtre du mot d'appel (1,6 s) : %.3f s (min / médiane / max de 9 : %s)\n", w,
+                banc::texte(banc::resumer({fenetres.begin(), fenetres.end()}), "s").c_str());
     std::printf("goal (2: one wake-word window ≤ 0.1 s): %.3f s, %s\n", w, w <= 0.1 ? "met" : "NOT met");
     const QStringList args = app.arguments();
     if (args.size() < 3) {

@@ -2,6 +2,7 @@
 // One applied query (the index read and the filter, the folds kept per entry) beside a plain
 // contains loop over the same texts folded beforehand. Writes the texts under the folder given,
 // one file per entry, for grep to read the same words.
+#include "../commun/Rondes.h"
 #include "aviary/IndexVoliere.h"
 #include "aviary/RechercheVoliere.h"
 #include "kit/texte/Pliage.h"
@@ -27,8 +28,8 @@ double p95(std::vector<double> ms)
 
 QString texteDocument(int n)
 {
-    static const QStringList mots{"facture", "livraison", "été", "réunion", "budget", "Noël", "projet", "client",
-                                  "échéance", "relance", "devis", "stock"};
+    static const QStringList mots{"facture", "livraison", "été",      "réunion", "budget", "Noël",
+                                  "projet",  "client",    "échéance", "relance", "devis",  "stock"};
     QRandomGenerator gen(quint32(n + 1));
     QString t;
     t.reserve(512 * 1024);
@@ -60,10 +61,11 @@ int main(int argc, char **argv)
     }
     QList<FenetreDoc> docs;
     for (int i = 0; i < 40; ++i)
-        docs.append(FenetreDoc{.docId = QStringLiteral("doc.%1").arg(i),
-                               .url = QUrl::fromLocalFile(QStringLiteral("/home/u/docs/note-%1.md").arg(i)),
-                               .titre = i == 7 ? QStringLiteral("Factures 2024") : QStringLiteral("Note %1").arg(i),
-                               .texte = texteDocument(i)});
+        docs.append(
+            FenetreDoc{.docId = QStringLiteral("doc.%1").arg(i),
+                       .url = QUrl::fromLocalFile(QStringLiteral("/home/u/docs/note-%1.md").arg(i)),
+                       .titre = i == 7 ? QStringLiteral("Factures 2024") : QStringLiteral("Note %1").arg(i),
+                       .texte = texteDocument(i)});
     QList<SceneWorkspace> scenes;
     for (int i = 0; i < 50; ++i) {
         SceneWorkspace w;
@@ -125,9 +127,12 @@ int main(int argc, char **argv)
     const double v = p95(voliere), r = p95(reference);
     std::printf("volière : %lld entrées, %lld résultats ; première requête (tout à plier) %.1f ms\n",
                 qlonglong(plies.size()), qlonglong(RechercheVoliere::compte(premier)), premiere);
-    std::printf("par requête (%d tours) : index + filtre p95 %.2f ms ; boucle contains sur textes pliés p95 %.2f ms ; "
+    std::printf("par requête (%d tours) : index + filtre p95 %.2f ms ; boucle contains sur textes pliés p95 "
+                "%.2f ms ; "
                 "rapport %.2f\n",
                 tours, v, r, r > 0 ? v / r : 0.0);
+    banc::imprimerPaire("par requête, en alternance", "index + filtre", banc::resumer(voliere),
+                        "boucle contains", banc::resumer(reference));
     const bool tenu = v <= 16.7 && v <= 2 * r;
     std::printf("goal (p95 ≤ 16.7 ms and ≤ 2× the contains loop): %s\n", tenu ? "met" : "NOT met");
     // The guard keeps the loop from being optimised away.
