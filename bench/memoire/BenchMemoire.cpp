@@ -23,6 +23,18 @@
 
 namespace {
 
+// The process's resident memory, in MB.
+double rssMo()
+{
+    QFile statut(QStringLiteral("/proc/self/status"));
+    if (!statut.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &ligne : statut.readAll().split('\n'))
+        if (ligne.startsWith("VmRSS:"))
+            return ligne.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
 constexpr int nombreNotes = 100000;
 
 // Notes of eight to twenty words drawn from a vocabulary where a few words are common.
@@ -146,6 +158,15 @@ int main(int argc, char **argv)
     }
     Memoire &m = **ouverte;
 
+    // The first search reads every entry into what the lexical ranking keeps in memory.
+    {
+        const double avant = rssMo();
+        QElapsedTimer premiere;
+        premiere.start();
+        (void)m.search(QStringLiteral("serveur"), 5, QDateTime::currentDateTimeUtc(), std::nullopt);
+        std::printf("first search %.0f ms; resident memory %.0f MB before it, %.0f MB after\n",
+                    double(premiere.nsecsElapsed()) / 1e6, avant, rssMo());
+    }
     const QStringList requetes{QStringLiteral("serveur build"), QStringLiteral("tests docker cache"),
                                QStringLiteral("port base migration")};
     constexpr int rondes = 6;
