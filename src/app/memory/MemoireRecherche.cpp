@@ -660,6 +660,8 @@ std::expected<Memoire::Lexique, MemoireError> Memoire::lexiqueIndexe(const QStri
             return std::unexpected(erreur(MemoireError::Cas::prepare));
         while (tout.pas() == SQLITE_ROW)
             neuf->ajouter(tout.st());
+        for (auto &o : neuf->occurrences)
+            o.shrink_to_fit();
         neuf->version = version;
         m_index = std::move(neuf);
         index = m_index.get();

@@ -483,8 +483,7 @@ TEST(RechercheFts, OnePassGivesEachColumnsOwnBm25Ranking)
 }
 
 // The search gives the hits, their order and their scores that the documented steps give,
-// over every key, for any k, with a scene or without; in a file too, where the lexical scan
-// runs in two halves on connections of their own.
+// over every key, for any k, with a scene or without; in a file too.
 TEST(RechercheMemoireEntiere, GivesWhatTheDocumentedStepsGive)
 {
     QTemporaryDir dossier;
