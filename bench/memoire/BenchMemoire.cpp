@@ -23,6 +23,19 @@
 
 namespace {
 
+// The process's resident memory of a kind ("VmRSS:", or "RssAnon:" without the file's mapped
+// pages), in MB.
+double rssMo(const QByteArray &champ = "VmRSS:")
+{
+    QFile statut(QStringLiteral("/proc/self/status"));
+    if (!statut.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &ligne : statut.readAll().split('\n'))
+        if (ligne.startsWith(champ))
+            return ligne.mid(champ.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
 constexpr int nombreNotes = 100000;
 
 // Notes of eight to twenty words drawn from a vocabulary where a few words are common.
@@ -146,6 +159,17 @@ int main(int argc, char **argv)
     }
     Memoire &m = **ouverte;
 
+    // The first search reads every entry into what the lexical ranking keeps in memory.
+    {
+        const double avant = rssMo();
+        const double avantAnon = rssMo("RssAnon:");
+        QElapsedTimer premiere;
+        premiere.start();
+        (void)m.search(QStringLiteral("serveur"), 5, QDateTime::currentDateTimeUtc(), std::nullopt);
+        std::printf("first search %.0f ms; resident memory %.0f MB before it, %.0f MB after (of which "
+                    "anonymous %.0f MB, then %.0f MB)\n",
+                    double(premiere.nsecsElapsed()) / 1e6, avant, rssMo(), avantAnon, rssMo("RssAnon:"));
+    }
     const QStringList requetes{QStringLiteral("serveur build"), QStringLiteral("tests docker cache"),
                                QStringLiteral("port base migration")};
     constexpr int rondes = 6;

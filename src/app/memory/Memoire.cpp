@@ -128,15 +128,11 @@ std::expected<std::shared_ptr<Memoire>, MemoireError> Memoire::ouvrir(const QStr
     for (const char *sql : {schemaMemoire, schemaFts, vocabulaire})
         if (auto r = m->executer(sql); !r)
             return std::unexpected(r.error());
-    if (!memoire)
-        m->m_chemin = chemin;
     return m;
 }
 
 Memoire::~Memoire()
 {
-    for (sqlite3 *lecteur : m_lecteurs)
-        sqlite3_close_v2(lecteur);
     sqlite3_close_v2(db);
 }
 

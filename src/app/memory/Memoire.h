@@ -118,8 +118,9 @@ private:
     std::expected<Lexique, MemoireError> lexiqueVerrouille(const QStringList &termes);
     static bool lexiqueSur(sqlite3 *connexion, const QStringList &termes, qint64 debut, qint64 fin,
                            Lexique &lexique);
-    static Lexique joindreMoities(Lexique &&a, Lexique &&b);
-    bool lecteursPrets();
+    struct IndexLexical;
+    // The lexical ranking from the index kept in memory, brought up to date with the file first.
+    std::expected<Lexique, MemoireError> lexiqueIndexe(const QStringList &termes);
     std::expected<ClassementsFts, MemoireError>
     classementsFtsVerrouille(const QStringList &termes,
                              const std::function<std::expected<const Lexique *, MemoireError>()> &lexique);
@@ -129,9 +130,7 @@ private:
     // What the index's own per-row function fills during a search's full-text pass.
     void *m_passeFts = nullptr;
     bool m_fonctionFts = false;
-    // Two more connections to the file, opened at the first search, each scanning half the
-    // entries for the lexical ranking while this one reads the index.
-    QString m_chemin;
-    std::array<sqlite3 *, 2> m_lecteurs{};
-    bool m_lecteursEssayes = false;
+    // What the lexical ranking needs of every live entry, built at the first search and kept
+    // current from this connection's row changes and the file's version.
+    std::shared_ptr<IndexLexical> m_index;
 };

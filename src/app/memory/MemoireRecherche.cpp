@@ -9,8 +9,6 @@
 
 #include <sqlite3.h>
 
-#include <QFile>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,7 +16,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -456,83 +453,273 @@ bool Memoire::lexiqueSur(sqlite3 *connexion, const QStringList &termes, qint64 d
     return true;
 }
 
-// The two halves' scans as one: the second's entries (the higher ids) after the first's, their
-// rankings merged (no two entries share a key, so the order is total).
-Memoire::Lexique Memoire::joindreMoities(Lexique &&a, Lexique &&b)
-{
-    Lexique l = std::move(a);
-    const int decalage = int(l.vivants.size());
-    const size_t decalageOctets = l.octetsCles.size();
-    std::vector<int> sourcesB;
-    for (const QByteArray &nom : b.nomsSources) {
-        qsizetype i = l.nomsSources.indexOf(nom);
-        if (i < 0) {
-            i = l.nomsSources.size();
-            l.nomsSources.append(nom);
-        }
-        sourcesB.push_back(int(i));
-    }
-    l.vivants.insert(l.vivants.end(), b.vivants.begin(), b.vivants.end());
-    for (const int s : b.sources)
-        l.sources.push_back(sourcesB[size_t(s)]);
-    l.octetsCles += b.octetsCles;
-    const std::string_view octets(l.octetsCles);
-    std::vector<int> rangs;
-    std::vector<double> scores;
-    std::vector<std::pair<size_t, size_t>> cles;
-    rangs.reserve(l.rangs.size() + b.rangs.size());
-    scores.reserve(rangs.capacity());
-    cles.reserve(rangs.capacity());
-    size_t i = 0;
-    size_t j = 0;
-    while (i < l.rangs.size() || j < b.rangs.size()) {
-        bool premier = j >= b.rangs.size();
-        if (!premier && i < l.rangs.size()) {
-            const std::pair<size_t, size_t> cleB{b.cles[j].first + decalageOctets, b.cles[j].second};
-            premier = l.scores[i] != b.scores[j] ? l.scores[i] > b.scores[j]
-                                                 : cleAvant(octets.substr(l.cles[i].first, l.cles[i].second),
-                                                            octets.substr(cleB.first, cleB.second));
-        }
-        if (premier) {
-            rangs.push_back(l.rangs[i]);
-            scores.push_back(l.scores[i]);
-            cles.push_back(l.cles[i]);
-            ++i;
-        } else {
-            rangs.push_back(b.rangs[j] + decalage);
-            scores.push_back(b.scores[j]);
-            cles.emplace_back(b.cles[j].first + decalageOctets, b.cles[j].second);
-            ++j;
-        }
-    }
-    l.rangs = std::move(rangs);
-    l.scores = std::move(scores);
-    l.cles = std::move(cles);
-    return l;
-}
+// Per live entry, what its lexical score is made of: how often each of its tokens occurs,
+// three times over in its tags; and per token, the entries holding it. A search then reads only
+// the entries holding a token a term can match.
+struct Memoire::IndexLexical {
+    struct Fiche {
+        qint64 id;
+        int source;
+        size_t debutCle;
+        size_t tailleCle;
+        bool vivante;
+    };
+    struct Occurrence {
+        int fiche;
+        int poids;
+    };
+    std::vector<Fiche> fiches;
+    std::string octetsCles;
+    QHash<qint64, int> parId;
+    QHash<QByteArray, int> parCle;
+    QList<QByteArray> nomsSources;
+    QHash<QString, int> parJeton;
+    std::vector<QString> jetons;
+    std::vector<std::vector<Occurrence>> occurrences;
+    // The tokens in text order and their distinct lengths, made again when tokens were added.
+    std::vector<int> tries;
+    std::vector<qsizetype> longueurs;
+    bool triesAJour = false;
+    // The live entries in id order, each fiche's place among them.
+    std::vector<qint64> vivants;
+    std::vector<int> sourcesVivants;
+    std::vector<int> places;
+    bool ordreAJour = false;
+    size_t mortes = 0;
+    // The file's version when read, and the entries this connection changed since.
+    qint64 version = -1;
+    QSet<qint64> changees;
+    bool debordee = false;
 
-bool Memoire::lecteursPrets()
-{
-    if (!m_lecteursEssayes) {
-        m_lecteursEssayes = true;
-        bool ouverts = !m_chemin.isEmpty();
-        for (sqlite3 *&lecteur : m_lecteurs) {
-            if (!ouverts)
-                break;
-            ouverts = sqlite3_open_v2(QFile::encodeName(m_chemin).constData(), &lecteur,
-                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
-            if (ouverts) {
-                sqlite3_busy_timeout(lecteur, 5000);
-                sqlite3_exec(lecteur, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
-            }
-        }
-        if (!ouverts)
-            for (sqlite3 *&lecteur : m_lecteurs) {
-                sqlite3_close_v2(lecteur);
-                lecteur = nullptr;
-            }
+    static void changement(void *index, int, const char *, const char *table, sqlite3_int64 id)
+    {
+        auto *i = static_cast<IndexLexical *>(index);
+        if (std::strcmp(table, "memoire") != 0 || i->debordee)
+            return;
+        i->changees.insert(id);
+        // A resync rewrites most entries: reading the file again costs less.
+        if (i->changees.size() > 20000)
+            i->debordee = true;
     }
-    return m_lecteurs[0] && m_lecteurs[1];
+
+    int indexSource(QByteArrayView source)
+    {
+        for (qsizetype i = 0; i < nomsSources.size(); ++i)
+            if (nomsSources[i] == source)
+                return int(i);
+        nomsSources.append(source.toByteArray());
+        return int(nomsSources.size() - 1);
+    }
+
+    void retirer(int f)
+    {
+        Fiche &fiche = fiches[size_t(f)];
+        if (!fiche.vivante)
+            return;
+        fiche.vivante = false;
+        parId.remove(fiche.id);
+        parCle.remove(QByteArray(octetsCles.data() + fiche.debutCle, qsizetype(fiche.tailleCle)));
+        ++mortes;
+        ordreAJour = false;
+    }
+
+    // The row under `st`: id, source, source_id, artefact, reformulations, metadata.
+    void ajouter(sqlite3_stmt *st)
+    {
+        const qint64 id = sqlite3_column_int64(st, 0);
+        const QByteArrayView source(static_cast<const char *>(sqlite3_column_blob(st, 1)),
+                                    sqlite3_column_bytes(st, 1));
+        const QByteArrayView sourceId(static_cast<const char *>(sqlite3_column_blob(st, 2)),
+                                      sqlite3_column_bytes(st, 2));
+        QByteArray cle = source.toByteArray();
+        cle.append('\x1f');
+        cle.append(sourceId);
+        // A key names one entry: another fiche holding it is of a row gone.
+        if (const auto autre = parCle.constFind(cle); autre != parCle.cend())
+            retirer(*autre);
+        if (const auto autre = parId.constFind(id); autre != parId.cend())
+            retirer(*autre);
+        const int f = int(fiches.size());
+        fiches.push_back({id, indexSource(source), octetsCles.size(), size_t(cle.size()), true});
+        octetsCles.append(cle.constData(), size_t(cle.size()));
+        parId.insert(id, f);
+        parCle.insert(cle, f);
+        ordreAJour = false;
+
+        QHash<QString, int> poids;
+        const QByteArrayView metadata(static_cast<const char *>(sqlite3_column_blob(st, 5)),
+                                      sqlite3_column_bytes(st, 5));
+        if (metadata.contains("tags") || metadata.contains('\\')) {
+            const QStringList tags = tagsDe(decodeMetadata(MemoireSql::colonneTexte(st, 5)));
+            for (const QString &t : KnowledgeSelect::tokens(tags.join(u' ')))
+                poids[t] += 3;
+        }
+        for (const QString &t : KnowledgeSelect::tokens(MemoireSql::colonneTexte(st, 3) + u' ' +
+                                                        MemoireSql::colonneTexte(st, 4)))
+            ++poids[t];
+        for (auto it = poids.cbegin(); it != poids.cend(); ++it) {
+            auto j = parJeton.constFind(it.key());
+            if (j == parJeton.cend()) {
+                j = parJeton.insert(it.key(), int(jetons.size()));
+                jetons.push_back(it.key());
+                occurrences.emplace_back();
+                triesAJour = false;
+            }
+            occurrences[size_t(*j)].push_back({f, it.value()});
+        }
+    }
+
+    void ordonner()
+    {
+        if (!ordreAJour) {
+            std::vector<int> vivantes;
+            vivantes.reserve(parId.size());
+            for (size_t f = 0; f < fiches.size(); ++f)
+                if (fiches[f].vivante)
+                    vivantes.push_back(int(f));
+            std::sort(vivantes.begin(), vivantes.end(),
+                      [&](int a, int b) { return fiches[size_t(a)].id < fiches[size_t(b)].id; });
+            vivants.clear();
+            sourcesVivants.clear();
+            places.assign(fiches.size(), -1);
+            for (const int f : vivantes) {
+                places[size_t(f)] = int(vivants.size());
+                vivants.push_back(fiches[size_t(f)].id);
+                sourcesVivants.push_back(fiches[size_t(f)].source);
+            }
+            ordreAJour = true;
+        }
+        if (!triesAJour) {
+            tries.resize(jetons.size());
+            for (size_t i = 0; i < tries.size(); ++i)
+                tries[i] = int(i);
+            std::sort(tries.begin(), tries.end(),
+                      [&](int a, int b) { return jetons[size_t(a)] < jetons[size_t(b)]; });
+            QSet<qsizetype> l;
+            for (const QString &j : jetons)
+                l.insert(j.size());
+            longueurs.assign(l.cbegin(), l.cend());
+            std::sort(longueurs.begin(), longueurs.end());
+            triesAJour = true;
+        }
+    }
+
+    // The tokens some term may match (equal, one beginning the other), a superset of those
+    // the counter counts.
+    std::vector<int> candidats(const QStringList &termes) const
+    {
+        std::vector<int> c;
+        for (const QString &t : termes) {
+            if (const auto j = parJeton.constFind(t); j != parJeton.cend())
+                c.push_back(*j);
+            for (const qsizetype l : longueurs) {
+                if (l >= t.size())
+                    break;
+                if (const auto j = parJeton.constFind(t.left(l)); j != parJeton.cend())
+                    c.push_back(*j);
+            }
+            if (t.size() < 4)
+                continue;
+            auto it = std::lower_bound(tries.cbegin(), tries.cend(), t,
+                                       [&](int a, const QString &v) { return jetons[size_t(a)] < v; });
+            for (; it != tries.cend() && jetons[size_t(*it)].startsWith(t); ++it)
+                c.push_back(*it);
+        }
+        std::sort(c.begin(), c.end());
+        c.erase(std::unique(c.begin(), c.end()), c.end());
+        return c;
+    }
+};
+
+std::expected<Memoire::Lexique, MemoireError> Memoire::lexiqueIndexe(const QStringList &termes)
+{
+    // Another connection's commit changes the file's version; this one's own writes are the
+    // rows the hook saw.
+    qint64 version = -1;
+    {
+        Requete v(db, "PRAGMA data_version");
+        if (!v.compilee() || v.pas() != SQLITE_ROW)
+            return std::unexpected(erreur(MemoireError::Cas::prepare));
+        version = sqlite3_column_int64(v.st(), 0);
+    }
+    IndexLexical *index = m_index.get();
+    const bool aRelire = !index || index->version != version || index->debordee ||
+                         index->mortes > std::max<size_t>(4096, size_t(index->parId.size()) / 4);
+    Requete q(db,
+              "SELECT id, source, source_id, artefact, reformulations, metadata FROM memoire WHERE stale = 0 "
+              "AND id = ?1");
+    if (!q.compilee())
+        return std::unexpected(erreur(MemoireError::Cas::prepare));
+    if (aRelire) {
+        sqlite3_update_hook(db, nullptr, nullptr);
+        m_index.reset();
+        auto neuf = std::make_shared<IndexLexical>();
+        Requete tout(db, "SELECT id, source, source_id, artefact, reformulations, metadata FROM memoire "
+                         "WHERE stale = 0 ORDER BY id");
+        if (!tout.compilee())
+            return std::unexpected(erreur(MemoireError::Cas::prepare));
+        while (tout.pas() == SQLITE_ROW)
+            neuf->ajouter(tout.st());
+        for (auto &o : neuf->occurrences)
+            o.shrink_to_fit();
+        neuf->version = version;
+        m_index = std::move(neuf);
+        index = m_index.get();
+        sqlite3_update_hook(db, &IndexLexical::changement, index);
+    } else if (!index->changees.isEmpty()) {
+        for (const qint64 id : std::as_const(index->changees)) {
+            if (const auto f = index->parId.constFind(id); f != index->parId.cend())
+                index->retirer(*f);
+            q.entier(1, id);
+            if (q.pas() == SQLITE_ROW)
+                index->ajouter(q.st());
+            q.reprendre();
+        }
+    }
+    index->changees.clear();
+    index->ordonner();
+
+    Lexique lexique;
+    lexique.vivants = index->vivants;
+    lexique.sources = index->sourcesVivants;
+    lexique.nomsSources = index->nomsSources;
+    CompteurTermes compteur(termes);
+    std::vector<double> scores(index->fiches.size(), 0.0);
+    std::vector<int> touchees;
+    for (const int j : index->candidats(termes)) {
+        const int n = compteur.pour(index->jetons[size_t(j)]);
+        if (n == 0)
+            continue;
+        for (const IndexLexical::Occurrence &o : index->occurrences[size_t(j)]) {
+            if (!index->fiches[size_t(o.fiche)].vivante)
+                continue;
+            double &s = scores[size_t(o.fiche)];
+            if (s == 0)
+                touchees.push_back(o.fiche);
+            s += double(o.poids) * double(n);
+        }
+    }
+    const std::string_view octets(index->octetsCles);
+    const auto cleDe = [&](int f) {
+        const IndexLexical::Fiche &fiche = index->fiches[size_t(f)];
+        return octets.substr(fiche.debutCle, fiche.tailleCle);
+    };
+    std::sort(touchees.begin(), touchees.end(), [&](int a, int b) {
+        if (scores[size_t(a)] != scores[size_t(b)])
+            return scores[size_t(a)] > scores[size_t(b)];
+        return cleAvant(cleDe(a), cleDe(b));
+    });
+    lexique.rangs.reserve(touchees.size());
+    lexique.scores.reserve(touchees.size());
+    lexique.cles.reserve(touchees.size());
+    for (const int f : touchees) {
+        lexique.rangs.push_back(index->places[size_t(f)]);
+        lexique.scores.push_back(scores[size_t(f)]);
+        const std::string_view cle = cleDe(f);
+        lexique.cles.emplace_back(lexique.octetsCles.size(), cle.size());
+        lexique.octetsCles.append(cle);
+    }
+    return lexique;
 }
 
 std::expected<QStringList, MemoireError> Memoire::lexicalRankedVerrouille(const QStringList &termes)
@@ -711,40 +898,10 @@ std::expected<QList<MemoireHit>, MemoireError> Memoire::search(const QString &re
     // file's locks and check its journal again, and a lookup of each entry read costs that.
     LectureUnique lecture(db);
     const QStringList indexes = termesIndexes(termes);
-    // The lexical scan reads every live entry: on a file, its two halves are scanned on two
-    // more connections while this one reads the index.
-    std::array<Lexique, 2> moities;
-    std::array<bool, 2> lues{false, false};
-    std::optional<qint64> milieu;
-    if (lecteursPrets()) {
-        Requete bornes(db, "SELECT min(id), max(id) FROM memoire");
-        if (bornes.compilee() && bornes.pas() == SQLITE_ROW &&
-            sqlite3_column_type(bornes.st(), 0) != SQLITE_NULL)
-            milieu = sqlite3_column_int64(bornes.st(), 0) +
-                     (sqlite3_column_int64(bornes.st(), 1) - sqlite3_column_int64(bornes.st(), 0)) / 2;
-    }
-    std::array<std::jthread, 2> fils;
-    if (milieu)
-        for (size_t i = 0; i < 2; ++i)
-            fils[i] = std::jthread([&, i] {
-                lues[i] = i == 0 ? lexiqueSur(m_lecteurs[0], termes, std::numeric_limits<qint64>::min(),
-                                              *milieu, moities[0])
-                                 : lexiqueSur(m_lecteurs[1], termes, *milieu + 1,
-                                              std::numeric_limits<qint64>::max(), moities[1]);
-            });
     std::optional<std::expected<Lexique, MemoireError>> lexiqueLu;
     const auto obtenirLexique = [&]() -> std::expected<const Lexique *, MemoireError> {
-        if (!lexiqueLu) {
-            if (milieu) {
-                for (std::jthread &f : fils)
-                    f.join();
-                if (lues[0] && lues[1])
-                    lexiqueLu = std::expected<Lexique, MemoireError>(
-                        joindreMoities(std::move(moities[0]), std::move(moities[1])));
-            }
-            if (!lexiqueLu)
-                lexiqueLu = lexiqueVerrouille(termes);
-        }
+        if (!lexiqueLu)
+            lexiqueLu = lexiqueIndexe(termes);
         if (!*lexiqueLu)
             return std::unexpected(lexiqueLu->error());
         return &**lexiqueLu;

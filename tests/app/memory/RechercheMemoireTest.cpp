@@ -3,6 +3,7 @@
 #include "memory/Memoire.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -482,8 +483,7 @@ TEST(RechercheFts, OnePassGivesEachColumnsOwnBm25Ranking)
 }
 
 // The search gives the hits, their order and their scores that the documented steps give,
-// over every key, for any k, with a scene or without; in a file too, where the lexical scan
-// runs in two halves on connections of their own.
+// over every key, for any k, with a scene or without; in a file too.
 TEST(RechercheMemoireEntiere, GivesWhatTheDocumentedStepsGive)
 {
     QTemporaryDir dossier;
@@ -516,5 +516,71 @@ TEST(RechercheMemoireEntiere, GivesWhatTheDocumentedStepsGive)
             }
             EXPECT_EQ(obtenus, a.reference(requete, k, scene));
         }
+    }
+}
+
+// What the search keeps in memory between two searches follows every write to the file: this
+// store's own (a new entry, a rewrite, a person's correction, an entry made stale and live
+// again) and those of another connection to the same file.
+TEST(RechercheMemoireEntiere, SeesEveryWriteMadeBetweenTwoSearches)
+{
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath("memoire.db");
+    MemoireAleatoire a(7, 300, chemin);
+    auto autre = *Memoire::ouvrir(chemin);
+    QRandomGenerator alea(77);
+    QSet<QString> verrouillees;
+    const auto verifier = [&](const QString &etape) {
+        for (const QString &requete :
+             {QStringLiteral("serveur build"), QStringLiteral("docker cache tests"),
+              QStringLiteral("migration déploiement"), QStringLiteral("zéphyr serv")}) {
+            SCOPED_TRACE(QStringLiteral("%1: « %2 »").arg(etape, requete).toStdString());
+            const auto hits = a.m->search(requete, 12, maintenant, std::nullopt);
+            ASSERT_TRUE(hits.has_value());
+            QList<std::pair<QString, double>> obtenus;
+            for (const MemoireHit &h : *hits) {
+                obtenus.append({Memoire::cle(h.source, h.sourceId), h.score});
+                EXPECT_EQ(h.artefact, a.parCle[Memoire::cle(h.source, h.sourceId)].artefact);
+            }
+            EXPECT_EQ(obtenus, a.reference(requete, 12, std::nullopt));
+        }
+    };
+    verifier("avant");
+    std::optional<MemoireEntry> perimee;
+    for (int tour = 0; tour < 6; ++tour) {
+        const bool soi = tour % 2 == 0;
+        Memoire &ecrivain = soi ? *a.m : *autre;
+        MemoireEntry neuve;
+        neuve.source = "note";
+        neuve.sourceId = QStringLiteral("neuve%1").arg(tour);
+        neuve.artefact = QStringLiteral("zéphyr serveur build zéphyrs");
+        neuve.metadata = {{"tags", "zephyr,build"}};
+        ASSERT_TRUE(*ecrivain.upsert(neuve));
+        a.entrees << neuve;
+        a.parCle.insert(Memoire::cle(neuve.source, neuve.sourceId), neuve);
+
+        qsizetype i = alea.bounded(a.entrees.size());
+        while (verrouillees.contains(Memoire::cle(a.entrees[i].source, a.entrees[i].sourceId)))
+            i = alea.bounded(a.entrees.size());
+        a.entrees[i].artefact = QStringLiteral("docker zéphyr cache migration");
+        a.entrees[i].reformulations.clear();
+        a.entrees[i].metadata = {{"tags", "serveur"}};
+        ASSERT_TRUE(*ecrivain.upsert(a.entrees[i]));
+        a.parCle[Memoire::cle(a.entrees[i].source, a.entrees[i].sourceId)] = a.entrees[i];
+
+        MemoireEntry &corrigee = a.entrees[alea.bounded(a.entrees.size())];
+        corrigee.artefact = QStringLiteral("serveur migration zéphyr serveurs");
+        ASSERT_TRUE(ecrivain.lockHuman(corrigee.source, corrigee.sourceId, corrigee.artefact, std::nullopt));
+        a.parCle[Memoire::cle(corrigee.source, corrigee.sourceId)] = corrigee;
+        verrouillees.insert(Memoire::cle(corrigee.source, corrigee.sourceId));
+
+        if (perimee) {
+            ASSERT_TRUE(ecrivain.setStale(perimee->source, perimee->sourceId, false));
+            a.entrees << *perimee;
+        }
+        perimee = a.entrees.takeAt(alea.bounded(a.entrees.size()));
+        ASSERT_TRUE(ecrivain.setStale(perimee->source, perimee->sourceId, true));
+        verifier(soi ? QStringLiteral("écrit ici, tour %1").arg(tour)
+                     : QStringLiteral("écrit par une autre connexion, tour %1").arg(tour));
     }
 }
