@@ -1,5 +1,6 @@
 #include "kit/guide/GuideCatalogue.h"
 
+#include "kit/agents/ToucheNommee.h"
 #include "kit/door/CommandeControle.h"
 #include "kit/guide/GuideConcepts.h"
 #include "kit/guide/GuideDepannage.h"
@@ -171,18 +172,27 @@ QStringList decouperEnPhrases(const QString &texte)
 
 QStringList tournuresCitees(const QString &texte)
 {
+    // A quotation a state moves to (the pill « passe à » one) names that state: nobody says it.
+    static const QStringList versUnEtat{QStringLiteral("passe à"), QStringLiteral("goes to")};
     QStringList retenues;
     std::optional<QString> tampon;
-    for (const QChar c : texte) {
+    bool etat = false;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte[i];
         if (c == guillemetOuvrant || c == apostropheOuvrante) {
             tampon = QString();
+            const QString avant = texte.first(i).trimmed();
+            etat = std::any_of(versUnEtat.begin(), versUnEtat.end(),
+                               [&](const QString &v) { return avant.endsWith(v, Qt::CaseInsensitive); });
         } else if (c == guillemetFermant || c == apostropheFermante) {
             if (!tampon)
                 continue;
             const QString candidat = tampon->trimmed();
             tampon.reset();
-            if (candidat.contains(QLatin1Char(' ')) && !candidat.contains(QChar(0x2026)) &&
-                !candidat.contains(QStringLiteral("...")) && estUneDemande(candidat) && !retenues.contains(candidat))
+            // Keys to press (« bas bas entree ») go into a terminal as they stand: not a phrase either.
+            if (!etat && candidat.contains(QLatin1Char(' ')) && !candidat.contains(QChar(0x2026)) &&
+                !candidat.contains(QStringLiteral("...")) && estUneDemande(candidat) &&
+                !ToucheNommee::sequence(candidat) && !retenues.contains(candidat))
                 retenues.append(candidat);
         } else if (tampon) {
             tampon->append(c);

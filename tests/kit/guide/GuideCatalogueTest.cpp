@@ -126,6 +126,10 @@ TEST(GuideCatalogue, QuotedTurnsAndFrontiers)
                   "« un » « deux mots » « trois … mots » « a ... b » « Quand ça coince » « quand x y » « deux mots » "
                   "« ouvert « rouvert ici » » « jamais fermé"),
               (QStringList{"deux mots", "rouvert ici"}));
+    // Keys to press and a state something moves to are quoted, not said.
+    EXPECT_EQ(GuideCatalogue::tournuresCitees("un menu (« 1 entree »), une liste (“down down enter”), la pastille "
+                                              "passe à « besoin de vous », goes to “needs you”, « dis bonjour »"),
+              (QStringList{"dis bonjour"}));
     EXPECT_EQ(GuideCatalogue::decouperEnPhrases("Un.. Deux ? trois.\nquatre. "), (QStringList{"Un", "Deux ? trois.\nquatre"}));
     const QStringList verbes{"lire", "fermer", "ouvrir"};
     // The summary is never taken; markers and names are case-sensitive substrings.
