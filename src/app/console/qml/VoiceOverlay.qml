@@ -441,8 +441,7 @@ Item {
         }
     }
 
-    // The waiting cards this bar knows how to draw.
-    // The size a waiting card has on the canvas, which the stack shows it at.
+    // The waiting cards this bar knows how to draw, each at the size it has on the canvas.
     function tailleAttente(id, defaut) {
         for (const a of barre.attentes)
             if (a.id === id && a.taille !== undefined)
@@ -487,7 +486,7 @@ Item {
         id: carteClarification
         ClarifyCard {
             modele: clarification
-            taille: Qt.size(360, 260)
+            taille: barre.tailleAttente("card.clarify", Qt.size(360, 260))
             onSubmit: reponse => clarification.soumettre(reponse)
             onCancel: clarification.annuler()
         }
@@ -505,8 +504,9 @@ Item {
         id: carteCapacites
         CapacitesCard {
             objectName: "carteCapacites"
-            width: 520
-            height: 360
+            readonly property size taille: barre.tailleAttente("card.capacites", Qt.size(520, 360))
+            width: taille.width
+            height: taille.height
             sections: capacites.sections
             onExemple: phrase => VoixConsole.direExemple(barre.app, phrase)
             onDebloquer: VoixConsole.ouvrirReglagesVoix()
