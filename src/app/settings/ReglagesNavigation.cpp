@@ -34,8 +34,12 @@ void ReglagesNavigation::aller(SectionReglages section)
 
 void ReglagesNavigation::allerA(SousSectionReglages sous)
 {
-    if (m_sousSection == sous && m_section == S::section(sous))
-        return;
+    // Asked for again: the page may have folded that part away since (its window hidden
+    // meanwhile), so it is told once more.
+    if (m_sousSection == sous && m_section == S::section(sous)) {
+        m_sousSection.reset();
+        emit changed();
+    }
     m_section = S::section(sous);
     m_sousSection = sous;
     emit changed();
@@ -66,15 +70,30 @@ void ReglagesNavigation::basculerGroupeRaw(const QString &section)
         basculerGroupe(*s);
 }
 
-QString ReglagesNavigation::titreFenetre() const { return L(QStringLiteral("Réglages")); }
+QString ReglagesNavigation::titreFenetre() const
+{
+    return L(QStringLiteral("Réglages"));
+}
 
-QString ReglagesNavigation::sectionRaw() const { return S::toRaw(m_section); }
+QString ReglagesNavigation::sectionRaw() const
+{
+    return S::toRaw(m_section);
+}
 
-QString ReglagesNavigation::sousSectionRaw() const { return m_sousSection ? S::toRaw(*m_sousSection) : QString(); }
+QString ReglagesNavigation::sousSectionRaw() const
+{
+    return m_sousSection ? S::toRaw(*m_sousSection) : QString();
+}
 
-QString ReglagesNavigation::titre() const { return S::titre(m_section); }
+QString ReglagesNavigation::titre() const
+{
+    return S::titre(m_section);
+}
 
-QString ReglagesNavigation::sousTitre() const { return S::sousTitre(m_section); }
+QString ReglagesNavigation::sousTitre() const
+{
+    return S::sousTitre(m_section);
+}
 
 QVariantList ReglagesNavigation::lignes() const
 {
@@ -87,8 +106,10 @@ QVariantList ReglagesNavigation::lignes() const
             {QStringLiteral("titre"), S::titre(s)},
             {QStringLiteral("sousTitre"), S::sousTitre(s)},
             {QStringLiteral("glyphe"), S::glyphe(s)},
-            {QStringLiteral("chevron"), ouverte ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")},
-            {QStringLiteral("bulleChevron"), ouverte ? L(QStringLiteral("Replier")) : L(QStringLiteral("Déplier"))},
+            {QStringLiteral("chevron"),
+             ouverte ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")},
+            {QStringLiteral("bulleChevron"),
+             ouverte ? L(QStringLiteral("Replier")) : L(QStringLiteral("Déplier"))},
             {QStringLiteral("choisie"), s == m_section},
         });
         if (!ouverte)

@@ -1,0 +1,159 @@
+#include "journeys/Parcours.h"
+
+#include "support/Attente.h"
+#include "support/TestSupport.h"
+
+#include <QProcess>
+
+#include <memory>
+
+// A user on a desktop with a window manager (Openbox, which decorates, places and stacks the
+// windows as a desktop's does) chooses Connexions ▸ « Configurer les connexions… »: the settings
+// window comes in front of the cockpit, on its connections' keys. Clicked back into the cockpit
+// and chosen again, it comes in front again; minimised, or hidden by Escape, and chosen again,
+// it shows again.
+namespace {
+
+class ConnexionsSousOpenbox : public wxtest::Parcours {
+protected:
+    static void SetUpTestSuite()
+    {
+        ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
+            QProcessEnvironment x = QProcessEnvironment::systemEnvironment();
+            x.insert(QStringLiteral("DISPLAY"), k.affichage);
+            x.insert(QStringLiteral("HOME"), k.maison);
+            s_gestionnaire = std::make_unique<QProcess>();
+            s_gestionnaire->setProcessEnvironment(x);
+            s_gestionnaire->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+            if (!s_gestionnaire->waitForStarted(20000)) {
+                s_gestionnaire.reset();
+                return;
+            }
+            // The window manager is in place once it names itself on the root window.
+            s_enPlace = attendreGestionnaire(k);
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        Parcours::TearDownTestSuite();
+        if (s_gestionnaire) {
+            s_gestionnaire->terminate();
+            if (!s_gestionnaire->waitForFinished(5000))
+                s_gestionnaire->kill();
+            s_gestionnaire->waitForFinished();
+            s_gestionnaire.reset();
+        }
+    }
+    static bool attendreGestionnaire(wxtest::CockpitReel &k)
+    {
+        return wxtest::attendre(
+            [&] {
+                return k
+                    .lancer(QStringLiteral("xprop"),
+                            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains(QStringLiteral("window id"));
+            },
+            20000);
+    }
+
+    // Where a window lies on the screen: under a window manager the window sits in its frame,
+    // whose offset xdotool's geometry counts twice; xwininfo gives the absolute place.
+    QRect cadreAbsolu(const QString &id)
+    {
+        QRect r;
+        for (const QString &ligne : c().lancer(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id})
+                                        .split(u'\n', Qt::SkipEmptyParts)) {
+            const QString l = ligne.trimmed();
+            const int v = l.section(u':', 1).trimmed().toInt();
+            if (l.startsWith(QStringLiteral("Absolute upper-left X:")))
+                r.moveLeft(v);
+            else if (l.startsWith(QStringLiteral("Absolute upper-left Y:")))
+                r.moveTop(v);
+            else if (l.startsWith(QStringLiteral("Width:")))
+                r.setWidth(v);
+            else if (l.startsWith(QStringLiteral("Height:")))
+                r.setHeight(v);
+        }
+        return r;
+    }
+    QString fenetreActive() { return c().lancer(c().xdotool, {QStringLiteral("getactivewindow")}).trimmed(); }
+
+    // Connexions ▸ « Configurer les connexions… », its title and first row where the menu bar
+    // draws them in the cockpit's window.
+    void choisirConfigurer()
+    {
+        const QRect p = cadreAbsolu(c().fenetre());
+        ASSERT_FALSE(p.isEmpty());
+        const QImage avant = photo(QStringLiteral("attente"));
+        cliquer(p.x() + 152, p.y() + 12);
+        ASSERT_TRUE(
+            attendreDessin(avant, QRect(p.x() + 113, p.y() + 28, 180, 26), QStringLiteral("the menu open")));
+        const int x = p.x() + 113 + 45, y = p.y() + 26 + 13;
+        ASSERT_TRUE(survolerRangee(x, y, QStringLiteral("« Configurer les connexions… »")));
+        cliquer(x, y);
+    }
+
+    // The settings window shows, the active window, its voice keys drawn where it lies on the
+    // screen: nothing covers it. `nom` names the photo.
+    void reglagesDevant(const QString &nom)
+    {
+        const QString id = attendreFenetre(titreReglages, QStringLiteral("the settings window shown"));
+        ASSERT_FALSE(id.isEmpty());
+        EXPECT_TRUE(
+            attendreQue([&] { return fenetreActive() == id; }, QStringLiteral("the settings window active")));
+        const QRect cadre = cadreAbsolu(id);
+        ASSERT_TRUE(attendreImmobile(cadre, QStringLiteral("the settings window drawn")));
+        photo(nom);
+        // The page brings its voice keys into view: their heading, the line under it or the first
+        // key's name, read
+        // once they have come to rest there.
+        EXPECT_TRUE(attendreQue(
+            [&] {
+                return !lireMots(cadre, {QStringLiteral("Clés"), QStringLiteral("de"), QStringLiteral("la"),
+                                         QStringLiteral("voix")})
+                            .isNull() ||
+                       !lireMots(cadre, {QStringLiteral("Optionnelles")}).isNull() ||
+                       !lireMots(cadre, {QStringLiteral("Grok")}).isNull();
+            },
+            QStringLiteral("« Clés de la voix » in the settings window")));
+    }
+
+    static inline std::unique_ptr<QProcess> s_gestionnaire;
+    static inline bool s_enPlace = false;
+};
+
+TEST_F(ConnexionsSousOpenbox, ConfigurerLesConnexionsShowsTheSettingsInFront)
+{
+    ASSERT_TRUE(s_enPlace) << "openbox on the journey's display (scripts/install-deps --tests)";
+    passerAccueil();
+    etape(QStringLiteral("Connexions ▸ « Configurer les connexions… »"));
+    ASSERT_NO_FATAL_FAILURE(choisirConfigurer());
+    ASSERT_NO_FATAL_FAILURE(reglagesDevant(QStringLiteral("ConnexionsSousOpenbox-ouverte")));
+
+    etape(QStringLiteral("a click in the cockpit, then the menu item again"));
+    const QRect p = cadreAbsolu(c().fenetre());
+    // Beside the settings window, which lies over the middle of the canvas.
+    cliquer(p.x() + 1300, p.y() + 600);
+    ASSERT_TRUE(
+        attendreQue([&] { return fenetreActive() == c().fenetre(); }, QStringLiteral("the cockpit active")));
+    ASSERT_NO_FATAL_FAILURE(choisirConfigurer());
+    ASSERT_NO_FATAL_FAILURE(reglagesDevant(QStringLiteral("ConnexionsSousOpenbox-rappelee")));
+
+    etape(QStringLiteral("the settings window minimised; the menu item brings it back"));
+    const QString id = fenetreVisible(titreReglages);
+    c().xdo({QStringLiteral("windowminimize"), QStringLiteral("--sync"), id});
+    ASSERT_TRUE(attendreQue([&] { return fenetreVisible(titreReglages).isEmpty(); },
+                            QStringLiteral("the settings window minimised")));
+    ASSERT_NO_FATAL_FAILURE(choisirConfigurer());
+    ASSERT_NO_FATAL_FAILURE(reglagesDevant(QStringLiteral("ConnexionsSousOpenbox-deminimisee")));
+
+    etape(QStringLiteral("Escape hides it; the menu item shows it again"));
+    c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenetreVisible(titreReglages),
+             QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(attendreQue([&] { return fenetreVisible(titreReglages).isEmpty(); },
+                            QStringLiteral("the settings window hidden")));
+    ASSERT_NO_FATAL_FAILURE(choisirConfigurer());
+    ASSERT_NO_FATAL_FAILURE(reglagesDevant(QStringLiteral("ConnexionsSousOpenbox-reouverte")));
+}
+
+} // namespace
