@@ -471,7 +471,7 @@ TEST_F(ReglagesVoix, TheNextConversationTakesTheVoiceTheModelAndTheRegisterChose
 
     allerA(2, QStringLiteral("Realtime"));
     etape(QStringLiteral("« Déjanté » in the register list"));
-    ASSERT_NO_FATAL_FAILURE(choisirDansLaListe({492, 226}, {492, 252}, QStringLiteral("ReglagesVoix-registres"),
+    ASSERT_NO_FATAL_FAILURE(choisirDansLaListe({492, 268}, {492, 294}, QStringLiteral("ReglagesVoix-registres"),
                                                QStringLiteral("realtimeTon"), QStringLiteral("dejante")));
 
     etape(QStringLiteral("the conversation key on the canvas"));
