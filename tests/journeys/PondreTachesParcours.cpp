@@ -59,11 +59,12 @@ protected:
         return verts;
     }
 
-    // With one task the card stands above the console from y 732 to 824, its foot below the
-    // headless card's window; its close button and its row's seal at the right.
-    static inline const QRect piedCarte{575, 794, 110, 16};
-    static inline const QRect sceau{862, 782, 30, 26};
-    static inline const QPoint fermer{880, 748};
+    // The card stands above the console down to y 824, as tall as it is on the canvas (from
+    // y 718 with one task), its last row over the headless card's reply field, between the
+    // field's edges; its close button and its row's seal at the right.
+    static inline const QRect piedCarte{575, 776, 110, 14};
+    static inline const QRect sceau{862, 770, 30, 26};
+    static inline const QPoint fermer{880, 736};
 };
 
 TEST_F(PondreTaches, TheTaskCardFollowsTheRunToItsSeal)

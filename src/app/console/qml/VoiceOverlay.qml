@@ -496,7 +496,7 @@ Item {
         id: carteTaches
         CarteTachesVue {
             modele: taches
-            taille: Qt.size(360, Math.min(54 + 38 * Math.max(1, taches.nombre), 300))
+            taille: barre.tailleAttente("noeud-taches", Qt.size(360, Math.min(64 + 42 * Math.max(1, taches.nombre), 430)))
         }
     }
     ModeleCapacites { id: capacites; app: barre.app }
