@@ -353,6 +353,10 @@ TEST_F(Racine, TheCompanionAndTheBottomToolsSettingsChangeTheBarAtOnce)
 TEST_F(Racine, AThousandNotesLeftAfterTheWelcomeComeInSlicesNearestTheViewFirstAndOnlyNearIt)
 {
     constexpr int nombre = 1000;
+    // The camera goes to its rest at once: each slice is made nearest the middle of the view as it
+    // is then, and a camera still gliding on a loaded machine would move that middle between a
+    // slice and the check below.
+    MouvementReduit::simuler(true);
     QQuickWindow *w = ouvrir(false);
     ASSERT_NE(w, nullptr);
     QQuickItem *monde = element(QStringLiteral("monde"));
