@@ -342,9 +342,9 @@ TEST_F(ConversationJournalTest, ALineTooLongIsPassedOverAndSaidInItsPlace)
     }
 }
 
-// The chat draws a skipped entry where it stood, and says above the blocks that older ones were
-// let go.
-TEST(CorpsJournalVue, ASkippedEntryAndTheOlderOnesLetGoAreSaid)
+// The chat opens where its list starts, draws a skipped entry where it stood, and says above the
+// blocks that older ones were let go.
+TEST(CorpsJournalVue, OpensAtItsStartDrawsASkippedEntryAndSaysTheOlderOnesLetGo)
 {
     wxtest::EnFrancais fr;
     TypesQml::enregistrer();
@@ -363,13 +363,20 @@ TEST(CorpsJournalVue, ASkippedEntryAndTheOlderOnesLetGoAreSaid)
     vue.rootObject()->setSize(QSizeF(480, 700));
     vue.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+    QQuickItem *liste = wxtest::trouver(vue.rootObject(), "blocsJournal");
+    ASSERT_NE(liste, nullptr);
+    // Blocks already there when it is shown do not scroll it: only those that come afterwards do.
+    ASSERT_TRUE(wxtest::attendre([&] { return vue.rootObject()->property("ouvert").toBool(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(liste->property("atYBeginning").toBool());
+    EXPECT_FALSE(liste->property("atYEnd").toBool());
+    QMetaObject::invokeMethod(liste, "positionViewAtEnd");
     QQuickItem *sautee = nullptr;
     ASSERT_TRUE(wxtest::attendre([&] {
         sautee = wxtest::trouver(vue.rootObject(), "entreeTropLongue");
         return sautee && sautee->isVisible();
     }));
     EXPECT_EQ(sautee->property("text").toString(), "Entrée trop longue (210 Mo), non affichée");
-    QQuickItem *liste = wxtest::trouver(vue.rootObject(), "blocsJournal");
     QMetaObject::invokeMethod(liste, "positionViewAtBeginning");
     QQuickItem *plusAnciens = wxtest::trouver(vue.rootObject(), "plusAnciensJournal");
     ASSERT_NE(plusAnciens, nullptr);

@@ -24,7 +24,18 @@ Rectangle {
             montree = demande
     }
     onDemandeChanged: garder()
-    Component.onCompleted: garder()
+    // A conversation opens where its list starts: only blocks that arrive once it is shown bring
+    // the view to the bottom.
+    property bool ouvert: false
+    function ouvrir() {
+        ouvert = false
+        Qt.callLater(function() { corps.ouvert = true })
+    }
+    onConversationChanged: ouvrir()
+    Component.onCompleted: {
+        garder()
+        ouvrir()
+    }
     // Less motion asked by the desktop: the panel only fades, the journal jumps to its end.
     readonly property bool reduit: OutilsCartes.reduit
 
@@ -52,7 +63,7 @@ Rectangle {
         ScrollBar.vertical: ScrollBar {}
         // Each new block brings the view back to the bottom, gliding there briefly (the journal
         // jumps when the desktop asks for less motion); a block growing does not.
-        onCountChanged: Qt.callLater(allerAuBas)
+        onCountChanged: if (corps.ouvert) Qt.callLater(allerAuBas)
         function allerAuBas() {
             defile.stop()
             const depart = contentY
