@@ -109,4 +109,26 @@ TEST_F(DireAUnAgent, ARestartSaidToAnAgentInTheCommandBarRestartsTheOther)
     EXPECT_EQ(agents().size(), 2);
 }
 
+// The guide's sheet of that verb says to whom its phrases are said.
+TEST_F(DireAUnAgent, TheRestartSheetSaysItsPhrasesGoToAnAgent)
+{
+    etape(QStringLiteral("the guide opened from the command bar, « Relancer un agent » looked up"));
+    commander(QStringLiteral("/aide"));
+    const QRect guide(200, 100, 1040, 650);
+    ASSERT_TRUE(attendreImmobile(guide, QStringLiteral("the guide open")));
+    taper(QStringLiteral("Relancer un agent"));
+    ASSERT_TRUE(attendreImmobile(guide, QStringLiteral("the sheet shown")));
+    photo(QStringLiteral("DireAUnAgent-fiche"));
+    // The sheet's first step, in the detail pane: whom to say them to, who calls the door.
+    const QRect premiereEtape(640, 280, 500, 90);
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            return !lireMots(premiereEtape,
+                             {QStringLiteral("qui"), QStringLiteral("appelle"), QStringLiteral("la")})
+                        .isEmpty();
+        },
+        QStringLiteral("« À qui le dire » and its agent calling the door on the sheet"), 30000));
+    touches(QStringLiteral("Escape"));
+}
+
 } // namespace
