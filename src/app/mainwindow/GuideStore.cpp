@@ -284,7 +284,29 @@ FicheGuide GuideStore::dansLaLangue(FicheGuide f)
         else if (auto *l = std::get_if<ActionsGuide::LancerCommande>(&a))
             l->commande = L(l->commande);
     }
+    if (f.genre == GenreFiche::commande && !f.phrases.isEmpty()) {
+        const QString verbe = f.id.mid(int(qstrlen("commande-"))).replace(u'-', u'_');
+        if (ditAUnAgent(verbe))
+            f.etapes.prepend(
+                EtapeGuide(L(QStringLiteral("À qui le dire")),
+                           Lf(QStringLiteral("À un agent du plateau, dans son terminal, ou dans la barre "
+                                             "en le nommant d'abord (« Merlin, … ») : c'est lui qui "
+                                             "appelle la porte, `hrl_%@` ou `harlunectl %@`."),
+                              verbe, verbe)));
+    }
     return f;
+}
+
+bool GuideStore::ditAUnAgent(const QString &verbe)
+{
+    // The verbs whose turns the cockpit's own grammar does not carry out: an agent calls them.
+    static const QSet<QString> verbes{
+        QStringLiteral("aller_scene"), QStringLiteral("lire"),           QStringLiteral("shell"),
+        QStringLiteral("capture"),     QStringLiteral("capture_web"),    QStringLiteral("diffuser"),
+        QStringLiteral("postit"),      QStringLiteral("relancer_agent"), QStringLiteral("script"),
+        QStringLiteral("attendre"),    QStringLiteral("ranger"),         QStringLiteral("nommage"),
+        QStringLiteral("fermer")};
+    return verbes.contains(verbe);
 }
 
 void GuideStore::ouvrirGuide(EntreeGuide entree)

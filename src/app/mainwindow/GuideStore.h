@@ -87,6 +87,8 @@ public:
     static QString libelleActionGuide(const ActionGuide &action);
     // The sheet in the interface language: its texts are the French keys of the catalogue.
     static FicheGuide dansLaLangue(FicheGuide fiche);
+    // Whether a door verb's sheet shows phrases to say to an agent, which calls the verb.
+    static bool ditAUnAgent(const QString &verbe);
     // Buttons the guide can carry out here; the others are not shown.
     static bool actionDisponible(const ActionGuide &action);
 

@@ -9,6 +9,8 @@
 #include "intents/CapacitesCatalogue.h"
 #include "intents/CrewName.h"
 #include "intents/Intents.h"
+#include "kit/door/CommandeControle.h"
+#include "kit/door/ReponsePorte.h"
 #include "kit/guide/Brevet.h"
 #include "kit/guide/GuideCatalogue.h"
 #include "kit/guide/RenduConsigneBrevet.h"
@@ -38,6 +40,9 @@ struct Montree {
     QString surface;
     QString phrase;
     QStringList attendu;
+    // A door verb's sheet: the verb, and whether the sheet says its phrases go to an agent.
+    QString verbe = {};
+    bool aUnAgent = false;
 };
 
 // The world the grammar is asked in: the names the examples address.
@@ -169,23 +174,35 @@ QList<Montree> duGuide()
 {
     QList<Montree> l;
     for (const FicheGuide &brute : GuideCatalogue::fiches()) {
-        // A door verb's sheet is its caller's (harlunectl, an agent): its words fill no command
-        // bar. So is the walk through the door's two cameras, whose picture goes to the caller.
-        if (brute.genre == GenreFiche::commande || brute.id == u"parcours-voir-ce-qu-on-a-change")
+        // The walk through the door's two cameras is its caller's: the picture goes to the caller.
+        if (brute.id == u"parcours-voir-ce-qu-on-a-change")
             continue;
         const FicheGuide f = GuideStore::dansLaLangue(brute);
         const QString surface = QStringLiteral("guide ") + f.id;
-        for (qsizetype i = 0; i < f.phrases.size(); ++i)
-            if (!ligneDeTerminal(f.phrases[i].texte) && !reponseAUneQuestion(brute.phrases[i].texte) &&
-                !relaisSansNom(brute.phrases[i].texte))
-                l.append({surface, f.phrases[i].texte, {}});
+        QString verbe;
+        bool aUnAgent = false;
+        if (f.genre == GenreFiche::commande) {
+            verbe = f.id.mid(int(qstrlen("commande-"))).replace(u'-', u'_');
+            aUnAgent = std::any_of(f.etapes.begin(), f.etapes.end(), [&](const EtapeGuide &e) {
+                return e.detail.contains(QStringLiteral("`hrl_") + verbe + u'`');
+            });
+        }
+        // A door verb's sheet is written anew from the verb's English row: its phrases are not
+        // the French ones turned one by one.
+        const bool memesPhrases = f.phrases.size() == brute.phrases.size();
+        for (qsizetype i = 0; i < f.phrases.size(); ++i) {
+            const QString &francais = memesPhrases ? brute.phrases[i].texte : f.phrases[i].texte;
+            if (!ligneDeTerminal(f.phrases[i].texte) && !reponseAUneQuestion(francais) &&
+                !relaisSansNom(francais))
+                l.append({surface, f.phrases[i].texte, {}, verbe, aUnAgent});
+        }
         for (const ActionGuide &a : f.actions) {
             if (!GuideStore::actionDisponible(a))
                 continue;
             if (const auto *r = std::get_if<ActionsGuide::RemplirCommande>(&a))
-                l.append({surface, r->commande, {}});
+                l.append({surface, r->commande, {}, verbe, aUnAgent});
             else if (const auto *c = std::get_if<ActionsGuide::LancerCommande>(&a))
-                l.append({surface, c->commande, {}});
+                l.append({surface, c->commande, {}, verbe, aUnAgent});
         }
     }
     return l;
@@ -282,6 +299,33 @@ protected:
         return QStringLiteral("route?") + statuts.join(u'|') + u'#' + lignes.join(u'|');
     }
 
+    // A phrase a door verb's sheet gives to an agent: typed in the command bar after the agent's
+    // name, it reaches that agent as said; and the door carries the verb out when the agent
+    // calls it. What is wrong on that road, empty when nothing is.
+    QString parUnAgent(const Montree &m)
+    {
+        if (!m.aUnAgent)
+            return QStringLiteral("the sheet does not say it is said to an agent");
+        const QString adressee = voie(sessions[0] + QStringLiteral(", ") + m.phrase);
+        if (adressee != QStringLiteral("terminal:envoyer:") + sessions[0].toLower())
+            return QStringLiteral("addressed to %1 it goes to %2").arg(sessions[0], adressee);
+        porte.reset();
+        AppState &e = construire();
+        porte = std::make_unique<PorteApplication>(e);
+        std::optional<ReponsePorte> reponse;
+        // No argument: the verb refuses what it needs, or does what it does without one.
+        porte->dispatcheur().executer(CommandeControle::decoder(m.verbe, QStringLiteral("{}")),
+                                      [&](ReponsePorte r) { reponse = std::move(r); });
+        wxtest::attendre([&] { return reponse.has_value(); }, 3000);
+        if (!reponse)
+            return QStringLiteral("the door never answered %1").arg(m.verbe);
+        if (*reponse == ReponsePorte::pasCable() ||
+            std::holds_alternative<CommandeControle::Inconnue>(
+                CommandeControle::decoder(m.verbe, QStringLiteral("{}")).cas))
+            return QStringLiteral("the door does not carry %1 out").arg(m.verbe);
+        return {};
+    }
+
     std::unique_ptr<PorteApplication> porte;
 };
 
@@ -297,9 +341,14 @@ TEST_F(PhrasesMontrees, EveryShownPhraseDoesWhatItsSurfaceSaysInFrenchAndInEngli
                 v != u"incompris" && !v.startsWith(u"route?") &&
                 (m.attendu.isEmpty() || std::any_of(m.attendu.begin(), m.attendu.end(),
                                                     [&](const QString &a) { return v.startsWith(a); }));
-            if (!bon)
-                fautes << QStringLiteral("[%1] %2 « %3 » → %4 (attendu %5)")
-                              .arg(QLatin1StringView(nom), m.surface, m.phrase, v, m.attendu.join(u'/'));
+            if (bon)
+                continue;
+            // A door verb's phrase the cockpit does not carry out itself is an agent's to say.
+            const QString agent = m.verbe.isEmpty() ? QStringLiteral("no door verb") : parUnAgent(m);
+            if (!agent.isEmpty())
+                fautes << QStringLiteral("[%1] %2 « %3 » → %4 (attendu %5; %6)")
+                              .arg(QLatin1StringView(nom), m.surface, m.phrase, v, m.attendu.join(u'/'),
+                                   agent);
         }
     }
     Langue::setOverride(AppLanguage::Fr);

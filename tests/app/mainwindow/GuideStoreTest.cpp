@@ -277,11 +277,20 @@ TEST_F(Guide, ACommandSheetReadsEnglishWhole)
             continue;
         SCOPED_TRACE(f.id.toStdString());
         const FicheGuide en = GuideStore::dansLaLangue(f);
-        ASSERT_EQ(en.etapes.size(), f.etapes.size());
+        // A verb whose phrases go to an agent says so first, naming the tool the agent calls.
+        const QString verbe = f.id.mid(int(qstrlen("commande-"))).replace(u'-', u'_');
+        const qsizetype aUnAgent = GuideStore::ditAUnAgent(verbe) && !f.phrases.isEmpty() ? 1 : 0;
+        ASSERT_EQ(en.etapes.size(), f.etapes.size() + aUnAgent);
+        if (aUnAgent) {
+            EXPECT_EQ(en.etapes[0].titre, QStringLiteral("Who to say it to"));
+            EXPECT_TRUE(en.etapes[0].detail.contains(QStringLiteral("`hrl_") + verbe + u'`'))
+                << en.etapes[0].detail.toStdString();
+        }
         for (qsizetype i = 0; i < f.etapes.size(); ++i) {
-            EXPECT_EQ(en.etapes[i].titre, I18nCatalog::value(f.etapes[i].titre, QStringLiteral("en")));
-            EXPECT_NE(en.etapes[i].detail, f.etapes[i].detail);
-            EXPECT_FALSE(en.etapes[i].detail.contains(QChar(0x00AB))) << en.etapes[i].detail.toStdString();
+            const EtapeGuide &e = en.etapes[i + aUnAgent];
+            EXPECT_EQ(e.titre, I18nCatalog::value(f.etapes[i].titre, QStringLiteral("en")));
+            EXPECT_NE(e.detail, f.etapes[i].detail);
+            EXPECT_FALSE(e.detail.contains(QChar(0x00AB))) << e.detail.toStdString();
         }
         EXPECT_EQ(en.phrases.size(), f.phrases.size());
         EXPECT_EQ(en.actions.size(), f.actions.size());
