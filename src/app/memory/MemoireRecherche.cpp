@@ -62,6 +62,33 @@ QString cleDeLigne(sqlite3_stmt *st, int i)
 constexpr std::array<int, 3> colonnesRangees{0, 2, 1}; // artefact, brut, reformulations
 constexpr std::array<const char *, 3> nomsRanges{"artefact", "brut", "reformulations"};
 
+// bm25's weight of a phrase that `nHit` of the table's `nRow` rows hold, as SQLite's bm25
+// makes it.
+double idfBm25(sqlite3_int64 nRow, sqlite3_int64 nHit)
+{
+    const double v = log((nRow - nHit + 0.5) / (nHit + 0.5));
+    return v <= 0.0 ? 1e-6 : v;
+}
+
+// A row's bm25 for one column as SQLite's bm25 sums it, phrase by phrase: `f` the phrases'
+// frequencies in that column, `idf` their weights, `D` the row's size in tokens; none where no
+// phrase is in the column.
+std::optional<double> bm25Colonne(const quint32 *f, const double *idf, int nP, double D, double avgdl)
+{
+    const double k1 = 1.2;
+    const double b = 0.75;
+    bool trouve = false;
+    double score = 0.0;
+    for (int i = 0; i < nP; ++i) {
+        const double aFreq = double(f[i]);
+        trouve = trouve || f[i] > 0;
+        score += idf[i] * ((aFreq * (k1 + 1.0)) / (aFreq + k1 * (1 - b + b * D / avgdl)));
+    }
+    if (!trouve)
+        return std::nullopt;
+    return -1.0 * score;
+}
+
 // What the index's per-row function gathers of every row the pass matches: its id, its size
 // in tokens and how often each phrase occurs in each of the three columns.
 struct PasseFts {
@@ -980,15 +1007,9 @@ std::expected<Memoire::ClassementsFts, MemoireError> Memoire::classementsFtsVerr
             sqlite3_int64 nHit = 0;
             for (size_t j = 0; j < lignes; ++j)
                 nHit += passe.frequences[j * size_t(3 * nP) + size_t(c * nP + ip)] > 0 ? 1 : 0;
-            const sqlite3_int64 nRow = passe.lignesTable;
-            double v = log((nRow - nHit + 0.5) / (nHit + 0.5));
-            if (v <= 0.0)
-                v = 1e-6;
-            idf[size_t(c * nP + ip)] = v;
+            idf[size_t(c * nP + ip)] = idfBm25(passe.lignesTable, nHit);
         }
     const double avgdl = (double)passe.jetonsTable / (double)passe.lignesTable;
-    const double k1 = 1.2;
-    const double b = 0.75;
     // The live entries, from the scan that ran meanwhile.
     const auto lu = obtenirLexique();
     if (!lu)
@@ -1009,17 +1030,9 @@ std::expected<Memoire::ClassementsFts, MemoireError> Memoire::classementsFtsVerr
         const double D = (double)passe.tailles[j];
         for (size_t l = 0; l < 3; ++l) {
             const int c = colonnesRangees[l];
-            const quint32 *f = &passe.frequences[j * size_t(3 * nP) + size_t(c * nP)];
-            bool trouve = false;
-            double score = 0.0;
-            for (int i = 0; i < nP; ++i) {
-                const double aFreq = double(f[i]);
-                trouve = trouve || f[i] > 0;
-                score +=
-                    idf[size_t(c * nP + i)] * ((aFreq * (k1 + 1.0)) / (aFreq + k1 * (1 - b + b * D / avgdl)));
-            }
-            if (trouve)
-                scores[l].emplace_back(-1.0 * score, j);
+            if (const auto score = bm25Colonne(&passe.frequences[j * size_t(3 * nP) + size_t(c * nP)],
+                                               &idf[size_t(c * nP)], nP, D, avgdl))
+                scores[l].emplace_back(*score, j);
         }
     }
     for (size_t l = 0; l < 3; ++l) {
@@ -1084,17 +1097,10 @@ std::optional<Memoire::ClassementsFts> Memoire::classementsIndexes(const QString
                     nHit[size_t(c)] += f.colonnes[size_t(c)] > 0 ? 1 : 0;
                 }
             }
-        for (int c = 0; c < 3; ++c) {
-            const sqlite3_int64 nRow = index->lignesTable;
-            double v = log((nRow - nHit[size_t(c)] + 0.5) / (nHit[size_t(c)] + 0.5));
-            if (v <= 0.0)
-                v = 1e-6;
-            idf[size_t(c * nP + i)] = v;
-        }
+        for (int c = 0; c < 3; ++c)
+            idf[size_t(c * nP + i)] = idfBm25(index->lignesTable, nHit[size_t(c)]);
     }
     const double avgdl = (double)index->jetonsTable / (double)index->lignesTable;
-    const double k1 = 1.2;
-    const double b = 0.75;
     // Places among the live entries are in id order: ties are broken by place.
     struct Score {
         double score;
@@ -1110,17 +1116,9 @@ std::optional<Memoire::ClassementsFts> Memoire::classementsIndexes(const QString
         const double D = (double)ligne.taille;
         for (size_t l = 0; l < 3; ++l) {
             const int c = colonnesRangees[l];
-            const quint32 *f = &frequences[t * size_t(3 * nP) + size_t(c * nP)];
-            bool trouve = false;
-            double score = 0.0;
-            for (int i = 0; i < nP; ++i) {
-                const double aFreq = double(f[i]);
-                trouve = trouve || f[i] > 0;
-                score +=
-                    idf[size_t(c * nP + i)] * ((aFreq * (k1 + 1.0)) / (aFreq + k1 * (1 - b + b * D / avgdl)));
-            }
-            if (trouve)
-                scores[l].push_back({-1.0 * score, place});
+            if (const auto score = bm25Colonne(&frequences[t * size_t(3 * nP) + size_t(c * nP)],
+                                               &idf[size_t(c * nP)], nP, D, avgdl))
+                scores[l].push_back({*score, place});
         }
     }
     for (size_t l = 0; l < 3; ++l) {
