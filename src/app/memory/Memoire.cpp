@@ -133,6 +133,8 @@ std::expected<std::shared_ptr<Memoire>, MemoireError> Memoire::ouvrir(const QStr
 
 Memoire::~Memoire()
 {
+    // The index holds a tokenizer of the connection.
+    m_index.reset();
     sqlite3_close_v2(db);
 }
 

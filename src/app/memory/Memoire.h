@@ -121,6 +121,9 @@ private:
     struct IndexLexical;
     // The lexical ranking from the index kept in memory, brought up to date with the file first.
     std::expected<Lexique, MemoireError> lexiqueIndexe(const QStringList &termes);
+    // The column rankings from the index kept in memory (brought up to date by
+    // `lexiqueIndexe`); none where a term is not one token of the full-text table.
+    std::optional<ClassementsFts> classementsIndexes(const QStringList &termes);
     std::expected<ClassementsFts, MemoireError>
     classementsFtsVerrouille(const QStringList &termes,
                              const std::function<std::expected<const Lexique *, MemoireError>()> &lexique);

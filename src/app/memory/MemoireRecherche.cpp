@@ -62,6 +62,33 @@ QString cleDeLigne(sqlite3_stmt *st, int i)
 constexpr std::array<int, 3> colonnesRangees{0, 2, 1}; // artefact, brut, reformulations
 constexpr std::array<const char *, 3> nomsRanges{"artefact", "brut", "reformulations"};
 
+// bm25's weight of a phrase that `nHit` of the table's `nRow` rows hold, as SQLite's bm25
+// makes it.
+double idfBm25(sqlite3_int64 nRow, sqlite3_int64 nHit)
+{
+    const double v = log((nRow - nHit + 0.5) / (nHit + 0.5));
+    return v <= 0.0 ? 1e-6 : v;
+}
+
+// A row's bm25 for one column as SQLite's bm25 sums it, phrase by phrase: `f` the phrases'
+// frequencies in that column, `idf` their weights, `D` the row's size in tokens; none where no
+// phrase is in the column.
+std::optional<double> bm25Colonne(const quint32 *f, const double *idf, int nP, double D, double avgdl)
+{
+    const double k1 = 1.2;
+    const double b = 0.75;
+    bool trouve = false;
+    double score = 0.0;
+    for (int i = 0; i < nP; ++i) {
+        const double aFreq = double(f[i]);
+        trouve = trouve || f[i] > 0;
+        score += idf[i] * ((aFreq * (k1 + 1.0)) / (aFreq + k1 * (1 - b + b * D / avgdl)));
+    }
+    if (!trouve)
+        return std::nullopt;
+    return -1.0 * score;
+}
+
 // What the index's per-row function gathers of every row the pass matches: its id, its size
 // in tokens and how often each phrase occurs in each of the three columns.
 struct PasseFts {
@@ -130,6 +157,60 @@ private:
     sqlite3 *m_db;
     bool m_ouverte = false;
 };
+
+// The full-text table's own tokenizer (the one its schema names), to read texts into tokens
+// exactly as the table's index holds them and its match texts' strings as a query reads them.
+class Segmenteur {
+public:
+    explicit Segmenteur(fts5_api *api)
+    {
+        void *donnees = nullptr;
+        if (!api || api->xFindTokenizer(api, "unicode61", &donnees, &m_module) != SQLITE_OK)
+            return;
+        const char *options[] = {"remove_diacritics", "2"};
+        if (m_module.xCreate(donnees, options, 2, &m_instance) != SQLITE_OK)
+            m_instance = nullptr;
+    }
+    ~Segmenteur()
+    {
+        if (m_instance)
+            m_module.xDelete(m_instance);
+    }
+    Segmenteur(const Segmenteur &) = delete;
+    Segmenteur &operator=(const Segmenteur &) = delete;
+
+    bool pret() const { return m_instance != nullptr; }
+
+    // Calls `jeton(octets, taille, colle)` for each token of the text, `colle` for a token
+    // sharing the place of the one before. Tokens are cut to the length the index keeps.
+    template <typename F> bool decouper(const char *texte, int n, int drapeaux, F &&jeton)
+    {
+        using G = std::remove_reference_t<F>;
+        const auto rappel = [](void *contexte, int genre, const char *octets, int taille, int, int) {
+            (*static_cast<G *>(contexte))(octets, std::min(taille, 32768),
+                                          (genre & FTS5_TOKEN_COLOCATED) != 0);
+            return SQLITE_OK;
+        };
+        return m_module.xTokenize(m_instance, const_cast<void *>(static_cast<const void *>(&jeton)), drapeaux,
+                                  texte, n, rappel) == SQLITE_OK;
+    }
+
+private:
+    fts5_tokenizer m_module{};
+    Fts5Tokenizer *m_instance = nullptr;
+};
+
+fts5_api *apiFts(sqlite3 *db)
+{
+    fts5_api *api = nullptr;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_pointer(st, 1, static_cast<void *>(&api), "fts5_api_ptr", nullptr);
+        sqlite3_step(st);
+    }
+    sqlite3_finalize(st);
+    return api && api->iVersion >= 2 ? api : nullptr;
+}
 
 // ASCII letters and digits, by table: the scan asks it of every byte of the memory.
 constexpr auto tableAlnum = [] {
@@ -486,20 +567,121 @@ struct Memoire::IndexLexical {
     std::vector<int> places;
     bool ordreAJour = false;
     size_t mortes = 0;
-    // The file's version when read, and the entries this connection changed since.
+    // The live fiches in key order (those before `fichesClassees` were ordered), each
+    // fiche's rank in it.
+    std::vector<int> parCleOrdonnee;
+    size_t fichesClassees = 0;
+    std::vector<int> rangCle;
+    // The file's version when read, and the entries (and full-text rows) this connection
+    // changed since.
     qint64 version = -1;
     QSet<qint64> changees;
+    QSet<qint64> lignesChangees;
     bool debordee = false;
+
+    // The full-text table as its tokenizer reads it, for the column rankings: every row,
+    // stale or not, with its size in tokens; per token the rows holding it and how often in
+    // each column (the table's order: artefact, reformulations, brut).
+    struct Ligne {
+        qint64 id;
+        int taille;
+        bool vivante;
+    };
+    struct Frequence {
+        int ligne;
+        std::array<quint32, 3> colonnes;
+    };
+    std::unique_ptr<Segmenteur> segmenteur;
+    std::vector<Ligne> lignes;
+    QHash<qint64, int> ligneParId;
+    QHash<QByteArray, int> parJetonFts;
+    std::vector<std::vector<Frequence>> frequences;
+    qint64 lignesTable = 0;
+    qint64 jetonsTable = 0;
+    size_t lignesMortes = 0;
+    // Per token, its place among the row's while the row is read.
+    std::vector<int> dansLigne;
+    // Each row's place among the live entries, -1 for none.
+    std::vector<int> placesLignes;
+    bool lignesAJour = false;
 
     static void changement(void *index, int, const char *, const char *table, sqlite3_int64 id)
     {
         auto *i = static_cast<IndexLexical *>(index);
-        if (std::strcmp(table, "memoire") != 0 || i->debordee)
+        if (i->debordee)
             return;
-        i->changees.insert(id);
+        if (std::strcmp(table, "memoire") == 0)
+            i->changees.insert(id);
+        else if (std::strcmp(table, "memoire_fts_content") == 0)
+            i->lignesChangees.insert(id);
+        else
+            return;
         // A resync rewrites most entries: reading the file again costs less.
-        if (i->changees.size() > 20000)
+        if (i->changees.size() + i->lignesChangees.size() > 20000)
             i->debordee = true;
+    }
+
+    void retirerLigne(qint64 id)
+    {
+        const auto l = ligneParId.constFind(id);
+        if (l == ligneParId.cend())
+            return;
+        Ligne &ligne = lignes[size_t(*l)];
+        ligne.vivante = false;
+        --lignesTable;
+        jetonsTable -= ligne.taille;
+        ++lignesMortes;
+        ligneParId.erase(l);
+        lignesAJour = false;
+    }
+
+    // The row under `st`: rowid, artefact, reformulations, brut.
+    bool ajouterLigne(sqlite3_stmt *st)
+    {
+        const qint64 id = sqlite3_column_int64(st, 0);
+        retirerLigne(id);
+        const int l = int(lignes.size());
+        std::vector<std::pair<int, std::array<quint32, 3>>> vus;
+        int taille = 0;
+        for (int c = 0; c < 3; ++c) {
+            const auto *texte = static_cast<const char *>(sqlite3_column_blob(st, 1 + c));
+            const int n = sqlite3_column_bytes(st, 1 + c);
+            if (n == 0)
+                continue;
+            const bool lu = segmenteur->decouper(
+                texte, n, FTS5_TOKENIZE_DOCUMENT, [&](const char *octets, int longueur, bool colle) {
+                    if (!colle)
+                        ++taille;
+                    const QByteArray cle = QByteArray::fromRawData(octets, longueur);
+                    auto j = parJetonFts.constFind(cle);
+                    if (j == parJetonFts.cend()) {
+                        j = parJetonFts.insert(QByteArray(octets, longueur), int(frequences.size()));
+                        frequences.emplace_back();
+                        dansLigne.push_back(-1);
+                    }
+                    int &place = dansLigne[size_t(*j)];
+                    if (place < 0) {
+                        place = int(vus.size());
+                        vus.push_back({*j, {0, 0, 0}});
+                    }
+                    ++vus[size_t(place)].second[size_t(c)];
+                });
+            if (!lu) {
+                for (const auto &[j, f] : vus)
+                    dansLigne[size_t(j)] = -1;
+                return false;
+            }
+        }
+        for (const auto &[j, f] : vus) {
+            dansLigne[size_t(j)] = -1;
+            frequences[size_t(j)].push_back({l, f});
+        }
+        lignes.push_back({id, taille, true});
+        ligneParId.insert(id, l);
+        lignesAJour = false;
+        ++lignesTable;
+        jetonsTable += taille;
+        return true;
     }
 
     int indexSource(QByteArrayView source)
@@ -587,7 +769,40 @@ struct Memoire::IndexLexical {
                 vivants.push_back(fiches[size_t(f)].id);
                 sourcesVivants.push_back(fiches[size_t(f)].source);
             }
+            // The key order, where the lexical ranking breaks its ties: the fiches added since
+            // are sorted alone and merged in.
+            const std::string_view octets(octetsCles);
+            const auto avant = [&](int a, int b) {
+                const Fiche &x = fiches[size_t(a)];
+                const Fiche &y = fiches[size_t(b)];
+                return cleAvant(octets.substr(x.debutCle, x.tailleCle),
+                                octets.substr(y.debutCle, y.tailleCle));
+            };
+            std::erase_if(parCleOrdonnee, [&](int f) { return !fiches[size_t(f)].vivante; });
+            std::vector<int> neuves;
+            for (size_t f = fichesClassees; f < fiches.size(); ++f)
+                if (fiches[f].vivante)
+                    neuves.push_back(int(f));
+            std::sort(neuves.begin(), neuves.end(), avant);
+            std::vector<int> fusion;
+            fusion.reserve(parCleOrdonnee.size() + neuves.size());
+            std::merge(parCleOrdonnee.cbegin(), parCleOrdonnee.cend(), neuves.cbegin(), neuves.cend(),
+                       std::back_inserter(fusion), avant);
+            parCleOrdonnee = std::move(fusion);
+            fichesClassees = fiches.size();
+            rangCle.assign(fiches.size(), -1);
+            for (size_t i = 0; i < parCleOrdonnee.size(); ++i)
+                rangCle[size_t(parCleOrdonnee[i])] = int(i);
             ordreAJour = true;
+            lignesAJour = false;
+        }
+        if (!lignesAJour) {
+            placesLignes.assign(lignes.size(), -1);
+            for (size_t l = 0; l < lignes.size(); ++l)
+                if (lignes[l].vivante)
+                    if (const auto f = parId.constFind(lignes[l].id); f != parId.cend())
+                        placesLignes[l] = places[size_t(*f)];
+            lignesAJour = true;
         }
         if (!triesAJour) {
             tries.resize(jetons.size());
@@ -644,11 +859,13 @@ std::expected<Memoire::Lexique, MemoireError> Memoire::lexiqueIndexe(const QStri
     }
     IndexLexical *index = m_index.get();
     const bool aRelire = !index || index->version != version || index->debordee ||
-                         index->mortes > std::max<size_t>(4096, size_t(index->parId.size()) / 4);
+                         index->mortes > std::max<size_t>(4096, size_t(index->parId.size()) / 4) ||
+                         index->lignesMortes > std::max<size_t>(4096, size_t(index->ligneParId.size()) / 4);
     Requete q(db,
               "SELECT id, source, source_id, artefact, reformulations, metadata FROM memoire WHERE stale = 0 "
               "AND id = ?1");
-    if (!q.compilee())
+    Requete ligne(db, "SELECT rowid, artefact, reformulations, brut FROM memoire_fts WHERE rowid = ?1");
+    if (!q.compilee() || !ligne.compilee())
         return std::unexpected(erreur(MemoireError::Cas::prepare));
     if (aRelire) {
         sqlite3_update_hook(db, nullptr, nullptr);
@@ -662,11 +879,27 @@ std::expected<Memoire::Lexique, MemoireError> Memoire::lexiqueIndexe(const QStri
             neuf->ajouter(tout.st());
         for (auto &o : neuf->occurrences)
             o.shrink_to_fit();
+        // Without the tokenizer the column rankings take the full-text pass.
+        neuf->segmenteur = std::make_unique<Segmenteur>(apiFts(db));
+        if (neuf->segmenteur->pret()) {
+            Requete lignes(db, "SELECT rowid, artefact, reformulations, brut FROM memoire_fts");
+            if (!lignes.compilee())
+                return std::unexpected(erreur(MemoireError::Cas::prepare));
+            while (lignes.pas() == SQLITE_ROW)
+                if (!neuf->ajouterLigne(lignes.st())) {
+                    neuf->segmenteur.reset();
+                    break;
+                }
+            for (auto &f : neuf->frequences)
+                f.shrink_to_fit();
+        } else {
+            neuf->segmenteur.reset();
+        }
         neuf->version = version;
         m_index = std::move(neuf);
         index = m_index.get();
         sqlite3_update_hook(db, &IndexLexical::changement, index);
-    } else if (!index->changees.isEmpty()) {
+    } else {
         for (const qint64 id : std::as_const(index->changees)) {
             if (const auto f = index->parId.constFind(id); f != index->parId.cend())
                 index->retirer(*f);
@@ -675,8 +908,18 @@ std::expected<Memoire::Lexique, MemoireError> Memoire::lexiqueIndexe(const QStri
                 index->ajouter(q.st());
             q.reprendre();
         }
+        for (const qint64 id : std::as_const(index->lignesChangees)) {
+            if (!index->segmenteur)
+                break;
+            index->retirerLigne(id);
+            ligne.entier(1, id);
+            if (ligne.pas() == SQLITE_ROW && !index->ajouterLigne(ligne.st()))
+                index->segmenteur.reset();
+            ligne.reprendre();
+        }
     }
     index->changees.clear();
+    index->lignesChangees.clear();
     index->ordonner();
 
     Lexique lexique;
@@ -699,26 +942,15 @@ std::expected<Memoire::Lexique, MemoireError> Memoire::lexiqueIndexe(const QStri
             s += double(o.poids) * double(n);
         }
     }
-    const std::string_view octets(index->octetsCles);
-    const auto cleDe = [&](int f) {
-        const IndexLexical::Fiche &fiche = index->fiches[size_t(f)];
-        return octets.substr(fiche.debutCle, fiche.tailleCle);
-    };
     std::sort(touchees.begin(), touchees.end(), [&](int a, int b) {
         if (scores[size_t(a)] != scores[size_t(b)])
             return scores[size_t(a)] > scores[size_t(b)];
-        return cleAvant(cleDe(a), cleDe(b));
+        return index->rangCle[size_t(a)] < index->rangCle[size_t(b)];
     });
+    // The search needs only the places; the keys and scores are the scan's, for its callers.
     lexique.rangs.reserve(touchees.size());
-    lexique.scores.reserve(touchees.size());
-    lexique.cles.reserve(touchees.size());
-    for (const int f : touchees) {
+    for (const int f : touchees)
         lexique.rangs.push_back(index->places[size_t(f)]);
-        lexique.scores.push_back(scores[size_t(f)]);
-        const std::string_view cle = cleDe(f);
-        lexique.cles.emplace_back(lexique.octetsCles.size(), cle.size());
-        lexique.octetsCles.append(cle);
-    }
     return lexique;
 }
 
@@ -739,15 +971,9 @@ std::expected<Memoire::ClassementsFts, MemoireError> Memoire::classementsFtsVerr
     const std::function<std::expected<const Lexique *, MemoireError>()> &obtenirLexique)
 {
     if (!m_fonctionFts) {
-        fts5_api *api = nullptr;
-        Requete q(db, "SELECT fts5(?1)");
-        if (q.compilee()) {
-            sqlite3_bind_pointer(q.st(), 1, static_cast<void *>(&api), "fts5_api_ptr", nullptr);
-            q.pas();
-        }
-        if (!api || api->iVersion < 2 ||
-            api->xCreateFunction(api, "frequences_colonnes", &m_passeFts, frequencesColonnes, nullptr) !=
-                SQLITE_OK)
+        fts5_api *api = apiFts(db);
+        if (!api || api->xCreateFunction(api, "frequences_colonnes", &m_passeFts, frequencesColonnes,
+                                         nullptr) != SQLITE_OK)
             return std::unexpected(erreur(MemoireError::Cas::prepare));
         m_fonctionFts = true;
     }
@@ -781,15 +1007,9 @@ std::expected<Memoire::ClassementsFts, MemoireError> Memoire::classementsFtsVerr
             sqlite3_int64 nHit = 0;
             for (size_t j = 0; j < lignes; ++j)
                 nHit += passe.frequences[j * size_t(3 * nP) + size_t(c * nP + ip)] > 0 ? 1 : 0;
-            const sqlite3_int64 nRow = passe.lignesTable;
-            double v = log((nRow - nHit + 0.5) / (nHit + 0.5));
-            if (v <= 0.0)
-                v = 1e-6;
-            idf[size_t(c * nP + ip)] = v;
+            idf[size_t(c * nP + ip)] = idfBm25(passe.lignesTable, nHit);
         }
     const double avgdl = (double)passe.jetonsTable / (double)passe.lignesTable;
-    const double k1 = 1.2;
-    const double b = 0.75;
     // The live entries, from the scan that ran meanwhile.
     const auto lu = obtenirLexique();
     if (!lu)
@@ -810,17 +1030,9 @@ std::expected<Memoire::ClassementsFts, MemoireError> Memoire::classementsFtsVerr
         const double D = (double)passe.tailles[j];
         for (size_t l = 0; l < 3; ++l) {
             const int c = colonnesRangees[l];
-            const quint32 *f = &passe.frequences[j * size_t(3 * nP) + size_t(c * nP)];
-            bool trouve = false;
-            double score = 0.0;
-            for (int i = 0; i < nP; ++i) {
-                const double aFreq = double(f[i]);
-                trouve = trouve || f[i] > 0;
-                score +=
-                    idf[size_t(c * nP + i)] * ((aFreq * (k1 + 1.0)) / (aFreq + k1 * (1 - b + b * D / avgdl)));
-            }
-            if (trouve)
-                scores[l].emplace_back(-1.0 * score, j);
+            if (const auto score = bm25Colonne(&passe.frequences[j * size_t(3 * nP) + size_t(c * nP)],
+                                               &idf[size_t(c * nP)], nP, D, avgdl))
+                scores[l].emplace_back(*score, j);
         }
     }
     for (size_t l = 0; l < 3; ++l) {
@@ -835,16 +1047,109 @@ std::expected<Memoire::ClassementsFts, MemoireError> Memoire::classementsFtsVerr
     return classements;
 }
 
+std::optional<Memoire::ClassementsFts> Memoire::classementsIndexes(const QStringList &termes)
+{
+    const IndexLexical *index = m_index.get();
+    if (!index || !index->segmenteur)
+        return std::nullopt;
+    // Each term is one string of the match text: a single token finds its rows in the index, a
+    // phrase of several (or of none) is left to the full-text pass.
+    const int nP = int(termes.size());
+    std::vector<const std::vector<IndexLexical::Frequence> *> listes(size_t(nP), nullptr);
+    for (int i = 0; i < nP; ++i) {
+        const QByteArray octets = termes[i].toUtf8();
+        int n = 0;
+        QByteArray jeton;
+        if (!index->segmenteur->decouper(octets.constData(), int(octets.size()), FTS5_TOKENIZE_QUERY,
+                                         [&](const char *o, int longueur, bool) {
+                                             if (n++ == 0)
+                                                 jeton = QByteArray(o, longueur);
+                                         }) ||
+            n != 1)
+            return std::nullopt;
+        if (const auto j = index->parJetonFts.constFind(jeton); j != index->parJetonFts.cend())
+            listes[size_t(i)] = &index->frequences[size_t(*j)];
+    }
+    ClassementsFts classements;
+    if (index->lignesTable <= 0)
+        return classements;
+
+    // Each row holding a term, with how often each term occurs in each column; and per column
+    // and term the rows holding it, as bm25 counts them.
+    std::vector<int> touchees;
+    std::vector<quint32> frequences; // per touched row: column × phrase
+    std::vector<double> idf(size_t(3 * nP));
+    std::vector<int> parLigne(index->lignes.size(), -1);
+    for (int i = 0; i < nP; ++i) {
+        std::array<sqlite3_int64, 3> nHit{};
+        if (listes[size_t(i)])
+            for (const IndexLexical::Frequence &f : *listes[size_t(i)]) {
+                if (!index->lignes[size_t(f.ligne)].vivante)
+                    continue;
+                int &t = parLigne[size_t(f.ligne)];
+                if (t < 0) {
+                    t = int(touchees.size());
+                    touchees.push_back(f.ligne);
+                    frequences.resize(frequences.size() + size_t(3 * nP), 0);
+                }
+                for (int c = 0; c < 3; ++c) {
+                    frequences[size_t(t) * size_t(3 * nP) + size_t(c * nP + i)] = f.colonnes[size_t(c)];
+                    nHit[size_t(c)] += f.colonnes[size_t(c)] > 0 ? 1 : 0;
+                }
+            }
+        for (int c = 0; c < 3; ++c)
+            idf[size_t(c * nP + i)] = idfBm25(index->lignesTable, nHit[size_t(c)]);
+    }
+    const double avgdl = (double)index->jetonsTable / (double)index->lignesTable;
+    // Places among the live entries are in id order: ties are broken by place.
+    struct Score {
+        double score;
+        int place;
+    };
+    std::array<std::vector<Score>, 3> scores;
+    for (size_t t = 0; t < touchees.size(); ++t) {
+        const IndexLexical::Ligne &ligne = index->lignes[size_t(touchees[t])];
+        // Rows of an entry gone or stale are left out, as the join on a live entry does.
+        const int place = index->placesLignes[size_t(touchees[t])];
+        if (place < 0)
+            continue;
+        const double D = (double)ligne.taille;
+        for (size_t l = 0; l < 3; ++l) {
+            const int c = colonnesRangees[l];
+            if (const auto score = bm25Colonne(&frequences[t * size_t(3 * nP) + size_t(c * nP)],
+                                               &idf[size_t(c * nP)], nP, D, avgdl))
+                scores[l].push_back({*score, place});
+        }
+    }
+    for (size_t l = 0; l < 3; ++l) {
+        // Best first; equal scores in the index's order, the rows' ids, as SQLite's ORDER BY
+        // bm25 gives them.
+        std::sort(scores[l].begin(), scores[l].end(), [](const Score &x, const Score &y) {
+            return x.score != y.score ? x.score < y.score : x.place < y.place;
+        });
+        classements.rangs[l].reserve(scores[l].size());
+        for (const Score &sc : scores[l])
+            classements.rangs[l].push_back(sc.place);
+    }
+    return classements;
+}
+
 std::expected<QList<QStringList>, MemoireError> Memoire::ftsRankedColonnes(const QStringList &termes)
 {
     std::lock_guard garde(lock);
-    auto lexique = lexiqueVerrouille({});
+    LectureUnique lecture(db);
+    auto lexique = lexiqueIndexe({});
     if (!lexique)
         return std::unexpected(lexique.error());
-    auto classements = classementsFtsVerrouille(
-        termesIndexes(termes), [&]() -> std::expected<const Lexique *, MemoireError> { return &*lexique; });
-    if (!classements)
-        return std::unexpected(classements.error());
+    std::optional<ClassementsFts> classements = classementsIndexes(termes);
+    if (!classements) {
+        auto passe = classementsFtsVerrouille(
+            termesIndexes(termes),
+            [&]() -> std::expected<const Lexique *, MemoireError> { return &*lexique; });
+        if (!passe)
+            return std::unexpected(passe.error());
+        classements = std::move(*passe);
+    }
     Requete lit(db, "SELECT source, source_id FROM memoire WHERE id = ?1");
     if (!lit.compilee())
         return std::unexpected(erreur(MemoireError::Cas::prepare));
@@ -897,22 +1202,18 @@ std::expected<QList<MemoireHit>, MemoireError> Memoire::search(const QString &re
     // One read of the file for the whole search: each statement on its own would take the
     // file's locks and check its journal again, and a lookup of each entry read costs that.
     LectureUnique lecture(db);
-    const QStringList indexes = termesIndexes(termes);
-    std::optional<std::expected<Lexique, MemoireError>> lexiqueLu;
-    const auto obtenirLexique = [&]() -> std::expected<const Lexique *, MemoireError> {
-        if (!lexiqueLu)
-            lexiqueLu = lexiqueIndexe(termes);
-        if (!*lexiqueLu)
-            return std::unexpected(lexiqueLu->error());
-        return &**lexiqueLu;
-    };
-    auto classements = classementsFtsVerrouille(indexes, obtenirLexique);
-    if (!classements)
-        return std::unexpected(classements.error());
-    const auto lu = obtenirLexique();
+    const auto lu = lexiqueIndexe(termes);
     if (!lu)
         return std::unexpected(lu.error());
-    const Lexique *lexique = *lu;
+    const Lexique *lexique = &*lu;
+    std::optional<ClassementsFts> classements = classementsIndexes(termes);
+    if (!classements) {
+        auto passe = classementsFtsVerrouille(
+            termesIndexes(termes), [&]() -> std::expected<const Lexique *, MemoireError> { return lexique; });
+        if (!passe)
+            return std::unexpected(passe.error());
+        classements = std::move(*passe);
+    }
 
     // The fusion, entries named by their places among the live ones (one per key), each
     // list's shares added in the lists' order.
@@ -948,16 +1249,24 @@ std::expected<QList<MemoireHit>, MemoireError> Memoire::search(const QString &re
     // any entry left could reach. The search ends when the settled hits give the k kept ones,
     // or when every entry left is of a source that already has its two settled hits, which
     // come before it: it could only be skipped. Few are read, so they are taken from a heap.
-    const auto moindre = [&](int a, int b) { return fusion[size_t(a)] < fusion[size_t(b)]; };
-    std::make_heap(fusionnes.begin(), fusionnes.end(), moindre);
-    auto restants = fusionnes.end();
+    // The heap holds each entry's score beside it: looking it up in `fusion` made building
+    // the heap a tenth of the search.
+    std::vector<std::pair<double, int>> tas;
+    tas.reserve(fusionnes.size());
+    for (const int place : fusionnes)
+        tas.emplace_back(fusion[size_t(place)], place);
+    const auto moindre = [](const std::pair<double, int> &a, const std::pair<double, int> &b) {
+        return a.first < b.first;
+    };
+    std::make_heap(tas.begin(), tas.end(), moindre);
+    auto restants = tas.end();
     // Entries left of each source: once every source that has some is saturated, none is read.
     std::vector<qsizetype> restantsParSource(size_t(lexique->nomsSources.size()), 0);
     for (const int place : fusionnes)
         ++restantsParSource[size_t(lexique->sources[size_t(place)])];
     const auto prendre = [&] {
-        std::pop_heap(fusionnes.begin(), restants, moindre);
-        const int place = *--restants;
+        std::pop_heap(tas.begin(), restants, moindre);
+        const int place = (--restants)->second;
         --restantsParSource[size_t(lexique->sources[size_t(place)])];
         return place;
     };
@@ -977,9 +1286,17 @@ std::expected<QList<MemoireHit>, MemoireError> Memoire::search(const QString &re
     const auto saturee = [&](int place) { return bool(sature[size_t(lexique->sources[size_t(place)])]); };
     QList<MemoireHit> gardes;
     std::vector<qint64> idsGardes;
+    const auto resteOuverte = [&] {
+        for (size_t i = 0; i < sature.size(); ++i)
+            if (!sature[i] && restantsParSource[i] > 0)
+                return true;
+        return false;
+    };
     size_t lot = size_t(std::max<qsizetype>(32, 4 * k));
     while (true) {
-        for (size_t n = 0; restants != fusionnes.begin() && n < lot;) {
+        // Once every source left is saturated nothing more is read: popping the rest one by
+        // one cost a search whose entries are all of one source a pop per entry.
+        for (size_t n = 0; restants != tas.begin() && n < lot && resteOuverte();) {
             const int place = prendre();
             if (saturee(place))
                 continue;
@@ -1010,14 +1327,12 @@ std::expected<QList<MemoireHit>, MemoireError> Memoire::search(const QString &re
             h.score = fusion[size_t(place)] * recence * *portee;
             lus.push_back({std::move(h), id});
         }
-        bool resteNonSature = false;
-        for (size_t i = 0; i < sature.size(); ++i)
-            resteNonSature = resteNonSature || (!sature[i] && restantsParSource[i] > 0);
-        while (resteNonSature && restants != fusionnes.begin() && saturee(fusionnes.front()))
+        const bool resteNonSature = resteOuverte();
+        while (resteNonSature && restants != tas.begin() && saturee(tas.front().second))
             prendre();
-        const bool tout = !resteNonSature || restants == fusionnes.begin();
+        const bool tout = !resteNonSature || restants == tas.begin();
         // No entry left to read can score above this.
-        const double borne = tout ? 0.0 : fusion[size_t(fusionnes.front())] * plafond;
+        const double borne = tout ? 0.0 : tas.front().first * plafond;
         std::sort(lus.begin(), lus.end(), avant);
         gardes.clear();
         idsGardes.clear();

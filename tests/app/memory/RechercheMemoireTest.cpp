@@ -331,7 +331,9 @@ TEST(RechercheMemoireMotsGeants, FindsHugeWordsAndKeepsThemWhole)
 namespace {
 
 // A few hundred entries of every source over a small vocabulary (ties, prefixes, accents,
-// capitals), some canvas notes of two scenes, tasks of every age, tags, stale entries.
+// capitals, a word the full-text table reads as two), some canvas notes of two scenes, tasks of
+// every age, tags, stale entries. With `frequents`, the first words are in most entries and
+// every fourth entry repeats the texts of the one before.
 struct MemoireAleatoire {
     std::shared_ptr<Memoire> m;
     QList<MemoireEntry> entrees;
@@ -339,17 +341,24 @@ struct MemoireAleatoire {
     QStringList vocabulaire{"serveur", "serveurs", "serv",    "build",       "Build",   "tests",
                             "test",    "docker",   "cache",   "déploiement", "deploie", "café",
                             "port",    "5173",     "base",    "migration",   "migrer",  "le",
-                            "pour",    "api",      "journal", "agent",       "ser"};
+                            "pour",    "api",      "journal", "agent",       "ser",     "abc\u19b0def"};
 
-    explicit MemoireAleatoire(quint32 graine, int n = 300, const QString &chemin = QStringLiteral(":memory:"))
+    explicit MemoireAleatoire(quint32 graine, int n = 300, const QString &chemin = QStringLiteral(":memory:"),
+                              bool frequents = false)
         : m(*Memoire::ouvrir(chemin))
     {
         QRandomGenerator alea(graine);
         auto texte = [&](int max) {
             QStringList mots;
             const int k = alea.bounded(max + 1);
-            for (int i = 0; i < k; ++i)
-                mots << vocabulaire[alea.bounded(vocabulaire.size())];
+            for (int i = 0; i < k; ++i) {
+                if (frequents) {
+                    const double u = alea.generateDouble();
+                    mots << vocabulaire[qsizetype(u * u * u * double(vocabulaire.size()))];
+                } else {
+                    mots << vocabulaire[alea.bounded(vocabulaire.size())];
+                }
+            }
             return mots.join(alea.bounded(4) == 0 ? QStringLiteral(", ") : QStringLiteral(" "));
         };
         const QStringList sources{"note", "tache", "lecon", "markdown"};
@@ -357,9 +366,15 @@ struct MemoireAleatoire {
             MemoireEntry e;
             e.source = sources[alea.bounded(sources.size())];
             e.sourceId = QStringLiteral("e%1").arg(alea.bounded(1000000));
-            e.artefact = texte(8);
-            e.reformulations = alea.bounded(2) ? texte(4) : QString();
-            e.brut = alea.bounded(3) ? texte(10) : e.artefact;
+            if (frequents && !entrees.isEmpty() && alea.bounded(4) == 0) {
+                e.artefact = entrees.back().artefact;
+                e.reformulations = entrees.back().reformulations;
+                e.brut = entrees.back().brut;
+            } else {
+                e.artefact = texte(8);
+                e.reformulations = alea.bounded(2) ? texte(4) : QString();
+                e.brut = alea.bounded(3) ? texte(10) : e.artefact;
+            }
             switch (alea.bounded(4)) {
             case 0:
                 e.metadata = {{"portee", "canvas"}, {"scene", alea.bounded(2) ? "A" : "B"}};
@@ -517,6 +532,43 @@ TEST(RechercheMemoireEntiere, GivesWhatTheDocumentedStepsGive)
             EXPECT_EQ(obtenus, a.reference(requete, k, scene));
         }
     }
+}
+
+// Words in most entries, entries alike (their scores tie in every ranking), queries matching
+// most of the memory, a word the full-text table reads as a phrase: the column rankings are
+// still SQLite's bm25 lists and the search still what the documented steps give.
+TEST(RechercheMemoireEntiere, RanksCommonWordsTiesAndPhrasesAsTheDocumentedSteps)
+{
+    ASSERT_EQ(KnowledgeSelect::tokens("abc\u19b0def").size(), 1);
+    MemoireAleatoire a(8, 1500, QStringLiteral(":memory:"), true);
+    const QList<QStringList> requetes{{"serveur"},
+                                      {"serveur", "serveurs"},
+                                      {"serveur", "build"},
+                                      {"serv", "build", "tests"},
+                                      {"build", "abc\u19b0def"},
+                                      {"abc\u19b0def"},
+                                      {"serveur", "jamais"}};
+    for (const QStringList &mots : requetes) {
+        const QString requete = mots.join(' ');
+        QStringList termes = KnowledgeSelect::tokens(requete);
+        termes.removeDuplicates();
+        SCOPED_TRACE(requete.toStdString());
+        const auto colonnes = a.m->ftsRankedColonnes(termes);
+        ASSERT_TRUE(colonnes.has_value());
+        EXPECT_EQ((*colonnes)[0], *a.m->ftsRanked("artefact", termes));
+        EXPECT_EQ((*colonnes)[1], *a.m->ftsRanked("brut", termes));
+        EXPECT_EQ((*colonnes)[2], *a.m->ftsRanked("reformulations", termes));
+        for (const qsizetype k : {qsizetype(1), qsizetype(5), qsizetype(12)}) {
+            const auto hits = a.m->search(requete, k, maintenant, std::nullopt);
+            ASSERT_TRUE(hits.has_value());
+            QList<std::pair<QString, double>> obtenus;
+            for (const MemoireHit &h : *hits)
+                obtenus.append({Memoire::cle(h.source, h.sourceId), h.score});
+            EXPECT_EQ(obtenus, a.reference(requete, k, std::nullopt));
+        }
+    }
+    // Else the fixture would not be the one this test is about.
+    EXPECT_GT(a.m->ftsRanked("brut", {"serveur"})->size(), a.entrees.size() / 2);
 }
 
 // What the search keeps in memory between two searches follows every write to the file: this
