@@ -103,6 +103,9 @@ FlotteTenue &FlotteTenue::de(AppState &app)
 
 FlotteTenue::FlotteTenue(AppState &app) : QObject(&app), m_app(app)
 {
+    m_lacher.setSingleShot(true);
+    m_lacher.setInterval(40);
+    connect(&m_lacher, &QTimer::timeout, this, &FlotteTenue::relacher);
     // The release of F goes to the application in front: switching away while F is down
     // would leave the backs shown.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState etat) {
@@ -115,14 +118,19 @@ bool FlotteTenue::tenirLaFlotte(bool enfonce, bool repetition)
 {
     if (!enfonce) {
         // The window system repeats a held key as release and press pairs: only the last
-        // release lets go.
+        // release lets go. A busy one may hand a repeat's release over before the press that
+        // goes with it, unmarked: the fleet turns back once no press has followed.
         if (!m_tenue)
             return false;
         if (!repetition)
-            relacher();
+            m_lacher.start();
         return true;
     }
-    if (repetition || m_tenue)
+    if (m_tenue) {
+        m_lacher.stop();
+        return true;
+    }
+    if (repetition)
         return true;
     if (!OperationsFenetres::poserVersoDeLaFlotte(m_app, true))
         return false;
@@ -132,6 +140,7 @@ bool FlotteTenue::tenirLaFlotte(bool enfonce, bool repetition)
 
 void FlotteTenue::relacher()
 {
+    m_lacher.stop();
     if (!m_tenue)
         return;
     m_tenue = false;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <optional>
 
@@ -41,6 +42,8 @@ private:
     explicit FlotteTenue(AppState &app);
     AppState &m_app;
     bool m_tenue = false;
+    // A release not marked as a repeat turns the fleet back only if no press follows at once.
+    QTimer m_lacher;
 };
 
 // The card key monitor: Tab, shift-Tab, the up and down arrows and Escape walk the chain, F

@@ -199,6 +199,12 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"speaker.wave.1.fill", 0xe04d},                // volume_down
     {"arrow.right.circle.fill", 0xeaaa},            // arrow_circle_right
     {"speaker.wave.3.fill", 0xe050},                // volume_up
+    {"minus.circle", 0xe15d},                       // remove_circle_outline
+    {"photo.on.rectangle", 0xe413},                 // photo_library
+    {"rectangle.inset.filled.and.person.filled", 0xe06e}, // featured_video
+    {"arrow.down", 0xe5db},                         // arrow_downward
+    {"power", 0xe8ac},                              // power_settings_new
+    {"target", 0xe8e1},                             // track_changes
     // The tutorial's feathers and streak.
     {"leaf.fill", 0xea35},                          // eco
     {"bell.fill", 0xe7f4},                          // notifications

@@ -1,4 +1,5 @@
 #include "mainwindow/OutilsVues.h"
+#include "platform/MouvementReduit.h"
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
@@ -7,12 +8,14 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -112,6 +115,27 @@ protected:
     QQuickItem *peinte = nullptr;
     QQuickItem *reference = nullptr;
 };
+
+// Less motion asked while the light runs: at once a still border, and the working glyph stands
+// still; both move again once it is no longer asked.
+TEST_F(CometeLogicielle, LessMotionAskedMidRunStillsTheCometAndTheWorkingGlyphAtOnce)
+{
+    QQuickItem *comete = wxtest::trouver(racine.get(), QStringLiteral("comete"));
+    QQmlComponent composant(vue.engine());
+    composant.setData("import QtQuick\nPulsingGlyph {}", QUrl(QStringLiteral("qrc:/wexmoor/cards/Glyphe.qml")));
+    const std::unique_ptr<QObject> glyphe(composant.create());
+    ASSERT_NE(glyphe, nullptr) << composant.errorString().toStdString();
+    ASSERT_FALSE(glyphe->property("fige").toBool());
+    {
+        MouvementReduit::simuler(true);
+        const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+        EXPECT_EQ(comete->property("mode"), "fixe");
+        EXPECT_TRUE(wxtest::trouver(comete, QStringLiteral("cometeFixe"))->isVisible());
+        EXPECT_TRUE(glyphe->property("fige").toBool());
+    }
+    EXPECT_EQ(comete->property("mode"), "anime");
+    EXPECT_FALSE(glyphe->property("fige").toBool());
+}
 
 TEST_F(CometeLogicielle, TheLightLooksLikeTheBlurredStrokeAtEveryPhaseAndSize)
 {

@@ -319,6 +319,22 @@ TEST_F(BarreVoix, TheMicrophoneGlowsInItsColourAndItsBadgeCastsAShadow)
     if (voix->isRecording())
         vue->annulerCourant();
     app->apparence().setZenMode(false);
+    // Less motion asked while it records: one still ring in place of the ripples, and back.
+    QQuickItem *anneau = wxtest::trouver(micro, QStringLiteral("anneauMicro"));
+    QQuickItem *ondes = wxtest::trouver(micro, QStringLiteral("ondesMicro"));
+    ASSERT_TRUE(anneau && ondes);
+    voix->toggle();
+    ASSERT_TRUE(voix->isRecording());
+    EXPECT_EQ(ondes->property("count").toInt(), 3);
+    EXPECT_FALSE(anneau->isVisible());
+    {
+        MouvementReduit::simuler(true);
+        const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+        EXPECT_EQ(ondes->property("count").toInt(), 0);
+        EXPECT_TRUE(anneau->isVisible());
+    }
+    EXPECT_EQ(ondes->property("count").toInt(), 3);
+    vue->annulerCourant();
     QQuickItem *ombre = wxtest::trouver(element("badgeAnnuler"), QStringLiteral("ombreBadge"));
     ASSERT_NE(ombre, nullptr);
     EXPECT_NEAR(ombre->property("couleur").value<QColor>().alphaF(), 0.25, 0.01);

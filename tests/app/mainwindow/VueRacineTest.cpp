@@ -725,6 +725,34 @@ protected:
     QTemporaryDir dossier;
 };
 
+// The welcome card casts its shadow only over a wallpaper; closed, it fades out without taking
+// input while it leaves.
+TEST_F(FondusTheme, TheWelcomeCardsShadowIsThereOverAWallpaperAndTheCardFadesAsItCloses)
+{
+    QQuickWindow *w = ouvrir(false);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(etat->accueilVisible());
+    QQuickItem *ombre = element(QStringLiteral("ombreAccueil"));
+    ASSERT_NE(ombre, nullptr);
+    EXPECT_FALSE(ombre->isVisible()) << "no wallpaper, no background";
+    etat->apparence().setWallpaperURL(fondUni(QStringLiteral("fond.png"), Qt::darkGreen));
+    ASSERT_TRUE(wxtest::attendre([&] { return ombre->isVisible(); }));
+    EXPECT_NEAR(ombre->property("couleur").value<QColor>().alphaF(), 0.35, 0.01);
+    EXPECT_EQ(ombre->property("flou").toReal(), 30);
+    EXPECT_EQ(ombre->property("decalageY").toReal(), 14);
+
+    QQuickItem *chargeur = element(QStringLiteral("chargeurAccueil"));
+    ASSERT_NE(chargeur, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] { return chargeur->opacity() == 1; }));
+    etat->setAccueilVisible(false);
+    EXPECT_FALSE(chargeur->isEnabled());
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return chargeur->opacity() > 0 && chargeur->opacity() < 1 &&
+               element(QStringLiteral("accueilOverlay"));
+    })) << "it fades, still shown";
+    EXPECT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("accueilOverlay")) == nullptr; }));
+}
+
 TEST_F(FondusTheme, ANewWallpaperCrossfadesFromTheOneItReplaces)
 {
     verifierFonduFond(false);

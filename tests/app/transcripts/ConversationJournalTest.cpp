@@ -34,6 +34,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -484,6 +485,68 @@ TEST(CorpsJournalVue, BubblesPointToTheSpeakerTheListGlidesToItsEndAndThePanelRi
     racine->setProperty("demande", demande);
     ASSERT_TRUE(wxtest::attendre([&] { return panneau->isVisible(); }));
     EXPECT_EQ(montee->property("y").toReal(), 0);
+}
+
+// A reasoning opened: each tool with the file it worked on, a spinner while it runs, a check
+// once done; the send button tells its key.
+TEST(CorpsJournalVue, AToolShowsItsFileAndWhetherItRunsAndTheSendButtonTellsItsKey)
+{
+    wxtest::EnFrancais fr;
+    TypesQml::enregistrer();
+    QQuickView vue;
+    TypesQml::equiper(*vue.engine());
+    vue.setSource(QUrl(QStringLiteral("qrc:/wexmoor/transcripts/CorpsJournal.qml")));
+    ASSERT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
+    QTemporaryDir etat;
+    const std::unique_ptr<Horloge> horloge = Horloge::systeme();
+    ConversationJournal c(SourceJournal::claude(), etat.path(), *horloge);
+    c.absorber(Pensee{QStringLiteral("je regarde")});
+    c.absorber(Outil{"o1", "read", "Lire", "completed", QStringLiteral("/src/app/main.cpp")});
+    c.absorber(Outil{"o2", "execute", "ls", "in_progress", std::nullopt});
+    vue.rootObject()->setProperty("conversation", QVariant::fromValue<QObject *>(&c));
+    vue.resize(480, 500);
+    vue.rootObject()->setSize(QSizeF(480, 500));
+    vue.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+    QQuickItem *racine = vue.rootObject();
+    QQuickItem *entete = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (entete = wxtest::trouver(racine, "enteteRaisonnement")); }));
+    wxtest::cliquer(vue, entete);
+    const auto tous = [](QQuickItem *depuis, const QString &nom) {
+        QList<QQuickItem *> l;
+        const std::function<void(QQuickItem *)> f = [&](QQuickItem *i) {
+            if (i->objectName() == nom)
+                l << i;
+            for (QQuickItem *e : i->childItems())
+                f(e);
+        };
+        f(depuis);
+        return l;
+    };
+    QList<QQuickItem *> fichiers, enCours;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        fichiers = tous(racine, QStringLiteral("fichierOutil"));
+        enCours = tous(racine, QStringLiteral("outilEnCours"));
+        return fichiers.size() == 2 && enCours.size() == 2;
+    }));
+    EXPECT_TRUE(fichiers[0]->isVisible());
+    EXPECT_EQ(fichiers[0]->property("text").toString(), "main.cpp");
+    EXPECT_FALSE(fichiers[1]->isVisible()) << "no path, no name";
+    EXPECT_FALSE(enCours[0]->isVisible());
+    EXPECT_TRUE(enCours[1]->isVisible()) << "the running tool spins";
+
+    c.setSaisie(QStringLiteral("merci"));
+    QQuickItem *zone = nullptr;
+    ASSERT_TRUE(
+        wxtest::attendre([&] { return (zone = wxtest::trouver(racine, "zoneEnvoi")) && zone->isVisible(); }));
+    QObject *aide = nullptr;
+    for (QObject *enfant : zone->children())
+        if (QByteArray(enfant->metaObject()->className()).startsWith("QQuickToolTipAttached"))
+            aide = enfant;
+    ASSERT_NE(aide, nullptr);
+    EXPECT_EQ(aide->property("text").toString(), "Envoyer (Entrée)");
+    QTest::mouseMove(&vue, zone->mapToScene({zone->width() / 2, zone->height() / 2}).toPoint());
+    EXPECT_TRUE(wxtest::attendre([&] { return aide->property("visible").toBool(); }));
 }
 
 // A long session keeps its newest blocks, bounded in number and in text, and says how many

@@ -13,7 +13,7 @@ Item {
     property bool gele: false
     property bool adressee: false
     property real cornerRadius: 14
-    readonly property string mode: OutilsFenetres.modeComete(actif, adressee, OutilsCartes.mouvementReduit(), paused,
+    readonly property string mode: OutilsFenetres.modeComete(actif, adressee, OutilsCartes.reduit, paused,
                                                              gele, PaletteCartes.zen)
     objectName: "cometeDeTravail"
     Accessible.ignored: true

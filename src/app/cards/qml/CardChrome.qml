@@ -122,7 +122,7 @@ Item {
         border.color: Qt.rgba(teinte.r, teinte.g, teinte.b, 0.85)
         opacity: adresse ? 1 : 0
         Behavior on opacity {
-            enabled: !OutilsCartes.mouvementReduit()
+            enabled: !OutilsCartes.reduit
             NumberAnimation { duration: 160; easing.type: Easing.OutQuad }
         }
         Accessible.ignored: true

@@ -9,7 +9,7 @@ Text {
     property real taille: 10
     property bool paused: false
     property bool gele: false
-    readonly property bool fige: paused || gele || OutilsCartes.mouvementReduit()
+    readonly property bool fige: paused || gele || OutilsCartes.reduit
     text: "✻"
     color: accent
     font.pixelSize: taille

@@ -16,7 +16,7 @@ Item {
     readonly property bool enregistre: voix ? voix.isRecording : false
     readonly property bool disponible: voix ? voix.available : false
     readonly property bool zen: app.apparence.zenMode
-    readonly property bool mouvementReduit: OutilsCartes.mouvementReduit()
+    readonly property bool mouvementReduit: OutilsCartes.reduit
     property real temps: 0
 
     Timer {
@@ -28,6 +28,7 @@ Item {
 
     // The static ring (reduced motion) or the three ripples.
     Rectangle {
+        objectName: "anneauMicro"
         visible: micro.enregistre && !micro.zen && micro.mouvementReduit
         anchors.centerIn: parent
         width: 60; height: 60; radius: 30
@@ -36,6 +37,7 @@ Item {
         border.color: Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.5)
     }
     Repeater {
+        objectName: "ondesMicro"
         model: micro.enregistre && !micro.zen && !micro.mouvementReduit ? 3 : 0
         Rectangle {
             required property int index

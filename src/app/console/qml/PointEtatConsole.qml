@@ -8,7 +8,7 @@ Item {
     property bool focus_: false
     property bool enregistre: false
     property bool ecoute: false
-    readonly property bool mouvementReduit: OutilsCartes.mouvementReduit()
+    readonly property bool mouvementReduit: OutilsCartes.reduit
     objectName: "pointEtatConsole"
     implicitWidth: 7
     implicitHeight: 7

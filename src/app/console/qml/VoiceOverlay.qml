@@ -226,7 +226,7 @@ Item {
             radius: ligne.height / 2
             color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.9)
             // While recording the border breathes with the speaker's voice.
-            readonly property real souffle: barre.enregistre && !barre.app.apparence.zenMode && !OutilsCartes.mouvementReduit()
+            readonly property real souffle: barre.enregistre && !barre.app.apparence.zenMode && !OutilsCartes.reduit
                                            ? Math.min(barre.voix.audioLevel, 1) : 0
             border.width: barre.enregistre ? 1.5 + 1.5 * souffle : champ.activeFocus ? 1.5 : 1
             border.color: barre.enregistre

@@ -8,7 +8,7 @@ Row {
     property real level: 0
     property int bars: 5
     property bool zen: false
-    readonly property bool mouvementReduit: OutilsCartes.mouvementReduit()
+    readonly property bool mouvementReduit: OutilsCartes.reduit
     property real temps: 0
     objectName: "waveform"
     spacing: 3

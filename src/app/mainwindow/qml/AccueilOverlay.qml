@@ -18,6 +18,8 @@ Item {
 
     ModeleAccueil { id: modele; app: accueil.app }
 
+    NumberAnimation on opacity { from: 0; to: 1; duration: 220; easing.type: Easing.OutCubic }
+
     // A click anywhere beside the card closes the welcome.
     MouseArea {
         anchors.fill: parent
@@ -39,6 +41,15 @@ Item {
         border.width: fond ? 1 : 0
         border.color: PaletteCartes.strokeHi
         MouseArea { anchors.fill: parent } // clicks on the card stay on it
+        Ombre {
+            objectName: "ombreAccueil"
+            z: -1
+            visible: carte.fond
+            couleur: Qt.rgba(0, 0, 0, 0.35)
+            flou: 30
+            coins: 22
+            decalageY: 14
+        }
 
         Column {
             id: contenu
@@ -185,7 +196,7 @@ Item {
                 objectName: "recentsAccueil"
                 visible: modele.recents.length > 0
                 width: parent.width
-                spacing: 2
+                spacing: 0
                 Row {
                     width: parent.width
                     spacing: 12
@@ -205,6 +216,7 @@ Item {
                         color: PaletteCartes.stroke
                     }
                 }
+                Item { width: 1; height: 2 }
                 Repeater {
                     model: modele.recents
                     delegate: Item {

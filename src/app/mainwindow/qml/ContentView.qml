@@ -137,10 +137,18 @@ Item {
                 active: !racine.app.accueilVisible
                 sourceComponent: ZoomCanvas { app: racine.app }
             }
+            // The welcome fades in at launch and, once closed, fades out with a short ease-out;
+            // it takes no input while it leaves.
             Loader {
+                id: chargeurAccueil
+                objectName: "chargeurAccueil"
                 anchors.fill: parent
                 z: 40
-                active: racine.app.accueilVisible
+                property real fondu: racine.app.accueilVisible ? 1 : 0
+                Behavior on fondu { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+                active: racine.app.accueilVisible || fondu > 0
+                enabled: racine.app.accueilVisible
+                opacity: fondu
                 sourceComponent: AccueilOverlay {
                     app: racine.app
                     vueRacine: racine.vueRacine

@@ -15,7 +15,7 @@ Item {
 
     property point dernierPoint: Qt.point(-1, -1)
     property bool sourisEnScene: false
-    readonly property bool mouvementReduit: OutilsCartes.mouvementReduit()
+    readonly property bool mouvementReduit: OutilsCartes.reduit
     function armer() { dernierPoint = Qt.point(-1, -1); sourisEnScene = false }
     onOuverteChanged: if (ouverte) armer()
     Component.onCompleted: armer()

@@ -304,7 +304,12 @@ Rectangle {
                     Row {
                         id: entete
                         spacing: 5
-                        Symbole { nom: "chevron.right"; taille: 8; color: PaletteCartes.forge; rotation: bloc.ouvert ? 90 : 0 }
+                        Symbole {
+                            objectName: "chevronRaisonnement"
+                            nom: "chevron.right"; taille: 8; font.bold: true; color: PaletteCartes.forge
+                            rotation: bloc.ouvert ? 90 : 0
+                            Behavior on rotation { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
+                        }
                         Text {
                             objectName: "titreRaisonnement"
                             text: corps.conversation ? corps.conversation.reflexion : ""
@@ -340,8 +345,27 @@ Rectangle {
                             border.color: Qt.alpha(corps.teinte(modelData.teinte), 0.35)
                             Symbole { anchors.centerIn: parent; nom: modelData.symbole; taille: 9; color: corps.teinte(modelData.teinte) }
                         }
-                        Text { text: modelData.titre.length > 0 ? modelData.titre : modelData.genre; font.pixelSize: 11; color: PaletteCartes.textPrimary; textFormat: Text.PlainText }
-                        Symbole { visible: modelData.etat === "completed"; nom: "checkmark"; taille: 8; color: PaletteCartes.ok }
+                        Text { text: modelData.titre.length > 0 ? modelData.titre : modelData.genre; font.pixelSize: 11; color: PaletteCartes.textPrimary; textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter }
+                        // The file it worked on, by its last name.
+                        Text {
+                            objectName: "fichierOutil"
+                            readonly property var morceaux: (modelData.chemin || "").split("/").filter(m => m.length > 0)
+                            visible: morceaux.length > 0
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: visible ? morceaux[morceaux.length - 1] : ""
+                            textFormat: Text.PlainText
+                            font.family: "monospace"; font.pixelSize: 10
+                            color: PaletteCartes.textMuted
+                        }
+                        Symbole { visible: modelData.etat === "completed"; nom: "checkmark"; taille: 8; font.bold: true; color: PaletteCartes.ok; anchors.verticalCenter: parent.verticalCenter }
+                        BusyIndicator {
+                            objectName: "outilEnCours"
+                            visible: modelData.etat === "in_progress"
+                            running: visible
+                            width: 12; height: 12
+                            padding: 0
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
                     }
                 }
             }
@@ -498,7 +522,16 @@ Rectangle {
                     anchors.centerIn: parent
                     visible: corps.conversation && !corps.conversation.enVol && corps.conversation.saisie.length > 0
                     nom: "arrow.up.circle.fill"; taille: 15; color: PaletteCartes.orchestrator
-                    MouseArea { anchors.fill: parent; onClicked: corps.conversation.envoyer() }
+                    MouseArea {
+                        id: zoneEnvoi
+                        objectName: "zoneEnvoi"
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: corps.conversation.envoyer()
+                        ToolTip.visible: containsMouse
+                        ToolTip.delay: 600
+                        ToolTip.text: OutilsCartes.texte("Envoyer (Entrée)")
+                    }
                 }
             }
             Text {
