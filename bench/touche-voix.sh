@@ -20,6 +20,7 @@ for _ in 1 2 3; do
     attente95+=("$(banc_figure '^tenue seule : départ après [0-9.]* ms (p95 \([0-9.]*\)).*')")
     defaite+=("$(banc_figure '.*, \([0-9.]*\) ms (p95 [0-9.]*) en défaisant.*')")
 done
-banc_paire "held alone, median start after the press" ms "waiting ${attente[*]}" "undoing ${defaite[*]}"
-echo "held alone, p95 start while waiting, over the rounds (min / median / max): $(banc_resume "${attente95[@]}") ms"
+# The start at once is 0 ms by design: a ratio to it would say nothing.
+echo "held alone, over ${#attente[@]} rounds (min / median / max): median start $(banc_resume "${attente[@]}") ms" \
+     "and p95 $(banc_resume "${attente95[@]}") ms while waiting, median start $(banc_resume "${defaite[@]}") ms undoing"
 banc_fin
