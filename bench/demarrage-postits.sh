@@ -3,7 +3,8 @@
 # in its session: the time from launch until the door answers `etat`, the resident memory
 # then, and once the cockpit has settled (every card built, its CPU idle for a second).
 # Goal: the door up at 3,000 within 12× the 300's and within 3 s; memory per post-it no
-# larger at 3,000 than at 300 (linear growth).
+# larger at 3,000 than at 300 (linear growth). Three rounds, the three launches taken in turn
+# in each (none, 300, 3,000), each figure the median of its rounds.
 # Usage: bench/demarrage-postits.sh <build-dir>
 set -euo pipefail
 . "$(dirname "$0")/commun/verdict.sh"
@@ -17,7 +18,7 @@ maintenant() { date +%s.%N; }
 
 # One launch with n post-its; prints "porte=<s> rss=<MiB> repos=<s> rss_repos=<MiB>".
 lancer() {
-    local n=$1 dossier="$work/$1"
+    local n=$1 dossier="$work/$1-$2"
     mkdir -p "$dossier/home" "$dossier/etat" "$dossier/run" "$dossier/tmux"
     chmod 700 "$dossier/run"
     python3 - "$n" "$dossier/etat/session.json" <<'PY'
@@ -51,19 +52,27 @@ PY
     )
 }
 
-# The cockpit with no post-it, for what the post-its themselves cost.
-vide=$(lancer 0)
-petit=$(lancer 300)
-grand=$(lancer 3000)
+# The cockpit with no post-it, for what the post-its themselves cost; the three in turn.
+vide=() petit=() grand=()
+for ronde in 1 2 3; do
+    vide+=("$(lancer 0 "$ronde")")
+    petit+=("$(lancer 300 "$ronde")")
+    grand+=("$(lancer 3000 "$ronde")")
+done
 
-banc_lancer python3 - "$vide" "$petit" "$grand" <<'PY'
-import re, sys
-def lire(ligne):
-    return {k: float(v) for k, v in re.findall(r"(\w+)=([0-9.]+)", ligne)}
-vide, petit, grand = (lire(l) for l in sys.argv[1:])
-for n, r in ((0, vide), (300, petit), (3000, grand)):
-    print(f"{n:>5} post-its : porte {r['porte']:.2f} s, {r['rss']:.0f} Mio ; "
-          f"au repos après {r['repos']:.1f} s, {r['rss_repos']:.0f} Mio")
+banc_lancer python3 - "$(printf '%s|' "${vide[@]}")" "$(printf '%s|' "${petit[@]}")" "$(printf '%s|' "${grand[@]}")" <<'PY'
+import re, statistics, sys
+def lire(lignes):
+    rondes = [{k: float(v) for k, v in re.findall(r"(\w+)=([0-9.]+)", l)} for l in lignes.split("|") if l]
+    return rondes, {k: statistics.median(r[k] for r in rondes) for k in rondes[0]}
+(rv, vide), (rp, petit), (rg, grand) = (lire(a) for a in sys.argv[1:])
+def mmm(rondes, k, f):
+    v = sorted(r[k] for r in rondes)
+    return f"{v[0]:{f}} / {statistics.median(v):{f}} / {v[-1]:{f}}"
+for n, rondes in ((0, rv), (300, rp), (3000, rg)):
+    print(f"{n:>5} post-its, {len(rondes)} rounds taken in turn (min / median / max): porte {mmm(rondes, 'porte', '.2f')} s, "
+          f"{mmm(rondes, 'rss', '.0f')} Mio ; au repos après {mmm(rondes, 'repos', '.1f')} s, "
+          f"{mmm(rondes, 'rss_repos', '.0f')} Mio")
 ratio = grand["porte"] / petit["porte"]
 par_note = lambda r, n: (r["rss_repos"] - vide["rss_repos"]) / n
 m300, m3000 = par_note(petit, 300), par_note(grand, 3000)

@@ -4,7 +4,9 @@
 # (« quand <nom> aura fini, envoie-lui ok <i> », each a mission when it fires), then the ten
 # commands end together. Throughout, `harlunectl etat` is timed back to back and the resident
 # memory sampled. Beside it, the same cockpit in the same run with the same terminals ending
-# and no relay. Also checks that a 33rd relay on one terminal is refused.
+# and no relay, the two taken in turn over three rounds (each figure min / median / max of the
+# rounds, the goals judged on the median round). Also checks that a 33rd relay on one terminal
+# is refused.
 # Goal: `etat` p99 ≤ 100 ms throughout, resident memory + ≤ 100 MB from before the relays are
 # armed to the highest point.
 # Usage: bench/relais-rafale.sh <build-dir>
@@ -18,7 +20,7 @@ preparer_cockpit "${1:-build}"
 
 # One cockpit; relays per terminal as argument; prints one JSON line of figures.
 lancer() {
-    local relais=$1 dossier="$work/$1"
+    local relais=$1 dossier="$work/$1-$2"
     mkdir -p "$dossier/home" "$dossier/etat" "$dossier/run" "$dossier/tmux" "$dossier/config/Wexmoor"
     chmod 700 "$dossier/run"
     echo '{"appLanguage": "fr"}' >"$dossier/config/Wexmoor/Wexmoor.json"
@@ -109,25 +111,38 @@ PY
 }
 
 # RELAIS_PAR_TERMINAL lowers the count, to see an older build's slope without filling the machine.
-pair=$(lancer 0)
-rafale=$(lancer "${RELAIS_PAR_TERMINAL:-30}")
+paires=() rafales=()
+for ronde in 1 2 3; do
+    paires+=("$(lancer 0 "$ronde")")
+    rafales+=("$(lancer "${RELAIS_PAR_TERMINAL:-30}" "$ronde")")
+done
 
-banc_lancer python3 - "$pair" "$rafale" <<'PY'
-import json, sys
-pair, rafale = (json.loads(l) for l in sys.argv[1:])
-for r in (pair, rafale):
-    if "erreur" in r:
-        print(r["erreur"]); print(r.get("etat", "")); sys.exit(2)
-    print(f"{r['relais']:>4} relais : etat {r['n']} appels, {r['echecs']} échecs, p50 {r['p50']:.1f} ms, "
-          f"p99 {r['p99']:.1f} ms, max {r['max']:.1f} ms (armement p99 {r['armement']['p99']:.1f}, "
-          f"rafale p99 {r['rafale']['p99']:.1f} ms) ; mémoire {r['base']:.0f} → armés {r['arme']:.0f} → pic "
-          f"{r['pic']:.0f} Mio (+{r['pic'] - r['base']:.0f}), {r['fin']:.0f} Mio à la fin")
-print("relais posés :", rafale["poses"], "; 33e relais sur un terminal :", rafale["refus"])
+banc_lancer python3 - "$(printf '%s\n' "${paires[@]}")" "$(printf '%s\n' "${rafales[@]}")" <<'PY'
+import json, statistics, sys
+cotes = [[json.loads(l) for l in a.splitlines() if l.strip()] for a in sys.argv[1:]]
+for rondes in cotes:
+    for r in rondes:
+        if "erreur" in r:
+            print(r["erreur"]); print(r.get("etat", "")); sys.exit(2)
+def mmm(v, f=".1f"):
+    v = sorted(v)
+    return f"{v[0]:{f}} / {statistics.median(v):{f}} / {v[-1]:{f}}"
+for rondes in cotes:
+    print(f"{rondes[0]['relais']:>4} relais, {len(rondes)} rounds in turn with the other side (min / median / max): "
+          f"etat p50 {mmm([r['p50'] for r in rondes])} ms, p99 {mmm([r['p99'] for r in rondes])} ms, "
+          f"max {mmm([r['max'] for r in rondes])} ms (arming p99 {mmm([r['armement']['p99'] for r in rondes])}, "
+          f"burst p99 {mmm([r['rafale']['p99'] for r in rondes])} ms), {sum(r['echecs'] for r in rondes)} failures "
+          f"over {sum(r['n'] for r in rondes)} calls; memory +{mmm([r['pic'] - r['base'] for r in rondes], '.0f')} MiB "
+          f"from {mmm([r['base'] for r in rondes], '.0f')} MiB to the peak")
+rafales = cotes[1]
+print("relais posés :", [r["poses"] for r in rafales], "; 33e relais sur un terminal :", rafales[0]["refus"])
+p99 = statistics.median(r["p99"] for r in rafales)
+echecs = sum(r["echecs"] for r in rafales)
+plus = statistics.median(r["pic"] - r["base"] for r in rafales)
 verdict = lambda ok: "met" if ok else "NOT met"
-print(f"goal (etat p99 ≤ 100 ms, 0 failures): p99 {rafale['p99']:.1f} ms, {rafale['echecs']} failures, "
-      f"{verdict(rafale['echecs'] == 0 and rafale['p99'] <= 100)}")
-print(f"goal (resident memory + ≤ 100 MB): +{rafale['pic'] - rafale['base']:.0f} MiB, "
-      f"{verdict(rafale['pic'] - rafale['base'] <= 100)}")
-print(f"goal (the 33rd relay refused): {verdict('porte déjà 32 relais' in (rafale['refus'] or ''))}")
+print(f"goal (etat p99 ≤ 100 ms, 0 failures): p99 {p99:.1f} ms at the median round, {echecs} failures, "
+      f"{verdict(echecs == 0 and p99 <= 100)}")
+print(f"goal (resident memory + ≤ 100 MB): +{plus:.0f} MiB at the median round, {verdict(plus <= 100)}")
+print(f"goal (the 33rd relay refused): {verdict(all('porte déjà 32 relais' in (r['refus'] or '') for r in rafales))}")
 PY
 banc_fin

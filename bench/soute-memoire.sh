@@ -9,7 +9,9 @@
 # asked of the door 50 times a second meanwhile, each round trip timed; the French sentence
 # the hold's card shows for the file, as the history keeps it.
 # Goals: the CSVs, RSS + ≤ 64 MB and a sentence; the workbook, peak + ≤ 256 MB and no `etat`
-# over 50 ms while indexing. Usage: bench/soute-memoire.sh <build-dir>
+# over 50 ms while indexing. Three rounds, the three files taken in turn in each; the memory
+# judged on each file's median round, `etat` on its worst.
+# Usage: bench/soute-memoire.sh <build-dir>
 set -euo pipefail
 . "$(dirname "$0")/commun/verdict.sh"
 banc_objectif "the CSVs: RSS + ≤ 64 MB and a sentence; the workbook: peak + ≤ 256 MB and no etat over 50 ms while indexing"
@@ -141,31 +143,45 @@ PY
     )
 }
 
+declare -A mesures phrases_de
+for ronde in 1 2 3; do
+    for cas in large ligne classeur; do
+        fabriquer "$cas"
+        taille=$(du -b "$work/$cas/fichier"/* | awk '{printf "%.1f", $1 / 1048576}')
+        sortie=$(mesurer "$cas")
+        mesures[$cas]+="$(head -n1 <<<"$sortie")|"
+        phrases_de[$cas]+="$(tail -n +2 <<<"$sortie")§"
+        rm -rf "$work/$cas"
+        echo "$cas (${taille} Mio), ronde $ronde : $(head -n1 <<<"$sortie")"
+    done
+done
 for cas in large ligne classeur; do
-    fabriquer "$cas"
-    taille=$(du -b "$work/$cas/fichier"/* | awk '{printf "%.1f", $1 / 1048576}')
-    sortie=$(mesurer "$cas")
-    mesure=$(head -n1 <<<"$sortie")
-    phrases=$(tail -n +2 <<<"$sortie")
-    banc_lancer python3 - "$cas" "$taille" "$mesure" "$phrases" <<'PY'
-import re, sys
-cas, taille, mesure, phrases = sys.argv[1:]
-m = {k: float(v) for k, v in re.findall(r"(\w+)=([0-9.]+)", mesure)}
+    banc_lancer python3 - "$cas" "${mesures[$cas]}" "${phrases_de[$cas]}" <<'PY'
+import re, statistics, sys
+cas, lignes, phrases = sys.argv[1:]
+rondes = [{k: float(v) for k, v in re.findall(r"(\w+)=([0-9.]+)", l)} for l in lignes.split("|") if l]
 mo = lambda kio: kio / 1024
-plus, pic = mo(m["apres"] - m["avant"]), mo(m["pic"] - m["avant"])
-print(f"{cas} ({taille} Mio) : RSS {mo(m['avant']):.0f} → {mo(m['apres']):.0f} Mio (+{plus:.0f}), pic +{pic:.0f} Mio, "
-      f"etat au pire {m['etat_max']:.1f} ms sur {m['etat_n']:.0f}, indexé en {m['secondes']:.1f} s "
-      f"(première carte, soute vide : etat au pire {m['premiere']:.1f} ms)")
-print(phrases)
-refus = "ignoré" in phrases
+plus = [mo(m["apres"] - m["avant"]) for m in rondes]
+pic = [mo(m["pic"] - m["avant"]) for m in rondes]
+etat = [m["etat_max"] for m in rondes]
+def mmm(v, f=".0f"):
+    v = sorted(v)
+    return f"{v[0]:{f}} / {statistics.median(v):{f}} / {v[-1]:{f}}"
+print(f"{cas}, {len(rondes)} rounds (min / median / max): RSS +{mmm(plus)} Mio settled beside the same cockpit "
+      f"before, peak +{mmm(pic)} Mio, etat at worst {mmm(etat, '.1f')} ms over "
+      f"{mmm([m['etat_n'] for m in rondes])} asks, indexed in {mmm([m['secondes'] for m in rondes], '.1f')} s "
+      f"(first card, empty hold: etat at worst {mmm([m['premiere'] for m in rondes], '.1f')} ms)")
+parRonde = phrases.split("§")[:len(rondes)]
+vues = sorted({p.strip() for r in parRonde for p in r.splitlines() if p.strip()})
+print("\n".join("  " + p for p in vues))
+refus = all("ignoré" in r for r in parRonde)
 if cas == "classeur":
-    tenu = pic <= 256 and m["etat_max"] <= 50
+    tenu = statistics.median(pic) <= 256 and max(etat) <= 50
     print(f"goal ({cas}: peak + ≤ 256 MB, etat ≤ 50 ms):", "met" if tenu else "NOT met")
 else:
-    tenu = plus <= 64 and pic <= 64 and refus
+    tenu = statistics.median(plus) <= 64 and statistics.median(pic) <= 64 and refus
     print(f"goal ({cas}: RSS + ≤ 64 MB, a sentence):", "met" if tenu else "NOT met")
 sys.exit(0 if tenu else 1)
 PY
-    rm -rf "$work/$cas"
 done
 banc_fin

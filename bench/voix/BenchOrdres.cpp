@@ -24,6 +24,8 @@
 #include "voice/VoiceEngine.h"
 #include "voice/VoixSysteme.h"
 
+#include "../commun/Rondes.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDeadlineTimer>
@@ -360,15 +362,20 @@ int main(int argc, char **argv)
     int justesCockpit = 0, justesGenerique = 0;
     QElapsedTimer chrono;
     double secondesAudio = 0, secondesCockpit = 0, secondesGenerique = 0;
+    // Each WAV's decoding over its length, the two recognisers in turn on each.
+    std::vector<double> decodageCockpit, decodageGenerique;
     for (const Wav &w : wavs) {
         const QString attendu = TableIntents::lire(w.ordre, listes());
-        secondesAudio += double(w.echantillons.size()) / 16000.0;
+        const double longueur = double(w.echantillons.size()) / 16000.0;
+        secondesAudio += longueur;
         chrono.start();
         const QString a = entendre(cockpit, w.echantillons, false);
         secondesCockpit += double(chrono.nsecsElapsed()) / 1e9;
+        decodageCockpit.push_back(double(chrono.nsecsElapsed()) / 1e9 / longueur);
         chrono.start();
         const QString b = entendre(generique, w.echantillons, false);
         secondesGenerique += double(chrono.nsecsElapsed()) / 1e9;
+        decodageGenerique.push_back(double(chrono.nsecsElapsed()) / 1e9 / longueur);
         const bool okA = !attendu.isEmpty() && TableIntents::lire(a, listes()) == attendu;
         const bool okB = !attendu.isEmpty() && TableIntents::lire(b, listes()) == attendu;
         justesCockpit += okA ? 1 : 0;
@@ -455,6 +462,12 @@ int main(int argc, char **argv)
         finsGenerique << d / duree;
     }
     const double fin = mediane(finsCockpit);
+    banc::imprimerPaire("decoding, each WAV over its length", "cockpit", banc::resumer(decodageCockpit),
+                        "generic", banc::resumer(decodageGenerique), "×", 3, "the two in turn on each WAV");
+    banc::imprimerPaire("last chunk to final, over the order's length", "cockpit",
+                        banc::resumer({finsCockpit.begin(), finsCockpit.end()}), "generic",
+                        banc::resumer({finsGenerique.begin(), finsGenerique.end()}), "×", 4,
+                        "the two in turn on each WAV");
     const bool atteint =
         partCockpit >= 90.0 && partRoute >= 90.0 && premieresEntendues == lancements && fin <= 0.3;
     std::printf(
@@ -480,7 +493,9 @@ int main(int argc, char **argv)
             "recogniser (generic model %2 %); first push after a launch heard %9 of %10 (the text on "
             "screen at its release, which a command delivered before it waited for the recogniser: %11 of "
             "%10); "
-            "last chunk to final %3× the order's length; %4 of %5 sentences that are no orders read as an "
+            "last chunk to final %3× the order's length (%12 / %13 / %14× min / median / max over %15 WAVs, "
+            "each "
+            "beside the generic model's in turn); %4 of %5 sentences that are no orders read as an "
             "order "
             "(generic %6): %7")
             .arg(QString::number(partCockpit, 'f', 1), QString::number(partGenerique, 'f', 1),
@@ -492,7 +507,11 @@ int main(int argc, char **argv)
             .arg(QString::number(partRoute, 'f', 1))
             .arg(premieresEntendues)
             .arg(lancements)
-            .arg(premieresALaRelache),
+            .arg(premieresALaRelache)
+            .arg(QString::number(banc::resumer({finsCockpit.begin(), finsCockpit.end()}).min, 'f', 4),
+                 QString::number(banc::resumer({finsCockpit.begin(), finsCockpit.end()}).mediane, 'f', 4),
+                 QString::number(banc::resumer({finsCockpit.begin(), finsCockpit.end()}).max, 'f', 4))
+            .arg(finsCockpit.size()),
         machine());
     return atteint ? 0 : 1;
 }
