@@ -1,7 +1,6 @@
 #include "app/door/BouclePorte.h"
 
 #include "app/door/BudgetPorte.h"
-#include "app/door/InstantanePorte.h"
 #include "app/door/LecteurRequete.h"
 #include "kit/door/ReponsePorte.h"
 #include "kit/json/EcrivainJSON.h"
@@ -15,8 +14,8 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <deque>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <queue>
@@ -72,19 +71,16 @@ public:
 enum class Phase { lecture, execution, envoi, vidange };
 
 struct Connexion {
-    Connexion(int fd, quint64 guichet, LecteurRequete lecteur)
-        : fd(fd), guichet(guichet), lecteur(std::move(lecteur))
-    {
-    }
+    Connexion(int fd, quint64 guichet, LecteurRequete lecteur) : fd(fd), guichet(guichet), lecteur(std::move(lecteur)) {}
 
     int fd = -1;
     quint64 guichet = 0;
     Phase phase = Phase::lecture;
     LecteurRequete lecteur;
     bool enteteVerifiee = false;
-    bool sursis = false;  // let in past the door's bound for a moment
+    bool sursis = false; // let in past the door's bound for a moment
     bool surplus = false; // bytes came after the request, or the reply is early
-    qint64 compte = 0;    // bytes of this connection counted in its door's total
+    qint64 compte = 0; // bytes of this connection counted in its door's total
     QByteArray sortie;
     qsizetype envoye = 0;
     Horloge::time_point echeance = Horloge::time_point::max();
@@ -163,13 +159,12 @@ struct GuichetInterne {
     std::shared_ptr<const Livraison> livraison; // shared with the batches in flight, not copied
     Panne panne;
     std::shared_ptr<Compteurs> compteurs;
-    std::shared_ptr<const InstantanePorte> instantane; // the last `etat`, when the door keeps one
     int connexions = 0;
     int enLecture = 0; // still sending their request: what a client without the token can hold
     int enSursis = 0;  // of those, let in past the bound for a moment
     qint64 octets = 0;
     bool ouvert = true;
-    bool ecoute = true;                                           // the listener is watched
+    bool ecoute = true; // the listener is watched
     std::deque<std::pair<quint64, Horloge::time_point>> arrivees; // accepted, oldest first
     QList<Demande> lot;
 };
@@ -205,7 +200,7 @@ public:
     {
         QObject *application = QCoreApplication::instance();
         m_relais = new Relais(application && application->thread() == QThread::currentThread() ? application
-                                                                                               : nullptr);
+                                                                                                 : nullptr);
         epoll_event ev{};
         ev.events = EPOLLIN;
         ev.data.u64 = idReveil;
@@ -290,8 +285,7 @@ private:
         ::pthread_setname_np(::pthread_self(), "porte-commande");
         std::array<epoll_event, 256> evenements{};
         while (!m_arret) {
-            const int n =
-                ::epoll_wait(m_epoll, evenements.data(), int(evenements.size()), delaiAvantEcheance());
+            const int n = ::epoll_wait(m_epoll, evenements.data(), int(evenements.size()), delaiAvantEcheance());
             for (int i = 0; i < n; ++i) {
                 traiter(evenements[size_t(i)]);
                 if ((i + 1) % parPassage == 0)
@@ -560,10 +554,9 @@ private:
     // « porte saturée » on `fd`, which the caller then closes.
     void envoyerRefus(int fd)
     {
-        static const QByteArray occupe = PorteCommande::reponseHTTP(
-            "503 Service Unavailable", corpsErreur(QStringLiteral("porte saturée")));
-        [[maybe_unused]] const auto n =
-            ::send(fd, occupe.constData(), size_t(occupe.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        static const QByteArray occupe =
+            PorteCommande::reponseHTTP("503 Service Unavailable", corpsErreur(QStringLiteral("porte saturée")));
+        [[maybe_unused]] const auto n = ::send(fd, occupe.constData(), size_t(occupe.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
         ::shutdown(fd, SHUT_WR);
         // What the client already sent would turn the close into a reset that may swallow the answer.
         for (int i = 0; i < lecturesVidangeParTour; ++i)
@@ -618,7 +611,7 @@ private:
         } else {
             if (g.octets + n > g.limites.octetsMax) {
                 commencerEnvoi(id, PorteCommande::reponseHTTP("503 Service Unavailable",
-                                                              corpsErreur(QStringLiteral("porte saturée"))));
+                                                             corpsErreur(QStringLiteral("porte saturée"))));
                 return;
             }
             c.lecteur.ajouter(QByteArrayView(m_morceau.data(), n));
@@ -695,23 +688,15 @@ private:
         quitterLecture(c, g);
         c.phase = Phase::execution;
         c.echeance = Horloge::time_point::max();
-        CommandeControle commande = CommandeControle::decoder(action.toString(), [&objet] {
-            // The arguments are written out again only for a verb that reads them.
-            return QString::fromUtf8(
-                EcrivainJSON::ecrire(QCborValue(objet)).value_or(QByteArrayLiteral("{}")));
-        });
-        // A state nothing has changed since the GUI thread last told it is told again from here.
-        if (g.instantane && std::holds_alternative<CommandeControle::Etat>(commande.cas)) {
-            if (std::optional<QByteArray> reponse = g.instantane->reprendre()) {
-                commencerEnvoi(id, std::move(*reponse));
-                return;
-            }
-        }
         if (g.lot.isEmpty()) {
             m_lots.push_back(c.guichet);
             g.lot.reserve(64); // a busy door hands over dozens at a time
         }
-        g.lot.append({id, std::move(commande)});
+        // The arguments are written out again only for a verb that reads them.
+        const std::function<QString()> arguments = [&objet] {
+            return QString::fromUtf8(EcrivainJSON::ecrire(QCborValue(objet)).value_or(QByteArrayLiteral("{}")));
+        };
+        g.lot.append({id, CommandeControle::decoder(action.toString(), arguments)});
     }
 
     void quitterLecture(Connexion &c, GuichetInterne &g)
@@ -766,8 +751,8 @@ private:
             // The reply is always followed by our end of the connection (close or shutdown),
             // which pushes what MSG_MORE holds back: the reply's last bytes and the FIN then
             // leave in one segment, one packet less to send and take in at every request.
-            const ssize_t n = ::send(c.fd, c.sortie.constData() + c.envoye,
-                                     size_t(c.sortie.size() - c.envoye), MSG_NOSIGNAL | MSG_MORE);
+            const ssize_t n = ::send(c.fd, c.sortie.constData() + c.envoye, size_t(c.sortie.size() - c.envoye),
+                                     MSG_NOSIGNAL | MSG_MORE);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -855,8 +840,7 @@ private:
     void oublierSiFini(quint64 guichet)
     {
         const auto it = m_guichets.find(guichet);
-        if (it != m_guichets.end() && !it->second.ouvert && it->second.connexions == 0 &&
-            it->second.lot.isEmpty())
+        if (it != m_guichets.end() && !it->second.ouvert && it->second.connexions == 0 && it->second.lot.isEmpty())
             m_guichets.erase(it);
     }
 
@@ -937,8 +921,7 @@ private:
         }
         m_lots.clear();
         if (poster)
-            QMetaObject::invokeMethod(
-                m_relais, [this] { distribuer(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(m_relais, [this] { distribuer(); }, Qt::QueuedConnection);
     }
 
     // On the GUI thread: every request in the box, the replies handed back together.
@@ -987,11 +970,11 @@ private:
     std::unordered_map<quint64, GuichetInterne> m_guichets;
     Connexions m_connexions;
     std::priority_queue<Echeance, std::vector<Echeance>, std::greater<>> m_echeances;
-    std::vector<quint64> m_lots;                                // doors with requests to hand over
+    std::vector<quint64> m_lots; // doors with requests to hand over
     Horloge::time_point m_reprise = Horloge::time_point::max(); // listeners suspended until then
     BudgetPorte m_budget = BudgetPorte::duProcessus();
-    int m_tenus = 0;                // sockets of every door, in every phase
-    bool m_serre = false;           // the descriptor table was filling at the last accept
+    int m_tenus = 0;       // sockets of every door, in every phase
+    bool m_serre = false;  // the descriptor table was filling at the last accept
     std::deque<quint64> m_vidanges; // draining, oldest first (ended ones dropped as they surface)
 };
 
@@ -1020,8 +1003,7 @@ void arreterMoteur()
 
 } // namespace
 
-Guichet ouvrir(int ecoute, const LimitesPorte &limites, const QString &token, Livraison livraison,
-               Panne panne, std::shared_ptr<const InstantanePorte> instantane)
+Guichet ouvrir(int ecoute, const LimitesPorte &limites, const QString &token, Livraison livraison, Panne panne)
 {
     std::lock_guard verrou(g_mutex);
     if (!g_moteur) {
@@ -1043,7 +1025,6 @@ Guichet ouvrir(int ecoute, const LimitesPorte &limites, const QString &token, Li
     guichet.livraison = std::make_shared<const Livraison>(std::move(livraison));
     guichet.panne = std::move(panne);
     guichet.compteurs = compteurs;
-    guichet.instantane = std::move(instantane);
     Moteur *moteur = g_moteur;
     g_moteur->commander([moteur, id, guichet = std::move(guichet)]() mutable {
         moteur->ajouterGuichet(id, std::move(guichet));

@@ -17,8 +17,6 @@
 // GUI thread, in batches; its reply comes back through `repondre`. Deadlines live in one
 // heap, not in a timer per connection. The thread starts with the first door and is
 // joined when the application object goes.
-class InstantanePorte;
-
 namespace BouclePorte {
 
 struct Demande {
@@ -39,10 +37,8 @@ struct Guichet {
 };
 
 // Takes `ecoute`, a listening socket, for good. Must be called on a thread with an event
-// loop (the GUI thread), which is where `livraison` and `panne` will run. An `etat` whose
-// reply `instantane` still holds is answered on the door thread, not handed over.
-Guichet ouvrir(int ecoute, const LimitesPorte &limites, const QString &token, Livraison livraison,
-               Panne panne, std::shared_ptr<const InstantanePorte> instantane = nullptr);
+// loop (the GUI thread), which is where `livraison` and `panne` will run.
+Guichet ouvrir(int ecoute, const LimitesPorte &limites, const QString &token, Livraison livraison, Panne panne);
 // Closes the listener; connections already accepted finish or time out on their own.
 void fermer(quint64 guichet);
 // The reply to a request handed over by a Livraison, from any thread, once. A connection

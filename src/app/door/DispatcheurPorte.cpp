@@ -25,8 +25,7 @@ ReponsePorte texteOuPasCable(const std::optional<QString> &texte)
 
 ReponsePorte statutNonEcrit(ApplicationPorte &app, const SessionPorte &session)
 {
-    return ReponsePorte::echec(
-        app.lf(QStringLiteral("Le statut de %@ n'a pas pu être écrit."), {session.nom}));
+    return ReponsePorte::echec(app.lf(QStringLiteral("Le statut de %@ n'a pas pu être écrit."), {session.nom}));
 }
 
 bool estPlanAuto(const QString &plan)
@@ -56,24 +55,15 @@ bool estPlanAuto(const QString &plan)
 
 std::optional<QString> DispatcheurPorte::cheminIllisible(const CommandeControle &commande)
 {
-    const auto [argument, chemin] = std::visit(Cas{
-                                                   [](const C::OuvrirAgent &v) {
-                                                       return std::pair{QStringLiteral("dossier"), v.dossier};
-                                                   },
-                                                   [](const C::Script &v) {
-                                                       return std::pair{QStringLiteral("dossier"), v.dossier};
-                                                   },
-                                                   [](const C::Capture &v) {
-                                                       return std::pair{QStringLiteral("chemin"), v.chemin};
-                                                   },
-                                                   [](const C::CaptureWeb &v) {
-                                                       return std::pair{QStringLiteral("chemin"), v.chemin};
-                                                   },
-                                                   [](const auto &) {
-                                                       return std::pair{QString(), QString()};
-                                                   },
-                                               },
-                                               commande.cas);
+    const auto [argument, chemin] = std::visit(
+        Cas{
+            [](const C::OuvrirAgent &v) { return std::pair{QStringLiteral("dossier"), v.dossier}; },
+            [](const C::Script &v) { return std::pair{QStringLiteral("dossier"), v.dossier}; },
+            [](const C::Capture &v) { return std::pair{QStringLiteral("chemin"), v.chemin}; },
+            [](const C::CaptureWeb &v) { return std::pair{QStringLiteral("chemin"), v.chemin}; },
+            [](const auto &) { return std::pair{QString(), QString()}; },
+        },
+        commande.cas);
     // Line ends and blanks around it are trimmed by the verb, as everywhere else.
     for (const QChar c : chemin.trimmed()) {
         if (c.category() == QChar::Other_Control)
@@ -205,16 +195,14 @@ ReponsePorte DispatcheurPorte::etat()
 {
     // The world and the sessions taken once: the pilot's sentence and the data tell the same board.
     const auto plateau = m_app.plateau();
-    m_etatDurable = plateau && plateau->sessions.isEmpty();
     if (!plateau)
         return ReponsePorte::pasCable();
     // The pilot's report of the board is this very sentence; it is worded here while the
     // pilot is not wired.
     const auto pilote = m_app.piloterEtat(plateau->monde);
     const QString parle = pilote ? *pilote : ComptesRendusHarlune::etat(plateau->monde);
-    return ReponsePorte::succes(parle,
-                                EtatPorte::donnees(plateau->monde, plateau->sessions,
-                                                   m_app.dossierDeSceneCourante(), m_app.themeNomme()));
+    return ReponsePorte::succes(parle, EtatPorte::donnees(plateau->monde, plateau->sessions,
+                                                          m_app.dossierDeSceneCourante(), m_app.themeNomme()));
 }
 
 ReponsePorte DispatcheurPorte::commande(const QString &texte)
@@ -252,8 +240,8 @@ ReponsePorte DispatcheurPorte::echecDuPipe(const QString &agent)
 {
     const QString nom = agent.trimmed();
     if (nom.isEmpty())
-        return ReponsePorte::echec(L(QStringLiteral("Je ne sais pas qui parle : nommez l'agent (--agent), ou "
-                                                    "appelez la porte depuis son terminal.")));
+        return ReponsePorte::echec(L(QStringLiteral(
+            "Je ne sais pas qui parle : nommez l'agent (--agent), ou appelez la porte depuis son terminal.")));
     return ReponsePorte::echec(Lf(QStringLiteral("Aucun agent ouvert ne répond au nom « %@ »."), nom));
 }
 
@@ -291,8 +279,7 @@ ReponsePorte DispatcheurPorte::bloquePorte(const QString &agent, const QString &
 {
     const QString nette = PipeCalcul::raisonNette(raison);
     if (nette.isEmpty())
-        return ReponsePorte::echec(
-            m_app.lf(QStringLiteral("Bloqué par quoi ? La raison est obligatoire."), {}));
+        return ReponsePorte::echec(m_app.lf(QStringLiteral("Bloqué par quoi ? La raison est obligatoire."), {}));
     const auto session = sessionDuPipe(agent);
     if (!session)
         return echecDuPipe(agent);
@@ -351,8 +338,7 @@ ReponsePorte DispatcheurPorte::rangerPorte(const QString &planDemande, const QSt
             return ReponsePorte::echec(
                 m_app.lf(QStringLiteral("Aucune fenêtre ne répond au nom « %@ »."), {nomVedette}));
         if (m_app.fenetreMasquee(vedette->id))
-            return ReponsePorte::echec(
-                m_app.lf(QStringLiteral("%@ est dans une autre scène."), {vedette->libelle}));
+            return ReponsePorte::echec(m_app.lf(QStringLiteral("%@ est dans une autre scène."), {vedette->libelle}));
     }
     auto planAuto = [this] {
         m_app.activerPlanAuto();
@@ -362,18 +348,16 @@ ReponsePorte DispatcheurPorte::rangerPorte(const QString &planDemande, const QSt
         return planAuto();
     if (estPlanAuto(Pliage::rognerEspacesTabs(plan.toLower()))) {
         if (vedette)
-            return ReponsePorte::echec(
-                m_app.lf(QStringLiteral("Le plan auto ne prend pas de vedette : nommez un "
-                                        "plan (apercu_agents, scene) ou retirez la vedette."),
-                         {}));
+            return ReponsePorte::echec(m_app.lf(QStringLiteral("Le plan auto ne prend pas de vedette : nommez un "
+                                                               "plan (apercu_agents, scene) ou retirez la vedette."),
+                                                {}));
         return planAuto();
     }
     const std::optional<PlanPorte> choisi =
         plan.isEmpty() ? std::optional(PlanPorte::previewAgents) : planDeCommande(plan);
     if (!choisi)
         return ReponsePorte::echec(m_app.lf(
-            QStringLiteral(
-                "Plan inconnu : « %@ ». Les plans sont grille, colonnes, scene, apercu_agents, auto."),
+            QStringLiteral("Plan inconnu : « %@ ». Les plans sont grille, colonnes, scene, apercu_agents, auto."),
             {plan}));
 
     m_app.appliquerPlan(*choisi, vedette ? std::optional(vedette->id) : std::nullopt);
@@ -396,8 +380,7 @@ ReponsePorte memoireAbsente(ApplicationPorte &app)
 
 } // namespace
 
-void DispatcheurPorte::retiensPorte(const QString &texteDemande, const QString &porteeDemandee,
-                                    Repondre repondre)
+void DispatcheurPorte::retiensPorte(const QString &texteDemande, const QString &porteeDemandee, Repondre repondre)
 {
     const QString texte = texteDemande.trimmed();
     if (texte.isEmpty())
@@ -422,9 +405,9 @@ void DispatcheurPorte::retiensPorte(const QString &texteDemande, const QString &
             std::optional<QString> fiche;
             if (!dossier.isEmpty())
                 fiche = m.ecrireFiche(texte, portee, scene, dossier, maintenant);
-            const QString id = fiche ? *fiche
-                                     : QStringLiteral("porte-") +
-                                           QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            const QString id =
+                fiche ? *fiche
+                      : QStringLiteral("porte-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 
             MemoirePorte::Entree entree{.source = QStringLiteral("note"),
                                         .sourceId = id,
@@ -438,9 +421,9 @@ void DispatcheurPorte::retiensPorte(const QString &texteDemande, const QString &
                 entree.metadata.insert(QStringLiteral("fiche"), *fiche);
             if (!m.upsert(entree))
                 return ReponsePorte::echec(nonEcrite);
-            return ReponsePorte::succes(
-                retenu, PorteJSON::objet({{QStringLiteral("id"), PorteJSON::texte(id)},
-                                          {QStringLiteral("portee"), PorteJSON::texte(portee)}}));
+            return ReponsePorte::succes(retenu,
+                                        PorteJSON::objet({{QStringLiteral("id"), PorteJSON::texte(id)},
+                                                          {QStringLiteral("portee"), PorteJSON::texte(portee)}}));
         },
         std::move(repondre));
 }
@@ -464,15 +447,15 @@ void DispatcheurPorte::rappellePorte(const QString &requete, qint64 limite, Repo
             PorteJSON::Tableau donnees;
             QStringList premiers;
             for (const MemoirePorte::Hit &hit : hits) {
-                donnees.push_back(
-                    PorteJSON::objet({{QStringLiteral("source"), PorteJSON::texte(hit.source)},
-                                      {QStringLiteral("id"), PorteJSON::texte(hit.sourceId)},
-                                      {QStringLiteral("artefact"), PorteJSON::texte(hit.artefact)},
-                                      {QStringLiteral("score"), PorteJSON::reel(hit.score)}}));
+                donnees.push_back(PorteJSON::objet({{QStringLiteral("source"), PorteJSON::texte(hit.source)},
+                                                    {QStringLiteral("id"), PorteJSON::texte(hit.sourceId)},
+                                                    {QStringLiteral("artefact"), PorteJSON::texte(hit.artefact)},
+                                                    {QStringLiteral("score"), PorteJSON::reel(hit.score)}}));
                 if (premiers.size() < 3)
                     premiers << hit.artefact;
             }
-            const QString parle = premiers.isEmpty() ? rien : premiers.join(QStringLiteral(" ; "));
+            const QString parle = premiers.isEmpty() ? rien
+                                                     : premiers.join(QStringLiteral(" ; "));
             return ReponsePorte::succes(parle, PorteJSON::tableau(std::move(donnees)));
         },
         std::move(repondre));

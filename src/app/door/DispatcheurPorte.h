@@ -12,8 +12,6 @@ public:
     explicit DispatcheurPorte(ApplicationPorte &application) : m_app(application) {}
 
     void executer(const CommandeControle &commande, Repondre repondre) override;
-    // With no terminal open, the board reads neither the clock nor a status file.
-    bool etatDurable() const override { return m_etatDurable; }
 
     ReponsePorte etat();
     ReponsePorte commande(const QString &texte);
@@ -40,5 +38,4 @@ private:
     ReponsePorte pilote(const IntentionHarlune &intention);
 
     ApplicationPorte &m_app;
-    bool m_etatDurable = false;
 };

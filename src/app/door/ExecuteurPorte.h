@@ -16,7 +16,4 @@ public:
     // Called on the GUI thread. `repondre` must be called exactly once, on the GUI thread,
     // now or later; calling it after the client has gone is harmless.
     virtual void executer(const CommandeControle &commande, Repondre repondre) = 0;
-    // Whether the `etat` reply just given reads neither the clock nor a file: it then stays
-    // true until something runs on the GUI thread, and the door may give it again itself.
-    virtual bool etatDurable() const { return false; }
 };

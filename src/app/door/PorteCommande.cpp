@@ -2,7 +2,6 @@
 
 #include "app/door/BouclePorte.h"
 #include "app/door/EndpointsPorte.h"
-#include "app/door/InstantanePorte.h"
 
 #include "kit/texte/Pliage.h"
 #include "shell/Traduction.h"
@@ -90,8 +89,7 @@ int ouvrirEcoute(quint16 *port)
     adresse.sin_family = AF_INET;
     adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t taille = sizeof adresse;
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse) != 0 ||
-        ::listen(fd, SOMAXCONN) != 0 ||
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr *>(&adresse), &taille) != 0) {
         ::close(fd);
         return -1;
@@ -107,39 +105,18 @@ struct PorteCommande::Route {
     QPointer<QObject> gardien; // set when the executor is a QObject
     bool faible = false;       // the executor's life is watched through gardien
     ExecuteurPorte *executeur = nullptr;
-    std::shared_ptr<InstantanePorte> instantane = std::make_shared<InstantanePorte>();
 
     void executer(const BouclePorte::Demande &demande) const
     {
         const quint64 connexion = demande.connexion;
         if (!executeur || (faible && gardien.isNull())) {
-            instantane->oublier();
             BouclePorte::repondre(
                 connexion, "200 OK",
                 ReponsePorte::echec(L(QStringLiteral("aucun exécuteur branché"))).versJSON());
             return;
         }
-        if (!std::holds_alternative<CommandeControle::Etat>(demande.commande.cas)) {
-            // Carried out in the same event as an `etat` before it, the verb may change the board.
-            InstantanePorte::toucher();
-            executeur->executer(demande.commande, [connexion](ReponsePorte reponse) {
-                BouclePorte::repondre(connexion, "200 OK", reponse.versJSON());
-            });
-            return;
-        }
-        // Taken before the board is read: whatever runs meanwhile makes the reply older.
-        const quint64 generation = InstantanePorte::generation();
-        ExecuteurPorte *const lui = executeur;
-        const QPointer<QObject> vivant = gardien;
-        const bool surveille = faible;
-        const std::shared_ptr<InstantanePorte> garde = instantane;
-        executeur->executer(demande.commande, [=](ReponsePorte reponse) {
-            const QByteArray corps = reponse.versJSON();
-            if (generation && (!surveille || vivant) && lui->etatDurable())
-                garde->publier(generation, PorteCommande::reponseHTTP("200 OK", corps));
-            else
-                garde->oublier();
-            BouclePorte::repondre(connexion, "200 OK", corps);
+        executeur->executer(demande.commande, [connexion](ReponsePorte reponse) {
+            BouclePorte::repondre(connexion, "200 OK", reponse.versJSON());
         });
     }
 };
@@ -161,7 +138,6 @@ void PorteCommande::demarrer()
 {
     if (m_guichet)
         return;
-    InstantanePorte::suivreLeFilGraphique();
     quint16 port = 0;
     const int ecoute = ouvrirEcoute(&port);
     const std::shared_ptr<Route> route = m_route;
@@ -178,8 +154,7 @@ void PorteCommande::demarrer()
                          [moi] {
                              if (moi)
                                  moi->arreter();
-                         },
-                         route->instantane);
+                         });
     if (guichet.id == 0) {
         qCWarning(lcPorte, "Porte de commande : écoute impossible.");
         return;
@@ -296,8 +271,8 @@ bool PorteCommande::estComplete(QByteArrayView donnees)
     if (!fin)
         return false;
     const QString entete = utf8Strict(donnees.first(*fin)).value_or(QString());
-    const qint64 longueur = longueurDeclaree(
-        QStringView(valeurEntete(entete, QStringLiteral("content-length")).value_or(QString())));
+    const qint64 longueur =
+        longueurDeclaree(QStringView(valeurEntete(entete, QStringLiteral("content-length")).value_or(QString())));
     return donnees.size() - *fin >= longueur;
 }
 
@@ -317,9 +292,7 @@ std::optional<PorteCommande::Entete> PorteCommande::analyserEntete(QByteArrayVie
             v.chop(1);
         return v;
     };
-    const auto memeNom = [](QByteArrayView a, QByteArrayView b) {
-        return a.compare(b, Qt::CaseInsensitive) == 0;
-    };
+    const auto memeNom = [](QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
 
     const qsizetype finPremiere = chercher(octets, "\r\n");
     const QByteArrayView ligneRequete = finPremiere < 0 ? octets : octets.first(finPremiere);

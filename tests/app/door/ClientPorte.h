@@ -73,45 +73,6 @@ inline int connecter(quint16 port, std::chrono::milliseconds delai = {})
     return fd;
 }
 
-// One blocking exchange on a raw socket; empty when nothing whole came within 5 s.
-inline QByteArray echangeBloquant(quint16 port, const QByteArray &octets)
-{
-    const int fd = connecter(port);
-    if (fd < 0)
-        return {};
-    ::send(fd, octets.constData(), size_t(octets.size()), MSG_NOSIGNAL);
-    QByteArray recu;
-    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < fin) {
-        pollfd p{fd, POLLIN, 100};
-        if (::poll(&p, 1, 100) <= 0)
-            continue;
-        char tampon[4096];
-        const ssize_t n = ::recv(fd, tampon, sizeof tampon, 0);
-        if (n <= 0)
-            break;
-        recu.append(tampon, n);
-    }
-    ::close(fd);
-    return recu;
-}
-
-// The exchange made from another thread while this one carries out whatever reaches it and
-// nothing else: no timer of the test's own runs on the GUI thread meanwhile.
-inline QByteArray echangeServi(quint16 port, const QByteArray &octets)
-{
-    std::atomic<bool> fini{false};
-    QByteArray recu;
-    std::thread client([&] {
-        recu = echangeBloquant(port, octets);
-        fini = true;
-    });
-    while (!fini)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    client.join();
-    return recu;
-}
-
 inline QByteArray envoyerPuisFinir(quint16 port, const QByteArray &octets)
 {
     return echanger(port, {octets}, 5000, true);

@@ -1,7 +1,5 @@
 #include "app/door/DispatcheurPorte.h"
-#include "ClientPorte.h"
 #include "app/door/PipeCalcul.h"
-#include "app/door/PorteCommande.h"
 #include "support/EnFrancais.h"
 
 #include <gtest/gtest.h>
@@ -244,8 +242,7 @@ TEST(DispatcheurPorte, APathWithAControlCharacterIsRefusedBeforeAnything)
     // Blanks and a line end around the folder are the verb's to trim; other texts are no path.
     EXPECT_EQ(executer(dispatcheur, "ouvrir_agent", R"({"cli":"codex","dossier":" /tmp\n"})"),
               ReponsePorte::succes("Fait."));
-    EXPECT_EQ(executer(dispatcheur, "dicter", R"({"agent":"Milan","texte":"a\u0001b"})"),
-              ReponsePorte::succes("Fait."));
+    EXPECT_EQ(executer(dispatcheur, "dicter", R"({"agent":"Milan","texte":"a\u0001b"})"), ReponsePorte::succes("Fait."));
     const QList<I> pilotees{{I::OuvrirAgent{"codex", " /tmp\n", ""}}, {I::Dicter{"Milan", "a\u0001b", true}}};
     EXPECT_EQ(app.intentions, pilotees);
 }
@@ -282,12 +279,7 @@ TEST(DispatcheurPorte, ReportsTheBoardWithEachAgentsTerminal)
                     {"term.2", "Harfang", "wx-harfang", "atelier", A::besoin},
                     {"term.3", "Merlin", "autre", "loin", A::idle},
                     // Its tool ended, a text still waiting for it.
-                    {"term.4",
-                     "Milan",
-                     "wx-milan",
-                     "",
-                     A::mort,
-                     "terminé (code 1)",
+                    {"term.4", "Milan", "wx-milan", "", A::mort, "terminé (code 1)",
                      {{"lance les tests", "il attend une réponse à l'écran"}}}};
     DispatcheurPorte dispatcheur(app);
 
@@ -305,11 +297,10 @@ TEST(DispatcheurPorte, ReportsTheBoardWithEachAgentsTerminal)
     const PorteJSON attendu = PorteJSON::objet({
         {"scene", texte("Prod")},
         {"dossier", texte("/src/prod")},
-        {"agents", PorteJSON::tableau(
-                       {agent("Merlin", "etat", "travaille", "travaille", "wx-merlin", ""),
-                        agent("Milan", "etat", "au repos", "mort", "wx-milan", "", "terminé (code 1)",
-                              {PorteJSON::objet({{"texte", texte("lance les tests")},
-                                                 {"raison", texte("il attend une réponse à l'écran")}})})})},
+        {"agents", PorteJSON::tableau({agent("Merlin", "etat", "travaille", "travaille", "wx-merlin", ""),
+                                       agent("Milan", "etat", "au repos", "mort", "wx-milan", "", "terminé (code 1)",
+                                             {PorteJSON::objet({{"texte", texte("lance les tests")},
+                                                                {"raison", texte("il attend une réponse à l'écran")}})})})},
         {"ailleurs",
          PorteJSON::tableau({agent("Harfang", "scene", "API", "besoin", "wx-harfang", "atelier")})},
         {"autres_scenes", PorteJSON::tableau({texte("API")})},
@@ -327,45 +318,6 @@ TEST(DispatcheurPorte, ReportsTheBoardWithEachAgentsTerminal)
     app.reponsePilote = QStringLiteral("Tout roule.");
     EXPECT_EQ(executer(dispatcheur, "etat").spoken_text, "Tout roule.");
     EXPECT_EQ(app.intentions.last(), I{I::Etat{}});
-}
-
-// The door tells a state again on its own thread only from a board with no terminal (whose
-// activity and status files move with the clock), and then with the very bytes the GUI thread
-// gives for it now.
-TEST(DispatcheurPorte, TheStateTheDoorRetellsIsTheOneTheGuiThreadGives)
-{
-    ApplicationFactice app;
-    app.monde = MondeVoix{.sceneActive = "Prod", .autresScenes = {"API"}, .crew = {"Chef"}};
-    DispatcheurPorte dispatcheur(app);
-    PorteCommande porte(&dispatcheur);
-    porte.demarrer();
-    ASSERT_TRUE(porte.ecoute());
-    const QByteArray etat = clientporte::requete(porte.token().toUtf8(), R"({"action":"etat"})");
-    const auto fil = [&] { return clientporte::corps(clientporte::echangeServi(porte.port(), etat)); };
-    const auto seule = [&] { return clientporte::corps(clientporte::echangeBloquant(porte.port(), etat)); };
-
-    const QByteArray premier = fil();
-    EXPECT_TRUE(dispatcheur.etatDurable());
-    const qsizetype demandes = app.intentions.size();
-    EXPECT_EQ(seule(), premier);
-    EXPECT_EQ(app.intentions.size(), demandes); // the pilot was not asked again
-    EXPECT_EQ(premier, dispatcheur.etat().versJSON());
-    const qsizetype apres = app.intentions.size();
-
-    // A terminal opens (on the GUI thread): told there, every time, while it is open.
-    QMetaObject::invokeMethod(
-        &porte,
-        [&] {
-            app.ouvertes = {{"term.1", "Merlin", "wx-merlin", "", A::travaille}};
-            app.monde->agentsEnScene = {{"Merlin", "travaille"}};
-        },
-        Qt::QueuedConnection);
-    const QByteArray avecTerminal = fil();
-    EXPECT_NE(avecTerminal, premier);
-    EXPECT_TRUE(avecTerminal.contains("wx-merlin"));
-    EXPECT_FALSE(dispatcheur.etatDurable());
-    fil();
-    EXPECT_EQ(app.intentions.size(), apres + 2);
 }
 
 class SignauxPipe : public ::testing::Test {

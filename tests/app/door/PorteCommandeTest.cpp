@@ -461,8 +461,7 @@ TEST(PorteCommandeSeule, ATricklingClientDelaysNobodyAndIsCutAtItsDeadline)
     EXPECT_EQ(statut(entete.recu()), "HTTP/1.1 400 Bad Request");
     EXPECT_EQ(objetJSON(entete.recu()), (QJsonObject{{"ok", false}, {"error", "requête illisible"}}));
 
-    const QByteArray reponse =
-        echanger(porte.port(), {requete(porte.token().toUtf8(), R"({"action":"etat"})")});
+    const QByteArray reponse = echanger(porte.port(), {requete(porte.token().toUtf8(), R"({"action":"etat"})")});
     EXPECT_EQ(statut(reponse), "HTTP/1.1 200 OK");
     EXPECT_FALSE(lent.ferme()) << "served while the trickle goes on";
 
@@ -484,11 +483,9 @@ TEST_F(PorteCommandeTest, RefusesARouteOrTokenAsSoonAsTheHeaderEnds)
     };
     const QList<Cas> cas{
         {"no token", "POST /action HTTP/1.1\r\nContent-Length: 100000\r\n\r\n", "HTTP/1.1 401 Unauthorized"},
-        {"wrong token",
-         "POST /action HTTP/1.1\r\nAuthorization: Bearer faux\r\nContent-Length: 100000\r\n\r\n",
+        {"wrong token", "POST /action HTTP/1.1\r\nAuthorization: Bearer faux\r\nContent-Length: 100000\r\n\r\n",
          "HTTP/1.1 401 Unauthorized"},
-        {"wrong route",
-         "POST /etat HTTP/1.1\r\nAuthorization: Bearer " + jeton + "\r\nContent-Length: 100000\r\n\r\n",
+        {"wrong route", "POST /etat HTTP/1.1\r\nAuthorization: Bearer " + jeton + "\r\nContent-Length: 100000\r\n\r\n",
          "HTTP/1.1 404 Not Found"},
     };
     for (const Cas &c : cas) {
@@ -555,8 +552,8 @@ TEST(PorteCommandeSeule, AClientPastTheTokenKeepsItsPlaceInAFullDoor)
     ExecuteurFactice executeur;
     PorteCommande porte(&executeur, LimitesPorte{.connexionsMax = 2, .patience = 0ms});
     porte.demarrer();
-    const QByteArray entete = "POST /action HTTP/1.1\r\nAuthorization: Bearer " + porte.token().toUtf8() +
-                              "\r\nContent-Length: 17\r\n\r\n";
+    const QByteArray entete =
+        "POST /action HTTP/1.1\r\nAuthorization: Bearer " + porte.token().toUtf8() + "\r\nContent-Length: 17\r\n\r\n";
     Goutteur muni(porte.port(), entete, QByteArray(), 10ms);
     // Its header read: the door knows it has the token.
     ASSERT_TRUE(attendre([&] { return porte.octetsRetenus() == entete.size(); }));
@@ -583,8 +580,7 @@ TEST(PorteCommandeSeule, ANewcomerToADoorFullOfNewArrivalsIsServedOrSentAwaySoon
     auto tenants = occuper(porte, 3);
     ASSERT_EQ(porte.connexionsOuvertes(), 3);
 
-    Goutteur patient(porte.port(), requete(porte.token().toUtf8(), R"({"action":"etat"})"), QByteArray(),
-                     10ms);
+    Goutteur patient(porte.port(), requete(porte.token().toUtf8(), R"({"action":"etat"})"), QByteArray(), 10ms);
     ASSERT_TRUE(attendre([&] { return patient.ferme(); }, 2000));
     EXPECT_EQ(statut(patient.recu()), "HTTP/1.1 200 OK");
     EXPECT_EQ(executeur.recus.size(), 1);
@@ -655,9 +651,8 @@ TEST(PorteCommandeSeule, AStoppingDoorHandsTheSharedFileToTheNewestLiveCockpit)
     const EndpointPorte recent{"127.0.0.1", 1, 1002, "recent"};
     const EndpointPorte disparu{"127.0.0.1", pidMort, 1003, "disparu"};
     const QDateTime maintenant = QDateTime::currentDateTime();
-    const QList<std::pair<EndpointPorte, QDateTime>> autres{{ancien, maintenant.addSecs(-60)},
-                                                            {recent, maintenant.addSecs(-30)},
-                                                            {disparu, maintenant.addSecs(-10)}};
+    const QList<std::pair<EndpointPorte, QDateTime>> autres{
+        {ancien, maintenant.addSecs(-60)}, {recent, maintenant.addSecs(-30)}, {disparu, maintenant.addSecs(-10)}};
     for (const auto &[e, quand] : autres) {
         ASSERT_TRUE(EndpointsPorte::publier(e).has_value());
         QFile f(EndpointsPorte::cheminPropre(e.pid));
@@ -692,12 +687,10 @@ TEST(PorteCommandeLecture, ReadsAHeaderOnce)
          E{"POST", "/a?b", QStringLiteral("x y"), 0, C::longueurFautive}},
         {"POST /action\r\nContent-Length: 4\r\nContent-Length: 04\r\n\r\n",
          E{"POST", "/action", std::nullopt, 4, C::longueurFautive}},
-        {"POST /action\r\nContent-Length: 4\r\nContent-Length: 4\r\n\r\n",
-         E{"POST", "/action", std::nullopt, 4}},
+        {"POST /action\r\nContent-Length: 4\r\nContent-Length: 4\r\n\r\n", E{"POST", "/action", std::nullopt, 4}},
         {"POST /action\r\nTransfer-Encoding: gzip, Chunked\r\n\r\n",
          E{"POST", "/action", std::nullopt, 0, C::transfert}},
-        {"POST /action\r\nTransfer-Encoding: gzip\r\n\r\n",
-         E{"POST", "/action", std::nullopt, 0, C::transfertInconnu}},
+        {"POST /action\r\nTransfer-Encoding: gzip\r\n\r\n", E{"POST", "/action", std::nullopt, 0, C::transfertInconnu}},
         {"POST /action\r\nContent-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n",
          E{"POST", "/action", std::nullopt, 4, C::transfertEtLongueur}},
         // Only the first of two; "bearer" must be followed by one space, not a tab.
@@ -715,100 +708,4 @@ TEST(PorteCommandeLecture, ReadsAHeaderOnce)
         SCOPED_TRACE(c.entete.toStdString());
         EXPECT_EQ(PorteCommande::analyserEntete(c.entete), c.lu);
     }
-}
-
-namespace {
-
-// A board of one number: `ouvrir_agent` (or a change made on the GUI thread by anything
-// else) moves it on; `etat` tells it, counted.
-class ExecuteurPlateau : public QObject, public ExecuteurPorte {
-public:
-    void executer(const CommandeControle &commande, Repondre repondre) override
-    {
-        if (std::holds_alternative<CommandeControle::Etat>(commande.cas)) {
-            ++etats;
-            repondre(ReponsePorte::succes(QStringLiteral("plateau"), PorteJSON::entier(plateau)));
-            return;
-        }
-        ++plateau;
-        repondre(ReponsePorte::succes(QStringLiteral("ouvert")));
-    }
-    bool etatDurable() const override { return durable; }
-
-    int plateau = 1;
-    int etats = 0;
-    bool durable = true;
-};
-
-class PorteInstantaneTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        porte = std::make_unique<PorteCommande>(&executeur);
-        porte->demarrer();
-        ASSERT_TRUE(porte->ecoute());
-        jeton = porte->token().toUtf8();
-    }
-
-    QByteArray etat() const { return requete(jeton, R"({"action":"etat"})"); }
-
-    ExecuteurPlateau executeur;
-    std::unique_ptr<PorteCommande> porte;
-    QByteArray jeton;
-};
-
-} // namespace
-
-// The GUI thread is not running its loop in the blocking exchanges: what comes back there was
-// told by the door thread alone.
-TEST_F(PorteInstantaneTest, TheDoorRetellsAStateOnlyWhileNothingHasRunSince)
-{
-    const QByteArray premier = echangeServi(porte->port(), etat());
-    ASSERT_EQ(corps(premier), R"({"data":1,"ok":true,"spoken_text":"plateau"})");
-    ASSERT_EQ(executeur.etats, 1);
-
-    const QByteArray redit = echangeBloquant(porte->port(), etat());
-    EXPECT_EQ(redit, premier);
-    EXPECT_EQ(executeur.etats, 1);
-
-    // A change the caller made through the door: the next state is the GUI thread's again.
-    EXPECT_EQ(
-        corps(echangeServi(porte->port(), requete(jeton, R"({"action":"ouvrir_agent","cli":"claude"})"))),
-        R"({"ok":true,"spoken_text":"ouvert"})");
-    EXPECT_EQ(corps(echangeServi(porte->port(), etat())), R"({"data":2,"ok":true,"spoken_text":"plateau"})");
-    EXPECT_EQ(executeur.etats, 2);
-
-    // A change made on the GUI thread by anything else.
-    QMetaObject::invokeMethod(
-        &executeur, [this] { executeur.plateau = 7; }, Qt::QueuedConnection);
-    EXPECT_EQ(corps(echangeServi(porte->port(), etat())), R"({"data":7,"ok":true,"spoken_text":"plateau"})");
-    EXPECT_EQ(executeur.etats, 3);
-    EXPECT_EQ(corps(echangeBloquant(porte->port(), etat())),
-              R"({"data":7,"ok":true,"spoken_text":"plateau"})");
-    EXPECT_EQ(executeur.etats, 3);
-}
-
-TEST_F(PorteInstantaneTest, AVerbInTheSameBatchAsAStateMakesItOld)
-{
-    // Both whole before the GUI thread runs: the door hands them over in one batch.
-    const int a = connecter(porte->port());
-    const int b = connecter(porte->port());
-    ASSERT_GE(a, 0);
-    ASSERT_GE(b, 0);
-    const QByteArray e = etat();
-    const QByteArray o = requete(jeton, R"({"action":"ouvrir_agent"})");
-    ::send(a, e.constData(), size_t(e.size()), MSG_NOSIGNAL);
-    ::send(b, o.constData(), size_t(o.size()), MSG_NOSIGNAL);
-    ASSERT_TRUE(attendre([&] { return executeur.plateau == 2; }, 5000));
-    ::close(a);
-    ::close(b);
-    EXPECT_EQ(corps(echangeServi(porte->port(), etat())), R"({"data":2,"ok":true,"spoken_text":"plateau"})");
-}
-
-TEST_F(PorteInstantaneTest, AStateThatReadsTheClockIsAlwaysTheGuiThreads)
-{
-    executeur.durable = false;
-    echangeServi(porte->port(), etat());
-    echangeServi(porte->port(), etat());
-    EXPECT_EQ(executeur.etats, 2);
 }
