@@ -14,7 +14,9 @@ ModeleNotes::ModeleNotes(AppState *app, QObject *parent) : QAbstractListModel(pa
         if (!m_notes.isEmpty())
             emit dataChanged(index(0), index(int(m_notes.size()) - 1), {HeureRole});
     });
-    m_notes = app->notes();
+    m_vues = app->notes();
+    for (auto it = m_vues.crbegin(); it != m_vues.crend(); ++it)
+        m_notes.append(*it);
 }
 
 int ModeleNotes::rowCount(const QModelIndex &parent) const
@@ -50,7 +52,31 @@ void ModeleNotes::suivre()
 {
     if (!m_app)
         return;
-    const QList<NoteItem> &nouvelles = m_app->notes();
+    const QList<NoteItem> &liste = m_app->notes();
+    if (liste.isSharedWith(m_vues))
+        return;
+    // The list puts the newest note first; the rows run the other way, so that a new note is a
+    // row added at the end: a row inserted first renumbers every delegate of the view after it.
+    const qsizetype venues = liste.size() - m_vues.size();
+    const auto meme = [](const NoteItem &a, const NoteItem &b) {
+        return a.id.constData() == b.id.constData() && a.text.constData() == b.text.constData() &&
+               a.createdAt == b.createdAt;
+    };
+    bool devant = venues > 0;
+    for (qsizetype i = 0; devant && i < m_vues.size(); ++i)
+        devant = meme(liste[venues + i], m_vues[i]);
+    m_vues = liste;
+    if (devant) {
+        beginInsertRows({}, int(m_notes.size()), int(m_notes.size() + venues - 1));
+        for (qsizetype i = venues - 1; i >= 0; --i)
+            m_notes.append(liste[i]);
+        endInsertRows();
+        return;
+    }
+    QList<NoteItem> nouvelles;
+    nouvelles.reserve(liste.size());
+    for (auto it = liste.crbegin(); it != liste.crend(); ++it)
+        nouvelles.append(*it);
     // Sets, not list scans: a session may hold thousands of notes and one is added at a time.
     QSet<QString> restants;
     restants.reserve(nouvelles.size());

@@ -29,11 +29,19 @@ Rectangle {
                 flou: Math.round(face.m.halo)
                 coins: face.m.point / 2
             }
-            Rectangle {
+            // The dot is the shared picture of a disc, stretched: a rounded rectangle would keep
+            // a picture of its own for each of the thousands of faces under the software renderer.
+            BorderImage {
+                readonly property int rayon: Math.floor(face.m.point / 2)
+                function hex(c) {
+                    const h = v => ("0" + Math.round(v * 255).toString(16)).slice(-2)
+                    return h(c.a) + h(c.r) + h(c.g) + h(c.b)
+                }
                 objectName: "pointPastille"
                 anchors.fill: parent
-                radius: width / 2
-                color: face.teinte
+                source: "image://ombres/0/" + hex(face.teinte) + "/" + rayon
+                border { left: rayon; right: rayon; top: rayon; bottom: rayon }
+                smooth: true
             }
         }
         Text {
