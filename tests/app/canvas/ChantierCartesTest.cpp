@@ -135,9 +135,14 @@ TEST_F(ChantierDesCartes, ChangesToAFewNodesEndAsAWholeEvaluationWould)
 {
     const auto etatsDe = [](const std::vector<std::unique_ptr<QObject>> &liste) {
         QStringList etats;
-        for (const auto &c : liste)
-            etats.append(c->property("forme").toString() + QStringLiteral(" ") +
-                         QString::number(c->property("cadre").toRectF().x()));
+        // A face stands at its node's rectangle; what a loader no longer shows has no place.
+        for (const auto &c : liste) {
+            const QString forme = c->property("forme").toString();
+            const QRectF cadre = c->property("cadre").toRectF();
+            etats.append(forme == "pastille" || forme == "vignette"
+                             ? QStringLiteral("%1 %2,%3").arg(forme).arg(cadre.x()).arg(cadre.y())
+                             : forme);
+        }
         return etats;
     };
     struct Cas {
