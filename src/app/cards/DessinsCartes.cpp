@@ -657,7 +657,8 @@ QImage Fournisseur::requestImage(const QString &id, QSize *taille, const QSize &
     QStringList parts = id.split(u'/');
     if (parts.size() == 4 && parts[0] == QLatin1StringView("point")) {
         parts.removeFirst();
-        const QImage img = imagePoint(parts[0].toDouble(), QColor::fromString(u'#' + parts[1]), parts[2].toDouble());
+        const QImage img =
+            imagePoint(parts[0].toDouble(), QColor::fromString(u'#' + parts[1]), parts[2].toDouble());
         if (taille)
             *taille = img.size();
         return img;
