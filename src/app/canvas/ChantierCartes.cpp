@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -56,8 +57,17 @@ void ChantierCartes::setGeo(QObject *geo)
         disconnect(m_geo, nullptr, this, nullptr);
     m_geo = store;
     if (store) {
-        const auto changes = [this] {
-            m_vuEvalue.reset();
+        // A change that names the nodes it touched (one note added, one moved) has only those
+        // weighed again; any other, every node.
+        const auto changes = [this, store] {
+            const std::optional<QStringList> &touches = store->touches();
+            if (touches && m_vuEvalue) {
+                for (const QString &id : *touches)
+                    if (m_noeuds.contains(id))
+                        m_aRevoir.insert(id);
+            } else {
+                m_vuEvalue.reset();
+            }
             demanderEvaluation();
         };
         connect(store, &LayoutStore::positionsChanged, this, changes);
@@ -97,7 +107,8 @@ void ChantierCartes::inscrire(QObject *chargeur, const QString &noeudId)
         if (it != m_noeuds.end() && (!it->chargeur || it->chargeur == parti))
             m_noeuds.erase(it);
     });
-    m_vuEvalue.reset();
+    if (m_vuEvalue)
+        m_aRevoir.insert(noeudId);
     demanderEvaluation();
 }
 
@@ -148,46 +159,61 @@ void ChantierCartes::evaluer()
         return;
     m_palier = PaliersCanvas::choisir(m_echelle, m_palier, ReglagePalier::actif());
     // The margin built around the view is a quarter of it on every side: a camera still within
-    // an eighth of it, at about the same scale and tier, finds every card it shows already there.
+    // an eighth of it, at about the same scale and tier, finds every card it shows already there,
+    // and only the nodes changed since are weighed, against the view they were all weighed for.
     if (m_vuEvalue && m_palier == m_palierEvalue) {
         const QRectF &avant = *m_vuEvalue;
         const double dx = avant.width() / 8, dy = avant.height() / 8;
         const double rapport = vu.width() / avant.width();
-        if (rapport > 0.8 && rapport < 1.25 && avant.adjusted(-dx, -dy, dx, dy).contains(vu))
+        if (rapport > 0.8 && rapport < 1.25 && avant.adjusted(-dx, -dy, dx, dy).contains(vu)) {
+            if (m_aRevoir.isEmpty())
+                return;
+            const QSet<QString> ids = std::exchange(m_aRevoir, {});
+            m_file.removeIf([&ids](const Changement &c) { return ids.contains(c.noeudId); });
+            for (const QString &id : ids)
+                if (const auto it = m_noeuds.find(id); it != m_noeuds.end())
+                    peser(it, avant);
+            trier(vu.center());
+            if (!m_file.isEmpty())
+                m_suivante.start();
             return;
+        }
     }
     m_vuEvalue = vu;
     m_palierEvalue = m_palier;
+    m_aRevoir.clear();
+    m_file.clear();
+    for (auto it = m_noeuds.begin(); it != m_noeuds.end(); ++it)
+        peser(it, vu);
+    trier(vu.center());
+    if (!m_file.isEmpty())
+        m_suivante.start();
+}
 
+void ChantierCartes::peser(QHash<QString, Noeud>::iterator it, const QRectF &vu)
+{
+    Noeud &n = *it;
+    if (!n.chargeur)
+        return;
     const double w = vu.width(), h = vu.height();
     const QRectF proche = vu.adjusted(-w / 4, -h / 4, w / 4, h / 4);
     const QRectF garde = vu.adjusted(-w / 2, -h / 2, w / 2, h / 2);
     const Forme vue = m_palier == PalierCanvas::terminal   ? Forme::carte
                       : m_palier == PalierCanvas::vignette ? Forme::vignette
                                                            : Forme::pastille;
-    const QPointF centre = vu.center();
-    m_file.clear();
-    for (auto it = m_noeuds.begin(); it != m_noeuds.end(); ++it) {
-        Noeud &n = *it;
-        if (!n.chargeur)
-            continue;
-        const std::optional<QRectF> cadre = cadreDe(it.key());
-        // Built near the view, kept in a wider margin (so a card does not come and go at one
-        // edge), let go beyond it or when the zoom tier wants the other form.
-        Forme voulue = Forme::aucune;
-        if (cadre && (cadre->intersects(proche) || (n.forme == vue && cadre->intersects(garde))))
-            voulue = vue;
-        if (voulue == n.forme) {
-            // A face follows its node here; a card follows it by itself.
-            if (voulue != Forme::aucune && voulue != Forme::carte && *cadre != n.cadre)
-                appliquer(n, voulue, *cadre);
-            continue;
-        }
-        m_file.append({it.key(), voulue, cadre ? cadre->center() : QPointF(1e9, 1e9)});
+    const std::optional<QRectF> cadre = cadreDe(it.key());
+    // Built near the view, kept in a wider margin (so a card does not come and go at one
+    // edge), let go beyond it or when the zoom tier wants the other form.
+    Forme voulue = Forme::aucune;
+    if (cadre && (cadre->intersects(proche) || (n.forme == vue && cadre->intersects(garde))))
+        voulue = vue;
+    if (voulue == n.forme) {
+        // A face follows its node here; a card follows it by itself.
+        if (voulue != Forme::aucune && voulue != Forme::carte && *cadre != n.cadre)
+            appliquer(n, voulue, *cadre);
+        return;
     }
-    trier(centre);
-    if (!m_file.isEmpty())
-        m_suivante.start();
+    m_file.append({it.key(), voulue, cadre ? cadre->center() : QPointF(1e9, 1e9)});
 }
 
 void ChantierCartes::trier(QPointF centre)

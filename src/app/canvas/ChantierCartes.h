@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QRectF>
+#include <QSet>
 #include <QTimer>
 
 #include <chrono>
@@ -79,6 +80,8 @@ private:
 
     void demanderEvaluation();
     void evaluer();
+    // Weighs one node against `vu`: a face follows its node at once, a change of form is queued.
+    void peser(QHash<QString, Noeud>::iterator it, const QRectF &vu);
     void tranche();
     // The changes ordered from the middle of the view, the nearest last; what goes first of all.
     void trier(QPointF centre);
@@ -97,6 +100,7 @@ private:
     PalierCanvas m_palierEvalue = PalierCanvas::terminal;
     QHash<QString, Noeud> m_noeuds;
     QList<Changement> m_file; // the nearest last
+    QSet<QString> m_aRevoir;  // nodes changed since the last evaluation
     QPointF m_centreDuTri;
     QTimer m_evaluation;
     QTimer m_suivante;

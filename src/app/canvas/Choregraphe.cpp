@@ -122,8 +122,18 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
         if (!m_epingles.contains(id))
             cartes.append(id);
 
-    QHash<QString, QPointF> positions = geo.positions();
-    QHash<QString, QSizeF> tailles = geo.sizes();
+    // What the pass writes, over the store's: a canvas may hold thousands of nodes, and a pass
+    // that places one more must not copy them all.
+    QHash<QString, QPointF> positions;
+    QHash<QString, QSizeF> tailles;
+    const auto positionDe = [&](const QString &id) {
+        const auto p = positions.constFind(id);
+        return p != positions.cend() ? std::optional(*p) : geo.position(id);
+    };
+    const auto tailleDe = [&](const QString &id) {
+        const auto t = tailles.constFind(id);
+        return t != tailles.cend() ? *t : geo.size(id).value_or(tailleFenetre);
+    };
     const QStringList ids = fenetres.idsOrdonnes();
     const QDateTime maintenant = m_app.horloge().maintenant();
 
@@ -132,7 +142,7 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
     std::optional<QString> nouveauNe;
     const auto fraiches = naissancesFraiches(naissances, maintenant, fraicheurMs);
     if (!full && fraiches.size() == 1 && !ids.isEmpty() && ids.last() == fraiches.begin().key() &&
-        positions.contains(ids.last()))
+        geo.position(ids.last()))
         nouveauNe = ids.last();
 
     QStringList libres;
@@ -156,9 +166,8 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
     for (const QString &id : ids) {
         if (!m_epingles.contains(id) && id != nouveauNe)
             continue;
-        const auto p = positions.constFind(id);
-        if (p != positions.cend())
-            obstacles.append(rectCentre(*p, tailles.value(id, tailleFenetre)));
+        if (const auto p = positionDe(id))
+            obstacles.append(rectCentre(*p, tailleDe(id)));
     }
     obstacles += rectsDessins();
 
@@ -167,6 +176,7 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
 
     // Every free window as the plan placed it, for the camera at rest.
     QRectF etendue;
+    std::optional<Grille> grilleFaite;
     if (!libres.isEmpty()) {
         const QRectF zone(t, hautZone,
                           std::max(std::max(m_viewport.width(), 400.0) - t - reserveDroite, 240.0),
@@ -176,8 +186,27 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
             return !FenetreLayout::plancherMord(compte, r.size(), plan);
         });
         const QRectF pleine = cadrePlein(cadre);
-        QList<FenetreLayout::Case> cases = ranger(plan, libres, cadre, fenetres.vedetteId());
         const std::optional<QString> &agrandie = fenetres.agrandieId();
+        // A grid that keeps its frame and its shape, whose windows all stayed where the last
+        // pass put them, with new ones after them: only the new ones are laid out.
+        const bool grille = plan == PlanFenetres::Grille && !agrandie;
+        qsizetype depuis = 0;
+        if (grille && m_grille && m_grille->version == geo.version() && m_grille->cadre == cadre &&
+            libres.size() >= m_grille->libres.size() &&
+            FenetreLayout::grilleAuto(int(libres.size()), cadre.size()) ==
+                FenetreLayout::grilleAuto(int(m_grille->libres.size()), cadre.size())) {
+            const QStringList &avant = m_grille->libres;
+            qsizetype i = 0;
+            while (i < avant.size() &&
+                   (avant[i].constData() == libres[i].constData() || avant[i] == libres[i]))
+                ++i;
+            if (i == avant.size()) {
+                depuis = i;
+                etendue = m_grille->etendue;
+            }
+        }
+        QList<FenetreLayout::Case> cases = grille ? FenetreLayout::rangerGrilleDepuis(libres, cadre, depuis)
+                                                  : ranger(plan, libres, cadre, fenetres.vedetteId());
         for (FenetreLayout::Case &c : cases) {
             if (agrandie && c.id == *agrandie) {
                 c.centre = pleine.center();
@@ -187,6 +216,8 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
             positions.insert(c.id, c.centre);
             etendue |= rectCentre(c.centre, c.taille);
         }
+        if (grille)
+            grilleFaite = Grille{cadre, libres, etendue, 0};
     }
 
     const bool stage = fenetres.stageActif();
@@ -215,7 +246,7 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
         reset = geo.canvasOffset() != QPointF(0, 0) || full || planChange ||
                 std::abs(geo.canvasScale() - echelleRepos) > 1e-9;
 
-    geo.setSizes(tailles);
+    geo.changerTailles(tailles);
 
     PulseStore &pulse = m_app.pulse();
     pulse.setDimmedAnimationMs(animated ? 120 : 0);
@@ -232,25 +263,23 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
     if (animated) {
         if (!nouvelles.isEmpty()) {
             // A card that just appeared must not fly in from nowhere.
-            QHash<QString, QPointF> avant = geo.positions();
-            QHash<QString, QSizeF> taillesAvant = geo.sizes();
-            for (const QString &id : nouvelles) {
-                if (positions.contains(id))
-                    avant.insert(id, positions.value(id));
-                if (tailles.contains(id))
-                    taillesAvant.insert(id, tailles.value(id));
-            }
-            geo.setPositions(std::move(avant), AnimationLayout::aucune());
-            geo.setSizes(std::move(taillesAvant));
+            QHash<QString, QPointF> avant;
+            for (const QString &id : nouvelles)
+                if (const auto p = positions.constFind(id); p != positions.cend())
+                    avant.insert(id, *p);
+            geo.changerPositions(avant, AnimationLayout::aucune());
         }
         if (!geo.reduceMotion)
             animation = AnimationLayout::easeOut(dureeAnimation(reason));
     }
-    geo.setPositions(std::move(positions), animation);
+    geo.changerPositions(positions, animation);
     if (reset) {
         geo.setCamera(QPointF(0, 0), echelleRepos, animation);
         cameraPanneeParLHumain = false;
     }
+    m_grille = std::move(grilleFaite);
+    if (m_grille)
+        m_grille->version = geo.version();
 
     if (qEnvironmentVariableIsSet("OV_LAYOUT_DEBUG"))
         tracer(reason, W, H, colonnes);

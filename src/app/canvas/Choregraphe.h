@@ -138,6 +138,15 @@ private:
     QStringList m_noeudsNotes;
     QSet<QString> m_epingles;
     double m_posteColumnsBottom = 120;
+    // The free windows the last pass laid out by the grid, in its frame, with the extent of
+    // their tiles and the store's version once written.
+    struct Grille {
+        QRectF cadre;
+        QStringList libres;
+        QRectF etendue;
+        quint64 version = 0;
+    };
+    std::optional<Grille> m_grille;
     std::unique_ptr<Echeance> m_rangement;
     std::unique_ptr<Echeance> m_regard;
     std::unique_ptr<ModeleNoeuds> m_noeuds;

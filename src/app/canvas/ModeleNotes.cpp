@@ -14,7 +14,8 @@ ModeleNotes::ModeleNotes(AppState *app, QObject *parent) : QAbstractListModel(pa
         if (!m_notes.isEmpty())
             emit dataChanged(index(0), index(int(m_notes.size()) - 1), {HeureRole});
     });
-    m_notes = app->notes();
+    m_vues = app->notes();
+    m_notes = m_vues;
 }
 
 int ModeleNotes::rowCount(const QModelIndex &parent) const
@@ -50,7 +51,27 @@ void ModeleNotes::suivre()
 {
     if (!m_app)
         return;
-    const QList<NoteItem> &nouvelles = m_app->notes();
+    const QList<NoteItem> &liste = m_app->notes();
+    if (liste.isSharedWith(m_vues))
+        return;
+    // Notes put at the head, the others unchanged (an add): the rows come at the head, with no
+    // set of every id built to find them.
+    const qsizetype venues = liste.size() - m_vues.size();
+    const auto meme = [](const NoteItem &a, const NoteItem &b) {
+        return a.id.constData() == b.id.constData() && a.text.constData() == b.text.constData() &&
+               a.createdAt == b.createdAt;
+    };
+    bool devant = venues > 0;
+    for (qsizetype i = 0; devant && i < m_vues.size(); ++i)
+        devant = meme(liste[venues + i], m_vues[i]);
+    m_vues = liste;
+    if (devant) {
+        beginInsertRows({}, 0, int(venues - 1));
+        m_notes = liste;
+        endInsertRows();
+        return;
+    }
+    const QList<NoteItem> &nouvelles = liste;
     // Sets, not list scans: a session may hold thousands of notes and one is added at a time.
     QSet<QString> restants;
     restants.reserve(nouvelles.size());

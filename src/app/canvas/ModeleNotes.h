@@ -25,4 +25,5 @@ private:
 
     QPointer<AppState> m_app;
     QList<NoteItem> m_notes;
+    QList<NoteItem> m_vues; // the application's list as last followed
 };

@@ -623,9 +623,46 @@ QImage image(double flou, const QColor &couleur, double coins)
     return sortie;
 }
 
+namespace {
+
+// "point/<blur>/<rgba hex>/<radius>": a disc of that colour over its glow (the colour at 0.75,
+// blurred over `blur` points), as one nine-patch picture: the pill of every note at far zoom
+// shows it, one picture for them all.
+QImage imagePoint(double flou, const QColor &couleur, double coins)
+{
+    static QMutex verrou;
+    static QHash<QString, QImage> images;
+    const QString cle = cleOmbre(flou, couleur, coins);
+    QMutexLocker garde(&verrou);
+    auto it = images.find(cle);
+    if (it == images.end()) {
+        QColor halo = couleur;
+        halo.setAlphaF(couleur.alphaF() * 0.75);
+        QImage point = imageOmbre(flou, halo, coins).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage disque = imageOmbre(0, couleur, coins);
+        const int m = etendue(flou);
+        {
+            QPainter p(&point);
+            p.drawImage(QPointF(m, m), disque);
+        }
+        it = images.insert(cle, point);
+    }
+    return *it;
+}
+
+} // namespace
+
 QImage Fournisseur::requestImage(const QString &id, QSize *taille, const QSize &)
 {
-    const QStringList parts = id.split(u'/');
+    QStringList parts = id.split(u'/');
+    if (parts.size() == 4 && parts[0] == QLatin1StringView("point")) {
+        parts.removeFirst();
+        const QImage img =
+            imagePoint(parts[0].toDouble(), QColor::fromString(u'#' + parts[1]), parts[2].toDouble());
+        if (taille)
+            *taille = img.size();
+        return img;
+    }
     if (parts.size() != 3) {
         if (taille)
             *taille = QSize(1, 1);

@@ -55,6 +55,7 @@ void LayoutStore::setPositions(Positions positions, std::optional<AnimationLayou
     m_positions = std::move(positions);
     m_animationPositions = animation(anim);
     m_touches = std::move(touches);
+    ++m_version;
     emit positionsChanged();
     m_touches.reset();
 }
@@ -67,6 +68,26 @@ void LayoutStore::setPosition(const QString &id, QPointF centre, std::optional<A
     m_positions.insert(id, centre);
     m_animationPositions = animation(anim);
     m_touches = QStringList{id};
+    ++m_version;
+    emit positionsChanged();
+    m_touches.reset();
+}
+
+void LayoutStore::changerPositions(const Positions &valeurs, std::optional<AnimationLayout> anim)
+{
+    QStringList touches;
+    for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it) {
+        const auto avant = m_positions.constFind(it.key());
+        if (avant != m_positions.cend() && *avant == *it)
+            continue;
+        m_positions.insert(it.key(), *it);
+        touches.append(it.key());
+    }
+    if (touches.isEmpty())
+        return;
+    m_animationPositions = animation(anim);
+    m_touches = std::move(touches);
+    ++m_version;
     emit positionsChanged();
     m_touches.reset();
 }
@@ -75,6 +96,7 @@ void LayoutStore::retirerPosition(const QString &id)
 {
     if (m_positions.remove(id)) {
         m_animationPositions = AnimationLayout::aucune();
+        ++m_version;
         emit positionsChanged();
     }
 }
@@ -92,6 +114,7 @@ void LayoutStore::setSizes(Tailles sizes)
         return;
     m_sizes = std::move(sizes);
     m_touches = std::move(touches);
+    ++m_version;
     emit sizesChanged();
     m_touches.reset();
 }
@@ -103,14 +126,35 @@ void LayoutStore::setSize(const QString &id, QSizeF taille)
         return;
     m_sizes.insert(id, taille);
     m_touches = QStringList{id};
+    ++m_version;
+    emit sizesChanged();
+    m_touches.reset();
+}
+
+void LayoutStore::changerTailles(const Tailles &valeurs)
+{
+    QStringList touches;
+    for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it) {
+        const auto avant = m_sizes.constFind(it.key());
+        if (avant != m_sizes.cend() && *avant == *it)
+            continue;
+        m_sizes.insert(it.key(), *it);
+        touches.append(it.key());
+    }
+    if (touches.isEmpty())
+        return;
+    m_touches = std::move(touches);
+    ++m_version;
     emit sizesChanged();
     m_touches.reset();
 }
 
 void LayoutStore::retirerSize(const QString &id)
 {
-    if (m_sizes.remove(id))
+    if (m_sizes.remove(id)) {
+        ++m_version;
         emit sizesChanged();
+    }
 }
 
 void LayoutStore::setSlotJitter(Tailles valeur)

@@ -48,6 +48,9 @@ public:
     void setPosition(const QString &id, QPointF centre,
                      std::optional<AnimationLayout> animation = std::nullopt);
     void retirerPosition(const QString &id);
+    // The given positions written over the others, in place: a pass that places a few nodes
+    // among thousands copies and compares none of the rest.
+    void changerPositions(const Positions &valeurs, std::optional<AnimationLayout> animation = std::nullopt);
     // How the last change of positions is to be shown.
     AnimationLayout animationPositions() const { return m_animationPositions; }
     // While a change of positions or sizes is announced: the ids it gave or changed, when it
@@ -62,6 +65,9 @@ public:
     void setSizes(Tailles sizes);
     void setSize(const QString &id, QSizeF taille);
     void retirerSize(const QString &id);
+    void changerTailles(const Tailles &valeurs);
+    // Counts the changes of positions and sizes: while it holds, no node moved or changed size.
+    quint64 version() const { return m_version; }
 
     const Tailles &slotJitter() const { return m_slotJitter; }
     void setSlotJitter(Tailles valeur);
@@ -124,6 +130,7 @@ private:
     AnimationLayout m_animationCamera;
     Positions m_positions;
     std::optional<QStringList> m_touches;
+    quint64 m_version = 0;
     AnimationLayout m_animationPositions;
     Tailles m_sizes;
     Tailles m_slotJitter;

@@ -225,6 +225,11 @@ QRectF panAccole(const QRectF &zone, const QList<QRectF> &obstacles)
 
 QList<Case> rangerGrille(const QStringList &ids, const QRectF &zone, const QRectF &)
 {
+    return rangerGrilleDepuis(ids, zone, 0);
+}
+
+QList<Case> rangerGrilleDepuis(const QStringList &ids, const QRectF &zone, qsizetype depuis)
+{
     const FormeGrille g = grilleAuto(int(ids.size()), zone.size());
     if (g.rangees <= 0 || g.colonnes <= 0)
         return {};
@@ -232,10 +237,10 @@ QList<Case> rangerGrille(const QStringList &ids, const QRectF &zone, const QRect
     const double w0 = (zone.width() - ecart * (g.colonnes - 1)) / g.colonnes;
     const QSizeF tuile(std::max(w0, plancherLargeur), std::max(h0, plancherHauteur));
     QList<Case> cases;
-    cases.reserve(ids.size());
+    cases.reserve(std::max(ids.size() - depuis, qsizetype(0)));
     // Stepped by the tile as held at the floor: a squeezed zone spreads the tiles past its
     // edges rather than piling them over each other.
-    for (qsizetype i = 0; i < ids.size(); ++i) {
+    for (qsizetype i = std::max(depuis, qsizetype(0)); i < ids.size(); ++i) {
         const int colonne = int(i % g.colonnes), rangee = int(i / g.colonnes);
         cases.append({ids[i],
                       {zone.left() + (tuile.width() + ecart) * colonne + tuile.width() / 2,

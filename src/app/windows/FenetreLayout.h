@@ -65,6 +65,9 @@ QRectF panAccole(const QRectF &zone, const QList<QRectF> &obstacles);
 
 // The four plans. `pleine` is the frame a window alone takes in the scene and preview plans.
 QList<Case> rangerGrille(const QStringList &ids, const QRectF &zone, const QRectF &pleine = {});
+// The grid's cases of ids[depuis] on: the tiles of the first ones stay where the whole grid puts
+// them as long as the number of ids keeps its shape.
+QList<Case> rangerGrilleDepuis(const QStringList &ids, const QRectF &zone, qsizetype depuis);
 QList<Case> rangerColonnes(const QStringList &ids, const QRectF &zone);
 QList<Case> rangerScene(const QStringList &ids, const QRectF &zone, const QRectF &pleine);
 QList<Case> rangerApercuAgents(const QStringList &ids, const QRectF &zone, const QRectF &pleine,

@@ -129,6 +129,60 @@ TEST_F(ChantierDesCartes, CardsStayThroughASmallPanGoFarAwayAndLeaveWithTheirLoa
     EXPECT_EQ(chantier.nombre("carte"), avantRetrait - 1);
 }
 
+// A change that touches a few nodes (one card sent far, a far note brought near, a note born in
+// view, a face moved at far zoom) ends where a builder weighing every node at once ends.
+TEST_F(ChantierDesCartes, ChangesToAFewNodesEndAsAWholeEvaluationWould)
+{
+    const auto etatsDe = [](const std::vector<std::unique_ptr<QObject>> &liste) {
+        QStringList etats;
+        // A face stands at its node's rectangle; what a loader no longer shows has no place.
+        for (const auto &c : liste) {
+            const QString forme = c->property("forme").toString();
+            const QRectF cadre = c->property("cadre").toRectF();
+            etats.append(forme == "pastille" || forme == "vignette"
+                             ? QStringLiteral("%1 %2,%3").arg(forme).arg(cadre.x()).arg(cadre.y())
+                             : forme);
+        }
+        return etats;
+    };
+    struct Cas {
+        QRectF vu;
+        double echelle;
+    };
+    for (const Cas &cas : {Cas{QRectF(0, 0, 1400, 900), 1}, Cas{QRectF(0, 0, 14000, 9000), 0.1}}) {
+        SCOPED_TRACE(cas.echelle);
+        voir(cas.vu, cas.echelle);
+        ASSERT_NE(forme(0), "");
+        geo.setPosition(QStringLiteral("note.0"), {5900, 13900});
+        geo.setPosition(QStringLiteral("note.399"), {700, 400});
+        const QString nouvelle = QStringLiteral("note.n%1").arg(chargeurs.size());
+        geo.setPosition(nouvelle, {300, 300});
+        geo.setSize(nouvelle, {260, 150});
+        chargeurs.push_back(std::make_unique<QObject>());
+        chantier.inscrire(chargeurs.back().get(), nouvelle);
+        ASSERT_TRUE(wxtest::attendre([&] { return chantier.auRepos(); }));
+        EXPECT_EQ(forme(0), "");
+        EXPECT_NE(forme(cote * cote - 1), "");
+        EXPECT_NE(forme(int(chargeurs.size()) - 1), "");
+
+        ChantierCartes tout;
+        std::vector<std::unique_ptr<QObject>> autres;
+        tout.setGeo(&geo);
+        for (qsizetype i = 0; i < qsizetype(chargeurs.size()); ++i) {
+            autres.push_back(std::make_unique<QObject>());
+            tout.inscrire(autres.back().get(), i < cote * cote ? QStringLiteral("note.%1").arg(i)
+                                                               : QStringLiteral("note.n%1").arg(i));
+        }
+        tout.setVu(cas.vu);
+        tout.setEchelle(cas.echelle);
+        ASSERT_TRUE(wxtest::attendre([&] { return tout.auRepos(); }));
+        EXPECT_EQ(etatsDe(chargeurs), etatsDe(autres));
+
+        geo.setPosition(QStringLiteral("note.0"), QPointF(150, 100));
+        geo.setPosition(QStringLiteral("note.399"), QPointF(150 + 300 * 19, 100 + 200 * 19));
+    }
+}
+
 // With the zoom tiers turned off a card keeps its full face at every scale.
 TEST_F(ChantierDesCartes, WithoutZoomTiersEveryNoteInViewHasItsCard)
 {

@@ -1,6 +1,7 @@
 #include "app/canvas/CanvasDeTest.h"
 
 #include "canvas/PalierCanvas.h"
+#include "scenes/NotesCanvas.h"
 #include "shell/PulseStore.h"
 #include "windows/FenetreLayout.h"
 
@@ -118,7 +119,8 @@ TEST_F(PasseLayout, ASqueezedZoneNeverPilesTheWindows)
         for (const auto &plan : plans)
             for (int n = 2; n <= 9; ++n) {
                 SCOPED_TRACE(std::string(serrage.quoi) + ", " +
-                             (plan ? toRaw(*plan).toStdString() : std::string("auto")) + " × " + std::to_string(n));
+                             (plan ? toRaw(*plan).toStdString() : std::string("auto")) + " × " +
+                             std::to_string(n));
                 preparer(serrage.viewport);
                 choreo().sources.brevetOuvert = [p = serrage.panneaux] { return p; };
                 fenetres().setVoliereVisible(serrage.panneaux);
@@ -390,6 +392,46 @@ TEST_F(PasseLayout, WritesPositionsOnceAndSizesOnceWithTheReasonsEase)
     geo().setPositions({});
     choreo().choreograph("test");
     EXPECT_EQ(geo().animationPositions(), AnimationLayout::aucune());
+}
+
+// Notes added one at a time, through grids of changing shape, lie where a pass that lays every
+// window out from nothing puts them; an add that keeps the grid's shape moves no other note,
+// and a note dragged away goes back to its tile at the next add, as a whole pass would send it.
+TEST_F(PasseLayout, NotesAddedOneByOneLieWhereAWholePassPutsThem)
+{
+    preparer();
+    std::optional<QStringList> touches;
+    QObject::connect(&geo(), &LayoutStore::positionsChanged, &geo(), [&] {
+        if (geo().touches())
+            touches = *geo().touches();
+    });
+    int formesGardees = 0;
+    for (int n = 1; n <= 60; ++n) {
+        SCOPED_TRACE(n);
+        if (n == 41)
+            geo().setPosition(QStringLiteral("note.") + etat->notes().at(20).id, {5000, 5000});
+        touches.reset();
+        NotesCanvas::addNote(*etat, QStringLiteral("Note %1").arg(n));
+        const QString nouvelle = QStringLiteral("note.") + etat->notes().first().id;
+        const LayoutStore::Positions positions = geo().positions();
+        const LayoutStore::Tailles tailles = geo().sizes();
+        ASSERT_EQ(positions.size(), n);
+
+        const QSizeF zone(zone1440.size());
+        if (n > 1 && n != 41 &&
+            FenetreLayout::grilleAuto(n, zone) == FenetreLayout::grilleAuto(n - 1, zone)) {
+            EXPECT_EQ(touches, QStringList{nouvelle}) << "only the new note is placed";
+            ++formesGardees;
+        }
+
+        // The same notes laid out from nothing.
+        geo().setPositions({});
+        geo().setSizes({});
+        choreo().choreograph(QStringLiteral("note-add"));
+        EXPECT_EQ(geo().positions(), positions);
+        EXPECT_EQ(geo().sizes(), tailles);
+    }
+    EXPECT_GT(formesGardees, 20) << "the grid kept its shape through many of the adds";
 }
 
 TEST_F(PasseLayout, NoFreeWindowMovesNothingButTheCameraRuleAndTheDimmingStillApply)

@@ -1,0 +1,59 @@
+#include "canvas/ModeleNotes.h"
+
+#include "app/state/EtatDeTest.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+class ModeleDesNotes : public wxtest::EtatDeTest {
+protected:
+    QStringList lignes(const ModeleNotes &m) const
+    {
+        QStringList textes;
+        for (int i = 0; i < m.rowCount(); ++i)
+            textes.append(m.data(m.index(i), ModeleNotes::TexteRole).toString());
+        return textes;
+    }
+    static NoteItem note(const QString &texte) { return NoteItem::nouvelle(texte); }
+};
+
+// The rows follow the list, the newest note first (the order the canvas stacks them in): a note
+// put at the head is one row inserted there, the others kept; a note that goes takes its row, a
+// changed text changes its row, and a list in another order is taken anew.
+TEST_F(ModeleDesNotes, ANewNoteIsARowAtTheHeadAndTheOthersKeepTheirs)
+{
+    AppState &app = construire();
+    const NoteItem a = note("a"), b = note("b"), c = note("c");
+    app.setNotes({b, a});
+    ModeleNotes modele(&app);
+    EXPECT_EQ(lignes(modele), (QStringList{"b", "a"}));
+
+    QSignalSpy inserees(&modele, &QAbstractItemModel::rowsInserted);
+    QSignalSpy retirees(&modele, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changees(&modele, &QAbstractItemModel::dataChanged);
+    QSignalSpy refaites(&modele, &QAbstractItemModel::modelReset);
+    app.setNotes({c, b, a});
+    EXPECT_EQ(lignes(modele), (QStringList{"c", "b", "a"}));
+    ASSERT_EQ(inserees.count(), 1);
+    EXPECT_EQ(inserees[0][1].toInt(), 0);
+    EXPECT_EQ(inserees[0][2].toInt(), 0);
+
+    app.setNotes({c, a});
+    EXPECT_EQ(lignes(modele), (QStringList{"c", "a"}));
+    ASSERT_EQ(retirees.count(), 1);
+    EXPECT_EQ(retirees[0][1].toInt(), 1);
+
+    NoteItem c2 = c;
+    c2.text = QStringLiteral("c, relue");
+    app.setNotes({c2, a});
+    EXPECT_EQ(lignes(modele), (QStringList{"c, relue", "a"}));
+    EXPECT_EQ(changees.count(), 1);
+
+    app.setNotes({a, c2});
+    EXPECT_EQ(lignes(modele), (QStringList{"a", "c, relue"}));
+    EXPECT_EQ(refaites.count(), 1);
+    EXPECT_EQ(inserees.count(), 1) << "nothing was added along the way";
+}
+
+} // namespace
