@@ -1,9 +1,11 @@
-// The real cockpit's root view with live terminal cards: one, then sixteen, in one run, each
-// in tmux running a stand-in agent that redraws its whole screen 60 times a second (the
-// script installs it as the only agent tool of a throw-away HOME). Frame times as the canvas
-// bench measures them, same window and renderer for both: median and 95th percentile.
+// The real cockpit's root view with live terminal cards: one, then sixteen, in turn over three
+// rounds in one run, each in tmux running a stand-in agent that redraws its whole screen 60
+// times a second (the script installs it as the only agent tool of a throw-away HOME). Frame
+// times as the canvas bench measures them, same window and renderer for both: each round's
+// median and 95th percentile, then min / median / max over the rounds.
 #include "../commun/ChronoImages.h"
 #include "../commun/RacineBanc.h"
+#include "../commun/Rondes.h"
 
 #include "canvas/RaccourcisCanvas.h"
 #include "mainwindow/VueRacine.h"
@@ -75,6 +77,27 @@ std::optional<banc::Mesure> ouvrirEtMesurer(QQuickWindow *fenetre, AppState &app
     return chrono.arreter();
 }
 
+// Every terminal closed, and gone from the store, before the next side opens its own.
+bool toutFermer(AppState &app)
+{
+    QStringList ouverts;
+    for (const SessionTerminal &s : app.terminaux().sessions())
+        ouverts << s.sessionId;
+    for (const QString &id : ouverts)
+        app.posteTerminaux().fermerTerminal(id, false);
+    QDeadlineTimer limite(30'000);
+    while (!app.terminaux().sessions().isEmpty()) {
+        if (limite.hasExpired()) {
+            std::fprintf(stderr, "%lld terminal(s) still open 30 s after closing\n",
+                         qint64(app.terminaux().sessions().size()));
+            return false;
+        }
+        banc::attendre(100);
+    }
+    banc::attendre(500);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -91,28 +114,45 @@ int main(int argc, char **argv)
     banc::RacineBanc racine(app);
     QQuickWindow *fenetre = racine.fenetre;
 
-    const auto un = ouvrirEtMesurer(fenetre, app, 1);
-    const auto seize = un ? ouvrirEtMesurer(fenetre, app, 16) : std::nullopt;
-    QStringList ouverts;
-    for (const SessionTerminal &s : app.terminaux().sessions())
-        ouverts << s.sessionId;
-    for (const QString &id : ouverts)
-        app.posteTerminaux().fermerTerminal(id, false);
-    banc::attendre(500);
-    // No figure to compare: the script reads a status of 2 as a run that could not measure.
-    if (!un || !seize) {
-        std::fprintf(stderr, "the terminals did not all start\n");
-        return 2;
+    // One terminal, then sixteen, and again: the machine's load falls on both sides alike.
+    constexpr int rondes = 3;
+    std::vector<double> medianesUn, p95Un, medianesSeize, p95Seize, rapports;
+    for (int ronde = 1; ronde <= rondes; ++ronde) {
+        const auto un = ouvrirEtMesurer(fenetre, app, 1);
+        const auto seize = un ? ouvrirEtMesurer(fenetre, app, 16) : std::nullopt;
+        const bool fermes = toutFermer(app);
+        // No figure to compare: the script reads a status of 2 as a run that could not measure.
+        if (!un || !seize || !fermes) {
+            std::fprintf(stderr, "the terminals did not all start, or did not all close\n");
+            return 2;
+        }
+        std::printf("round %d\n", ronde);
+        banc::ligne("1 live terminal", *un);
+        banc::ligne("16 live terminals", *seize);
+        if (banc::sansImage({*un, *seize}))
+            return 2;
+        medianesUn.push_back(un->mediane);
+        p95Un.push_back(un->p95);
+        medianesSeize.push_back(seize->mediane);
+        p95Seize.push_back(seize->p95);
+        rapports.push_back(seize->mediane / std::max(un->mediane, 1e-9));
     }
 
-    banc::ligne("1 live terminal", *un);
-    banc::ligne("16 live terminals", *seize);
-    if (banc::sansImage({*un, *seize}))
-        return 2;
-    const double rapport = seize->mediane / std::max(un->mediane, 1e-9);
-    std::printf("16 / 1 median: %.2f×, p95 with 16: %.2f ms\n", rapport, seize->p95);
-    std::printf("goal (16 / 1 median ≤ 1.3×): %.2f×, %s\n", rapport, rapport <= 1.3 ? "met" : "NOT met");
-    std::printf("goal (p95 ≤ 16 ms with 16): %.2f ms, %s\n", seize->p95,
-                seize->p95 <= 16 ? "met" : "NOT met");
-    return rapport <= 1.3 && seize->p95 <= 16 ? 0 : 1;
+    const auto ecrire = [](const char *nom, const std::vector<double> &v, const char *unite, int decimales) {
+        std::printf("%-28s %s (min / median / max of %d rounds)\n", nom,
+                    banc::texte(banc::resumer(v), unite, decimales).c_str(), int(v.size()));
+    };
+    ecrire("1 terminal, median:", medianesUn, "ms", 2);
+    ecrire("1 terminal, p95:", p95Un, "ms", 2);
+    ecrire("16 terminals, median:", medianesSeize, "ms", 2);
+    ecrire("16 terminals, p95:", p95Seize, "ms", 2);
+    ecrire("16 / 1, each round's medians:", rapports, "×", 2);
+    const double rapport =
+        banc::resumer(medianesSeize).mediane / std::max(banc::resumer(medianesUn).mediane, 1e-9);
+    const double p95 = banc::resumer(p95Seize).mediane;
+    std::printf("goal (16 / 1 median ≤ 1.3×, medians of the rounds): %.2f×, %s\n", rapport,
+                rapport <= 1.3 ? "met" : "NOT met");
+    std::printf("goal (p95 ≤ 16 ms with 16, median of the rounds): %.2f ms, %s\n", p95,
+                p95 <= 16 ? "met" : "NOT met");
+    return rapport <= 1.3 && p95 <= 16 ? 0 : 1;
 }

@@ -3,17 +3,17 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLoggingCategory>
-#include <QGlyphRun>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
-#include <QVarLengthArray>
 #include <QTimer>
 #include <QUrl>
+#include <QVarLengthArray>
 
 #include "kit/agents/GeometrieTerminal.h"
 #include "kit/transfer/BecqueeRetour.h"
@@ -49,10 +49,18 @@ int boutonSouris(Qt::MouseButton b)
     }
 }
 
+// Scales this close are the same: a band painted at one and shown at the other loses or
+// repeats at most a column of pixels in five hundred.
+constexpr qreal toleranceEchelle = 0.002;
+
+bool memeEchelle(qreal a, qreal b)
+{
+    return std::abs(a - b) <= toleranceEchelle * std::max(a, b);
+}
+
 } // namespace
 
-VueEmulateur::VueEmulateur(EcranTerminal *ecran, QQuickItem *parent)
-    : QQuickItem(parent), m_ecran(ecran)
+VueEmulateur::VueEmulateur(EcranTerminal *ecran, QQuickItem *parent) : QQuickItem(parent), m_ecran(ecran)
 {
     setFlag(QQuickItem::ItemHasContents, true);
     setAcceptedMouseButtons(Qt::AllButtons);
@@ -69,6 +77,8 @@ VueEmulateur::VueEmulateur(EcranTerminal *ecran, QQuickItem *parent)
     };
     connect(this, &QQuickItem::visibleChanged, this, reexaminer);
     connect(this, &QQuickItem::windowChanged, this, reexaminer);
+    connect(this, &QQuickItem::windowChanged, this,
+            [this](QQuickWindow *fenetre) { suivreEchelle(fenetre); });
     chercheurChemin = &BecqueeRetour::cheminSousLaColonne;
     // Web addresses go to the system's default handler unless the owner says otherwise.
     ouvrirLien = [](const QString &lien) { OuvreurFichiers::ouvrir(lien); };
@@ -95,14 +105,15 @@ void VueEmulateur::definirPolice(const QFont &police)
         m_polices[style] = QRawFont::fromFont(*styles[style]);
         // Only glyphs of the font itself, at its own advance: a fallback font's glyph could
         // be wider than a cell.
-        const bool memeChasse = qFuzzyCompare(QFontMetricsF(*styles[style]).horizontalAdvance(u'M'), m_cellule.width());
+        const bool memeChasse =
+            qFuzzyCompare(QFontMetricsF(*styles[style]).horizontalAdvance(u'M'), m_cellule.width());
         for (char16_t u = 0; u < 128; ++u) {
             quint32 glyphe = 0;
             int n = 1;
             const QChar ch(u);
-            if (memeChasse && u > 32 && u < 127 && m_polices[style].isValid()
-                && m_polices[style].glyphIndexesForChars(&ch, 1, &glyphe, &n) && n == 1
-                && m_polices[style].supportsCharacter(ch))
+            if (memeChasse && u > 32 && u < 127 && m_polices[style].isValid() &&
+                m_polices[style].glyphIndexesForChars(&ch, 1, &glyphe, &n) && n == 1 &&
+                m_polices[style].supportsCharacter(ch))
                 m_glyphesAscii[style][u] = glyphe;
             else
                 m_glyphesAscii[style][u] = 0;
@@ -361,8 +372,12 @@ QImage VueEmulateur::peindreBande(const BandeDessinee &etat, int bande, qreal dp
     // A new image each time: the texture made from the last one may not have uploaded it yet.
     QImage image(std::max(1, int(std::ceil(etat.cadre.width() * dpr))),
                  std::max(1, int(std::ceil(etat.cadre.height() * dpr))), QImage::Format_RGB32);
-    image.setDevicePixelRatio(dpr);
+    // The image keeps the window's ratio; the scale the view shows at, below it, is the
+    // painter's (an image's ratio under 1 places what it holds wrongly).
+    const qreal dprFenetre = window() ? window()->effectiveDevicePixelRatio() : dpr;
+    image.setDevicePixelRatio(dprFenetre);
     QPainter p(&image);
+    p.scale(dpr / dprFenetre, dpr / dprFenetre);
     p.translate(0, -etat.cadre.top());
     const int premiere = bande * rangeesParBande;
     peindreRangees(&p, premiere, premiere + rangeesParBande, etat.cadre.top(), etat.cadre.bottom());
@@ -372,6 +387,60 @@ QImage VueEmulateur::peindreBande(const BandeDessinee &etat, int bande, qreal dp
 bool VueEmulateur::logiciel(const QQuickWindow *fenetre)
 {
     return fenetre->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+}
+
+qreal VueEmulateur::echelleEcran() const
+{
+    if (width() <= 0 || height() <= 0)
+        return 1;
+    const QRectF vu = mapRectToScene(QRectF(0, 0, width(), height()));
+    // A card turning over shows narrower than it is: its height still tells its scale.
+    return std::clamp<qreal>(std::max(vu.width() / width(), vu.height() / height()), 1.0 / 16, 4);
+}
+
+qreal VueEmulateur::echellePeinte() const
+{
+    const QQuickWindow *fenetre = window();
+    return fenetre && logiciel(fenetre) && m_echelle > 0 ? m_echelle : 1;
+}
+
+qreal VueEmulateur::ratioPeinture(const QQuickWindow *fenetre) const
+{
+    return fenetre->effectiveDevicePixelRatio() * (logiciel(fenetre) && m_echelle > 0 ? m_echelle : 1);
+}
+
+void VueEmulateur::suivreEchelle(QQuickWindow *fenetre)
+{
+    QObject::disconnect(m_suiviEchelle);
+    if (fenetre && logiciel(fenetre))
+        m_suiviEchelle = connect(fenetre, &QQuickWindow::afterAnimating, this, [this] { surImageFenetre(); });
+}
+
+void VueEmulateur::surImageFenetre()
+{
+    if (m_echelle <= 0 || !isVisible())
+        return;
+    const qreal vue = echelleEcran();
+    if (vue == m_echelleVue)
+        return;
+    m_echelleVue = vue;
+    if (!m_reglageEchelle) {
+        m_reglageEchelle = new QTimer(this);
+        m_reglageEchelle->setSingleShot(true);
+        m_reglageEchelle->setInterval(reglageEchelleMs);
+        // While the camera moves, the bands are drawn scaled as they are; painting each step
+        // of a zoom anew would cost more than the zoom's frames.
+        connect(m_reglageEchelle, &QTimer::timeout, this, [this] {
+            if (memeEchelle(m_echelleVue, m_echelle))
+                return;
+            m_echelle = m_echelleVue;
+            toutRepeindre();
+        });
+    }
+    if (memeEchelle(vue, m_echelle))
+        m_reglageEchelle->stop();
+    else
+        m_reglageEchelle->start();
 }
 
 bool VueEmulateur::plupartChangent(const QList<BandeDessinee> &etats) const
@@ -396,8 +465,8 @@ bool VueEmulateur::tenueEnCours(const QList<BandeDessinee> &etats) const
     // A screen redrawn again and again (a TUI, a progress display) reaches the view in pieces
     // at times: it stays in one piece until the redraws stop, rather than going to bands and
     // back, every band painted and sent up again each way.
-    return m_dUnBloc && etats.size() == m_bandes.size()
-           && maintenant() - m_toutChange < std::uint64_t(tenueEntiereMs) * 1'000'000;
+    return m_dUnBloc && etats.size() == m_bandes.size() &&
+           maintenant() - m_toutChange < std::uint64_t(tenueEntiereMs) * 1'000'000;
 }
 
 QImage VueEmulateur::peindreTout(const QList<BandeDessinee> &etats, qreal dpr)
@@ -432,7 +501,10 @@ void VueEmulateur::updatePolish()
     QQuickWindow *fenetre = window();
     if (!fenetre || !isVisible() || width() <= 0 || height() <= 0)
         return;
-    const qreal dpr = fenetre->effectiveDevicePixelRatio();
+    const bool soft = logiciel(fenetre);
+    if (soft && m_echelle <= 0)
+        m_echelle = m_echelleVue = echelleEcran();
+    const qreal dpr = ratioPeinture(fenetre);
     const QRgb encreDefaut = m_ecran ? m_ecran->encreParDefaut().rgb() : 0;
     const int n = nombreBandes();
     QList<BandeDessinee> etats;
@@ -441,14 +513,16 @@ void VueEmulateur::updatePolish()
         etats.push_back(bandeDessinee(b, n, encreDefaut));
     // The bands the window shows are only read here: the render thread writes them while
     // this thread waits for the synchronisation.
-    const bool entiere = plupartChangent(etats) || tenueEnCours(etats);
+    const bool entiere = !soft && (plupartChangent(etats) || tenueEnCours(etats));
     if (entiere)
         m_prepareeEntiere = peindreTout(etats, dpr);
     m_preparees.reserve(n);
     for (int b = 0; b < n; ++b) {
         BandePreparee bande{std::move(etats[b]), {}};
-        // Leaving the single texture, every band needs one of its own.
-        if (!entiere && (m_dUnBloc || b >= m_bandes.size() || !(bande.etat == m_bandes[b])))
+        // Leaving the single texture, every band needs one of its own. The software renderer
+        // draws each band from a texture of its own in any case: only the changed ones.
+        const bool change = b >= m_bandes.size() || !(bande.etat == m_bandes[b]);
+        if (!entiere && (change || (m_dUnBloc && !soft)))
             bande.image = peindreBande(bande.etat, b, dpr);
         m_preparees.push_back(std::move(bande));
     }
@@ -475,7 +549,12 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         m_dUnBloc = false;
     }
     const int n = nombreBandes();
-    const qreal dpr = fenetre->effectiveDevicePixelRatio();
+    const bool soft = logiciel(fenetre);
+    if (soft && m_echelle <= 0)
+        m_echelle = m_echelleVue = echelleEcran();
+    const qreal dpr = ratioPeinture(fenetre);
+    // Painted at the scale it shows at, a band maps pixel for pixel: sampled, not blended.
+    const bool net = soft && memeEchelle(echelleEcran(), m_echelle);
     if (m_versionPreparee != m_version || m_dprPrepare != dpr || preparees.size() != n) {
         preparees.clear();
         prepareeEntiere = QImage();
@@ -484,7 +563,8 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     QList<BandeDessinee> etats;
     etats.reserve(n);
     for (int b = 0; b < n; ++b)
-        etats.push_back(preparees.isEmpty() ? bandeDessinee(b, n, encreDefaut) : std::move(preparees[b].etat));
+        etats.push_back(preparees.isEmpty() ? bandeDessinee(b, n, encreDefaut)
+                                            : std::move(preparees[b].etat));
     // When most bands changed (a full-screen redraw), the view goes up as one texture that
     // every band's node draws from, in one batch, rather than a texture and a draw per band.
     const bool plupart = plupartChangent(etats);
@@ -521,28 +601,21 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         noeud->setOwnsTexture(proprietaire);
         noeud->setSourceRect(source.isEmpty() ? QRectF(QPointF(0, 0), texture->textureSize()) : source);
         noeud->setRect(cadre);
-        noeud->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
+        noeud->setFiltering(smooth() && !net ? QSGTexture::Linear : QSGTexture::Nearest);
         noeud->markDirty(QSGNode::DirtyMaterial | QSGNode::DirtyGeometry);
     };
     m_bandes.resize(n);
 
     bool peint = false;
-    if (entiere) {
+    if (entiere && !soft) {
         // One texture for every band's node, owned by the first: the nodes draw as one batch.
-        // The software renderer, which draws node by node, gets each band's part on its own.
         const QImage image = prepareeEntiere.isNull() ? peindreTout(etats, dpr) : prepareeEntiere;
-        const bool partagee = !logiciel(fenetre);
-        QSGTexture *texture = partagee ? fenetre->createTextureFromImage(image, QQuickWindow::TextureIsOpaque) : nullptr;
+        QSGTexture *texture = fenetre->createTextureFromImage(image, QQuickWindow::TextureIsOpaque);
         QSGNode *enfant = racine->firstChild();
         int y = 0;
         for (int b = 0; b < n; ++b, enfant = enfant->nextSibling()) {
             const int h = std::max(1, int(std::ceil(etats[b].cadre.height() * dpr)));
-            const QRect source(0, y + 1, image.width(), h);
-            if (partagee)
-                poser(enfant, texture, b == 0, source, etats[b].cadre);
-            else
-                poser(enfant, fenetre->createTextureFromImage(image.copy(source), QQuickWindow::TextureIsOpaque), true,
-                      QRectF(), etats[b].cadre);
+            poser(enfant, texture, b == 0, QRect(0, y + 1, image.width(), h), etats[b].cadre);
             y += h + 2;
             m_bandes[b] = std::move(etats[b]);
         }
@@ -551,7 +624,8 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         QSGNode *enfant = racine->firstChild();
         for (int b = 0; b < n; ++b, enfant = enfant->nextSibling()) {
             auto *noeud = static_cast<QSGImageNode *>(enfant);
-            if (!quitteEntiere && noeud->texture() && etats[b] == m_bandes[b])
+            // The software renderer's bands have textures of their own even in one piece.
+            if ((soft || !quitteEntiere) && noeud->texture() && etats[b] == m_bandes[b])
                 continue;
             QImage image = preparees.isEmpty() ? QImage() : std::move(preparees[b].image);
             if (image.isNull()) {

@@ -25,7 +25,9 @@ class QTimer;
 // changed (a full-screen redraw), the whole view goes up as one texture that every band draws
 // from, in one batch, and stays so while such redraws keep coming. Bands are painted on the
 // GUI thread while the items are polished, so the render thread only uploads them and draws
-// the previous frame meanwhile.
+// the previous frame meanwhile. Under the software renderer, which draws every band itself on
+// one thread, bands are painted at the size the view has on screen, once a zoom has settled,
+// and only those that changed: a card shown small costs the pixels it shows.
 class VueEmulateur : public QQuickItem {
     Q_OBJECT
 public:
@@ -47,6 +49,8 @@ public:
     static constexpr int tenueEntiereMs = 250;
     // Output this soon after a key typed here is its echo: drawn at once.
     static constexpr int delaiEchoMs = 150;
+    // A zoom still this long: the software renderer's bands are painted again at the new size.
+    static constexpr int reglageEchelleMs = 150;
 
     explicit VueEmulateur(EcranTerminal *ecran, QQuickItem *parent = nullptr);
 
@@ -93,6 +97,11 @@ public:
 
     // The window shows the view as one texture rather than band by band (read between frames).
     bool dUnBloc() const { return m_dUnBloc; }
+    // How much larger than its own size the view shows in the window.
+    qreal echelleEcran() const;
+    // The scale the bands are painted at: 1 on a GPU, where the texture is scaled as it is
+    // drawn; under the software renderer, the view's scale on screen when it last settled.
+    qreal echellePeinte() const;
 
     // Latency trace (WX_PERF=1): the child's output is about to reach the screen model.
     void noterSortieRecue();
@@ -149,6 +158,12 @@ private:
     // edge rows.
     QImage peindreTout(const QList<BandeDessinee> &etats, qreal dpr);
     static bool logiciel(const QQuickWindow *fenetre);
+    // Device pixels per unit of the view in the bands painted for this window.
+    qreal ratioPeinture(const QQuickWindow *fenetre) const;
+    // At each frame the window draws: a zoom that has moved the view's scale on screen is
+    // painted at that scale once it stays there.
+    void suivreEchelle(QQuickWindow *fenetre);
+    void surImageFenetre();
     // At least half the bands show something new against what the window shows: the view
     // goes up whole.
     bool plupartChangent(const QList<BandeDessinee> &etats) const;
@@ -211,7 +226,7 @@ private:
     quint64 m_version = 1;
     // The window shows the whole view as one texture (after a change to most bands).
     bool m_dUnBloc = false;
-    std::uint64_t m_toutChange = 0; // when most bands last changed (monotonic ns)
+    std::uint64_t m_toutChange = 0;     // when most bands last changed (monotonic ns)
     std::uint64_t m_derniereSortie = 0; // when output last reached the screen (ns)
     std::uint64_t m_derniereFrappe = 0; // when a key was last typed here (ns)
     bool m_sortieEnAttente = false;
@@ -220,4 +235,10 @@ private:
     QImage m_prepareeEntiere;
     quint64 m_versionPreparee = 0;
     qreal m_dprPrepare = 0;
+    // Software renderer: the scale the bands are painted at (0 until the first), the scale
+    // last seen on screen, and the wait for a zoom to settle.
+    qreal m_echelle = 0;
+    qreal m_echelleVue = 0;
+    QTimer *m_reglageEchelle = nullptr;
+    QMetaObject::Connection m_suiviEchelle;
 };

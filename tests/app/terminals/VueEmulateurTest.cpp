@@ -1,11 +1,12 @@
+#include "terminals/VueEmulateur.h"
 #include "shell/Cadence.h"
 #include "terminals/EcranTerminal.h"
-#include "terminals/VueEmulateur.h"
 
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTest>
 
 #include "support/Attente.h"
@@ -33,7 +34,8 @@ QImage cellParCellule(const EcranTerminal &ecran, const VueEmulateur &vue, QSize
             QColor fond = cel.fondDefaut ? fondVue : QColor(cel.fond);
             if (cel.inverse)
                 std::swap(encre, fond);
-            const QRectF cadre(c * cell.width(), r * cell.height(), cell.width() * cel.largeur, cell.height());
+            const QRectF cadre(c * cell.width(), r * cell.height(), cell.width() * cel.largeur,
+                               cell.height());
             if (!cel.fondDefaut || cel.inverse)
                 p.fillRect(cadre, fond);
             QFont f = vue.police();
@@ -151,7 +153,8 @@ TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
 {
     EcranTerminal ecran(30, 14);
     for (int i = 0; i < 20; ++i)
-        ecran.alimenter(QStringLiteral("ligne %1 \x1b[3%2mcouleur\x1b[0m fin\r\n").arg(i).arg(1 + i % 6).toUtf8());
+        ecran.alimenter(
+            QStringLiteral("ligne %1 \x1b[3%2mcouleur\x1b[0m fin\r\n").arg(i).arg(1 + i % 6).toUtf8());
     ecran.alimenter("derniere");
     VueEmulateur vue(&ecran);
     std::uint64_t t = 1'000'000'000;
@@ -197,14 +200,20 @@ TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
     apresTenue();
     // Rows rewritten with the cursor put back where it was (ESC 7 / ESC 8), so only their
     // bands change. Row 9, in the second band:
-    sortie("\x1b" "7\x1b[9;1H\x1b[2K\x1b[1;32mNEUF NEUF NEUF NEUF NEUF\x1b[0m\x1b" "8");
+    sortie("\x1b"
+           "7\x1b[9;1H\x1b[2K\x1b[1;32mNEUF NEUF NEUF NEUF NEUF\x1b[0m\x1b"
+           "8");
     comparer("one row changed, leaving the single piece");
     EXPECT_FALSE(vue.dUnBloc()) << "one band of three goes up alone";
-    sortie("\x1b" "7\x1b[2;5H\x1b[7mXX\x1b[0m\x1b" "8");
+    sortie("\x1b"
+           "7\x1b[2;5H\x1b[7mXX\x1b[0m\x1b"
+           "8");
     comparer("a row of the first band changed");
     EXPECT_FALSE(vue.dUnBloc());
     // Two bands of three, the last one (the cursor's) still: most of the screen.
-    sortie("\x1b" "7\x1b[3;1H\x1b[2KTROIS\x1b[8;1H\x1b[2KHUIT\x1b" "8");
+    sortie("\x1b"
+           "7\x1b[3;1H\x1b[2KTROIS\x1b[8;1H\x1b[2KHUIT\x1b"
+           "8");
     comparer("two bands of three changed");
     EXPECT_TRUE(vue.dUnBloc()) << "most bands changed: one piece";
     // A full-screen redraw, as a TUI does: every band changed.
@@ -215,27 +224,97 @@ TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
     comparer("every row redrawn");
     EXPECT_TRUE(vue.dUnBloc()) << "a full redraw goes up in one piece";
     // Right after it, a redraw that reaches the view in pieces keeps it in one.
-    sortie("\x1b" "7\x1b[5;1H\x1b[2Kcinq\x1b" "8");
+    sortie("\x1b"
+           "7\x1b[5;1H\x1b[2Kcinq\x1b"
+           "8");
     comparer("one row changed just after the full redraw");
     EXPECT_TRUE(vue.dUnBloc()) << "redraws still coming: one piece";
     apresTenue();
     sortie("\x1b[14;1H\x1b[2Kbas");
     comparer("then one row of the last band");
     EXPECT_FALSE(vue.dUnBloc());
-    sortie("\x1b" "7\x1b[2;1H\x1b[2Kdeux\x1b" "8");
+    sortie("\x1b"
+           "7\x1b[2;1H\x1b[2Kdeux\x1b"
+           "8");
     comparer("then a row of the first band");
     vue.defiler(3);
     comparer("scrolled back three lines");
     vue.defiler(-3);
     comparer("back to the live screen");
     // Grown by a band's height: the new band joins the tree already on screen.
-    const QSize haute(taille.width(), taille.height() + int(std::ceil(VueEmulateur::rangeesParBande * cell.height())));
+    const QSize haute(taille.width(),
+                      taille.height() + int(std::ceil(VueEmulateur::rangeesParBande * cell.height())));
     fenetre.resize(haute);
     vue.setSize(haute);
     sortie("\x1b[1;1HPLUS HAUT");
     const QImage vu = fenetre.grabWindow();
     ASSERT_EQ(vu.size(), haute);
     EXPECT_EQ(vu.pixelColor(2, haute.height() - 3), fond) << "the new band is drawn: the view's background";
+}
+
+// Under the software renderer a view shown smaller than its size (a card on a zoomed-out
+// canvas) is painted at the size it shows: the window shows what painting the view straight at
+// that scale gives, not a full-size picture shrunk. A zoom that settles elsewhere paints it
+// again at the new scale, and a row changed afterwards is painted at that scale too (no band
+// left at the old one).
+TEST(VueEmulateur, ShownSmallerItIsPaintedAtTheSizeItShows)
+{
+    EcranTerminal ecran(30, 14);
+    for (int i = 0; i < 20; ++i)
+        ecran.alimenter(
+            QStringLiteral("ligne %1 \x1b[3%2mcouleur\x1b[0m fin\r\n").arg(i).arg(1 + i % 6).toUtf8());
+    ecran.alimenter("derniere");
+    VueEmulateur vue(&ecran);
+    std::uint64_t t = 1'000'000'000;
+    vue.horloge = [&] { return t; };
+    const QColor fond(0x10, 0x10, 0x18);
+    vue.definirFond(fond);
+    const QSizeF cell = vue.tailleCellule();
+    const QSize taille(int(std::ceil(30 * cell.width())), int(std::ceil(14 * cell.height())));
+    QQuickWindow fenetre;
+    fenetre.setColor(Qt::magenta);
+    fenetre.resize(taille);
+    QQuickItem zoom(fenetre.contentItem());
+    zoom.setTransformOrigin(QQuickItem::TopLeft);
+    zoom.setScale(0.5);
+    vue.setParentItem(&zoom);
+    vue.setSize(taille);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    ASSERT_EQ(fenetre.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+
+    const auto comparer = [&](const char *etape, qreal echelle) {
+        const QImage vu = fenetre.grabWindow().convertToFormat(QImage::Format_RGB32);
+        QImage attendu(taille, QImage::Format_RGB32);
+        attendu.fill(Qt::magenta);
+        {
+            QPainter p(&attendu);
+            p.scale(echelle, echelle);
+            vue.paint(&p);
+        }
+        // Only the part the view covers: the rest is the window's own colour on both.
+        const QRect couvert(0, 0, int(taille.width() * echelle), int(taille.height() * echelle));
+        const auto [differents, encre] = ecarts(vu.copy(couvert), attendu.copy(couvert), fond);
+        EXPECT_GT(encre, 200) << etape << ": the screen has text";
+        EXPECT_LE(differents, encre / 50)
+            << etape << ": pixels that differ from the view painted at that scale";
+        if (differents > encre / 50) {
+            vu.save(QStringLiteral("/tmp/vue-emulateur-reduite.png"));
+            attendu.save(QStringLiteral("/tmp/vue-emulateur-reduite-peinte.png"));
+        }
+    };
+    EXPECT_DOUBLE_EQ(vue.echellePeinte(), 0.5);
+    comparer("shown at half its size", 0.5);
+
+    zoom.setScale(0.75);
+    ASSERT_TRUE(wxtest::attendre([&] { return std::abs(vue.echellePeinte() - 0.75) < 1e-6; }))
+        << "the zoom settled at 0.75; painted at " << vue.echellePeinte();
+    comparer("the zoom settled at three quarters", 0.75);
+    t += std::uint64_t(Cadence::periodeMs) * 1'000'000;
+    ecran.alimenter("\x1b"
+                    "7\x1b[9;1H\x1b[2K\x1b[1;32mNEUF NEUF NEUF NEUF NEUF\x1b[0m\x1b"
+                    "8");
+    comparer("then one row changed", 0.75);
 }
 
 // Drawn between two pixels, a view in one piece blends each band with its own edge rows as
@@ -246,7 +325,11 @@ TEST(VueEmulateur, BetweenPixelsItLooksTheSameInOnePieceOrInBands)
     // Every row on a background of its own, so that a band's edge shows what it blends with.
     QByteArray lignes;
     for (int r = 0; r < 14; ++r)
-        lignes += QStringLiteral("\x1b[%1;1H\x1b[48;5;%2m%3").arg(r + 1).arg(17 + 13 * r).arg(QString(30, u'#')).toUtf8();
+        lignes += QStringLiteral("\x1b[%1;1H\x1b[48;5;%2m%3")
+                      .arg(r + 1)
+                      .arg(17 + 13 * r)
+                      .arg(QString(30, u'#'))
+                      .toUtf8();
     ecran.alimenter(lignes + "\x1b[0m\x1b[1;1H");
     VueEmulateur vue(&ecran);
     std::uint64_t t = 1'000'000'000;
@@ -264,7 +347,9 @@ TEST(VueEmulateur, BetweenPixelsItLooksTheSameInOnePieceOrInBands)
     ASSERT_TRUE(vue.dUnBloc());
     t += std::uint64_t(VueEmulateur::tenueEntiereMs + 1) * 1'000'000;
     // Row 9, inside the second band, with the cursor put back.
-    ecran.alimenter("\x1b" "7\x1b[9;3H\x1b[48;5;196mXX\x1b[0m\x1b" "8");
+    ecran.alimenter("\x1b"
+                    "7\x1b[9;3H\x1b[48;5;196mXX\x1b[0m\x1b"
+                    "8");
     const QImage bandes = fenetre.grabWindow().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(vue.dUnBloc());
     int ecartMax = 0;
@@ -315,9 +400,11 @@ TEST(VueEmulateur, OutputWaitsForTheClockUnlessItFollowsAPauseOrAKey)
         bool frappe;         // a key typed into the view just before
         bool aussitot;
     };
-    for (const Cas &c : {Cas{"after a pause", periode, false, true}, Cas{"in a flood", periode / 8, false, false},
-                         Cas{"still in the flood", periode / 8, false, false},
-                         Cas{"the echo of a key", periode / 8, true, true}, Cas{"after a pause again", 3 * periode, false, true}}) {
+    for (const Cas &c :
+         {Cas{"after a pause", periode, false, true}, Cas{"in a flood", periode / 8, false, false},
+          Cas{"still in the flood", periode / 8, false, false},
+          Cas{"the echo of a key", periode / 8, true, true},
+          Cas{"after a pause again", 3 * periode, false, true}}) {
         SCOPED_TRACE(c.nom);
         ASSERT_TRUE(wxtest::attendre([&] { return !vue.sortieEnAttente(); }));
         t += c.apres;
@@ -353,7 +440,8 @@ TEST(VueEmulateur, OutputWaitsForTheClockUnlessItFollowsAPauseOrAKey)
             vue.setVisible(true);
         else
             vue.setX(0);
-        EXPECT_TRUE(wxtest::attendre([&] { return !vue.sortieEnAttente(); }, 1000)) << "shown again, it draws";
+        EXPECT_TRUE(wxtest::attendre([&] { return !vue.sortieEnAttente(); }, 1000))
+            << "shown again, it draws";
         EXPECT_TRUE(montre(QStringLiteral("flot 19")));
     }
 }
