@@ -2,8 +2,9 @@
 // own whose default source is the monitor of a 48 kHz stereo null sink, the spotter the cockpit
 // runs (its pocketsphinx keyword models, its microphone that records the default source and
 // converts it to 16 kHz mono, its 1.6 s window looked at every 0.8 s) on the wall clock.
-// espeak-ng says the wake word before five orders, in two voices at two speeds, each played
-// at 48 kHz into the sink: the share of them that wakes the spotter. Then ordinary speech
+// espeak-ng says the wake word before five orders, in two voices at two speeds taking turns,
+// each played at 48 kHz into the sink: the share of them that wakes the spotter, and how long
+// after the words began it woke (min / median / max). Then ordinary speech
 // without the wake word (English and French sentences, three voices, several speeds) for
 // `--soak` seconds (120 by default; 600 for the ten-minute run): how many times it woke.
 // Usage: motappel_bench <sources> [--soak <seconds>]; prints its figures and updates its row
@@ -193,35 +194,72 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    // The four voices and speeds take turns phrase by phrase, so that the machine's load falls
+    // on each alike.
+    struct Facon {
+        QString voix;
+        int vitesse;
+        int entendus = 0, dits = 0;
+    };
+    QList<Facon> facons;
+    for (int vitesse : kVitesses)
+        for (const QString &voix : kVoix)
+            facons.append({voix, vitesse});
     int entendus = 0, dits = 0;
-    for (const QString &voix : kVoix) {
-        for (int vitesse : kVitesses) {
-            for (const QString &appel : kAppels) {
-                const QString wav = dire(dossier, voix, vitesse, appel);
-                if (wav.isEmpty()) {
-                    std::fprintf(stderr, "espeak-ng et sox sont requis\n");
-                    return 2;
-                }
-                const int avant = reveils;
-                if (!pulse.direDansMicro(wav)) {
-                    std::fprintf(stderr, "paplay : %s\n", qPrintable(pulse.erreur()));
-                    return 2;
-                }
-                // The last window that holds the word is looked at within two hops of its end.
-                QDeadlineTimer fin(2500);
-                while (reveils == avant && !fin.hasExpired())
-                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-                ++dits;
-                if (reveils > avant) {
-                    ++entendus;
-                    // Deaf for 3 s after a wake: the next words come once it hears again.
-                    attendre(3200);
-                } else {
-                    std::printf("  manqué (%s, %d) : « %s »\n", qPrintable(voix), vitesse, qPrintable(appel));
-                }
+    std::vector<double> delais; // from the start of the words to the wake, in seconds
+    QElapsedTimer depuis;
+    double reveilA = -1;
+    spotter.onWake = [&] {
+        ++reveils;
+        reveilA = double(depuis.nsecsElapsed()) / 1e9;
+    };
+    for (const QString &appel : kAppels) {
+        for (Facon &f : facons) {
+            const QString wav = dire(dossier, f.voix, f.vitesse, appel);
+            if (wav.isEmpty()) {
+                std::fprintf(stderr, "espeak-ng et sox sont requis\n");
+                return 2;
+            }
+            const int avant = reveils;
+            depuis.start();
+            if (!pulse.direDansMicro(wav)) {
+                std::fprintf(stderr, "paplay : %s\n", qPrintable(pulse.erreur()));
+                return 2;
+            }
+            // The last window that holds the word is looked at within two hops of its end.
+            QDeadlineTimer fin(2500);
+            while (reveils == avant && !fin.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            ++dits;
+            ++f.dits;
+            if (reveils > avant) {
+                ++entendus;
+                ++f.entendus;
+                // The words start after the 0.3 s of silence before them.
+                delais.push_back(reveilA - 0.3);
+                // Deaf for 3 s after a wake: the next words come once it hears again.
+                attendre(3200);
+            } else {
+                std::printf("  manqué (%s, %d) : « %s »\n", qPrintable(f.voix), f.vitesse, qPrintable(appel));
             }
         }
     }
+    spotter.onWake = [&] { ++reveils; };
+    QStringList parFacon;
+    for (const Facon &f : facons)
+        parFacon << QStringLiteral("%1 at %2 words/min %3/%4")
+                        .arg(f.voix)
+                        .arg(f.vitesse)
+                        .arg(f.entendus)
+                        .arg(f.dits);
+    std::sort(delais.begin(), delais.end());
+    const QString delai = delais.empty() ? QStringLiteral("—")
+                                         : QStringLiteral("%1 / %2 / %3 s")
+                                               .arg(delais.front(), 0, 'f', 2)
+                                               .arg(delais[delais.size() / 2], 0, 'f', 2)
+                                               .arg(delais.back(), 0, 'f', 2);
+    std::printf("%s ; réveil après le début des mots (min / médiane / max) : %s\n",
+                qPrintable(parFacon.join(", ")), qPrintable(delai));
 
     // Speech without the wake word, sentence after sentence, until `soak` seconds were said.
     const int reveilsAvant = reveils;
@@ -265,7 +303,8 @@ int main(int argc, char **argv)
     std::printf("goal (no wake in %.0f s of speech without it): %d: %s\n", secondes, fauxReveils,
                 silence ? "met" : "NOT met");
     mettreAJourTableau(sources,
-                       QStringLiteral("heard %1 of %2 (%3 %); %4 wake(s) in %5 s of speech without it: %6")
+                       QStringLiteral("heard %1 of %2 (%3 %: %7), woken %8 after the words began (min / "
+                                      "median / max); %4 wake(s) in %5 s of speech without it: %6")
                            .arg(entendus)
                            .arg(dits)
                            .arg(qRound(part))
@@ -274,7 +313,8 @@ int main(int argc, char **argv)
                            .arg(entendre && silence
                                     ? (secondes >= 600 ? QStringLiteral("met")
                                                        : QStringLiteral("met over this shorter soak"))
-                                    : QStringLiteral("missed")),
+                                    : QStringLiteral("missed"))
+                           .arg(parFacon.join(", "), delai),
                        machine());
     return entendre && silence ? 0 : 1;
 }

@@ -53,8 +53,25 @@ constexpr float partMotAppel = 0.9f;
 // (10 ms frames at under a tenth of the wake word's loudness): it opens what is said.
 constexpr int tramesAvant = 30;
 constexpr int tramesDePause = 8;
-constexpr double pause = 0.1;
+constexpr double calme = 0.1;
 constexpr size_t echantillonsParTrame = 160;
+// What the reading again holds around the window's first sound: half a second before it, and
+// enough after it for the wake word at the slowest pace.
+constexpr qsizetype echantillonsDeTete = 8000;
+constexpr qsizetype echantillonsApres = 14400;
+
+// A faint fixed noise: exact digital silence otherwise hides the word that follows. Fixed, so
+// that the same window always gives the same answer.
+std::vector<qint16> bruitFaible(size_t n)
+{
+    std::vector<qint16> bruit(n);
+    quint32 graine = 12345;
+    for (qint16 &b : bruit) {
+        graine = graine * 1103515245u + 12345u;
+        b = qint16(int((graine >> 16) % 5) - 2);
+    }
+    return bruit;
+}
 
 bool remplissage(const char *mot)
 {
@@ -72,18 +89,57 @@ double rms(const std::vector<qint16> &pcm, size_t debut, size_t fin)
     return std::sqrt(somme / double(fin - debut));
 }
 
-// Whether the voice paused just before frame `debut`, the wake word being as loud as `voix`.
-bool pauseAvant(const std::vector<qint16> &pcm, int debut, double voix)
+// Whether the voice paused just before sample `debut`, the wake word being as loud as `voix`.
+bool pauseAvant(const std::vector<qint16> &pcm, qsizetype debut, double voix)
 {
     int suite = 0, meilleure = 0;
-    for (int t = std::max(0, debut - tramesAvant); t < debut + 3; ++t) {
-        const size_t a = size_t(t) * echantillonsParTrame;
-        if (a + echantillonsParTrame > pcm.size())
+    const qsizetype n = qsizetype(echantillonsParTrame);
+    for (qsizetype a = std::max<qsizetype>(0, debut - tramesAvant * n); a < debut + 3 * n; a += n) {
+        if (a + n > qsizetype(pcm.size()))
             break;
-        suite = rms(pcm, a, a + echantillonsParTrame) < pause * voix ? suite + 1 : 0;
+        suite = rms(pcm, size_t(a), size_t(a + n)) < calme * voix ? suite + 1 : 0;
         meilleure = std::max(meilleure, suite);
     }
     return meilleure >= tramesDePause;
+}
+
+// The first sample from which 10 ms are louder than a tenth of the window's loudest 10 ms.
+qsizetype premierSon(const std::vector<qint16> &pcm)
+{
+    const size_t n = echantillonsParTrame;
+    if (pcm.size() < n)
+        return 0;
+    double fort = 0;
+    for (size_t t = 0; t + n <= pcm.size(); t += n)
+        fort = std::max(fort, rms(pcm, t, t + n));
+    const double seuil = calme * fort * calme * fort * double(n);
+    double somme = 0;
+    for (size_t i = 0; i < n; ++i)
+        somme += double(pcm[i]) * double(pcm[i]);
+    for (size_t i = 0; i + n <= pcm.size(); ++i) {
+        if (somme > seuil)
+            return qsizetype(i);
+        if (i + n < pcm.size())
+            somme += double(pcm[i + n]) * double(pcm[i + n]) - double(pcm[i]) * double(pcm[i]);
+    }
+    return 0;
+}
+
+// The window from half a second before `debutSon` to `fin`, the quiet before it cut or made up
+// with the faint noise: the decoders' normalisation settles on the quiet they start with. With
+// much more of it a wake word late in the window was misread ("ah you", or not spotted), with
+// much less one early in it ("all").
+std::vector<qint16> lecture(const std::vector<qint16> &pcm, qsizetype debutSon, qsizetype fin)
+{
+    const qsizetype decalage = echantillonsDeTete - debutSon;
+    std::vector<qint16> lu;
+    if (decalage > 0)
+        lu = bruitFaible(size_t(decalage));
+    const auto depart = pcm.begin() + std::max<qsizetype>(0, -decalage);
+    const auto arret = pcm.begin() + std::min(qsizetype(pcm.size()), fin);
+    if (depart < arret)
+        lu.insert(lu.end(), depart, arret);
+    return lu;
 }
 
 } // namespace
@@ -188,6 +244,11 @@ struct MotAppelPocketsphinx::Travail {
             ps_add_word(lecteur, mot.constData(), phones.constData(), FALSE);
             formes << QStringList{QString::fromUtf8(mot)};
         }
+        // espeak-ng's British voice says its H so softly that the reading heard "ah" and the
+        // rest as other words: the wake word without H or R is one more way of saying it here.
+        // The reading knows it, where the rest of the language competes with it; the spotter
+        // keeps to the ways above.
+        ps_add_word(lecteur, "horlune(2)", "AA L UW N", FALSE);
         QTemporaryFile fichier;
         ngram_model_t *appel = nullptr;
         if (fichier.open() && fichier.write(VocabulairePocketsphinx::arpa(formes).toUtf8()) > 0 &&
@@ -220,26 +281,38 @@ struct MotAppelPocketsphinx::Travail {
 
     // Keyword spotting alone takes the wake word's sounds inside other words (« parliament »,
     // « our launch »): what it heard is read again with the whole language, and stands only when
-    // the wake word is then the first word said, after a pause.
+    // the wake word is then the first word said, after a pause. What is read again ends a little
+    // after the wake word, whatever the window's end: the same words read from the same sample
+    // give the same answer in each window that holds them.
     QStringList confirmer(const std::vector<qint16> &pcm)
     {
+        const qsizetype debutSon = premierSon(pcm);
+        const qsizetype decalage = echantillonsDeTete - debutSon;
+        const std::vector<qint16> lu = lecture(pcm, debutSon, debutSon + echantillonsApres);
         if (ps_start_utt(lecteur) < 0)
             return {};
-        ps_process_raw(lecteur, pcm.data(), pcm.size(), FALSE, TRUE);
+        ps_process_raw(lecteur, lu.data(), lu.size(), FALSE, TRUE);
         ps_end_utt(lecteur);
         for (ps_seg_t *s = ps_seg_iter(lecteur); s; s = ps_seg_next(s)) {
             const char *mot = ps_seg_word(s);
             if (remplissage(mot))
                 continue;
-            const QString lu = QString::fromUtf8(mot);
+            // "word(2)": another way of saying the same word.
+            QString texte = QString::fromUtf8(mot);
+            if (const qsizetype parenthese = texte.indexOf(u'('); parenthese > 0)
+                texte.truncate(parenthese);
             int debut = 0, fin = 0;
             ps_seg_frames(s, &debut, &fin);
             ps_seg_free(s);
-            if (!WakeWordDetect::match({lu}) || debut < 0 || fin <= debut)
+            if (!WakeWordDetect::match({texte}) || fin <= debut)
                 return {};
-            const double voix =
-                rms(pcm, size_t(debut) * echantillonsParTrame, size_t(fin + 1) * echantillonsParTrame);
-            return voix > 0 && pauseAvant(pcm, debut, voix) ? QStringList{lu} : QStringList{};
+            // Its samples in the window itself, where the pause must be heard.
+            const qsizetype a = qsizetype(debut) * qsizetype(echantillonsParTrame) - decalage;
+            const qsizetype b = qsizetype(fin + 1) * qsizetype(echantillonsParTrame) - decalage;
+            if (a < 0)
+                return {};
+            const double voix = rms(pcm, size_t(a), size_t(b));
+            return voix > 0 && pauseAvant(pcm, a, voix) ? QStringList{texte} : QStringList{};
         }
         return {};
     }
@@ -248,19 +321,16 @@ struct MotAppelPocketsphinx::Travail {
     {
         if (!decodeur)
             return {};
-        std::vector<qint16> pcm(echantillons.size());
-        // A faint fixed noise: a window that starts in exact digital silence otherwise hides the
-        // word that follows. Fixed, so that the same window always gives the same answer.
-        quint32 graine = 12345;
-        for (size_t i = 0; i < echantillons.size(); ++i) {
-            graine = graine * 1103515245u + 12345u;
-            const float bruit = float(int((graine >> 16) % 5) - 2);
-            pcm[i] = qint16(std::clamp(echantillons[i] * 32767.0f + bruit, -32768.0f, 32767.0f));
-        }
+        // The faint noise under the window too: one that starts in exact digital silence
+        // otherwise hides the word that follows.
+        std::vector<qint16> pcm = bruitFaible(echantillons.size());
+        for (size_t i = 0; i < echantillons.size(); ++i)
+            pcm[i] = qint16(std::clamp(echantillons[i] * 32767.0f + float(pcm[i]), -32768.0f, 32767.0f));
         // One window, one utterance.
+        const std::vector<qint16> lu = lecture(pcm, premierSon(pcm), qsizetype(pcm.size()));
         if (ps_start_utt(decodeur) < 0)
             return {};
-        ps_process_raw(decodeur, pcm.data(), pcm.size(), FALSE, TRUE);
+        ps_process_raw(decodeur, lu.data(), lu.size(), FALSE, TRUE);
         ps_end_utt(decodeur);
         qint32 score = 0;
         const char *hyp = ps_get_hyp(decodeur, &score);

@@ -3,6 +3,7 @@
 #include "support/Attente.h"
 #include "support/PulsePrive.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,48 @@ TEST(MotAppelPocketsphinx, HearsTheWakeWordInBothLanguagesAndNothingElse)
     backend.spot(std::vector<float>(25600, 0.0f), [&](QStringList t) { termes = t; });
     ASSERT_TRUE(wxtest::attendre([&] { return termes.has_value(); }, 20000));
     EXPECT_TRUE(termes->isEmpty());
+}
+
+// The live microphone's window falls anywhere around the wake word: each window that holds the
+// whole word and the quiet before it must hear it, at espeak-ng's quick pace of its British voice
+// and at the slow pace of its American one. The words come after 1.3 s of silence.
+TEST(MotAppelPocketsphinx, HearsTheWakeWordWhereverTheWindowFallsAroundIt)
+{
+    QTemporaryDir dossier;
+    MotAppelPocketsphinx backend;
+    std::optional<std::optional<QString>> charge;
+    backend.load([&](std::optional<QString> e) { charge = e; });
+    ASSERT_TRUE(wxtest::attendre([&] { return charge.has_value(); }, 20000));
+    ASSERT_EQ(*charge, std::nullopt);
+
+    struct Cas {
+        const char *voix;
+        int motsParMinute;
+    };
+    for (const Cas c : {Cas{"en", 175}, Cas{"en-us", 130}}) {
+        const QString brut = dossier.filePath("brut.wav"), wav = dossier.filePath("dit.wav");
+        ASSERT_EQ(QProcess::execute("espeak-ng", {"-v", c.voix, "-s", QString::number(c.motsParMinute), "-w",
+                                                  brut, "Harlune, open a terminal"}),
+                  0);
+        ASSERT_EQ(
+            QProcess::execute("sox", {brut, "-r", "16000", "-c", "1", "-b", "16", wav, "pad", "1.3", "0.6"}),
+            0);
+        const std::vector<qint16> pcm = wxtest::echantillonsWav(wav);
+        ASSERT_GT(pcm.size(), size_t(16000 * 3));
+        // Windows from 0.9 s to 0.2 s before the words, 0.1 s apart.
+        for (int dixiemes = 4; dixiemes <= 11; ++dixiemes) {
+            const size_t debut = size_t(dixiemes) * 1600;
+            std::vector<float> fenetre;
+            for (size_t i = debut; i < debut + 25600; ++i)
+                fenetre.push_back(float(pcm[i]) / 32768.0f);
+            std::optional<QStringList> termes;
+            backend.spot(fenetre, [&](QStringList t) { termes = t; });
+            ASSERT_TRUE(wxtest::attendre([&] { return termes.has_value(); }, 20000));
+            EXPECT_TRUE(WakeWordDetect::match(*termes))
+                << c.voix << " at " << c.motsParMinute << " words/min, window from " << dixiemes / 10 << "."
+                << dixiemes % 10 << " s";
+        }
+    }
 }
 
 TEST(MotAppelPocketsphinx, AMissingModelIsAnErrorAndSpotsNothing)
