@@ -2,17 +2,18 @@
 # The real cockpit (off screen, throw-away state, in French) asked « montre la soute » with one
 # hostile file in its hold: the 53 KB CSV whose first line holds 20,000 « ; » above 2,000
 # short lines; a 200 MiB CSV of one line of cells; a workbook of four sheets whose parts
-# inflate to 60 MiB each. The hold card is shown and closed once before, on an empty hold:
+# inflate to 60 MiB each, refused at the hold's budget once that much of it is read. The hold card is shown and closed once before, on an empty hold:
 # its first showing loads the card's monospace face, a cost of its own, printed apart. Then,
 # the file in the hold: resident memory settled before the command, its peak while the hold
 # indexes (the kernel's high-water mark, reset just before), memory settled after; `etat`
 # asked of the door 50 times a second meanwhile, each round trip timed; the French sentence
 # the hold's card shows for the file, as the history keeps it.
-# Goals: the CSVs, RSS + ≤ 64 MB and a sentence; the workbook, peak + ≤ 256 MB and no `etat`
-# over 50 ms while indexing. Usage: bench/soute-memoire.sh <build-dir>
+# Goals: the CSVs, RSS + ≤ 64 MB and a sentence; the workbook, peak + ≤ 256 MB, RSS + ≤ 64 MB
+# once settled (what the refused reading freed given back, so that the next reading does not
+# come on top of it) and no `etat` over 50 ms while indexing. Usage: bench/soute-memoire.sh <build-dir>
 set -euo pipefail
 . "$(dirname "$0")/commun/verdict.sh"
-banc_objectif "the CSVs: RSS + ≤ 64 MB and a sentence; the workbook: peak + ≤ 256 MB and no etat over 50 ms while indexing"
+banc_objectif "the CSVs: RSS + ≤ 64 MB and a sentence; the workbook: peak + ≤ 256 MB, RSS + ≤ 64 MB settled and no etat over 50 ms while indexing"
 
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/commun/cockpit.sh"
@@ -153,14 +154,14 @@ cas, taille, mesure, phrases = sys.argv[1:]
 m = {k: float(v) for k, v in re.findall(r"(\w+)=([0-9.]+)", mesure)}
 mo = lambda kio: kio / 1024
 plus, pic = mo(m["apres"] - m["avant"]), mo(m["pic"] - m["avant"])
-print(f"{cas} ({taille} Mio) : RSS {mo(m['avant']):.0f} → {mo(m['apres']):.0f} Mio (+{plus:.0f}), pic +{pic:.0f} Mio, "
+print(f"{cas} ({taille} Mio) : RSS {mo(m['avant']):.0f} → {mo(m['apres']):.0f} Mio ({plus:+.0f}), pic {pic:+.0f} Mio, "
       f"etat au pire {m['etat_max']:.1f} ms sur {m['etat_n']:.0f}, indexé en {m['secondes']:.1f} s "
       f"(première carte, soute vide : etat au pire {m['premiere']:.1f} ms)")
 print(phrases)
 refus = "ignoré" in phrases
 if cas == "classeur":
-    tenu = pic <= 256 and m["etat_max"] <= 50
-    print(f"goal ({cas}: peak + ≤ 256 MB, etat ≤ 50 ms):", "met" if tenu else "NOT met")
+    tenu = pic <= 256 and plus <= 64 and m["etat_max"] <= 50
+    print(f"goal ({cas}: peak + ≤ 256 MB, settled + ≤ 64 MB, etat ≤ 50 ms):", "met" if tenu else "NOT met")
 else:
     tenu = plus <= 64 and pic <= 64 and refus
     print(f"goal ({cas}: RSS + ≤ 64 MB, a sentence):", "met" if tenu else "NOT met")
