@@ -2,19 +2,20 @@
 # The real cockpit (off screen, throw-away state, in French) asked « montre la soute » with one
 # hostile file in its hold: the 53 KB CSV whose first line holds 20,000 « ; » above 2,000
 # short lines; a 200 MiB CSV of one line of cells; a workbook of four sheets whose parts
-# inflate to 60 MiB each. The hold card is shown and closed once before, on an empty hold:
+# inflate to 60 MiB each, refused at the hold's budget once that much of it is read. The hold card is shown and closed once before, on an empty hold:
 # its first showing loads the card's monospace face, a cost of its own, printed apart. Then,
 # the file in the hold: resident memory settled before the command, its peak while the hold
 # indexes (the kernel's high-water mark, reset just before), memory settled after; `etat`
 # asked of the door 50 times a second meanwhile, each round trip timed; the French sentence
 # the hold's card shows for the file, as the history keeps it.
-# Goals: the CSVs, RSS + ≤ 64 MB and a sentence; the workbook, peak + ≤ 256 MB and no `etat`
-# over 50 ms while indexing. Three rounds, the three files taken in turn in each; the memory
-# judged on each file's median round, `etat` on its worst.
+# Goals: the CSVs, RSS + ≤ 64 MB and a sentence; the workbook, peak + ≤ 256 MB, RSS + ≤ 64 MB
+# once settled (what the refused reading freed given back, so that the next reading does not
+# come on top of it) and no `etat` over 50 ms while indexing. Three rounds, the three files taken
+# in turn in each; the memory judged on each file's median round, `etat` on its worst.
 # Usage: bench/soute-memoire.sh <build-dir>
 set -euo pipefail
 . "$(dirname "$0")/commun/verdict.sh"
-banc_objectif "the CSVs: RSS + ≤ 64 MB and a sentence; the workbook: peak + ≤ 256 MB and no etat over 50 ms while indexing"
+banc_objectif "the CSVs: RSS + ≤ 64 MB and a sentence; the workbook: peak + ≤ 256 MB, RSS + ≤ 64 MB settled and no etat over 50 ms while indexing"
 
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/commun/cockpit.sh"
@@ -167,8 +168,8 @@ etat = [m["etat_max"] for m in rondes]
 def mmm(v, f=".0f"):
     v = sorted(v)
     return f"{v[0]:{f}} / {statistics.median(v):{f}} / {v[-1]:{f}}"
-print(f"{cas}, {len(rondes)} rounds (min / median / max): RSS +{mmm(plus)} Mio settled beside the same cockpit "
-      f"before, peak +{mmm(pic)} Mio, etat at worst {mmm(etat, '.1f')} ms over "
+print(f"{cas}, {len(rondes)} rounds (min / median / max): RSS {mmm(plus, '+.0f')} Mio settled beside the same cockpit "
+      f"before, peak {mmm(pic, '+.0f')} Mio, etat at worst {mmm(etat, '.1f')} ms over "
       f"{mmm([m['etat_n'] for m in rondes])} asks, indexed in {mmm([m['secondes'] for m in rondes], '.1f')} s "
       f"(first card, empty hold: etat at worst {mmm([m['premiere'] for m in rondes], '.1f')} ms)")
 parRonde = phrases.split("§")[:len(rondes)]
@@ -176,8 +177,8 @@ vues = sorted({p.strip() for r in parRonde for p in r.splitlines() if p.strip()}
 print("\n".join("  " + p for p in vues))
 refus = all("ignoré" in r for r in parRonde)
 if cas == "classeur":
-    tenu = statistics.median(pic) <= 256 and max(etat) <= 50
-    print(f"goal ({cas}: peak + ≤ 256 MB, etat ≤ 50 ms):", "met" if tenu else "NOT met")
+    tenu = statistics.median(pic) <= 256 and statistics.median(plus) <= 64 and max(etat) <= 50
+    print(f"goal ({cas}: peak + ≤ 256 MB, settled + ≤ 64 MB, etat ≤ 50 ms):", "met" if tenu else "NOT met")
 else:
     tenu = statistics.median(plus) <= 64 and statistics.median(pic) <= 64 and refus
     print(f"goal ({cas}: RSS + ≤ 64 MB, a sentence):", "met" if tenu else "NOT met")

@@ -18,6 +18,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 QString extension(const QString &chemin) { return QFileInfo(chemin).suffix().toLower(); }
@@ -52,6 +56,16 @@ QFileInfoList entrees(const QString &dossier)
         if (CargoStore::readableExtensions().contains(i.suffix().toLower()))
             lisibles.append(i);
     return lisibles;
+}
+
+// A reading refused at the budget has just freed up to that budget of rows. glibc keeps freed
+// memory in the reading thread's arena, so the next reading, in another arena, would come on
+// top of it: it goes back to the system now.
+void rendreMemoireLue()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 QDateTime dateDe(const QFileInfo &info)
@@ -143,6 +157,7 @@ QList<CargoFile> CargoStore::index(const QString &dossier)
     }
     Avis avis;
     QList<CargoFile> fichiers = build(dossier, avis);
+    rendreMemoireLue();
     QStringList aDire;
     {
         QMutexLocker garde(&m_verrou);
