@@ -83,9 +83,10 @@ TEST(MotAppelPocketsphinx, HearsTheWakeWordWhereverTheWindowFallsAroundIt)
         ASSERT_EQ(QProcess::execute("espeak-ng", {"-v", c.voix, "-s", QString::number(c.motsParMinute), "-w",
                                                   brut, "Harlune, open a terminal"}),
                   0);
-        ASSERT_EQ(
-            QProcess::execute("sox", {brut, "-r", "16000", "-c", "1", "-b", "16", wav, "pad", "1.3", "0.6"}),
-            0);
+        // No dither: sox's is random, and each window must be the same samples at each run.
+        ASSERT_EQ(QProcess::execute(
+                      "sox", {"-D", brut, "-r", "16000", "-c", "1", "-b", "16", wav, "pad", "1.3", "0.6"}),
+                  0);
         const std::vector<qint16> pcm = wxtest::echantillonsWav(wav);
         ASSERT_GT(pcm.size(), size_t(16000 * 3));
         // Windows from 0.9 s to 0.2 s before the words, 0.1 s apart.
