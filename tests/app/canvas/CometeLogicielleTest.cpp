@@ -107,16 +107,6 @@ protected:
         }
         if (!wxtest::attendre([&] { return !peinteFaite.isEmpty() && !referenceFaite.isEmpty(); }))
             return {};
-        // The comet is painted on a thread of its own: what it painted reaches the window with
-        // the frames that follow.
-        QSignalSpy images(&vue, &QQuickWindow::frameSwapped);
-        vue.update();
-        if (!wxtest::attendre([&] {
-                if (images.size() < 2)
-                    vue.update();
-                return images.size() >= 2;
-            }))
-            return {};
         return vue.grabWindow().convertToFormat(QImage::Format_ARGB32);
     }
 
@@ -155,8 +145,8 @@ TEST_F(CometeLogicielle, TheLightLooksLikeTheBlurredStrokeAtEveryPhaseAndSize)
     };
     // The last sizes come after a resize: the glow follows the new border, down to a card too
     // small for its straight edges to be stretched.
-    for (const Cas &c : {Cas{0.0, {300, 200}}, Cas{0.3, {300, 200}}, Cas{0.77, {300, 200}},
-                         Cas{0.3, {340, 150}}, Cas{0.6, {120, 90}}, Cas{0.5, {60, 50}}}) {
+    for (const Cas &c : {Cas{0.0, {300, 200}}, Cas{0.3, {300, 200}}, Cas{0.77, {300, 200}}, Cas{0.3, {340, 150}},
+                         Cas{0.6, {120, 90}}, Cas{0.5, {60, 50}}}) {
         SCOPED_TRACE(testing::Message() << c.phase << " " << c.taille.width() << "x" << c.taille.height());
         racine->setProperty("largeur", c.taille.width());
         racine->setProperty("hauteur", c.taille.height());
@@ -182,3 +172,4 @@ TEST_F(CometeLogicielle, TheLightLooksLikeTheBlurredStrokeAtEveryPhaseAndSize)
 }
 
 } // namespace
+

@@ -45,9 +45,7 @@ Item {
         anchors.fill: parent
         // The glow spills past the edge.
         anchors.margins: -8
-        // Painted on the canvases' own thread: on the GUI thread, sixteen working cards'
-        // lights held every frame of the software renderer for a third of a second.
-        renderStrategy: Canvas.Threaded
+        renderStrategy: Canvas.Cooperative
         property real phase: 0
         // The glow's shape, blurred once for a small card of this corner radius and laid out
         // as nine pieces: along a straight edge the blurred border is the same everywhere.
