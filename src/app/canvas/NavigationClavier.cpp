@@ -103,9 +103,6 @@ FlotteTenue &FlotteTenue::de(AppState &app)
 
 FlotteTenue::FlotteTenue(AppState &app) : QObject(&app), m_app(app)
 {
-    m_lacher.setSingleShot(true);
-    m_lacher.setInterval(40);
-    connect(&m_lacher, &QTimer::timeout, this, &FlotteTenue::relacher);
     // The release of F goes to the application in front: switching away while F is down
     // would leave the backs shown.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState etat) {
@@ -118,19 +115,14 @@ bool FlotteTenue::tenirLaFlotte(bool enfonce, bool repetition)
 {
     if (!enfonce) {
         // The window system repeats a held key as release and press pairs: only the last
-        // release lets go. A busy one may hand a repeat's release over before the press that
-        // goes with it, unmarked: the fleet turns back once no press has followed.
+        // release lets go.
         if (!m_tenue)
             return false;
         if (!repetition)
-            m_lacher.start();
+            relacher();
         return true;
     }
-    if (m_tenue) {
-        m_lacher.stop();
-        return true;
-    }
-    if (repetition)
+    if (repetition || m_tenue)
         return true;
     if (!OperationsFenetres::poserVersoDeLaFlotte(m_app, true))
         return false;
@@ -140,7 +132,6 @@ bool FlotteTenue::tenirLaFlotte(bool enfonce, bool repetition)
 
 void FlotteTenue::relacher()
 {
-    m_lacher.stop();
     if (!m_tenue)
         return;
     m_tenue = false;

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <optional>
 
@@ -42,8 +41,6 @@ private:
     explicit FlotteTenue(AppState &app);
     AppState &m_app;
     bool m_tenue = false;
-    // A release not marked as a repeat turns the fleet back only if no press follows at once.
-    QTimer m_lacher;
 };
 
 // The card key monitor: Tab, shift-Tab, the up and down arrows and Escape walk the chain, F

@@ -12,8 +12,6 @@
 #include "windows/FenetresStore.h"
 #include "windows/OperationsFenetres.h"
 
-#include <QTest>
-
 namespace {
 
 // ⌘T, ⌘D and ⌘W on real terminals: the fake claude of the throw-away HOME is the only agent
@@ -139,21 +137,14 @@ TEST_F(RaccourcisTerminaux, HoldingFTurnsTheWholeFleetUntilItIsReleased)
     EXPECT_FALSE(f(appui, false, {}, true)) << "shift+F is not the hold";
     EXPECT_EQ(versos(), rectos);
 
-    // The window system repeats a held key as release and press pairs; a busy one may leave a
-    // pair unmarked, its press right behind its release.
+    // The window system repeats a held key as release and press pairs.
     EXPECT_TRUE(f(appui));
     EXPECT_EQ(versos(), dos);
     EXPECT_TRUE(f(relache, true));
     EXPECT_TRUE(f(appui, true));
     EXPECT_EQ(versos(), dos) << "held through the repeats";
     EXPECT_TRUE(f(relache));
-    EXPECT_EQ(versos(), dos) << "a press may still follow";
-    EXPECT_TRUE(f(appui));
-    // Nothing to await: past the time the release would have let go in, still the backs.
-    QTest::qWait(100);
-    EXPECT_EQ(versos(), dos) << "an unmarked pair is a repeat too";
-    EXPECT_TRUE(f(relache));
-    EXPECT_TRUE(wxtest::attendre([&] { return versos() == rectos; })) << "the last release lets go";
+    EXPECT_EQ(versos(), rectos);
     EXPECT_FALSE(f(relache)) << "a second release is not taken";
 
     // A window turned over by hand comes back with one F.
@@ -161,7 +152,7 @@ TEST_F(RaccourcisTerminaux, HoldingFTurnsTheWholeFleetUntilItIsReleased)
     ASSERT_TRUE(app.fenetres().fenetre(AgentKind::Codeur)->flipped);
     EXPECT_TRUE(f(appui));
     EXPECT_TRUE(f(relache));
-    EXPECT_TRUE(wxtest::attendre([&] { return versos() == rectos; }));
+    EXPECT_EQ(versos(), rectos);
 
     EXPECT_TRUE(f(appui));
     ToucheClavier lettre;
