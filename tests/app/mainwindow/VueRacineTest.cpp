@@ -396,6 +396,8 @@ TEST_F(Racine, AThousandNotesLeftAfterTheWelcomeComeInSlicesNearestTheViewFirstA
 
     QElapsedTimer horlogeTic;
     qint64 plusLongueAttente = 0;
+    // Counted in notes, not in milliseconds: a loaded machine stretches a frame, not a slice.
+    qsizetype dejaFaites = 0, plusGrandeTranche = 0;
     int ticsEnCours = 0;
     bool premiereTranche = true;
     QTimer tic;
@@ -403,6 +405,8 @@ TEST_F(Racine, AThousandNotesLeftAfterTheWelcomeComeInSlicesNearestTheViewFirstA
     QObject::connect(&tic, &QTimer::timeout, [&] {
         plusLongueAttente = std::max(plusLongueAttente, horlogeTic.restart());
         const QSet<QString> deja = faites();
+        plusGrandeTranche = std::max(plusGrandeTranche, deja.size() - dejaFaites);
+        dejaFaites = deja.size();
         if (deja.isEmpty() || chantier->auRepos())
             return;
         ++ticsEnCours;
@@ -430,11 +434,14 @@ TEST_F(Racine, AThousandNotesLeftAfterTheWelcomeComeInSlicesNearestTheViewFirstA
     tic.stop();
     const qint64 ecoule = duree.elapsed();
     plusLongueAttente = std::max(plusLongueAttente, horlogeTic.elapsed());
+    const qsizetype toutes = faites().size();
+    plusGrandeTranche = std::max(plusGrandeTranche, toutes - dejaFaites);
     std::cerr << "notes made in " << ecoule << " ms, " << ticsEnCours << " ticks meanwhile, longest wait "
-              << plusLongueAttente << " ms, " << chantier->nombre(QStringLiteral("pastille")) << " pills, "
+              << plusLongueAttente << " ms, largest slice " << plusGrandeTranche << " faces, "
+              << chantier->nombre(QStringLiteral("pastille")) << " pills, "
               << chantier->nombre(QStringLiteral("carte")) << " cards\n";
     EXPECT_GE(ticsEnCours, 5) << "the event loop ran between the slices";
-    EXPECT_LT(plusLongueAttente * 4, ecoule) << "the longest wait between two ticks, in ms";
+    EXPECT_LT(plusGrandeTranche * 4, toutes) << "the most faces made between two ticks";
     EXPECT_LT(etat->geo().canvasScale(), 0.16) << "a thousand notes: the camera rests at far zoom";
     EXPECT_EQ(chantier->nombre(QStringLiteral("carte")), 0) << "at far zoom, light faces only";
     EXPECT_GT(chantier->nombre(QStringLiteral("pastille")), 0);
