@@ -80,16 +80,6 @@ protected:
 
     static QString chantier() { return c().maison + QStringLiteral("/chantier"); }
 
-    // claude at its prompt, nothing asked, nothing running: its footer says it waits in
-    // manual mode, and no dialog stands over its composer.
-    bool auRepos(const QString &nom)
-    {
-        const QString ecran = ecranDe(nom);
-        return ecran.contains(QStringLiteral("manual mode on")) &&
-               !ecran.contains(QStringLiteral("esc to interrupt")) &&
-               !ecran.contains(QStringLiteral("Do you want to"));
-    }
-
     // The door's entry for that agent, empty when it lists none.
     QJsonObject agent(const QString &nom)
     {

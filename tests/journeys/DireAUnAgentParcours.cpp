@@ -30,15 +30,6 @@ protected:
 
     static QString chantier() { return c().maison + QStringLiteral("/chantier"); }
 
-    // claude at its prompt, nothing asked, nothing running.
-    bool auRepos(const QString &nom)
-    {
-        const QString ecran = ecranDe(nom);
-        return ecran.contains(QStringLiteral("manual mode on")) &&
-               !ecran.contains(QStringLiteral("esc to interrupt")) &&
-               !ecran.contains(QStringLiteral("Do you want to"));
-    }
-
     // The next agent, named `nom`, a claude opened through the door in the repository; true
     // once it waits at its prompt.
     bool ouvrirClaude(const QString &nom)

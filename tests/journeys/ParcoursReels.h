@@ -23,6 +23,16 @@ protected:
     }
     static ModelesFactices &modeles() { return *s_modeles; }
 
+    // claude at its prompt, nothing asked, nothing running: its footer says it waits in
+    // manual mode, and no dialog stands over its composer.
+    bool auRepos(const QString &nom)
+    {
+        const QString ecran = ecranDe(nom);
+        return ecran.contains(QStringLiteral("manual mode on")) &&
+               !ecran.contains(QStringLiteral("esc to interrupt")) &&
+               !ecran.contains(QStringLiteral("Do you want to"));
+    }
+
     static void TearDownTestSuite()
     {
         Parcours::TearDownTestSuite();
