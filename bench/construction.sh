@@ -54,6 +54,22 @@ for nom, s in parts.most_common(12):
     print(f"  {s / 60:6.1f} min  {nom}")
 PY
 
+# Where the tests' time goes: ctest prints each test's own time.
+python3 - "$work/test.log" <<'PY'
+import re, sys
+fois = []
+for ligne in open(sys.argv[1], errors='replace'):
+    m = re.search(r'Test +#\d+: (\S+) .*?([\d.]+) sec', ligne)
+    if m:
+        fois.append((float(m.group(2)), m.group(1)))
+fois.sort(reverse=True)
+print(f"where the tests go ({sum(f for f, _ in fois) / 60:.1f} test-minutes in all, {len(fois)} tests):")
+for f, nom in fois[:15]:
+    print(f"  {f:7.1f} s  {nom}")
+PY
+mkdir -p "$source_dir/build/artefacts"
+cp "$work/tree/build/.ninja_log" "$source_dir/build/artefacts/construction-ninja.log"
+
 build_min=$(( (t1 - t0) / 60 )); build_s=$(( (t1 - t0) % 60 ))
 test_min=$(( (t2 - t1) / 60 )); test_s=$(( (t2 - t1) % 60 ))
 all=$(( t2 - t0 ))
@@ -62,9 +78,9 @@ echo "tests: ${test_min} min ${test_s} s ($(grep -E 'tests passed|tests failed' 
 # A time with a failing test is no figure: the goal is a passing make test within the time.
 if [ "$tests_rc" -ne 0 ]; then
     sed -n '/The following tests FAILED/,$p' "$work/test.log"
-    # The clone goes with the run: its test log, with each failure's output, stays for reading.
-    mkdir -p "$source_dir/build/artefacts" && cp "$work/test.log" "$source_dir/build/artefacts/construction-tests.log"
 fi
+# The clone goes with the run: its test log, with each failure's output, stays for reading.
+cp "$work/test.log" "$source_dir/build/artefacts/construction-tests.log"
 echo "make test in all: $(( all / 60 )) min $(( all % 60 )) s"
 banc_but "≤ ${goal_minutes} min in all" "$all <= $(( goal_minutes * 60 ))" "$(( all / 60 )) min $(( all % 60 )) s"
 banc_but "every test passing" "$tests_rc == 0"
