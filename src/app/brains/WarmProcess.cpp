@@ -264,7 +264,11 @@ QCoro::Task<ResultatTour> WarmProcess::send(QString message, double timeout)
         s->arreter();
         enAttente->resoudre(std::unexpected(WarmError::timedOut));
     });
-    co_return co_await AttenteTour{attendu};
+    // A named awaiter: this compiler destroys a temporary one twice in `co_return co_await`,
+    // which released the turn's state once too often.
+    AttenteTour tour{attendu};
+    ResultatTour resultat = co_await tour;
+    co_return resultat;
 }
 
 void WarmProcess::annoncerFin()
