@@ -6,12 +6,15 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace WakeWordDetect {
 
 const QStringList &formes()
 {
-    static const QStringList f{QStringLiteral("harlune"),  QStringLiteral("harlyne"),  QStringLiteral("horlune"),
-                               QStringLiteral("herlune"),  QStringLiteral("harlener"), QStringLiteral("harkune")};
+    static const QStringList f{QStringLiteral("harlune"),  QStringLiteral("harlyne"),
+                               QStringLiteral("horlune"),  QStringLiteral("herlune"),
+                               QStringLiteral("harlener"), QStringLiteral("harkune")};
     return f;
 }
 
@@ -72,7 +75,8 @@ void WakeSpotter::start()
 
 void WakeSpotter::installerTap()
 {
-    const QString indisponible = L(QStringLiteral("micro indisponible pour l'écoute — vérifiez l'autorisation micro"));
+    const QString indisponible =
+        L(QStringLiteral("micro indisponible pour l'écoute — vérifiez l'autorisation micro"));
     if (!micro_ || !micro_->existe() || micro_->canaux() <= 0 || micro_->hz() <= 0) {
         if (onError)
             onError(indisponible);
@@ -83,9 +87,19 @@ void WakeSpotter::installerTap()
         if (g != generation_)
             return;
         samples_.insert(samples_.end(), tampon.begin(), tampon.end());
-        if (samples_.size() > size_t(windowSamples))
-            samples_.erase(samples_.begin(), samples_.end() - windowSamples);
+        if (samples_.size() > size_t(windowSamples)) {
+            const auto sortants = samples_.end() - windowSamples;
+            if (const size_t garde = size_t(std::max(0, backend_->echantillonsAvant())); garde > 0) {
+                avant_.insert(avant_.end(), samples_.begin(), sortants);
+                if (avant_.size() > garde)
+                    avant_.erase(avant_.begin(), avant_.end() - qsizetype(garde));
+            }
+            samples_.erase(samples_.begin(), sortants);
+        }
     });
+    // Nothing was heard before listening began: a word said as the microphone opens is preceded
+    // by quiet, as it is once listening has gone on.
+    avant_.assign(size_t(std::max(0, backend_->echantillonsAvant())), 0.0f);
     if (micro_->demarrer()) {
         micro_->poserTap({});
         if (onError)
@@ -108,6 +122,7 @@ void WakeSpotter::stop()
         micro_->poserTap({});
     }
     samples_.clear();
+    avant_.clear();
     if (listening_) {
         listening_ = false;
         if (onListeningChange)
@@ -115,33 +130,44 @@ void WakeSpotter::stop()
     }
 }
 
-// The pause counts from the end of the previous evaluation, so evaluations never overlap.
-void WakeSpotter::planifier()
+// One evaluation at a time, so they never overlap.
+void WakeSpotter::planifier(std::chrono::milliseconds delai)
 {
-    evalTask_ = horloge_.apres(evalInterval, [this] { evaluer(); });
+    evalTask_ = horloge_.apres(delai, [this] { evaluer(); });
 }
 
 void WakeSpotter::evaluer()
 {
     if (!listening_)
         return;
-    if ((mutedUntil_.isValid() && horloge_.maintenant() < mutedUntil_) || samples_.size() < size_t(minSamples)) {
+    if ((mutedUntil_.isValid() && horloge_.maintenant() < mutedUntil_) ||
+        samples_.size() < size_t(minSamples)) {
         planifier();
         return;
     }
     const int g = generation_;
     QPointer<WakeSpotter> moi(this);
-    backend_->spot(samples_, [moi, g](const QStringList &termes) {
+    const QDateTime debut = horloge_.maintenant();
+    std::vector<float> lus;
+    lus.reserve(avant_.size() + samples_.size());
+    lus.insert(lus.end(), avant_.begin(), avant_.end());
+    lus.insert(lus.end(), samples_.begin(), samples_.end());
+    backend_->spot(std::move(lus), [moi, g, debut](const QStringList &termes) {
         if (!moi || g != moi->generation_ || !moi->listening_)
             return;
         if (WakeWordDetect::match(termes)) {
             moi->mutedUntil_ = moi->horloge_.maintenant().addMSecs(cooldown.count());
             moi->samples_.clear();
+            moi->avant_.clear();
             moi->planifier();
             if (moi->onWake)
                 moi->onWake();
             return;
         }
-        moi->planifier();
+        // The next window ends 0.8 s of audio after this one, however long this one took: a
+        // pause counted from its end let a wake word fall between two windows whenever spotting
+        // was slow. One that took longer is followed at once.
+        const auto pris = std::chrono::milliseconds(debut.msecsTo(moi->horloge_.maintenant()));
+        moi->planifier(std::max(std::chrono::milliseconds(0), evalInterval - pris));
     });
 }

@@ -31,15 +31,18 @@ public:
     // Loads the models once; `fini` gets the error's description, or nothing on success.
     virtual void load(std::function<void(std::optional<QString> erreur)> fini) = 0;
     virtual bool pret() const = 0;
-    // The spotted keywords, in order; nothing on an error.
+    // The spotted keywords, in order; nothing on an error. `samples` is the window, after the
+    // `echantillonsAvant()` samples that came just before it.
     virtual void spot(std::vector<float> samples, std::function<void(QStringList)> fini) = 0;
+    // How much audio from before the window the backend reads with it: a backend that must hear
+    // the quiet opening a word reads a wake word the window starts on only with what preceded it.
+    virtual int echantillonsAvant() const { return 0; }
 };
 
 // Listens for the wake word on a microphone of its own: keeps the last 1.6 s of audio and,
-// every 0.8 s after the previous evaluation ends, spots the keywords in that window. Heard
-// once, it calls back and stays deaf for 3 s. GUI thread only.
-class WakeSpotter final : public QObject
-{
+// every 0.8 s (at once after an evaluation that took longer, one at a time), spots the keywords
+// in that window. Heard once, it calls back and stays deaf for 3 s. GUI thread only.
+class WakeSpotter final : public QObject {
     Q_OBJECT
 public:
     static constexpr int windowSamples = 25600;
@@ -47,8 +50,8 @@ public:
     static constexpr std::chrono::milliseconds evalInterval{800};
     static constexpr std::chrono::milliseconds cooldown{3000};
 
-    WakeSpotter(std::unique_ptr<WakeSpotterBackend> backend, std::unique_ptr<MicroVoix> micro, Horloge &horloge,
-                QObject *parent = nullptr);
+    WakeSpotter(std::unique_ptr<WakeSpotterBackend> backend, std::unique_ptr<MicroVoix> micro,
+                Horloge &horloge, QObject *parent = nullptr);
     ~WakeSpotter() override;
 
     Crochet<void()> onWake{"WakeSpotter::onWake"};
@@ -61,16 +64,20 @@ public:
     bool loading() const { return loading_; }
     bool listening() const { return listening_; }
     size_t samplesKept() const { return samples_.size(); }
+    // The window's samples and, before them, what the backend reads before the window.
+    size_t samplesHeld() const { return avant_.size() + samples_.size(); }
 
 private:
     void installerTap();
-    void planifier();
+    void planifier(std::chrono::milliseconds delai = evalInterval);
     void evaluer();
 
     std::unique_ptr<WakeSpotterBackend> backend_;
     std::unique_ptr<MicroVoix> micro_;
     Horloge &horloge_;
     std::vector<float> samples_;
+    // The samples just before the window, as many as the backend reads before it.
+    std::vector<float> avant_;
     std::unique_ptr<Echeance> evalTask_;
     bool loading_ = false;
     bool listening_ = false;

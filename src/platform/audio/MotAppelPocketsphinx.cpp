@@ -59,6 +59,10 @@ constexpr size_t echantillonsParTrame = 160;
 // enough after it for the wake word at the slowest pace.
 constexpr qsizetype echantillonsDeTete = 8000;
 constexpr qsizetype echantillonsApres = 14400;
+// The keyword search ends a word only on what follows it: a slow wake word was heard only by
+// windows ending half a second after it, so that it fell between two of them. Read with 0.15 s of
+// the faint noise after it, a window ends the word where it ends (0.25 s lost a quick one).
+constexpr qsizetype echantillonsDeQueue = 2400;
 
 // A faint fixed noise: exact digital silence otherwise hides the word that follows. Fixed, so
 // that the same window always gives the same answer.
@@ -128,7 +132,7 @@ qsizetype premierSon(const std::vector<qint16> &pcm)
 // The window from half a second before `debutSon` to `fin`, the quiet before it cut or made up
 // with the faint noise: the decoders' normalisation settles on the quiet they start with. With
 // much more of it a wake word late in the window was misread ("ah you", or not spotted), with
-// much less one early in it ("all").
+// much less one early in it ("all"). Past the window's end, up to `fin`, the faint noise too.
 std::vector<qint16> lecture(const std::vector<qint16> &pcm, qsizetype debutSon, qsizetype fin)
 {
     const qsizetype decalage = echantillonsDeTete - debutSon;
@@ -139,6 +143,10 @@ std::vector<qint16> lecture(const std::vector<qint16> &pcm, qsizetype debutSon, 
     const auto arret = pcm.begin() + std::min(qsizetype(pcm.size()), fin);
     if (depart < arret)
         lu.insert(lu.end(), depart, arret);
+    if (fin > qsizetype(pcm.size())) {
+        const std::vector<qint16> queue = bruitFaible(size_t(fin - qsizetype(pcm.size())));
+        lu.insert(lu.end(), queue.begin(), queue.end());
+    }
     return lu;
 }
 
@@ -288,7 +296,8 @@ struct MotAppelPocketsphinx::Travail {
     {
         const qsizetype debutSon = premierSon(pcm);
         const qsizetype decalage = echantillonsDeTete - debutSon;
-        const std::vector<qint16> lu = lecture(pcm, debutSon, debutSon + echantillonsApres);
+        const std::vector<qint16> lu =
+            lecture(pcm, debutSon, std::min(qsizetype(pcm.size()), debutSon + echantillonsApres));
         if (ps_start_utt(lecteur) < 0)
             return {};
         ps_process_raw(lecteur, lu.data(), lu.size(), FALSE, TRUE);
@@ -327,7 +336,8 @@ struct MotAppelPocketsphinx::Travail {
         for (size_t i = 0; i < echantillons.size(); ++i)
             pcm[i] = qint16(std::clamp(echantillons[i] * 32767.0f + float(pcm[i]), -32768.0f, 32767.0f));
         // One window, one utterance.
-        const std::vector<qint16> lu = lecture(pcm, premierSon(pcm), qsizetype(pcm.size()));
+        const std::vector<qint16> lu =
+            lecture(pcm, premierSon(pcm), qsizetype(pcm.size()) + echantillonsDeQueue);
         if (ps_start_utt(decodeur) < 0)
             return {};
         ps_process_raw(decodeur, lu.data(), lu.size(), FALSE, TRUE);
@@ -394,6 +404,11 @@ void MotAppelPocketsphinx::load(std::function<void(std::optional<QString>)> fini
 bool MotAppelPocketsphinx::pret() const
 {
     return travail_->pret.load();
+}
+
+int MotAppelPocketsphinx::echantillonsAvant() const
+{
+    return tramesAvant * int(echantillonsParTrame);
 }
 
 void MotAppelPocketsphinx::spot(std::vector<float> samples, std::function<void(QStringList)> fini)

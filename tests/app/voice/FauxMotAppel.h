@@ -17,6 +17,8 @@ struct BackendScripte final : WakeSpotterBackend {
         int chargements = 0;
         std::function<void(std::optional<QString>)> finChargement;
         QList<size_t> fenetres;
+        std::vector<float> derniere;
+        int avant = 0;
         std::function<void(QStringList)> finSpot;
     };
     explicit BackendScripte(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
@@ -29,8 +31,10 @@ struct BackendScripte final : WakeSpotterBackend {
     void spot(std::vector<float> s, std::function<void(QStringList)> fini) override
     {
         etat->fenetres << s.size();
+        etat->derniere = std::move(s);
         etat->finSpot = std::move(fini);
     }
+    int echantillonsAvant() const override { return etat->avant; }
     std::shared_ptr<Etat> etat;
 };
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -60,10 +62,9 @@ TEST(WakeWordDetect, MatchesTheWakeWordAndItsFormsOnly)
         bool attendu;
     };
     const Cas cas[] = {
-        {{"harlune"}, true},       {{"Harlener"}, true},          {{"harlyne"}, true},
-        {{"HÀRLUNE"}, true},       {{"open", "harlune"}, true},   {{"harlu"}, false},
-        {{"harlune!"}, false},     {{}, false},                   {{"har'lune"}, false},
-        {{"horlune"}, true},       {{"herlune", "x"}, true},      {{"terminal"}, false},
+        {{"harlune"}, true},         {{"Harlener"}, true}, {{"harlyne"}, true},      {{"HÀRLUNE"}, true},
+        {{"open", "harlune"}, true}, {{"harlu"}, false},   {{"harlune!"}, false},    {{}, false},
+        {{"har'lune"}, false},       {{"horlune"}, true},  {{"herlune", "x"}, true}, {{"terminal"}, false},
     };
     for (const Cas &c : cas)
         EXPECT_EQ(WakeWordDetect::match(c.termes), c.attendu) << c.termes.join('|').toStdString();
@@ -142,17 +143,60 @@ TEST_F(WakeSpotterTest, EvaluatesAHalfSecondOrMoreOfTheLastWindowEveryEightTenth
     ASSERT_EQ(backend->fenetres.size(), 1);
     EXPECT_GE(backend->fenetres[0], size_t(WakeSpotter::minSamples));
 
-    // No second call while one is in flight; the pause counts from its end.
+    // No second call while one is in flight; one that took longer than 0.8 s is followed at
+    // once, a quicker one 0.8 s after it began.
     entendre(3000);
     EXPECT_EQ(backend->fenetres.size(), 1);
     EXPECT_EQ(spotter->samplesKept(), size_t(WakeSpotter::windowSamples));
     backend->finSpot({"terminal"});
-    horloge.avancer(799ms);
     EXPECT_EQ(backend->fenetres.size(), 1);
-    horloge.avancer(1ms);
+    horloge.avancer(0ms);
     ASSERT_EQ(backend->fenetres.size(), 2);
     EXPECT_EQ(backend->fenetres[1], size_t(WakeSpotter::windowSamples));
+    horloge.avancer(300ms);
+    backend->finSpot({"terminal"});
+    horloge.avancer(499ms);
+    EXPECT_EQ(backend->fenetres.size(), 2);
+    horloge.avancer(1ms);
+    EXPECT_EQ(backend->fenetres.size(), 3);
     EXPECT_EQ(reveils, 0);
+}
+
+// A backend that reads the audio just before the window gets it ahead of the window, in order:
+// quiet while listening has just begun, then what the window dropped. After a wake both start
+// empty.
+TEST_F(WakeSpotterTest, HandsTheBackendTheAudioBeforeTheWindowItAsksFor)
+{
+    backend->avant = 4800;
+    pret();
+    float suivant = 1;
+    const auto entendreNumerotes = [&](int tampons) {
+        for (int i = 0; i < tampons; ++i) {
+            std::vector<float> tampon(1024);
+            for (float &x : tampon)
+                x = suivant++;
+            micro->tap(tampon);
+        }
+    };
+    entendreNumerotes(10);
+    horloge.avancer(800ms);
+    ASSERT_EQ(backend->fenetres.size(), 1);
+    ASSERT_EQ(backend->derniere.size(), size_t(4800 + 10240));
+    EXPECT_EQ(std::count(backend->derniere.begin(), backend->derniere.begin() + 4800, 0.0f), 4800);
+    EXPECT_EQ(backend->derniere[4800], 1.0f);
+
+    entendreNumerotes(30);
+    backend->finSpot({"terminal"});
+    horloge.avancer(800ms);
+    ASSERT_EQ(backend->fenetres.size(), 2);
+    ASSERT_EQ(backend->derniere.size(), size_t(4800 + WakeSpotter::windowSamples));
+    for (size_t i = 0; i < backend->derniere.size(); ++i)
+        ASSERT_EQ(backend->derniere[i], suivant - float(backend->derniere.size() - i)) << i;
+    EXPECT_EQ(spotter->samplesKept(), size_t(WakeSpotter::windowSamples));
+
+    backend->finSpot({"harlune"});
+    EXPECT_EQ(reveils, 1);
+    EXPECT_EQ(spotter->samplesHeld(), 0u);
 }
 
 TEST_F(WakeSpotterTest, TwoWakeWordsTwoSecondsApartWakeOnce)

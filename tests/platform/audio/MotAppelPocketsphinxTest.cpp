@@ -43,9 +43,11 @@ TEST(MotAppelPocketsphinx, HearsTheWakeWordInBothLanguagesAndNothingElse)
         ASSERT_FALSE(wav.isEmpty());
         const std::vector<qint16> pcm = wxtest::echantillonsWav(wav);
         int reveils = 0;
+        // As the spotter hands them: the window and what the backend reads before it.
+        const size_t lus = size_t(backend.echantillonsAvant()) + 25600;
         for (size_t debut = 0; debut == 0 || debut + 12800 < pcm.size(); debut += 12800) {
             std::vector<float> fenetre;
-            for (size_t i = debut; i < std::min(pcm.size(), debut + 25600); ++i)
+            for (size_t i = debut; i < std::min(pcm.size(), debut + lus); ++i)
                 fenetre.push_back(float(pcm[i]) / 32768.0f);
             std::optional<QStringList> termes;
             backend.spot(fenetre, [&](QStringList t) { termes = t; });
@@ -101,6 +103,63 @@ TEST(MotAppelPocketsphinx, HearsTheWakeWordWhereverTheWindowFallsAroundIt)
             EXPECT_TRUE(WakeWordDetect::match(*termes))
                 << c.voix << " at " << c.motsParMinute << " words/min, window from " << dixiemes / 10 << "."
                 << dixiemes % 10 << " s";
+        }
+    }
+}
+
+// Wherever the spotter's 0.8 s pauses fall (plus the time a spotting takes, 0.1 s here), one of
+// the windows it hands over hears the wake word said alone, at espeak-ng's slow American pace (as
+// the live test says it) and at the quick British one. Each window comes with the 0.3 s the
+// backend reads before it.
+TEST(MotAppelPocketsphinx, OneWindowHearsTheWakeWordWhereverTheHopFalls)
+{
+    QTemporaryDir dossier;
+    MotAppelPocketsphinx backend;
+    std::optional<std::optional<QString>> charge;
+    backend.load([&](std::optional<QString> e) { charge = e; });
+    ASSERT_TRUE(wxtest::attendre([&] { return charge.has_value(); }, 20000));
+    ASSERT_EQ(*charge, std::nullopt);
+
+    struct Cas {
+        const char *voix;
+        int motsParMinute;
+        const char *texte;
+    };
+    const size_t lus = size_t(backend.echantillonsAvant()) + 25600, pas = 14400;
+    for (const Cas c :
+         {Cas{"en-us", 130, "harlune open a terminal"}, Cas{"en", 175, "Harlune, open a terminal"},
+          Cas{"en-us", 130, "Harlune, open a terminal"}}) {
+        const QString brut = dossier.filePath("brut.wav"), wav = dossier.filePath("dit.wav");
+        ASSERT_EQ(QProcess::execute("espeak-ng", {"-v", c.voix, "-s", QString::number(c.motsParMinute), "-w",
+                                                  brut, QString::fromUtf8(c.texte)}),
+                  0);
+        ASSERT_EQ(QProcess::execute(
+                      "sox", {"-D", brut, "-r", "16000", "-c", "1", "-b", "16", wav, "pad", "2.5", "2.5"}),
+                  0);
+        const std::vector<qint16> pcm = wxtest::echantillonsWav(wav);
+        size_t mot = 0;
+        while (mot < pcm.size() && std::abs(pcm[mot]) < 1000)
+            ++mot;
+        ASSERT_LT(mot, pcm.size());
+        // The first window of each series ends within the word's first 0.9 s.
+        for (int dixiemes = 0; dixiemes < 9; ++dixiemes) {
+            int entendu = 0;
+            for (size_t fin = mot + size_t(dixiemes) * 1600; fin <= mot + 3 * pas && fin <= pcm.size();
+                 fin += pas) {
+                std::vector<float> fenetre;
+                for (size_t i = fin > lus ? fin - lus : 0; i < fin; ++i)
+                    fenetre.push_back(float(pcm[i]) / 32768.0f);
+                std::optional<QStringList> termes;
+                backend.spot(fenetre, [&](QStringList t) { termes = t; });
+                ASSERT_TRUE(wxtest::attendre([&] { return termes.has_value(); }, 20000));
+                if (WakeWordDetect::match(*termes)) {
+                    ++entendu;
+                    break;
+                }
+            }
+            EXPECT_GE(entendu, 1) << c.texte << " (" << c.voix << " at " << c.motsParMinute
+                                  << " words/min): no window heard it when the first ended " << dixiemes / 10
+                                  << "." << dixiemes % 10 << " s into the word";
         }
     }
 }
