@@ -103,8 +103,7 @@ const QSGGeometry::AttributeSet &attributsComete()
 // on screen. For each pixel round the border its place in the lap (an arctangent), the stroke's
 // coverage and the glow's strength are kept; a frame then only looks up two colour tables,
 // shifted by the phase. Every comet turns in step, so the cards of one size and accent share
-// one painting a frame. Four strips along the border are drawn, each its own node, so only they
-// are repainted, not the card beneath.
+// one painting a frame. Only four strips along the border are drawn, not the card's whole frame.
 namespace {
 
 constexpr int pasTour = 2048;   // steps in one lap of the gradient
@@ -356,19 +355,23 @@ const Peinture &peinture(const std::shared_ptr<const Gabarit> &g, const QColor &
     return recents.back().second;
 }
 
-// One strip, drawn by the software renderer's painter.
-class BandeComete : public QSGRenderNode {
+// The four strips, drawn by the software renderer's painter. What it repaints for them is one
+// rectangle, the comet's whole frame: the strips' own four made of each card a patchwork, every
+// node beneath then drawn piece by piece, and sixteen busy cards took longer a frame.
+class NoeudComete : public QSGRenderNode {
 public:
-    void poser(QQuickWindow *fenetre, const QImage &image, const QRectF &zone)
+    void poser(QQuickWindow *fenetre, const std::array<QImage, 4> &images, const std::array<QRectF, 4> &zones,
+               const QRectF &cadre)
     {
         m_fenetre = fenetre;
-        m_image = image;
-        m_zone = zone;
+        m_images = images;
+        m_zones = zones;
+        m_cadre = cadre;
         markDirty(QSGNode::DirtyMaterial);
     }
     void render(const RenderState *etat) override
     {
-        if (m_image.isNull() || !m_fenetre)
+        if (!m_fenetre)
             return;
         auto *p = static_cast<QPainter *>(
             m_fenetre->rendererInterface()->getResource(m_fenetre, QSGRendererInterface::PainterResource));
@@ -380,30 +383,37 @@ public:
             p->setClipRegion(*coupe, Qt::IntersectClip);
         p->setOpacity(inheritedOpacity());
         const QTransform t = matrix()->toTransform();
-        const QRectF cible = t.mapRect(m_zone);
-        const QSizeF vue = m_image.deviceIndependentSize();
-        // Painted at the size it is shown: a plain copy. Between a zoom and the comet's next
-        // tick it is stretched.
-        if (t.type() <= QTransform::TxScale && std::abs(cible.width() - vue.width()) < 0.01 &&
-            std::abs(cible.height() - vue.height()) < 0.01) {
-            const double dpr = m_image.devicePixelRatio();
-            p->drawImage(QPointF(std::round(cible.x() * dpr) / dpr, std::round(cible.y() * dpr) / dpr),
-                         m_image);
-        } else {
-            p->setTransform(t);
-            p->setRenderHint(QPainter::SmoothPixmapTransform);
-            p->drawImage(m_zone, m_image);
+        for (size_t i = 0; i < 4; ++i) {
+            const QImage &image = m_images[i];
+            if (image.isNull())
+                continue;
+            const QRectF cible = t.mapRect(m_zones[i]);
+            const QSizeF vue = image.deviceIndependentSize();
+            // Painted at the size it is shown: a plain copy. Between a zoom and the comet's
+            // next tick it is stretched.
+            if (t.type() <= QTransform::TxScale && std::abs(cible.width() - vue.width()) < 0.01 &&
+                std::abs(cible.height() - vue.height()) < 0.01) {
+                const double dpr = image.devicePixelRatio();
+                p->setTransform(QTransform());
+                p->drawImage(QPointF(std::round(cible.x() * dpr) / dpr, std::round(cible.y() * dpr) / dpr),
+                             image);
+            } else {
+                p->setTransform(t);
+                p->setRenderHint(QPainter::SmoothPixmapTransform);
+                p->drawImage(m_zones[i], image);
+            }
         }
         p->restore();
     }
     StateFlags changedStates() const override { return {}; }
     RenderingFlags flags() const override { return BoundedRectRendering; }
-    QRectF rect() const override { return m_zone; }
+    QRectF rect() const override { return m_cadre; }
 
 private:
     QQuickWindow *m_fenetre = nullptr;
-    QImage m_image;
-    QRectF m_zone;
+    std::array<QImage, 4> m_images;
+    std::array<QRectF, 4> m_zones;
+    QRectF m_cadre;
 };
 
 QSGNode *noeudLogiciel(QSGNode *ancien, QQuickItem *item, const QColor &accent, double rayon, double phase)
@@ -417,24 +427,18 @@ QSGNode *noeudLogiciel(QSGNode *ancien, QQuickItem *item, const QColor &accent, 
         delete ancien;
         return nullptr;
     }
-    QSGNode *noeud = ancien;
-    if (!noeud) {
-        noeud = new QSGNode;
-        for (int i = 0; i < 4; ++i) {
-            auto *b = new BandeComete;
-            b->setFlag(QSGNode::OwnedByParent);
-            noeud->appendChildNode(b);
-        }
-    }
+    auto *noeud = static_cast<NoeudComete *>(ancien);
+    if (!noeud)
+        noeud = new NoeudComete;
     const auto g = gabarit(l, h, rayon, ex, ey);
     const Peinture &pe = peinture(g, accent, phase, dpr);
     const double sx = g->taille.width() / (l + 2 * margeHalo), sy = g->taille.height() / (h + 2 * margeHalo);
-    QSGNode *enfant = noeud->firstChild();
-    for (size_t i = 0; i < 4; ++i, enfant = enfant->nextSibling()) {
+    std::array<QRectF, 4> zones;
+    for (size_t i = 0; i < 4; ++i) {
         const QRect z = g->bandes[i].zone;
-        const QRectF zone(z.x() / sx - margeHalo, z.y() / sy - margeHalo, z.width() / sx, z.height() / sy);
-        static_cast<BandeComete *>(enfant)->poser(w, pe.images[i], zone);
+        zones[i] = QRectF(z.x() / sx - margeHalo, z.y() / sy - margeHalo, z.width() / sx, z.height() / sy);
     }
+    noeud->poser(w, pe.images, zones, QRectF(-margeHalo, -margeHalo, l + 2 * margeHalo, h + 2 * margeHalo));
     return noeud;
 }
 
