@@ -7,7 +7,9 @@
 // gradient that turns with `phase` (0 to 1, one lap), over a soft glow of the accent on both
 // sides. A shader draws it on a frame of four quads round the border: a new phase changes a few
 // numbers on sixteen vertices, and llvmpipe sets up eight triangles a card, where a mesh
-// coloured by its vertices needed hundreds (its set-up, not its pixels, was the cost).
+// coloured by its vertices needed hundreds (its set-up, not its pixels, was the cost). The
+// software renderer runs no shader: there the same light, its glow a blurred shadow of the
+// stroke, is painted from masks kept per size on screen.
 class TraceComete : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(QColor accent READ accent WRITE setAccent NOTIFY changeTrace)

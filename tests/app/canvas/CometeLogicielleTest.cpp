@@ -19,25 +19,34 @@
 
 namespace {
 
-// Under the software renderer a working comet is painted on a canvas. Beside it, the same
-// light painted the plain way, its glow a canvas shadow blurred on each paint: the comet must
-// look the same at every phase and after a resize, however it gets there.
+// Under the software renderer a working comet is painted from masks kept per size. Beside it,
+// the same light painted the plain way on a canvas, its glow a canvas shadow blurred on each
+// paint: the comet must look the same at every phase, after a resize and zoomed, however it
+// gets there. Zoomed, the reference is painted at the size shown, everything in it scaled.
 constexpr auto sceneComete = R"(
 import QtQuick
 Rectangle {
+    id: scene
     color: "black"
     width: 760; height: 300
     property real largeur: 300
     property real hauteur: 200
-    CometeDeTravail {
-        objectName: "comete"
-        x: 20; y: 20; width: largeur; height: hauteur
-        actif: true
-        accent: "#3b82f6"
+    property real zoom: 1
+    Item {
+        x: 20; y: 20
+        scale: scene.zoom
+        transformOrigin: Item.TopLeft
+        CometeDeTravail {
+            objectName: "comete"
+            width: largeur; height: hauteur
+            actif: true
+            accent: "#3b82f6"
+        }
     }
     Canvas {
         objectName: "reference"
-        x: 400 - 8; y: 20 - 8; width: largeur + 16; height: hauteur + 16
+        x: 400 - 8 * scene.zoom; y: 20 - 8 * scene.zoom
+        width: (largeur + 16) * scene.zoom; height: (hauteur + 16) * scene.zoom
         renderStrategy: Canvas.Cooperative
         property real phase: 0
         property color accent: "#3b82f6"
@@ -46,7 +55,8 @@ Rectangle {
             const ctx = getContext("2d")
             ctx.reset()
             const a = accent
-            const w = width - 16, h = height - 16
+            const k = scene.zoom
+            const w = width - 16 * k, h = height - 16 * k
             const g = ctx.createConicalGradient(width / 2, height / 2, -phase * 2 * Math.PI)
             const stops = [[0, a, 0], [0.55, a, 0.12], [0.82, a, 0.95], [0.86, "white", 0.95], [0.92, a, 0], [1, a, 0]]
             for (let i = stops.length - 1; i >= 0; --i) {
@@ -55,12 +65,12 @@ Rectangle {
                 g.addColorStop(1 - s[0], c)
             }
             ctx.strokeStyle = g
-            ctx.lineWidth = 2
+            ctx.lineWidth = 2 * k
             ctx.shadowColor = Qt.rgba(a.r, a.g, a.b, 0.45)
-            ctx.shadowBlur = 7
-            const r = Math.min(cornerRadius, w / 2, h / 2)
+            ctx.shadowBlur = 7 * k
+            const r = Math.min(cornerRadius * k, w / 2, h / 2)
             ctx.beginPath()
-            ctx.roundedRect(9, 9, w - 2, h - 2, r - 1, r - 1)
+            ctx.roundedRect(9 * k, 9 * k, w - 2 * k, h - 2 * k, r - k, r - k)
             ctx.stroke()
         }
     }
@@ -96,16 +106,14 @@ protected:
         ASSERT_NE(reference, nullptr);
     }
 
-    // Both canvases painted at this phase, then the window as shown.
+    // The comet and the reference at this phase, then the window as shown.
     QImage peindre(double phase)
     {
-        QSignalSpy peinteFaite(peinte, SIGNAL(painted()));
         QSignalSpy referenceFaite(reference, SIGNAL(painted()));
-        for (QQuickItem *c : {peinte, reference}) {
-            c->setProperty("phase", phase);
-            QMetaObject::invokeMethod(c, "requestPaint");
-        }
-        if (!wxtest::attendre([&] { return !peinteFaite.isEmpty() && !referenceFaite.isEmpty(); }))
+        peinte->setProperty("phase", phase);
+        reference->setProperty("phase", phase);
+        QMetaObject::invokeMethod(reference, "requestPaint");
+        if (!wxtest::attendre([&] { return !referenceFaite.isEmpty(); }))
             return {};
         return vue.grabWindow().convertToFormat(QImage::Format_ARGB32);
     }
@@ -122,7 +130,8 @@ TEST_F(CometeLogicielle, LessMotionAskedMidRunStillsTheCometAndTheWorkingGlyphAt
 {
     QQuickItem *comete = wxtest::trouver(racine.get(), QStringLiteral("comete"));
     QQmlComponent composant(vue.engine());
-    composant.setData("import QtQuick\nPulsingGlyph {}", QUrl(QStringLiteral("qrc:/wexmoor/cards/Glyphe.qml")));
+    composant.setData("import QtQuick\nPulsingGlyph {}",
+                      QUrl(QStringLiteral("qrc:/wexmoor/cards/Glyphe.qml")));
     const std::unique_ptr<QObject> glyphe(composant.create());
     ASSERT_NE(glyphe, nullptr) << composant.errorString().toStdString();
     ASSERT_FALSE(glyphe->property("fige").toBool());
@@ -142,20 +151,25 @@ TEST_F(CometeLogicielle, TheLightLooksLikeTheBlurredStrokeAtEveryPhaseAndSize)
     struct Cas {
         double phase;
         QSize taille;
+        double zoom = 1;
     };
-    // The last sizes come after a resize: the glow follows the new border, down to a card too
-    // small for its straight edges to be stretched.
-    for (const Cas &c : {Cas{0.0, {300, 200}}, Cas{0.3, {300, 200}}, Cas{0.77, {300, 200}}, Cas{0.3, {340, 150}},
-                         Cas{0.6, {120, 90}}, Cas{0.5, {60, 50}}}) {
-        SCOPED_TRACE(testing::Message() << c.phase << " " << c.taille.width() << "x" << c.taille.height());
+    // The later sizes come after a resize: the glow follows the new border, down to a card with
+    // hardly any straight edge. Zoomed in or out, the light is as sharp as one of that size.
+    for (const Cas &c :
+         {Cas{0.0, {300, 200}}, Cas{0.3, {300, 200}}, Cas{0.77, {300, 200}}, Cas{0.3, {340, 150}},
+          Cas{0.6, {120, 90}}, Cas{0.5, {60, 50}}, Cas{0.3, {150, 100}, 2}, Cas{0.6, {300, 200}, 0.5}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.phase << " " << c.taille.width() << "x" << c.taille.height() << " zoom " << c.zoom);
         racine->setProperty("largeur", c.taille.width());
         racine->setProperty("hauteur", c.taille.height());
+        racine->setProperty("zoom", c.zoom);
         const QImage image = peindre(c.phase);
         ASSERT_FALSE(image.isNull()) << "a canvas never painted";
         int pire = 0, eclaires = 0;
         double lumiere = 0, lumiereReference = 0;
-        for (int y = 12; y < 12 + c.taille.height() + 16; ++y)
-            for (int x = 12; x < 12 + c.taille.width() + 16; ++x) {
+        const int debut = int(20 - 8 * c.zoom);
+        for (int y = debut; y < debut + int((c.taille.height() + 16) * c.zoom); ++y)
+            for (int x = debut; x < debut + int((c.taille.width() + 16) * c.zoom); ++x) {
                 const QRgb a = image.pixel(x, y), b = image.pixel(x + 380, y);
                 pire = std::max({pire, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                                  std::abs(qBlue(a) - qBlue(b))});
@@ -172,4 +186,3 @@ TEST_F(CometeLogicielle, TheLightLooksLikeTheBlurredStrokeAtEveryPhaseAndSize)
 }
 
 } // namespace
-
