@@ -112,6 +112,16 @@ void ChantierCartes::inscrire(QObject *chargeur, const QString &noeudId)
     demanderEvaluation();
 }
 
+void ChantierCartes::empiler(QQuickItem *chargeur, QQuickItem *voisin, bool dessous)
+{
+    if (!chargeur || !voisin || chargeur == voisin || chargeur->parentItem() != voisin->parentItem())
+        return;
+    if (dessous)
+        chargeur->stackBefore(voisin);
+    else
+        chargeur->stackAfter(voisin);
+}
+
 int ChantierCartes::nombre(const QString &forme) const
 {
     return int(std::count_if(m_noeuds.cbegin(), m_noeuds.cend(),

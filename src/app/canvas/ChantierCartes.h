@@ -55,6 +55,8 @@ public:
     // "pastille" or "carte") in its turn, and for a face its `cadre` (the node's rectangle in
     // the world), where it places the face (its `item`) and gives it its `taille`.
     Q_INVOKABLE void inscrire(QObject *chargeur, const QString &noeudId);
+    // Stacks `chargeur` right under `voisin` (or right over it), among the world's items.
+    Q_INVOKABLE void empiler(QQuickItem *chargeur, QQuickItem *voisin, bool dessous);
 
     // How many loaders hold each form, and whether every form wanted is made, for the tests.
     Q_INVOKABLE int nombre(const QString &forme) const;

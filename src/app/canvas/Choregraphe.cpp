@@ -591,7 +591,37 @@ void Choregraphe::enrolerLesNoeuds()
             break;
         }
 
-    // (id, own rank) in the sources' order.
+    FenetresStore &fenetres = m_app.fenetres();
+    const QHash<QString, double> &rangs = fenetres.rangs();
+
+    // The notes' node ids, newest first. New notes come at the head: the ids of the others are
+    // kept, and while the ranks are as the last pass left them, those notes are all ranked still
+    // and none of them needs looking at again.
+    const QList<NoteItem> &notes = m_app.notes();
+    qsizetype notesVenues = 0;
+    bool notesEnTete = true;
+    if (!notes.isSharedWith(m_notesVues)) {
+        const auto meme = [](const QString &a, const QString &b) {
+            return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+        };
+        const qsizetype venues = notes.size() - m_notesVues.size();
+        bool suite = venues >= 0;
+        for (qsizetype i = 0; suite && i < m_notesVues.size(); ++i)
+            suite = meme(notes[venues + i].id, m_notesVues[i].id);
+        QStringList ids;
+        ids.reserve(notes.size());
+        for (qsizetype i = 0; i < (suite ? venues : notes.size()); ++i)
+            ids.append(QStringLiteral("note.") + notes[i].id);
+        if (suite)
+            ids += m_noeudsNotes;
+        m_noeudsNotes = std::move(ids);
+        m_notesVues = notes;
+        notesVenues = suite ? venues : m_noeudsNotes.size();
+        notesEnTete = suite;
+    }
+    const bool parLesVenues = m_enrole && notesEnTete && m_versionRangsVue == fenetres.versionRangs();
+
+    // (id, own rank) in the sources' order; of the notes, only those to look at.
     QList<std::pair<QString, std::optional<double>>> candidats;
     const auto ajouter = [&candidats](const QString &id, std::optional<double> rang = std::nullopt) {
         candidats.append({id, rang});
@@ -608,27 +638,11 @@ void Choregraphe::enrolerLesNoeuds()
         ajouter(QStringLiteral("mission.") + id);
     for (const FenetreDoc &d : m_app.fenetres().docs())
         ajouter(d.docId, d.rang);
-    const QList<NoteItem> &notes = m_app.notes();
-    if (!notes.isSharedWith(m_notesVues)) {
-        // New notes come at the head: the ids of the others are kept.
-        const auto meme = [](const QString &a, const QString &b) {
-            return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-        };
-        const qsizetype venues = notes.size() - m_notesVues.size();
-        bool suite = venues >= 0;
-        for (qsizetype i = 0; suite && i < m_notesVues.size(); ++i)
-            suite = meme(notes[venues + i].id, m_notesVues[i].id);
-        QStringList ids;
-        ids.reserve(notes.size());
-        for (qsizetype i = 0; i < (suite ? venues : notes.size()); ++i)
-            ids.append(QStringLiteral("note.") + notes[i].id);
-        if (suite)
-            ids += m_noeudsNotes;
-        m_noeudsNotes = std::move(ids);
-        m_notesVues = notes;
-    }
-    for (auto it = m_noeudsNotes.crbegin(); it != m_noeudsNotes.crend(); ++it)
-        ajouter(*it);
+    const qsizetype debutNotes = candidats.size();
+    const qsizetype aVoir = parLesVenues ? notesVenues : m_noeudsNotes.size();
+    for (qsizetype i = aVoir - 1; i >= 0; --i)
+        ajouter(m_noeudsNotes[i]);
+    const qsizetype finNotes = candidats.size();
     depuisLaFin(SourcesCanvas::lire<QStringList>(sources.memoireCards, {}), QStringLiteral("mem."));
     if (SourcesCanvas::lire<bool>(sources.pageReading, false))
         ajouter(QStringLiteral("card.pagereading"));
@@ -637,15 +651,13 @@ void Choregraphe::enrolerLesNoeuds()
     depuisLaFin(SourcesCanvas::lire<QStringList>(sources.generativeCards, {}), QStringLiteral("gen."));
     if (SourcesCanvas::lire<bool>(sources.souteVisible, false))
         ajouter(QStringLiteral("card.soute"));
-    const bool desCartes = !candidats.isEmpty();
+    const bool desCartes = !candidats.isEmpty() || !m_noeudsNotes.isEmpty();
     const int jobs = SourcesCanvas::lire<int>(sources.jobs, 0);
     if (jobs > 0)
         ajouter(QStringLiteral("card.jobs"));
 
-    FenetresStore &fenetres = m_app.fenetres();
     // Read in place, changed in place: a canvas may hold thousands of notes, and a pass that
     // adds one card must not copy and compare every rank.
-    const QHash<QString, double> &rangs = fenetres.rangs();
     if (jobs == 0 && !desCartes && fenetres.fenetres().isEmpty() &&
         !std::any_of(rangs.keyBegin(), rangs.keyEnd(), [](const QString &id) {
             const auto kind = KindsNoeud::pour(id);
@@ -663,13 +675,15 @@ void Choregraphe::enrolerLesNoeuds()
 
     // New cards take the next free rank, counting the ones just given.
     double prochain = fenetres.prochainRang();
-    QSet<QString> ids;
-    ids.reserve(candidats.size());
+    // The cards held by a source other than the notes.
+    QSet<QString> autres;
     QList<std::pair<QString, double>> ajouts;
     QSet<QString> ajoutes;
     bool venue = false;
-    for (const auto &[id, rang] : candidats) {
-        ids.insert(id);
+    for (qsizetype i = 0; i < candidats.size(); ++i) {
+        const auto &[id, rang] = candidats[i];
+        if (i < debutNotes || i >= finNotes)
+            autres.insert(id);
         if (rangs.contains(id) || ajoutes.contains(id))
             continue;
         // A card that comes after the first pass (a hold's answer, a result) is a birth: the
@@ -684,16 +698,38 @@ void Choregraphe::enrolerLesNoeuds()
         if (KindsNoeud::pour(id))
             prochain = std::max(prochain, r + 1);
     }
+    // An automatically enrolled card whose source no longer holds it loses its rank. The ranks
+    // that are not the notes' are kept aside: after an add at the head of the notes, with the
+    // ranks as the last pass left them, only those can have lost their card.
     const auto fraiches = naissancesFraiches(naissances, m_app.horloge().maintenant(), fraicheurMs);
+    const auto perdue = [&](const QString &id) {
+        const auto kind = KindsNoeud::pour(id);
+        return kind && KindsNoeud::estAuto(*kind) && !fraiches.contains(id);
+    };
     QStringList retraits;
-    for (auto it = rangs.cbegin(); it != rangs.cend(); ++it) {
-        if (ids.contains(it.key()))
-            continue;
-        const auto kind = KindsNoeud::pour(it.key());
-        if (kind && KindsNoeud::estAuto(*kind) && !fraiches.contains(it.key()))
-            retraits.append(it.key());
+    if (parLesVenues) {
+        for (const QString &id : std::as_const(m_rangsHorsNotes))
+            if (!autres.contains(id) && perdue(id))
+                retraits.append(id);
+    } else {
+        const QSet<QString> desNotes(m_noeudsNotes.cbegin(), m_noeudsNotes.cend());
+        m_rangsHorsNotes.clear();
+        for (auto it = rangs.cbegin(); it != rangs.cend(); ++it) {
+            if (desNotes.contains(it.key()))
+                continue;
+            if (!autres.contains(it.key()) && perdue(it.key()))
+                retraits.append(it.key());
+            else
+                m_rangsHorsNotes.insert(it.key());
+        }
     }
+    for (const QString &id : std::as_const(retraits))
+        m_rangsHorsNotes.remove(id);
+    for (const auto &[id, rang] : std::as_const(ajouts))
+        if (autres.contains(id))
+            m_rangsHorsNotes.insert(id);
     fenetres.changerRangs(ajouts, retraits);
+    m_versionRangsVue = fenetres.versionRangs();
     m_enrole = true;
     if (venue)
         demanderRegardNaissance();

@@ -136,6 +136,9 @@ private:
     // thousands of notes, and the pass after one more must not write every id anew.
     QList<NoteItem> m_notesVues;
     QStringList m_noeudsNotes;
+    // The ranked nodes that are no note, and the ranks' version, as the last enrolment left them.
+    QSet<QString> m_rangsHorsNotes;
+    quint64 m_versionRangsVue = 0;
     QSet<QString> m_epingles;
     double m_posteColumnsBottom = 120;
     // The free windows the last pass laid out by the grid, in its frame, with the extent of

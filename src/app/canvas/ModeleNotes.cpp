@@ -15,7 +15,8 @@ ModeleNotes::ModeleNotes(AppState *app, QObject *parent) : QAbstractListModel(pa
             emit dataChanged(index(0), index(int(m_notes.size()) - 1), {HeureRole});
     });
     m_vues = app->notes();
-    m_notes = m_vues;
+    for (auto it = m_vues.crbegin(); it != m_vues.crend(); ++it)
+        m_notes.append(*it);
 }
 
 int ModeleNotes::rowCount(const QModelIndex &parent) const
@@ -54,8 +55,8 @@ void ModeleNotes::suivre()
     const QList<NoteItem> &liste = m_app->notes();
     if (liste.isSharedWith(m_vues))
         return;
-    // Notes put at the head, the others unchanged (an add): the rows come at the head, with no
-    // set of every id built to find them.
+    // The list puts the newest note first; the rows run the other way, so that a new note is a
+    // row added at the end: a row inserted first renumbers every delegate of the view after it.
     const qsizetype venues = liste.size() - m_vues.size();
     const auto meme = [](const NoteItem &a, const NoteItem &b) {
         return a.id.constData() == b.id.constData() && a.text.constData() == b.text.constData() &&
@@ -66,12 +67,16 @@ void ModeleNotes::suivre()
         devant = meme(liste[venues + i], m_vues[i]);
     m_vues = liste;
     if (devant) {
-        beginInsertRows({}, 0, int(venues - 1));
-        m_notes = liste;
+        beginInsertRows({}, int(m_notes.size()), int(m_notes.size() + venues - 1));
+        for (qsizetype i = venues - 1; i >= 0; --i)
+            m_notes.append(liste[i]);
         endInsertRows();
         return;
     }
-    const QList<NoteItem> &nouvelles = liste;
+    QList<NoteItem> nouvelles;
+    nouvelles.reserve(liste.size());
+    for (auto it = liste.crbegin(); it != liste.crend(); ++it)
+        nouvelles.append(*it);
     // Sets, not list scans: a session may hold thousands of notes and one is added at a time.
     QSet<QString> restants;
     restants.reserve(nouvelles.size());

@@ -8,7 +8,8 @@
 class AppState;
 
 // The canvas notes as the world lists them, one row per note keyed by its id, so a note's
-// card keeps its identity (and its state) while the others come and go.
+// card keeps its identity (and its state) while the others come and go. The rows run from the
+// oldest note to the newest.
 class ModeleNotes : public QAbstractListModel {
     Q_OBJECT
 public:

@@ -9,6 +9,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 SauvegardeSession::SauvegardeSession(Horloge &horloge, Dossier dossier, Instantane instantane)
     : horloge(horloge), dossier(std::move(dossier)), instantane(std::move(instantane))
 {
@@ -49,8 +53,14 @@ void SauvegardeSession::persistSession()
     const QString dir = dossier();
     const QString file = fichier();
     const QString deCote = prendreDeCote();
-    sessionWriteQueue.start(
-        [donnees = std::move(*donnees), dir, file, deCote] { writeSession(donnees, dir, file, deCote); });
+    sessionWriteQueue.start([donnees = std::move(*donnees), dir, file, deCote] {
+        writeSession(donnees, dir, file, deCote);
+        // The text of a session with thousands of notes is built in this thread's arena, which
+        // glibc keeps once freed: each save would leave its peak behind, so it goes back now.
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    });
 }
 
 void SauvegardeSession::persistSessionNow()

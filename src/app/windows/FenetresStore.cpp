@@ -65,7 +65,10 @@ void FenetresStore::setStageId(std::optional<QString> valeur)
 
 void FenetresStore::setRangs(QHash<QString, double> valeur)
 {
-    if (changer(m_rangs, std::move(valeur), this, &FenetresStore::rangsChanged, [this] { m_ordre.reset(); }))
+    if (changer(m_rangs, std::move(valeur), this, &FenetresStore::rangsChanged, [this] {
+            m_ordre.reset();
+            ++m_versionRangs;
+        }))
         emit ordreChanged();
 }
 
@@ -88,6 +91,7 @@ void FenetresStore::changerRangs(const QList<std::pair<QString, double>> &ajouts
         return;
     if (change || !prolongerOrdre(nouveaux))
         m_ordre.reset();
+    ++m_versionRangs;
     emit rangsChanged();
     emit ordreChanged();
 }

@@ -61,6 +61,8 @@ public:
     // Adds and removes ranks in place, as one change: new nodes ranked after all others extend
     // the display order rather than sorting it again.
     void changerRangs(const QList<std::pair<QString, double>> &ajouts, const QStringList &retraits);
+    // Counts the changes of the ranks: while it holds, no rank was given, moved or taken.
+    quint64 versionRangs() const { return m_versionRangs; }
     const QSet<QString> &masquees() const { return m_masquees; }
     void setMasquees(QSet<QString> valeur);
     PlanFenetres plan() const { return m_plan; }
@@ -148,6 +150,7 @@ private:
     std::optional<QString> m_agrandieId;
     std::optional<QString> m_stageId;
     QHash<QString, double> m_rangs;
+    quint64 m_versionRangs = 0;
     QSet<QString> m_masquees;
     PlanFenetres m_plan = PlanFenetres::Grille;
     bool m_planAuto = true;

@@ -109,4 +109,76 @@ TEST_F(Enrolement, AgentCardsOnlyOnAnOtherwiseEmptyCanvas)
     EXPECT_EQ(fenetres().idsOrdonnes(), QStringList{"card.jobs"}) << "a jobs list keeps them off too";
 }
 
+// Notes added one at a time at the head, with the other sources and the ranks changing in
+// between: after each pass the ranked cards are exactly the sources' cards, the windows kept,
+// as a first enrolment of the same state would rank them.
+TEST_F(Enrolement, NotesAddedAtTheHeadLeaveTheRanksAsAWholeEnrolmentWould)
+{
+    AppState &app = preparer();
+    SourcesCanvas &s = choreo().sources;
+    QStringList outils{"T1"};
+    s.toolResults = [&outils] { return outils; };
+    ouvrir({"term.1"});
+    QList<NoteItem> notes;
+    int suivante = 0;
+    const auto ajouterNote = [&] {
+        notes.prepend(note(QStringLiteral("N%1").arg(++suivante)));
+        app.setNotes(notes);
+    };
+    struct Etape {
+        const char *quoi;
+        std::function<void()> changer;
+    };
+    const Etape etapes[] = {
+        {"a note", [&] { ajouterNote(); }},
+        {"two notes",
+         [&] {
+             ajouterNote();
+             ajouterNote();
+         }},
+        {"a note and a tool result that goes",
+         [&] {
+             ajouterNote();
+             outils.clear();
+         }},
+        {"a note and a tool result that comes",
+         [&] {
+             ajouterNote();
+             outils = {"T2"};
+         }},
+        {"a note whose node was forgotten, then a note",
+         [&] {
+             choreo().oublierLeNoeud(QStringLiteral("note.N2"));
+             ajouterNote();
+         }},
+        {"a note's rank taken from outside, then a note",
+         [&] {
+             QHash<QString, double> rangs = fenetres().rangs();
+             rangs.remove(QStringLiteral("note.N1"));
+             fenetres().setRangs(rangs);
+             ajouterNote();
+         }},
+        {"a note removed",
+         [&] {
+             notes.removeAt(1);
+             app.setNotes(notes);
+         }},
+        {"a note after the removal", [&] { ajouterNote(); }},
+        {"nothing", [] {}},
+    };
+    choreo().enrolerLesNoeuds();
+    for (const Etape &e : etapes) {
+        SCOPED_TRACE(e.quoi);
+        e.changer();
+        choreo().enrolerLesNoeuds();
+        QSet<QString> attendus{QStringLiteral("term.1")};
+        for (const NoteItem &n : std::as_const(notes))
+            attendus.insert(QStringLiteral("note.") + n.id);
+        for (const QString &t : std::as_const(outils))
+            attendus.insert(QStringLiteral("tool.") + t);
+        const QList<QString> cles = fenetres().rangs().keys();
+        EXPECT_EQ(QSet<QString>(cles.begin(), cles.end()), attendus);
+    }
+}
+
 } // namespace

@@ -18,40 +18,40 @@ protected:
     static NoteItem note(const QString &texte) { return NoteItem::nouvelle(texte); }
 };
 
-// The rows follow the list, the newest note first (the order the canvas stacks them in): a note
-// put at the head is one row inserted there, the others kept; a note that goes takes its row, a
+// The rows run from the oldest note to the newest, so that a note put at the head of the list is
+// one row added at the end and no other row is renumbered; a note that goes takes its row, a
 // changed text changes its row, and a list in another order is taken anew.
-TEST_F(ModeleDesNotes, ANewNoteIsARowAtTheHeadAndTheOthersKeepTheirs)
+TEST_F(ModeleDesNotes, ANewNoteIsARowAtTheEndAndTheOthersKeepTheirs)
 {
     AppState &app = construire();
     const NoteItem a = note("a"), b = note("b"), c = note("c");
     app.setNotes({b, a});
     ModeleNotes modele(&app);
-    EXPECT_EQ(lignes(modele), (QStringList{"b", "a"}));
+    EXPECT_EQ(lignes(modele), (QStringList{"a", "b"}));
 
     QSignalSpy inserees(&modele, &QAbstractItemModel::rowsInserted);
     QSignalSpy retirees(&modele, &QAbstractItemModel::rowsRemoved);
     QSignalSpy changees(&modele, &QAbstractItemModel::dataChanged);
     QSignalSpy refaites(&modele, &QAbstractItemModel::modelReset);
     app.setNotes({c, b, a});
-    EXPECT_EQ(lignes(modele), (QStringList{"c", "b", "a"}));
+    EXPECT_EQ(lignes(modele), (QStringList{"a", "b", "c"}));
     ASSERT_EQ(inserees.count(), 1);
-    EXPECT_EQ(inserees[0][1].toInt(), 0);
-    EXPECT_EQ(inserees[0][2].toInt(), 0);
+    EXPECT_EQ(inserees[0][1].toInt(), 2);
+    EXPECT_EQ(inserees[0][2].toInt(), 2);
 
     app.setNotes({c, a});
-    EXPECT_EQ(lignes(modele), (QStringList{"c", "a"}));
+    EXPECT_EQ(lignes(modele), (QStringList{"a", "c"}));
     ASSERT_EQ(retirees.count(), 1);
     EXPECT_EQ(retirees[0][1].toInt(), 1);
 
     NoteItem c2 = c;
     c2.text = QStringLiteral("c, relue");
     app.setNotes({c2, a});
-    EXPECT_EQ(lignes(modele), (QStringList{"c, relue", "a"}));
+    EXPECT_EQ(lignes(modele), (QStringList{"a", "c, relue"}));
     EXPECT_EQ(changees.count(), 1);
 
     app.setNotes({a, c2});
-    EXPECT_EQ(lignes(modele), (QStringList{"a", "c, relue"}));
+    EXPECT_EQ(lignes(modele), (QStringList{"c, relue", "a"}));
     EXPECT_EQ(refaites.count(), 1);
     EXPECT_EQ(inserees.count(), 1) << "nothing was added along the way";
 }

@@ -9,6 +9,7 @@
 #include "mainwindow/MoniteursRacine.h"
 #include "mainwindow/VueRacine.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/NotesCanvas.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/AppDelegate.h"
 #include "shell/BusWx.h"
@@ -511,6 +512,49 @@ TEST_F(Racine, ACardHiddenUnderAnotherIsNotPaintedAgainWhenACardUnderItChanges)
         return !c->mapRectToScene(c->boundingRect()).intersects(b->mapRectToScene(b->boundingRect()));
     }));
     EXPECT_EQ(changerA(6), 6) << "B uncovered is painted with each change under it";
+}
+
+// The notes are drawn in the list's order, the newest first, under the older ones: so are notes
+// added one by one and after one removed, and a change of the list's order is followed.
+TEST_F(Racine, NotesAreStackedInTheListsOrderAsTheyComeAndGo)
+{
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    QQuickItem *monde = element(QStringLiteral("monde"));
+    ASSERT_NE(monde, nullptr);
+    // The notes' loaders as the world stacks them, the first drawn first.
+    const auto pile = [&] {
+        QStringList ids;
+        for (QQuickItem *enfant : monde->childItems())
+            if (const QVariant id = enfant->property("noteId"); id.isValid())
+                ids.append(id.toString());
+        return ids;
+    };
+    const auto liste = [&] {
+        QStringList ids;
+        for (const NoteItem &n : etat->notes())
+            ids.append(n.id);
+        return ids;
+    };
+    EXPECT_EQ(pile(), (QStringList{"A", "B", "C"}));
+    NotesCanvas::addNote(*etat, QStringLiteral("quatrieme"));
+    NotesCanvas::addNote(*etat, QStringLiteral("cinquieme"));
+    ASSERT_EQ(liste().size(), 5);
+    EXPECT_EQ(pile(), liste());
+    NotesCanvas::removeNote(*etat, QStringLiteral("B"));
+    NotesCanvas::addNote(*etat, QStringLiteral("sixieme"));
+    ASSERT_EQ(liste().size(), 5);
+    EXPECT_EQ(pile(), liste());
+    QList<NoteItem> plusVieilles = etat->notes();
+    plusVieilles << NoteItem{"Y", "avant-derniere", horloge->maintenant()}
+                 << NoteItem{"Z", "derniere", horloge->maintenant()};
+    etat->setNotes(plusVieilles);
+    ASSERT_EQ(liste().size(), 7);
+    EXPECT_EQ(pile(), liste()) << "older notes at the list's end go on top";
+    QList<NoteItem> autreOrdre = etat->notes();
+    std::swap(autreOrdre[1], autreOrdre[3]);
+    etat->setNotes(autreOrdre);
+    EXPECT_EQ(pile(), liste());
 }
 
 TEST_F(Racine, TabShiftTabAndCommandDigitsWalkTheNotes)

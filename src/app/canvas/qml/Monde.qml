@@ -138,7 +138,22 @@ Item {
                            : Qt.rect(0, 0, 0, 0)
     }
     Repeater {
+        id: notes
         model: monde.controleur.notes
+        // The rows run from the oldest note to the newest, so that a new note is a row added at
+        // the end and no other delegate is renumbered; the newest is still drawn first, under
+        // the older ones, as the list puts it.
+        onItemAdded: (index, item) => {
+            if (index > 0 && itemAt(index - 1)) {
+                chantier.empiler(item, itemAt(index - 1), true)
+                return
+            }
+            for (let j = index + 1; j < count; ++j)
+                if (itemAt(j)) {
+                    chantier.empiler(item, itemAt(j), false)
+                    return
+                }
+        }
         delegate: Loader {
             id: note
             required property string noteId
