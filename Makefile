@@ -47,6 +47,7 @@ test: build
 
 # Every bench, whatever the one before gave, then the list of those whose goal is not met.
 bench: build
+	@cmake --build $(BUILD) -j $(JOBS) --target benches
 	@bench/commun/tous.sh $(BUILD)
 
 campagne: build
