@@ -60,6 +60,9 @@ done
 # Past the welcome to the canvas, where the cards show.
 sleep 1
 DISPLAY=$ecran_cockpit xdotool key Escape
+# The start's own work done first (the wake word's models loaded: seconds of a core on a loaded
+# host): what is measured is the busy terminals.
+attendre_repos "$pid" 180
 for _ in 1 2 3 4; do
     "$bin/harlunectl" ouvrir_agent --cli claude >/dev/null || banc_impossible "ouvrir_agent a échoué"
 done

@@ -25,11 +25,23 @@ int Cadence::avantLeTic(std::uint64_t maintenantNs, int toutesLes)
     return int((reste + 999'999) / 1'000'000);
 }
 
-void Cadence::auProchainTic(QObject *qui, std::function<void()> action)
+void Cadence::auProchainTic(QObject *qui, std::function<void()> action, int toutesLes)
 {
-    m_attentes.insert(qui, Attente{QPointer<QObject>(qui), std::move(action)});
-    if (!m_minuterie.isActive())
-        m_minuterie.start(avantLeTic(ChronoPerf::maintenant()));
+    m_attentes.insert(qui, Attente{QPointer<QObject>(qui), std::move(action), std::max(1, toutesLes)});
+    const int avant = avantLeProchain(ChronoPerf::maintenant());
+    if (!m_minuterie.isActive() || m_minuterie.remainingTime() > avant)
+        m_minuterie.start(avant);
+}
+
+int Cadence::avantLeProchain(std::uint64_t maintenantNs) const
+{
+    int avant = -1;
+    for (const Attente &a : m_attentes) {
+        const int ms = avantLeTic(maintenantNs, a.toutesLes);
+        if (avant < 0 || ms < avant)
+            avant = ms;
+    }
+    return std::max(avant, 1);
 }
 
 void Cadence::annuler(QObject *qui)
@@ -39,11 +51,25 @@ void Cadence::annuler(QObject *qui)
 
 void Cadence::tic()
 {
+    // Which tick of the grid this is: the timer may fire a little late, never early.
+    const std::uint64_t maintenant = ChronoPerf::maintenant();
+    const std::uint64_t periode = std::uint64_t(periodeMs) * 1'000'000;
+    const std::uint64_t numero = (maintenant + periode / 2) / periode;
     // An action may ask for the next tick again: it goes into the next round.
-    const auto attentes = std::exchange(m_attentes, {});
-    for (const Attente &a : attentes)
+    QList<Attente> dues;
+    for (auto it = m_attentes.begin(); it != m_attentes.end();) {
+        if (numero % std::uint64_t(it->toutesLes) == 0) {
+            dues.push_back(std::move(*it));
+            it = m_attentes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Attente &a : dues)
         if (a.qui)
             a.action();
+    if (!m_attentes.isEmpty() && !m_minuterie.isActive())
+        m_minuterie.start(avantLeProchain(ChronoPerf::maintenant()));
 }
 
 void Battement::setRunning(bool running)

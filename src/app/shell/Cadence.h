@@ -21,8 +21,10 @@ public:
     static Cadence &partagee();
 
     // `action` runs at the next tick, once however many times `qui` asks meanwhile (its last
-    // action); never once `qui` is gone.
-    void auProchainTic(QObject *qui, std::function<void()> action);
+    // action and pace); never once `qui` is gone. With `toutesLes` above 1, at the next tick of
+    // the grid of every `toutesLes` ticks, which is also a tick of the finer grids: what redraws
+    // less often still shares its frames with the rest.
+    void auProchainTic(QObject *qui, std::function<void()> action, int toutesLes = 1);
     // A request still waiting is dropped.
     void annuler(QObject *qui);
     bool attend(const QObject *qui) const { return m_attentes.contains(qui); }
@@ -35,9 +37,13 @@ private:
     Cadence() = default;
     void tic();
 
+    // Milliseconds to the next tick some request waits for.
+    int avantLeProchain(std::uint64_t maintenantNs) const;
+
     struct Attente {
         QPointer<QObject> qui;
         std::function<void()> action;
+        int toutesLes = 1;
     };
     QHash<const QObject *, Attente> m_attentes;
     QTimer m_minuterie;

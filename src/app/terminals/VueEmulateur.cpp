@@ -145,10 +145,13 @@ void VueEmulateur::surSortie()
 {
     const std::uint64_t t = maintenant();
     const std::uint64_t avant = std::exchange(m_derniereSortie, t);
-    if (m_sortieEnAttente)
-        return;
     const bool echo = m_derniereFrappe != 0 && t - m_derniereFrappe < std::uint64_t(delaiEchoMs) * 1'000'000;
-    const bool apresUnePause = avant == 0 || t - avant >= std::uint64_t(Cadence::periodeMs) * 1'000'000;
+    // The echo of a key goes before the output waiting with it.
+    if (m_sortieEnAttente && !(echo && enVue()))
+        return;
+    const int tics = ticsParSortie();
+    const bool apresUnePause =
+        avant == 0 || t - avant >= std::uint64_t(tics * Cadence::periodeMs) * 1'000'000;
     if (enVue() && (echo || apresUnePause)) {
         // The first output after a pause, or the echo of a key: no reason to wait.
         rafraichir();
@@ -159,7 +162,14 @@ void VueEmulateur::surSortie()
         guetter();
         return;
     }
-    Cadence::partagee().auProchainTic(this, [this] { sortieAuTic(); });
+    Cadence::partagee().auProchainTic(
+        this, [this] { sortieAuTic(); }, tics);
+}
+
+int VueEmulateur::ticsParSortie() const
+{
+    const QQuickWindow *fenetre = window();
+    return fenetre && fenetre->rendererInterface() && logiciel(fenetre) ? ticsSortieLogiciel : 1;
 }
 
 void VueEmulateur::sortieAuTic()

@@ -49,6 +49,10 @@ public:
     static constexpr int tenueEntiereMs = 250;
     // Output this soon after a key typed here is its echo: drawn at once.
     static constexpr int delaiEchoMs = 150;
+    // Under the software renderer, output pouring in is drawn at every second tick of the
+    // shared clock, about 15 times a second: a reader follows a scrolling log at that pace, and
+    // there each frame costs the CPU the view's pixels. A GPU draws it at every tick.
+    static constexpr int ticsSortieLogiciel = 2;
     // A zoom still this long: the software renderer's bands are painted again at the new size.
     static constexpr int reglageEchelleMs = 150;
 
@@ -110,6 +114,9 @@ public:
     void noterFrappe();
     // Output reached the screen and waits for the shared clock's tick, or for the view to show.
     bool sortieEnAttente() const { return m_sortieEnAttente; }
+    // Ticks of the shared clock between two frames of output pouring in, in the window shown.
+    // Output after a pause of that long, and the echo of a key, are drawn at once.
+    int ticsParSortie() const;
 
 signals:
     void grilleVoulue(int colonnes, int lignes);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,40 @@ TEST(Cadence, AskingWithinOnePeriodIsServedAtOneTick)
     const std::uint64_t ecart = servis[1].second - servis[0].second;
     EXPECT_LT(ecart, msNs) << "both at the same tick";
     EXPECT_FALSE(cadence.attend(&a));
+}
+
+// One asking every second tick is served half as often, at ticks the every-tick one is served
+// at too (one frame for both), and never at two ticks in a row.
+TEST(Cadence, ACoarserPaceIsServedOnItsGridAlongWithTheFinerOne)
+{
+    Cadence &cadence = Cadence::partagee();
+    QObject fin, gros;
+    std::vector<std::uint64_t> fins, gross;
+    std::function<void()> suivreFin = [&] {
+        fins.push_back(ChronoPerf::maintenant());
+        cadence.auProchainTic(&fin, suivreFin);
+    };
+    std::function<void()> suivreGros = [&] {
+        gross.push_back(ChronoPerf::maintenant());
+        cadence.auProchainTic(&gros, suivreGros, 2);
+    };
+    cadence.auProchainTic(&fin, suivreFin);
+    cadence.auProchainTic(&gros, suivreGros, 2);
+    ASSERT_TRUE(wxtest::attendre([&] { return fins.size() >= 13; }, 5000));
+    cadence.annuler(&fin);
+    cadence.annuler(&gros);
+    ASSERT_FALSE(gross.empty());
+    EXPECT_LE(gross.size(), fins.size() / 2 + 1);
+    const std::uint64_t p = std::uint64_t(Cadence::periodeMs) * msNs;
+    for (std::size_t i = 0; i < gross.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(std::any_of(fins.begin(), fins.end(), [&](std::uint64_t t) {
+            return (t > gross[i] ? t - gross[i] : gross[i] - t) < msNs;
+        })) << "at a tick the finer pace is served at";
+        if (i > 0) {
+            EXPECT_GT(gross[i] - gross[i - 1], p * 14 / 10) << "two ticks in a row";
+        }
+    }
 }
 
 TEST(Cadence, ABeatTicksAtOnceThenOnTheClockUntilStopped)

@@ -1,5 +1,6 @@
 #include "terminals/VueEmulateur.h"
 #include "shell/Cadence.h"
+#include "shell/ChronoPerf.h"
 #include "terminals/EcranTerminal.h"
 
 #include <QFontMetricsF>
@@ -162,7 +163,7 @@ TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
     const auto apresTenue = [&] { t += std::uint64_t(VueEmulateur::tenueEntiereMs + 1) * 1'000'000; };
     // Each change comes after a pause, as a command's output does: it is drawn at once.
     const auto sortie = [&](const QByteArray &octets) {
-        t += std::uint64_t(Cadence::periodeMs) * 1'000'000;
+        t += std::uint64_t(vue.ticsParSortie() * Cadence::periodeMs) * 1'000'000;
         ecran.alimenter(octets);
     };
     const QColor fond(0x10, 0x10, 0x18);
@@ -370,7 +371,7 @@ TEST(VueEmulateur, BetweenPixelsItLooksTheSameInOnePieceOrInBands)
 }
 
 // Output is drawn at once after a pause or as the echo of a key, and otherwise waits for the
-// shared clock's next tick, which draws it; a view hidden or carried off the window asks for
+// shared clock's tick of its pace, which draws it; a view hidden or carried off the window asks for
 // no frame while output pours in, and shows the screen as it is once it can be seen again.
 TEST(VueEmulateur, OutputWaitsForTheClockUnlessItFollowsAPauseOrAKey)
 {
@@ -378,7 +379,9 @@ TEST(VueEmulateur, OutputWaitsForTheClockUnlessItFollowsAPauseOrAKey)
     VueEmulateur vue(&ecran);
     std::uint64_t t = 1'000'000'000;
     vue.horloge = [&] { return t; };
-    const std::uint64_t periode = std::uint64_t(Cadence::periodeMs) * 1'000'000;
+    // Where the CPU draws, output pours in at its own pace.
+    const int pasSortieMs = VueEmulateur::ticsSortieLogiciel * Cadence::periodeMs;
+    const std::uint64_t periode = std::uint64_t(pasSortieMs) * 1'000'000;
     const QSizeF cell = vue.tailleCellule();
     const QSize taille(int(std::ceil(30 * cell.width())), int(std::ceil(8 * cell.height())));
     QQuickWindow fenetre;
@@ -387,6 +390,7 @@ TEST(VueEmulateur, OutputWaitsForTheClockUnlessItFollowsAPauseOrAKey)
     vue.setSize(taille);
     fenetre.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    ASSERT_EQ(fenetre.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
     int images = 0;
     QObject::connect(&fenetre, &QQuickWindow::frameSwapped, &fenetre, [&] { ++images; });
     const auto montre = [&](const QString &texte) {
@@ -417,6 +421,31 @@ TEST(VueEmulateur, OutputWaitsForTheClockUnlessItFollowsAPauseOrAKey)
         const int avant = images;
         EXPECT_TRUE(wxtest::attendre([&] { return !vue.sortieEnAttente() && images > avant; }, 1000));
         EXPECT_TRUE(montre(texte));
+    }
+
+    {
+        // A flood of output: frames at the output's pace, not at every tick of the clock; a key
+        // typed amid it has its echo drawn at once, before the output waiting for the tick.
+        SCOPED_TRACE("a long flood");
+        ASSERT_TRUE(wxtest::attendre([&] { return !vue.sortieEnAttente(); }));
+        const int avant = images;
+        const std::uint64_t debut = ChronoPerf::maintenant();
+        const auto flot = [&](int i) {
+            t += periode / 16;
+            ecran.alimenter(QStringLiteral("\x1b[1;1H\x1b[2Kflux %1").arg(i).toUtf8());
+        };
+        int i = 0;
+        for (; ChronoPerf::maintenant() - debut < 40 * std::uint64_t(Cadence::periodeMs) * 1'000'000; ++i) {
+            flot(i);
+            QTest::qWait(4);
+        }
+        const double duree = double(ChronoPerf::maintenant() - debut) / 1e6;
+        EXPECT_LE(images - avant, int(duree / pasSortieMs) + 3) << "over " << duree << " ms";
+        flot(++i);
+        ASSERT_TRUE(vue.sortieEnAttente());
+        vue.noterFrappe();
+        flot(++i);
+        EXPECT_FALSE(vue.sortieEnAttente()) << "the echo of a key, amid the flood";
     }
 
     for (const bool cachee : {true, false}) {
