@@ -31,6 +31,12 @@ protected:
             }
             // The window manager is in place once it names itself on the root window.
             s_enPlace = attendreGestionnaire(k);
+            if (!s_enPlace)
+                s_pourquoi = s_gestionnaire->state() == QProcess::NotRunning
+                                 ? QStringLiteral("openbox ended (%1): ").arg(s_gestionnaire->exitCode()) +
+                                       QString::fromLocal8Bit(s_gestionnaire->readAllStandardError())
+                                 : QStringLiteral("openbox runs but named itself on no root window: ") +
+                                       k.lancer(QStringLiteral("xprop"), {QStringLiteral("-root")}).left(600);
         });
     }
     static void TearDownTestSuite()
@@ -120,11 +126,13 @@ protected:
 
     static inline std::unique_ptr<QProcess> s_gestionnaire;
     static inline bool s_enPlace = false;
+    static inline QString s_pourquoi;
 };
 
 TEST_F(ConnexionsSousOpenbox, ConfigurerLesConnexionsShowsTheSettingsInFront)
 {
-    ASSERT_TRUE(s_enPlace) << "openbox on the journey's display (scripts/install-deps --tests)";
+    ASSERT_TRUE(s_enPlace) << "openbox on the journey's display (scripts/install-deps --tests): "
+                           << s_pourquoi.toStdString();
     passerAccueil();
     etape(QStringLiteral("Connexions ▸ « Configurer les connexions… »"));
     ASSERT_NO_FATAL_FAILURE(choisirConfigurer());
