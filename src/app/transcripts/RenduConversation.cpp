@@ -36,10 +36,9 @@ QList<Morceau> morceaux(const QString &texte)
 
 namespace {
 
-QString echapper(const QString &texte)
+// Escaped into the output itself, with no string of its own.
+void echapper(QStringView texte, QString &s)
 {
-    QString s;
-    s.reserve(texte.size());
     for (const QChar c : texte) {
         switch (c.unicode()) {
         case '<':
@@ -64,7 +63,6 @@ QString echapper(const QString &texte)
             s += c;
         }
     }
-    return s;
 }
 
 // Runs of the raw text between a pair of the same marker; the marker alone stays as typed.
@@ -99,8 +97,9 @@ QString rendu(const QString &texte, const QString &couleurCode)
         if (texte.at(i) == u'`') {
             const qsizetype fin = suite(i + 1, QStringLiteral("`"));
             if (fin > i + 1 && sansSaut(i + 1, fin)) {
-                sortie += QStringLiteral("<font face=\"monospace\" color=\"%1\">").arg(couleurCode) +
-                          echapper(texte.mid(i + 1, fin - i - 1)) + QStringLiteral("</font>");
+                sortie += QStringLiteral("<font face=\"monospace\" color=\"%1\">").arg(couleurCode);
+                echapper(QStringView(texte).mid(i + 1, fin - i - 1), sortie);
+                sortie += QStringLiteral("</font>");
                 i = fin + 1;
                 continue;
             }
@@ -109,9 +108,10 @@ QString rendu(const QString &texte, const QString &couleurCode)
             const qsizetype fermeTexte = suite(i + 1, QStringLiteral("]("));
             const qsizetype fermeLien = fermeTexte > 0 ? suite(fermeTexte + 2, QStringLiteral(")")) : -1;
             if (fermeTexte > i && fermeLien > fermeTexte && sansSaut(i, fermeLien)) {
-                const QString lien = texte.mid(fermeTexte + 2, fermeLien - fermeTexte - 2);
-                sortie += QStringLiteral("<a href=\"") + echapper(lien) + QStringLiteral("\">") +
-                          rendu(texte.mid(i + 1, fermeTexte - i - 1), couleurCode) + QStringLiteral("</a>");
+                sortie += QStringLiteral("<a href=\"");
+                echapper(QStringView(texte).mid(fermeTexte + 2, fermeLien - fermeTexte - 2), sortie);
+                sortie += QStringLiteral("\">") + rendu(texte.mid(i + 1, fermeTexte - i - 1), couleurCode) +
+                          QStringLiteral("</a>");
                 i = fermeLien + 1;
                 continue;
             }
@@ -139,8 +139,12 @@ QString rendu(const QString &texte, const QString &couleurCode)
         }
         if (pris)
             continue;
-        sortie += echapper(texte.mid(i, 1));
-        ++i;
+        // This character as typed, and the plain text after it up to one that may begin a mark.
+        qsizetype bout = i + 1;
+        while (bout < texte.size() && !QStringView(u"`[*_~").contains(texte.at(bout)))
+            ++bout;
+        echapper(QStringView(texte).mid(i, bout - i), sortie);
+        i = bout;
     }
     return sortie;
 }

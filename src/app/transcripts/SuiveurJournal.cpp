@@ -38,26 +38,10 @@ QThreadPool &analyseurs()
     return *pool;
 }
 
-using Lire = std::function<EvenementsJournal(const QByteArray &)>;
-
 // The bytes one parsing task takes (cut at the next line feed), and the most pieces parsed or
 // waiting to be handed over at once.
 constexpr qsizetype pieceMax = 256 * 1024;
 constexpr qsizetype enVolMax = 6;
-
-// The events of the lines between `debut` and `fin` (just past a line feed), in order.
-EvenementsJournal analyser(const QByteArray &octets, qsizetype debut, qsizetype fin, qint64 ligneMax,
-                           const Lire &lire)
-{
-    EvenementsJournal evenements;
-    for (qsizetype bout; debut < fin && (bout = octets.indexOf('\n', debut)) >= 0; debut = bout + 1)
-        if (bout - debut > ligneMax)
-            evenements.push_back(EvenementRollout::TropLongue{bout - debut});
-        else if (bout > debut)
-            // A view of the line, not a copy: the buffer stays untouched during the call.
-            evenements += lire(QByteArray::fromRawData(octets.constData() + debut, bout - debut));
-    return evenements;
-}
 
 QThreadPool &chercheurs()
 {
@@ -70,6 +54,56 @@ QThreadPool &chercheurs()
 }
 
 } // namespace
+
+SuiveurJournal::Jointure SuiveurJournal::joindre(QByteArray octets, QByteArray &retenue, quint64 &saute,
+                                                 qint64 ligneMax)
+{
+    Jointure j;
+    // A line too long to hold is passed over up to its line feed, and told in its place.
+    if (saute > 0) {
+        const qsizetype bout = octets.indexOf('\n');
+        saute += quint64(bout < 0 ? octets.size() : bout);
+        if (bout >= 0) {
+            j.sautee.push_back(EvenementRollout::TropLongue{qint64(std::exchange(saute, 0))});
+            octets.remove(0, bout + 1);
+        } else {
+            octets.clear();
+        }
+    }
+    // The bytes of this read with the line the previous one began.
+    j.tampon = retenue.isEmpty() ? octets : retenue + octets;
+    j.complet = j.tampon.lastIndexOf('\n') + 1;
+    retenue = j.tampon.mid(j.complet);
+    if (retenue.size() > ligneMax) {
+        saute = quint64(retenue.size());
+        retenue.clear();
+    }
+    return j;
+}
+
+EvenementsJournal SuiveurJournal::analyser(const QByteArray &octets, qsizetype debut, qsizetype fin,
+                                           qint64 ligneMax,
+                                           const std::function<EvenementsJournal(const QByteArray &)> &lire)
+{
+    EvenementsJournal evenements;
+    for (qsizetype bout; debut < fin && (bout = octets.indexOf('\n', debut)) >= 0; debut = bout + 1)
+        if (bout - debut > ligneMax)
+            evenements.push_back(EvenementRollout::TropLongue{bout - debut});
+        else if (bout > debut)
+            // A view of the line, not a copy: the buffer stays untouched during the call.
+            evenements += lire(QByteArray::fromRawData(octets.constData() + debut, bout - debut));
+    return evenements;
+}
+
+QList<qsizetype> SuiveurJournal::coupes(const QByteArray &tampon, qsizetype complet, qsizetype taille)
+{
+    QList<qsizetype> resultat;
+    for (qsizetype debut = 0; debut < complet;) {
+        debut = debut + taille >= complet ? complet : tampon.indexOf('\n', debut + taille) + 1;
+        resultat.append(debut);
+    }
+    return resultat;
+}
 
 // One read, prepared on the GUI thread, done on a worker, applied back on the GUI thread.
 struct SuiveurJournal::Lecture {
@@ -303,14 +337,13 @@ void SuiveurJournal::lire(const QString &fichier)
                     piece.pret = analyser(tampon, debut, coupe, lecture->ligneMax, lecture->lire);
                 pieces.push_back(std::move(piece));
             };
-            if (complet > 0 && lecture->lire && sansEtat)
-                for (qsizetype debut = 0; debut < complet;) {
-                    const qsizetype coupe =
-                        debut + pieceMax >= complet ? complet : tampon.indexOf('\n', debut + pieceMax) + 1;
+            if (complet > 0 && lecture->lire && sansEtat) {
+                qsizetype debut = 0;
+                for (const qsizetype coupe : coupes(tampon, complet, pieceMax)) {
                     ajouter(debut, coupe, true);
                     debut = coupe;
                 }
-            else
+            } else
                 ajouter(0, complet, false);
         };
         const qint64 fin = qint64(etat.st_size);
@@ -318,26 +351,9 @@ void SuiveurJournal::lire(const QString &fichier)
             QByteArray octets = f.read(std::max<qint64>(0, std::min(partMax, fin - f.pos())));
             const bool encore = f.pos() < fin && !octets.isEmpty();
             lecture->decalage += quint64(octets.size());
-            // A line too long to hold is passed over up to its line feed, and told in its place.
-            EvenementsJournal sautee;
-            if (lecture->saute > 0) {
-                const qsizetype bout = octets.indexOf('\n');
-                lecture->saute += quint64(bout < 0 ? octets.size() : bout);
-                if (bout >= 0) {
-                    sautee.push_back(EvenementRollout::TropLongue{qint64(std::exchange(lecture->saute, 0))});
-                    octets.remove(0, bout + 1);
-                } else {
-                    octets.clear();
-                }
-            }
             // The bytes of this read with the line the previous one began, shared by the pieces.
-            const QByteArray tampon = lecture->retenue.isEmpty() ? octets : lecture->retenue + octets;
-            const qsizetype complet = tampon.lastIndexOf('\n') + 1;
-            lecture->retenue = tampon.mid(complet);
-            if (lecture->retenue.size() > lecture->ligneMax) {
-                lecture->saute = quint64(lecture->retenue.size());
-                lecture->retenue.clear();
-            }
+            auto [sautee, tampon, complet] =
+                joindre(std::move(octets), lecture->retenue, lecture->saute, lecture->ligneMax);
             // A read that ends no line only moves the state on: the piece before it that brings
             // no event takes it, so no older copy of a long line begun stays held.
             if (complet == 0 && sautee.isEmpty() && !pieces.empty() && !pieces.back().enCours.isValid() &&

@@ -49,6 +49,23 @@ public:
     // The bytes held of a line whose line feed has not been read yet.
     qsizetype retenue() const { return m_retenue.size(); }
 
+    // What one read of appended bytes ends, joined to the line the reads before it began: the too
+    // long line it finishes (told in its place), then the whole lines of the first `complet` bytes
+    // of `tampon`. `retenue` and `saute` carry the line it leaves begun to the next read.
+    struct Jointure {
+        EvenementsJournal sautee;
+        QByteArray tampon;
+        qsizetype complet = 0;
+    };
+    static Jointure joindre(QByteArray octets, QByteArray &retenue, quint64 &saute, qint64 ligneMax);
+    // The events of the lines between `debut` and `fin` (just past a line feed), in order.
+    static EvenementsJournal analyser(const QByteArray &octets, qsizetype debut, qsizetype fin,
+                                      qint64 ligneMax,
+                                      const std::function<EvenementsJournal(const QByteArray &)> &lire);
+    // Where the whole lines (the first `complet` bytes) are cut into pieces parsed apart: each
+    // piece ends just past the first line feed `taille` bytes or more after its start.
+    static QList<qsizetype> coupes(const QByteArray &tampon, qsizetype complet, qsizetype taille);
+
     // The first tick at once, then one every period; a second call does nothing.
     void demarrer();
     void arreter();
