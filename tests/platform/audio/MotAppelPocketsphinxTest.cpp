@@ -8,15 +8,50 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// espeak-ng's voice at its pace, at 16 kHz mono with quiet before and after. No dither: sox's is
+// random, and each window must be the same samples at each run.
+std::vector<qint16> direSansDither(const QTemporaryDir &dossier, const char *voix, int motsParMinute,
+                                   const QString &texte, const char *avant, const char *apres)
+{
+    const QString brut = dossier.filePath("brut.wav"), wav = dossier.filePath("dit.wav");
+    if (QProcess::execute("espeak-ng",
+                          {"-v", voix, "-s", QString::number(motsParMinute), "-w", brut, texte}) != 0 ||
+        QProcess::execute("sox",
+                          {"-D", brut, "-r", "16000", "-c", "1", "-b", "16", wav, "pad", avant, apres}) != 0)
+        return {};
+    return wxtest::echantillonsWav(wav);
+}
+
+// Whether the backend hears the wake word in samples [debut, fin) of `pcm`.
+bool entend(MotAppelPocketsphinx &backend, const std::vector<qint16> &pcm, size_t debut, size_t fin)
+{
+    std::vector<float> fenetre;
+    for (size_t i = debut; i < std::min(fin, pcm.size()); ++i)
+        fenetre.push_back(float(pcm[i]) / 32768.0f);
+    std::optional<QStringList> termes;
+    backend.spot(fenetre, [&](QStringList t) { termes = t; });
+    return wxtest::attendre([&] { return termes.has_value(); }, 20000) && WakeWordDetect::match(*termes);
+}
+
+// The models loaded, or the test stops.
+#define CHARGER(backend)                                                                                     \
+    do {                                                                                                     \
+        std::optional<std::optional<QString>> charge;                                                        \
+        (backend).load([&](std::optional<QString> e) { charge = e; });                                       \
+        ASSERT_TRUE(wxtest::attendre([&] { return charge.has_value(); }, 20000));                            \
+        ASSERT_EQ(*charge, std::nullopt);                                                                    \
+    } while (false)
+
+} // namespace
+
 // Real speech from espeak-ng, spotted window by window as the spotter does it.
 TEST(MotAppelPocketsphinx, HearsTheWakeWordInBothLanguagesAndNothingElse)
 {
     QTemporaryDir dossier;
     MotAppelPocketsphinx backend;
-    std::optional<std::optional<QString>> charge;
-    backend.load([&](std::optional<QString> e) { charge = e; });
-    ASSERT_TRUE(wxtest::attendre([&] { return charge.has_value(); }, 20000));
-    ASSERT_EQ(*charge, std::nullopt);
+    CHARGER(backend);
     ASSERT_TRUE(backend.pret());
 
     struct Cas {
@@ -71,36 +106,20 @@ TEST(MotAppelPocketsphinx, HearsTheWakeWordWhereverTheWindowFallsAroundIt)
 {
     QTemporaryDir dossier;
     MotAppelPocketsphinx backend;
-    std::optional<std::optional<QString>> charge;
-    backend.load([&](std::optional<QString> e) { charge = e; });
-    ASSERT_TRUE(wxtest::attendre([&] { return charge.has_value(); }, 20000));
-    ASSERT_EQ(*charge, std::nullopt);
+    CHARGER(backend);
 
     struct Cas {
         const char *voix;
         int motsParMinute;
     };
     for (const Cas c : {Cas{"en", 175}, Cas{"en-us", 130}}) {
-        const QString brut = dossier.filePath("brut.wav"), wav = dossier.filePath("dit.wav");
-        ASSERT_EQ(QProcess::execute("espeak-ng", {"-v", c.voix, "-s", QString::number(c.motsParMinute), "-w",
-                                                  brut, "Harlune, open a terminal"}),
-                  0);
-        // No dither: sox's is random, and each window must be the same samples at each run.
-        ASSERT_EQ(QProcess::execute(
-                      "sox", {"-D", brut, "-r", "16000", "-c", "1", "-b", "16", wav, "pad", "1.3", "0.6"}),
-                  0);
-        const std::vector<qint16> pcm = wxtest::echantillonsWav(wav);
+        const std::vector<qint16> pcm =
+            direSansDither(dossier, c.voix, c.motsParMinute, "Harlune, open a terminal", "1.3", "0.6");
         ASSERT_GT(pcm.size(), size_t(16000 * 3));
         // Windows from 0.9 s to 0.2 s before the words, 0.1 s apart.
         for (int dixiemes = 4; dixiemes <= 11; ++dixiemes) {
             const size_t debut = size_t(dixiemes) * 1600;
-            std::vector<float> fenetre;
-            for (size_t i = debut; i < debut + 25600; ++i)
-                fenetre.push_back(float(pcm[i]) / 32768.0f);
-            std::optional<QStringList> termes;
-            backend.spot(fenetre, [&](QStringList t) { termes = t; });
-            ASSERT_TRUE(wxtest::attendre([&] { return termes.has_value(); }, 20000));
-            EXPECT_TRUE(WakeWordDetect::match(*termes))
+            EXPECT_TRUE(entend(backend, pcm, debut, debut + 25600))
                 << c.voix << " at " << c.motsParMinute << " words/min, window from " << dixiemes / 10 << "."
                 << dixiemes % 10 << " s";
         }
@@ -115,10 +134,7 @@ TEST(MotAppelPocketsphinx, OneWindowHearsTheWakeWordWhereverTheHopFalls)
 {
     QTemporaryDir dossier;
     MotAppelPocketsphinx backend;
-    std::optional<std::optional<QString>> charge;
-    backend.load([&](std::optional<QString> e) { charge = e; });
-    ASSERT_TRUE(wxtest::attendre([&] { return charge.has_value(); }, 20000));
-    ASSERT_EQ(*charge, std::nullopt);
+    CHARGER(backend);
 
     struct Cas {
         const char *voix;
@@ -129,37 +145,21 @@ TEST(MotAppelPocketsphinx, OneWindowHearsTheWakeWordWhereverTheHopFalls)
     for (const Cas c :
          {Cas{"en-us", 130, "harlune open a terminal"}, Cas{"en", 175, "Harlune, open a terminal"},
           Cas{"en-us", 130, "Harlune, open a terminal"}}) {
-        const QString brut = dossier.filePath("brut.wav"), wav = dossier.filePath("dit.wav");
-        ASSERT_EQ(QProcess::execute("espeak-ng", {"-v", c.voix, "-s", QString::number(c.motsParMinute), "-w",
-                                                  brut, QString::fromUtf8(c.texte)}),
-                  0);
-        ASSERT_EQ(QProcess::execute(
-                      "sox", {"-D", brut, "-r", "16000", "-c", "1", "-b", "16", wav, "pad", "2.5", "2.5"}),
-                  0);
-        const std::vector<qint16> pcm = wxtest::echantillonsWav(wav);
+        const std::vector<qint16> pcm =
+            direSansDither(dossier, c.voix, c.motsParMinute, QString::fromUtf8(c.texte), "2.5", "2.5");
         size_t mot = 0;
         while (mot < pcm.size() && std::abs(pcm[mot]) < 1000)
             ++mot;
         ASSERT_LT(mot, pcm.size());
         // The first window of each series ends within the word's first 0.9 s.
         for (int dixiemes = 0; dixiemes < 9; ++dixiemes) {
-            int entendu = 0;
-            for (size_t fin = mot + size_t(dixiemes) * 1600; fin <= mot + 3 * pas && fin <= pcm.size();
-                 fin += pas) {
-                std::vector<float> fenetre;
-                for (size_t i = fin > lus ? fin - lus : 0; i < fin; ++i)
-                    fenetre.push_back(float(pcm[i]) / 32768.0f);
-                std::optional<QStringList> termes;
-                backend.spot(fenetre, [&](QStringList t) { termes = t; });
-                ASSERT_TRUE(wxtest::attendre([&] { return termes.has_value(); }, 20000));
-                if (WakeWordDetect::match(*termes)) {
-                    ++entendu;
-                    break;
-                }
-            }
-            EXPECT_GE(entendu, 1) << c.texte << " (" << c.voix << " at " << c.motsParMinute
-                                  << " words/min): no window heard it when the first ended " << dixiemes / 10
-                                  << "." << dixiemes % 10 << " s into the word";
+            bool entendu = false;
+            for (size_t fin = mot + size_t(dixiemes) * 1600;
+                 !entendu && fin <= mot + 3 * pas && fin <= pcm.size(); fin += pas)
+                entendu = entend(backend, pcm, fin > lus ? fin - lus : 0, fin);
+            EXPECT_TRUE(entendu) << c.texte << " (" << c.voix << " at " << c.motsParMinute
+                                 << " words/min): no window heard it when the first ended " << dixiemes / 10
+                                 << "." << dixiemes % 10 << " s into the word";
         }
     }
 }
