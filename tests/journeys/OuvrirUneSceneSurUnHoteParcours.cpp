@@ -47,8 +47,9 @@ TEST_F(OuvrirUneSceneSurUnHote, ASceneOnTheHostIsAskedForInAFolderThere)
     // Typed without the accent: xdotool now and then drops an "è" it has to map on the fly, and
     // the orders read accents folded anyway.
     commander(QStringLiteral("nouvelle scene sur banc dans projets"));
-    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("• Scène distante créée : banc · projets")); },
-                            QStringLiteral("the remote scene's creation in the history")));
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().contains(QStringLiteral("• Scène distante créée : banc · projets")); },
+        QStringLiteral("the remote scene's creation in the history")));
     QJsonObject scene;
     ASSERT_TRUE(attendreQue(
         [&] {
@@ -62,13 +63,15 @@ TEST_F(OuvrirUneSceneSurUnHote, ASceneOnTheHostIsAskedForInAFolderThere)
     EXPECT_EQ(scene.value(QStringLiteral("dossier")).toString(), QStringLiteral("projets"));
     EXPECT_EQ(scene.value(QStringLiteral("tmuxDistants")).toArray(), QJsonArray());
 
-    ASSERT_TRUE(attendreQue([&] { return c().ditsParLaVoix().contains(QStringLiteral("Scène sur banc, dans projets.")); },
-                            QStringLiteral("the spoken answer")));
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().ditsParLaVoix().contains(QStringLiteral("Scène sur banc, dans projets.")); },
+        QStringLiteral("the spoken answer")));
 
     etape(QStringLiteral("asking again finds the same scene"));
     const auto dits = c().ditsParLaVoix().size();
     commander(QStringLiteral("nouvelle scene sur banc dans projets"));
-    ASSERT_TRUE(attendreQue([&] { return c().ditsParLaVoix().size() > dits; }, QStringLiteral("the second answer")));
+    ASSERT_TRUE(
+        attendreQue([&] { return c().ditsParLaVoix().size() > dits; }, QStringLiteral("the second answer")));
     EXPECT_EQ(c().ditsParLaVoix().last(), QStringLiteral("Scène sur banc, dans projets."));
     EXPECT_EQ(c().historique().count(QStringLiteral("• Scène distante créée : banc · projets")), 1);
     int scenesBanc = 0;
@@ -82,26 +85,32 @@ TEST_F(OuvrirUneSceneSurUnHote, ThePaletteOffersASceneOnTheHost)
     etape(QStringLiteral("« Nouvelle scène sur » typed: the palette's suggestions"));
     // The one suggestion, the host's row, stands just above the console's field.
     const QRect rangee(260, 785, 600, 35);
-    ASSERT_LT(clairs(photo(QStringLiteral("SceneSurHote-avant-palette")), rangee), 20) << "nothing drawn there yet";
+    // The toast of the journey before may still lie there: it goes by itself.
+    ASSERT_TRUE(
+        attendreQue([&] { return clairs(photo(QStringLiteral("SceneSurHote-avant-palette")), rangee) < 20; },
+                    QStringLiteral("nothing drawn there yet")));
     cliquer(560, 860);
     taper(QStringLiteral("Nouvelle scene sur"));
-    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("SceneSurHote-attente")), rangee) > 150; },
-                            QStringLiteral("the host's row among the suggestions")));
+    ASSERT_TRUE(
+        attendreQue([&] { return clairs(photo(QStringLiteral("SceneSurHote-attente")), rangee) > 150; },
+                    QStringLiteral("the host's row among the suggestions")));
     ASSERT_TRUE(attendreImmobile(rangee, QStringLiteral("the suggestions at rest")));
     photo(QStringLiteral("SceneSurHote-palette"));
 
     etape(QStringLiteral("the host's row chosen with the up arrow and Return"));
     touches(QStringLiteral("Up Return"));
-    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("• Scène distante créée : banc")); },
-                            QStringLiteral("the scene of the host, without folder, in the history")))
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().contains(QStringLiteral("• Scène distante créée : banc")); },
+        QStringLiteral("the scene of the host, without folder, in the history")))
         << "history: " << c().historique().join(u" / ").toStdString();
     photo(QStringLiteral("SceneSurHote-apres-palette"));
 }
 
 TEST_F(OuvrirUneSceneSurUnHote, AwayAndBackTheHostsSessionReopens)
 {
-    ASSERT_TRUE(s_serveur->installer(QStringLiteral("claude"), wxtest::lireFichier(wxtest::fixture(
-                                                                    QStringLiteral("terminals/faux-agent.py")))));
+    ASSERT_TRUE(s_serveur->installer(
+        QStringLiteral("claude"),
+        wxtest::lireFichier(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")))));
     const auto aller = [](const QString &scene) {
         const auto r = c().appel({QStringLiteral("aller_scene"), scene});
         EXPECT_EQ(r.code, 0) << scene.toStdString() << ": " << r.texte.toStdString();
@@ -121,8 +130,9 @@ TEST_F(OuvrirUneSceneSurUnHote, AwayAndBackTheHostsSessionReopens)
                 if (liste.size() != 1 || liste.first().second.isEmpty())
                     return false;
                 nom = liste.first().first;
-                return QString::fromUtf8(s_serveur->tmux({QStringLiteral("capture-pane"), QStringLiteral("-p"),
-                                                          QStringLiteral("-t"), liste.first().second}))
+                return QString::fromUtf8(
+                           s_serveur->tmux({QStringLiteral("capture-pane"), QStringLiteral("-p"),
+                                            QStringLiteral("-t"), liste.first().second}))
                     .contains(QStringLiteral("Faux agent pret"));
             },
             quoi);
@@ -131,14 +141,19 @@ TEST_F(OuvrirUneSceneSurUnHote, AwayAndBackTheHostsSessionReopens)
 
     etape(QStringLiteral("in banc's scene « projets », claude opened: it runs in the host's tmux"));
     aller(QStringLiteral("projets"));
-    ASSERT_TRUE(attendreQue([&] { return etat().value(QStringLiteral("scene")).toString() == QStringLiteral("banc · projets"); },
-                            QStringLiteral("the scene banc · projets")));
-    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")}).code, 0);
+    ASSERT_TRUE(attendreQue(
+        [&] { return etat().value(QStringLiteral("scene")).toString() == QStringLiteral("banc · projets"); },
+        QStringLiteral("the scene banc · projets")));
+    ASSERT_EQ(
+        c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")}).code,
+        0);
     const QString nom = pretSurLHote(QStringLiteral("claude's prompt on the host"));
     ASSERT_FALSE(nom.isEmpty());
     const QString tmux = tmuxDe(nom);
-    EXPECT_EQ(QString::fromUtf8(s_serveur->tmux({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")})).trimmed(),
-              tmux)
+    EXPECT_EQ(
+        QString::fromUtf8(s_serveur->tmux({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}))
+            .trimmed(),
+        tmux)
         << "its session is the host's";
     attendreImmobile(QRect(0, 40, 1440, 760), QStringLiteral("the remote terminal at rest"));
     photo(QStringLiteral("SceneSurHote-terminal"));
@@ -151,11 +166,16 @@ TEST_F(OuvrirUneSceneSurUnHote, AwayAndBackTheHostsSessionReopens)
     const QString retour = pretSurLHote(QStringLiteral("the session back with its prompt"));
     ASSERT_FALSE(retour.isEmpty());
     EXPECT_EQ(tmuxDe(retour), tmux) << "the host's own session, joined";
-    EXPECT_EQ(QString::fromUtf8(s_serveur->tmux({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")})).trimmed(),
-              tmux)
+    EXPECT_EQ(
+        QString::fromUtf8(s_serveur->tmux({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}))
+            .trimmed(),
+        tmux)
         << "nothing started anew on the host";
     EXPECT_TRUE(attendreQue(
-        [] { return c().historique().contains(QStringLiteral("• Scène distante rebranchée : 1 session(s) sur banc")); },
+        [] {
+            return c().historique().contains(
+                QStringLiteral("• Scène distante rebranchée : 1 session(s) sur banc"));
+        },
         QStringLiteral("« Scène distante rebranchée » in the history")));
 
     attendreImmobile(QRect(0, 40, 1440, 760), QStringLiteral("the session back at rest"));
