@@ -5,6 +5,7 @@
 #include "hold/TextRepair.h"
 #include "hold/Windows1252.h"
 #include "hold/XLSXReader.h"
+#include "kit/socle/RendreMemoire.h"
 #include "kit/texte/Pliage.h"
 #include "platform/UserDefaults.h"
 #include "shell/Traduction.h"
@@ -17,10 +18,6 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -56,16 +53,6 @@ QFileInfoList entrees(const QString &dossier)
         if (CargoStore::readableExtensions().contains(i.suffix().toLower()))
             lisibles.append(i);
     return lisibles;
-}
-
-// A reading refused at the budget has just freed up to that budget of rows. glibc keeps freed
-// memory in the reading thread's arena, so the next reading, in another arena, would come on
-// top of it: it goes back to the system now.
-void rendreMemoireLue()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
 }
 
 QDateTime dateDe(const QFileInfo &info)
@@ -157,7 +144,8 @@ QList<CargoFile> CargoStore::index(const QString &dossier)
     }
     Avis avis;
     QList<CargoFile> fichiers = build(dossier, avis);
-    rendreMemoireLue();
+    // A reading refused at the budget has just freed up to that budget of rows.
+    rendreMemoireAuSysteme();
     QStringList aDire;
     {
         QMutexLocker garde(&m_verrou);

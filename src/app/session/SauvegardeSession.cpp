@@ -1,5 +1,6 @@
 #include "session/SauvegardeSession.h"
 
+#include "kit/socle/RendreMemoire.h"
 #include "session/FichierSession.h"
 #include "shell/Traduction.h"
 #include "state/Horloge.h"
@@ -8,10 +9,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 SauvegardeSession::SauvegardeSession(Horloge &horloge, Dossier dossier, Instantane instantane)
     : horloge(horloge), dossier(std::move(dossier)), instantane(std::move(instantane))
@@ -55,11 +52,9 @@ void SauvegardeSession::persistSession()
     const QString deCote = prendreDeCote();
     sessionWriteQueue.start([donnees = std::move(*donnees), dir, file, deCote] {
         writeSession(donnees, dir, file, deCote);
-        // The text of a session with thousands of notes is built in this thread's arena, which
-        // glibc keeps once freed: each save would leave its peak behind, so it goes back now.
-#if defined(__GLIBC__)
-        malloc_trim(0);
-#endif
+        // The text of a session with thousands of notes is built in this thread's arena: each
+        // save would leave its peak behind.
+        rendreMemoireAuSysteme();
     });
 }
 

@@ -16,6 +16,15 @@
 
 namespace {
 
+// Twenty coloured lines scrolled through a 30 × 14 screen, the cursor after the last word.
+void remplirEnCouleurs(EcranTerminal &ecran)
+{
+    for (int i = 0; i < 20; ++i)
+        ecran.alimenter(
+            QStringLiteral("ligne %1 \x1b[3%2mcouleur\x1b[0m fin\r\n").arg(i).arg(1 + i % 6).toUtf8());
+    ecran.alimenter("derniere");
+}
+
 // The screen as a terminal draws it one cell at a time: the background, the glyph at the
 // cell's left edge on the baseline, the underline.
 QImage cellParCellule(const EcranTerminal &ecran, const VueEmulateur &vue, QSize taille, QColor fondVue)
@@ -153,10 +162,7 @@ std::pair<int, int> ecarts(const QImage &a, const QImage &b, QColor fond)
 TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
 {
     EcranTerminal ecran(30, 14);
-    for (int i = 0; i < 20; ++i)
-        ecran.alimenter(
-            QStringLiteral("ligne %1 \x1b[3%2mcouleur\x1b[0m fin\r\n").arg(i).arg(1 + i % 6).toUtf8());
-    ecran.alimenter("derniere");
+    remplirEnCouleurs(ecran);
     VueEmulateur vue(&ecran);
     std::uint64_t t = 1'000'000'000;
     vue.horloge = [&] { return t; };
@@ -261,10 +267,7 @@ TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
 TEST(VueEmulateur, ShownSmallerItIsPaintedAtTheSizeItShows)
 {
     EcranTerminal ecran(30, 14);
-    for (int i = 0; i < 20; ++i)
-        ecran.alimenter(
-            QStringLiteral("ligne %1 \x1b[3%2mcouleur\x1b[0m fin\r\n").arg(i).arg(1 + i % 6).toUtf8());
-    ecran.alimenter("derniere");
+    remplirEnCouleurs(ecran);
     VueEmulateur vue(&ecran);
     std::uint64_t t = 1'000'000'000;
     vue.horloge = [&] { return t; };
