@@ -24,6 +24,8 @@ protected:
             x.insert(QStringLiteral("HOME"), k.maison);
             s_gestionnaire = std::make_unique<QProcess>();
             s_gestionnaire->setProcessEnvironment(x);
+            // Whatever it says, on either channel, is kept for the failure's message.
+            s_gestionnaire->setProcessChannelMode(QProcess::MergedChannels);
             s_gestionnaire->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
             if (!s_gestionnaire->waitForStarted(20000)) {
                 s_gestionnaire.reset();
@@ -34,7 +36,7 @@ protected:
             if (!s_enPlace)
                 s_pourquoi = s_gestionnaire->state() == QProcess::NotRunning
                                  ? QStringLiteral("openbox ended (%1): ").arg(s_gestionnaire->exitCode()) +
-                                       QString::fromLocal8Bit(s_gestionnaire->readAllStandardError())
+                                       QString::fromLocal8Bit(s_gestionnaire->readAll())
                                  : QStringLiteral("openbox runs but named itself on no root window: ") +
                                        k.lancer(QStringLiteral("xprop"), {QStringLiteral("-root")}).left(600);
         });
