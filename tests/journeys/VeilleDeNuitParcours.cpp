@@ -10,9 +10,9 @@
 // The user leaves the cockpit alone: after a minute without input (the night's short test
 // threshold) it goes into night mode and takes logind's idle inhibitor; quit by SIGTERM during
 // the night it saves the night log and exits cleanly; relaunched two hours later, it closes the
-// night into a morning report shown as a card in the waiting stack, and the heartbeat says there
-// is news. The desktop's buses are private ones, with python-dbusmock's notification daemon and
-// logind.
+// night into a morning report shown as a card in the waiting stack, whose row in the aviary says
+// it is to be read, and the heartbeat says there is news. The desktop's buses are private ones, with
+// python-dbusmock's notification daemon and logind.
 namespace {
 
 wxtest::BureauPrive s_bureau;
@@ -124,6 +124,13 @@ TEST_F(VeilleDeNuit, AMinuteAloneBringsTheNightAndTheNextLaunchTellsIt)
         },
         QStringLiteral("« Retour de veille » above the console")));
     photo(QStringLiteral("VeilleDeNuit-rapport"));
+
+    etape(QStringLiteral("the aviary: the report's row tells it is to be read, down there"));
+    touches(QStringLiteral("ctrl+shift+l"));
+    EXPECT_TRUE(
+        attendreQue([&] { return !lireMots(QRect(1100, 30, 340, 200), {QStringLiteral("LIRE")}).isEmpty(); },
+                    QStringLiteral("« À LIRE » under the report's title in the aviary")));
+    photo(QStringLiteral("VeilleDeNuit-voliere"));
 }
 
 } // namespace

@@ -93,7 +93,7 @@ const QList<Regle> &regles()
                  return true;
              },
              false},
-            // The aviary's search takes ⌘F when the guide is closed; it joins here.
+            // With the guide closed, ⌘F goes on to the aviary's search, the next rule.
             {QStringLiteral("recherche-guide"),
              [](const ToucheClavier &t, const ContexteClavier &) {
                  return t.exactementCommande() && est(t, toucheF);

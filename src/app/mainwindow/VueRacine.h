@@ -16,10 +16,9 @@ struct EvenementAnnonce;
 class MoniteursRacine;
 class QQuickWindow;
 
-// The root view's set-up and teardown: what joins the state to the window when the root is
-// first shown (the control door, the keyboard and scroll monitors) and what leaves with it.
-// Steps whose subsystems are not built yet (voice callbacks, settings links, the ntfy
-// subscription, campaigns) join here at their place.
+// The root view's set-up and teardown: what ties the state to the window when the root is
+// first shown (the control door, the keyboard and scroll monitors, the voice callbacks, the
+// settings links, the ntfy subscription, the campaigns) and what leaves with it.
 class VueRacine : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject *app READ appObjet CONSTANT)

@@ -2,6 +2,7 @@ import QtQuick
 import Wexmoor.Cartes
 import Wexmoor.Voliere
 import "qrc:/wexmoor/cards"
+import "qrc:/wexmoor/canvas"
 
 // The aviary: the panel against the window's right edge, while the window store says so.
 // It lists what waits, the crew, the terminals, the conversations and the utilities, or the
@@ -138,14 +139,14 @@ Item {
                     id: fixe
                     width: parent.width
                     EnTeteVoliere { visible: couche.attentes.length > 0; texte: OutilsCartes.texte("EN ATTENTE"); haut: 11 }
+                    // Each waiting item's row says what it is and that its card is at the foot of the window.
                     Repeater {
                         model: couche.attentes
-                        RangeeVoliere {
+                        RangeeAttente {
                             required property var modelData
-                            symbole: modelData.symbole
-                            accent: modelData.decision ? PaletteCartes.warn : PaletteCartes.orchestrator
-                            nom: modelData.titre
-                            etat: ""
+                            objectName: "attente:" + modelData.id
+                            width: fixe.width
+                            surface: modelData
                         }
                     }
                     EnTeteVoliere { texte: OutilsCartes.texte("AGENTS"); haut: 11 }

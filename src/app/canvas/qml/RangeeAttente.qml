@@ -29,21 +29,28 @@ Item {
                 anchors.centerIn: parent
                 text: rangee.forme.symbole
                 font.family: OutilsCartes.familleSymboles
-                font.pixelSize: 13
+                font.pixelSize: 10
+                font.weight: Font.Bold
                 color: rangee.forme.teinte
             }
         }
         Column {
             spacing: 1
             anchors.verticalCenter: parent.verticalCenter
+            // At least 6 points before the decision dot.
+            width: parent.width - 26 - 10 - (rangee.forme.point ? 7 + 6 : 0)
             Text {
+                objectName: "titreAttente"
+                width: parent.width
                 text: rangee.surface.titre || ""
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 color: PaletteCartes.textPrimary
+                elide: Text.ElideRight
                 maximumLineCount: 1
             }
             Text {
+                objectName: "tagAttente"
                 text: rangee.forme.tag
                 font.pixelSize: 9
                 font.weight: Font.DemiBold

@@ -6,9 +6,10 @@ import "qrc:/wexmoor/console"
 import "qrc:/wexmoor/windows"
 
 // The root view of the main window: the canvas at the back and, while the welcome is not
-// shown, the console's column over it. Further layers (aviary, zoom dial, report button,
-// minimap, welcome, certificate, plan selector, gallery, recipe sheet, guide) join at their
-// depth. A change of language rebuilds the layers; set-up and teardown wrap them and run once.
+// shown, the console's column, the report button, the aviary, the minimap and the zoom dial
+// over it; then the welcome, the recipe sheet, the plan selector, the scene gallery and its
+// folder panel, the certificate and the guide, each at its depth. A change of language
+// rebuilds the layers; set-up and teardown wrap them and run once.
 Item {
     id: racine
     required property QtObject app
