@@ -51,7 +51,7 @@ class GuideStore : public QObject {
     Q_PROPERTY(QVariantMap fiche READ ficheVue NOTIFY etatChanged)
     Q_PROPERTY(int demandeFocus READ demandeFocus NOTIFY demandeFocusChanged)
 public:
-    // The facts the offered sheets depend on, read live; a source not built yet never holds.
+    // The facts the offered sheets depend on, read live; a source left unset never holds.
     struct Sources {
         Crochet<bool()> unAgentOuvert{"GuideStore::Sources::unAgentOuvert"};
         Crochet<bool()> uneMissionOuverte{"GuideStore::Sources::uneMissionOuverte"};

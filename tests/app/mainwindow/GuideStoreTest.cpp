@@ -1,8 +1,11 @@
 #include "app/state/EtatDeTest.h"
 
+#include "hermes/CarteChatHermes.h"
+#include "hermes/PosteChatHermes.h"
+#include "hermes/StoreCartesChat.h"
 #include "mainwindow/GuideStore.h"
-#include "scenes/TuilesStore.h"
 #include "mainwindow/SurfaceStore.h"
+#include "scenes/TuilesStore.h"
 #include "shell/BusWx.h"
 #include "shell/I18nCatalog.h"
 #include "shell/NomsWx.h"
@@ -52,7 +55,7 @@ TEST(GuideTransitions, MovingClampsAndEntersFromEitherEnd)
         std::optional<QString> vers;
     };
     const QList<Cas> cas{
-        {"a", 1, "b"}, {"c", 1, "c"}, {"a", -1, "a"}, {"b", 5, "c"},
+        {"a", 1, "b"},          {"c", 1, "c"},           {"a", -1, "a"}, {"b", 5, "c"},
         {std::nullopt, 0, "a"}, {std::nullopt, -1, "c"}, {"zz", 1, "a"}, {"zz", -1, "c"},
     };
     for (const auto &c : cas)
@@ -81,7 +84,7 @@ TEST(GuideTransitions, GuideCommands)
         const char *texte;
         bool commande;
     };
-    const QList<Cas> cas{{"  /AIDE \n", true}, {"/Help", true}, {"/?", true}, {"/commandes", true},
+    const QList<Cas> cas{{"  /AIDE \n", true}, {"/Help", true},      {"/?", true},    {"/commandes", true},
                          {"/commands", true},  {"/aide moi", false}, {"aide", false}, {"/àide", true}};
     for (const auto &c : cas)
         EXPECT_EQ(GuideTransitions::estCommandeDeGuide(c.texte), c.commande) << c.texte;
@@ -138,8 +141,9 @@ TEST_F(Guide, OpeningOnAnEmptyBoardAndTheShortcut)
     EXPECT_EQ(g.etat().selection, premiere);
 }
 
-// The browser shown makes the board no longer empty and offers the sheets that need a page.
-TEST_F(Guide, TheBrowserShownOffersThePageSheetsAndEndsTheBeginnersOrder)
+// The browser shown or a chat card open makes the board no longer empty and offers the sheets
+// that need it; once it is gone they are not offered again.
+TEST_F(Guide, AnOpenBrowserOrChatCardOffersItsSheetsAndEndsTheEmptyBoard)
 {
     AppState &app = construire();
     GuideStore &g = GuideStore::de(app);
@@ -152,12 +156,29 @@ TEST_F(Guide, TheBrowserShownOffersThePageSheetsAndEndsTheBeginnersOrder)
                 return true;
         return false;
     };
-    EXPECT_FALSE(offerte(QStringLiteral("Capturer la page web")));
-    app.tuiles().setBrowserVisible(true);
-    EXPECT_EQ(g.conditionsGuide(), QSet<ConditionFiche>{ConditionFiche::unNavigateurOuvert});
-    EXPECT_TRUE(offerte(QStringLiteral("Capturer la page web")));
-    app.tuiles().setBrowserVisible(false);
-    EXPECT_EQ(g.conditionsGuide(), QSet<ConditionFiche>{ConditionFiche::plateauVide});
+    StoreCartesChat &chats = PosteChatHermes::de(app).cartes();
+    const struct {
+        const char *quoi;
+        ConditionFiche condition;
+        QString fiche;
+        std::function<void()> ouvrir, fermer;
+    } cas[] = {
+        {"the browser", ConditionFiche::unNavigateurOuvert, QStringLiteral("Capturer la page web"),
+         [&] { app.tuiles().setBrowserVisible(true); }, [&] { app.tuiles().setBrowserVisible(false); }},
+        {"a chat card", ConditionFiche::unChatOuvert, QStringLiteral("Écrire à Ridaru"),
+         [&] { chats.poser(new CarteChatHermes(std::nullopt, std::nullopt, QStringLiteral("Mal"), {})); },
+         [&] { chats.retirer(chats.cartes().first()->id()); }},
+    };
+    for (const auto &k : cas) {
+        SCOPED_TRACE(k.quoi);
+        EXPECT_FALSE(offerte(k.fiche));
+        k.ouvrir();
+        EXPECT_EQ(g.conditionsGuide(), QSet<ConditionFiche>{k.condition});
+        EXPECT_TRUE(offerte(k.fiche));
+        k.fermer();
+        EXPECT_EQ(g.conditionsGuide(), QSet<ConditionFiche>{ConditionFiche::plateauVide});
+        EXPECT_FALSE(offerte(k.fiche));
+    }
 }
 
 TEST_F(Guide, PuttingACommandInTheBar)
@@ -170,7 +191,8 @@ TEST_F(Guide, PuttingACommandInTheBar)
     EXPECT_FALSE(g.etat().ouvert);
     EXPECT_EQ(SurfaceStore::de(app).etat().texte, QStringLiteral("ouvre un agent claude"));
     EXPECT_EQ(SurfaceStore::de(app).demandeFocus(), focus + 1);
-    EXPECT_EQ(GuideStore::libelleActionGuide(ActionsGuide::RemplirCommande{}), QStringLiteral("Poser dans la barre"));
+    EXPECT_EQ(GuideStore::libelleActionGuide(ActionsGuide::RemplirCommande{}),
+              QStringLiteral("Poser dans la barre"));
 
     // The displayed sheet's own button does the same.
     g.ouvrirGuide(EntreeGuide::commandeTapee);
@@ -188,7 +210,8 @@ TEST_F(Guide, PuttingACommandInTheBar)
 TEST_F(Guide, TheSheetsShowInTheInterfaceLanguage)
 {
     for (const FicheGuide &f : GuideCatalogue::fiches()) {
-        EXPECT_TRUE(I18nCatalog::value(f.titre, QStringLiteral("en"))) << "no English title: " << f.titre.toStdString();
+        EXPECT_TRUE(I18nCatalog::value(f.titre, QStringLiteral("en")))
+            << "no English title: " << f.titre.toStdString();
         // The command sheets are cut from the door's descriptions; the others are written.
         if (f.genre == GenreFiche::commande)
             continue;
@@ -201,7 +224,8 @@ TEST_F(Guide, TheSheetsShowInTheInterfaceLanguage)
                 textes << *p.variante;
         }
         for (const QString &t : textes)
-            EXPECT_TRUE(I18nCatalog::value(t, QStringLiteral("en"))) << f.id.toStdString() << ": " << t.toStdString();
+            EXPECT_TRUE(I18nCatalog::value(t, QStringLiteral("en")))
+                << f.id.toStdString() << ": " << t.toStdString();
     }
     for (SectionGuide section : toutesLesSections())
         EXPECT_TRUE(I18nCatalog::value(titre(section), QStringLiteral("en"))) << titre(section).toStdString();
@@ -214,14 +238,16 @@ TEST_F(Guide, TheSheetsShowInTheInterfaceLanguage)
     QVariantMap f = g.property("fiche").toMap();
     EXPECT_EQ(f.value("titre").toString(), QStringLiteral("A remote agent stopped answering"));
     EXPECT_EQ(f.value("sousTitre").toString(),
-              QStringLiteral("Three questions, in order: does the machine answer, does the session exist, has it been "
-                             "reattached?"));
+              QStringLiteral(
+                  "Three questions, in order: does the machine answer, does the session exist, has it been "
+                  "reattached?"));
     const QString id = f.value("id").toString();
     // A command sheet opens on its verb's English sentence.
     g.setRequete(QStringLiteral("Take stock"));
-    EXPECT_EQ(g.property("fiche").toMap().value("sousTitre").toString(),
-              QStringLiteral("Tells what is going on across the WHOLE board: which agents are open, in which state "
-                             "(working, waiting for an answer, at rest) and on which scene."));
+    EXPECT_EQ(
+        g.property("fiche").toMap().value("sousTitre").toString(),
+        QStringLiteral("Tells what is going on across the WHOLE board: which agents are open, in which state "
+                       "(working, waiting for an answer, at rest) and on which scene."));
     g.setRequete(QStringLiteral("stopped answering"));
     QStringList sections;
     for (const QVariant &s : g.property("sections").toList())
