@@ -30,11 +30,13 @@ namespace GuideTransitions {
 
 QList<FicheGuide> resultats(const EtatGuide &etat, const QList<FicheGuide> &fiches);
 EtatGuide ouvrir(EntreeGuide entree, const QList<FicheGuide> &fiches);
-std::optional<QString> reconcilier(const std::optional<QString> &selection, const QList<FicheGuide> &resultats);
+std::optional<QString> reconcilier(const std::optional<QString> &selection,
+                                   const QList<FicheGuide> &resultats);
 EtatGuide selectionner(const EtatGuide &etat, const QString &id, const QList<FicheGuide> &fiches);
 EtatGuide bouger(const EtatGuide &etat, int pas, const QList<FicheGuide> &fiches);
 std::optional<FicheGuide> ficheAffichee(const EtatGuide &etat, const QList<FicheGuide> &fiches);
-QList<std::pair<SectionGuide, QList<FicheGuide>>> sections(const EtatGuide &etat, const QList<FicheGuide> &fiches);
+QList<std::pair<SectionGuide, QList<FicheGuide>>> sections(const EtatGuide &etat,
+                                                           const QList<FicheGuide> &fiches);
 // "/aide", "/help", "/?", "/commandes", "/commands", alone, any case.
 bool estCommandeDeGuide(const QString &texte);
 
