@@ -547,6 +547,16 @@ TEST(CorpsJournalVue, AToolShowsItsFileAndWhetherItRunsAndTheSendButtonTellsItsK
     EXPECT_EQ(aide->property("text").toString(), "Envoyer (Entrée)");
     QTest::mouseMove(&vue, zone->mapToScene({zone->width() / 2, zone->height() / 2}).toPoint());
     EXPECT_TRUE(wxtest::attendre([&] { return aide->property("visible").toBool(); }));
+
+    // The field is plain: inside it, away from its text, the input line's own fill shows.
+    QQuickItem *champ = wxtest::trouver(racine, "saisieJournal");
+    ASSERT_NE(champ, nullptr);
+    const QImage image = vue.grabWindow();
+    const QPoint dedans = champ->mapToScene({champ->width() - 6, champ->height() / 2}).toPoint();
+    // Between the field and the send button, on the line itself.
+    const QPoint ligne = champ->mapToScene({champ->width() + 4, champ->height() / 2}).toPoint();
+    EXPECT_EQ(image.pixelColor(dedans).name().toStdString(), image.pixelColor(ligne).name().toStdString())
+        << "a box drawn behind the field";
 }
 
 // A long session keeps its newest blocks, bounded in number and in text, and says how many

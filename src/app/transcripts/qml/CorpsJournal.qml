@@ -506,6 +506,8 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(40, ligne.width - 20 - compteur.width - envoi.width - 16)
                 enabled: corps.ecrit
+                // A plain field: no box of its own on the input line.
+                background: null
                 font.pixelSize: 12
                 text: corps.conversation ? corps.conversation.saisie : ""
                 onTextEdited: if (corps.conversation) corps.conversation.saisie = text
