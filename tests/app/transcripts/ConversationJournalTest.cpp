@@ -417,6 +417,8 @@ TEST(CorpsJournalVue, BubblesPointToTheSpeakerTheListGlidesToItsEndAndThePanelRi
     }));
     EXPECT_TRUE(moi->property("versLaDroite").toBool());
     EXPECT_FALSE(agent->property("versLaDroite").toBool());
+    // A short answer makes a small bubble, as the user's does: the rest of its row stays empty.
+    EXPECT_LT(agent->width(), 200) << "the answer's bubble spans its row";
     // 3 points in from a corner: inside a corner of radius 4, outside one of radius 13.
     QImage image;
     QColor fond;

@@ -253,9 +253,11 @@ Rectangle {
             objectName: "proseAgent"
             width: parent ? parent.width : 0
             implicitHeight: fond.height
+            // The bubble hugs the answer, up to the row less the room kept on the right.
+            Text { id: mesure; visible: false; text: texteBloc; font.pixelSize: 12 }
             Rectangle {
                 id: fond
-                width: parent.width - 34
+                width: Math.max(0, Math.min(parent.width - 34, Math.max(mesure.implicitWidth + 2, 40) + 20))
                 height: pile.implicitHeight + 16
                 color: "transparent"
                 BulleConversation {
