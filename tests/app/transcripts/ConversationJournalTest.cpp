@@ -26,6 +26,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScopeGuard>
@@ -399,8 +401,8 @@ TEST(CorpsJournalVue, BubblesPointToTheSpeakerTheListGlidesToItsEndAndThePanelRi
     QTemporaryDir etat;
     const std::unique_ptr<Horloge> horloge = Horloge::systeme();
     ConversationJournal c(SourceJournal::claude(), etat.path(), *horloge);
-    c.absorber(Moi{QStringLiteral("Range le dossier, s'il te plaît.")});
-    c.absorber(Prose{QStringLiteral("C'est rangé.")});
+    c.absorber(Moi{QStringLiteral("Range le dossier,\ns'il te plaît.")});
+    c.absorber(Prose{QStringLiteral("C'est rangé.  \nMerci.")});
     vue.rootObject()->setProperty("conversation", QVariant::fromValue<QObject *>(&c));
     vue.resize(480, 500);
     vue.rootObject()->setSize(QSizeF(480, 500));
@@ -419,6 +421,15 @@ TEST(CorpsJournalVue, BubblesPointToTheSpeakerTheListGlidesToItsEndAndThePanelRi
     EXPECT_FALSE(agent->property("versLaDroite").toBool());
     // A short answer makes a small bubble, as the user's does: the rest of its row stays empty.
     EXPECT_LT(agent->width(), 200) << "the answer's bubble spans its row";
+    // Both texts with 3 pixels added between their lines.
+    for (QQuickItem *texte : {wxtest::trouver(racine, "texteMoi"),
+                              wxtest::trouver(wxtest::trouver(racine, "proseAgent"), "reponse.paragraphe")}) {
+        ASSERT_NE(texte, nullptr);
+        const int lignes = texte->property("lineCount").toInt();
+        EXPECT_EQ(lignes, 2) << texte->objectName().toStdString();
+        const qreal naturelle = QFontMetricsF(texte->property("font").value<QFont>()).height();
+        EXPECT_GE(texte->implicitHeight(), lignes * (naturelle + 3) - 1) << texte->objectName().toStdString();
+    }
     // 3 points in from a corner: inside a corner of radius 4, outside one of radius 13.
     QImage image;
     QColor fond;

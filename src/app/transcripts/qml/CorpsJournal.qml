@@ -42,6 +42,12 @@ Rectangle {
     objectName: "corpsJournal"
     color: PaletteCartes.cardFill
 
+    // The user's words as typed, with 3 pixels added between their lines.
+    function interligne(texte) {
+        const echappe = texte.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+        return "<p style=\"white-space:pre-wrap; line-height:3px; -qt-line-height-type:line-distance\">" + echappe + "</p>"
+    }
+
     function teinte(nom) {
         return nom === "cyan" ? "#4fc3d9" : (PaletteCartes[nom] !== undefined ? PaletteCartes[nom] : PaletteCartes.textBody)
     }
@@ -238,8 +244,8 @@ Rectangle {
                     readOnly: true
                     selectByMouse: true
                     wrapMode: Text.Wrap
-                    textFormat: TextEdit.PlainText
-                    text: texteBloc
+                    textFormat: TextEdit.RichText
+                    text: corps.interligne(texteBloc)
                     font.pixelSize: 12
                     color: PaletteCartes.textPrimary
                 }
@@ -279,6 +285,7 @@ Rectangle {
                     echelle: 12 / 11.5
                     couleurTexte: PaletteCartes.textPrimary
                     fondCode: Qt.alpha(PaletteCartes.bg, 0.55)
+                    interligne: 3
                 }
             }
         }
