@@ -421,14 +421,17 @@ TEST(CorpsJournalVue, BubblesPointToTheSpeakerTheListGlidesToItsEndAndThePanelRi
     EXPECT_FALSE(agent->property("versLaDroite").toBool());
     // A short answer makes a small bubble, as the user's does: the rest of its row stays empty.
     EXPECT_LT(agent->width(), 200) << "the answer's bubble spans its row";
-    // Both texts with 3 pixels added between their lines.
+    // Both texts with 3 pixels added between their lines, none after the last.
     for (QQuickItem *texte : {wxtest::trouver(racine, "texteMoi"),
                               wxtest::trouver(wxtest::trouver(racine, "proseAgent"), "reponse.paragraphe")}) {
         ASSERT_NE(texte, nullptr);
         const int lignes = texte->property("lineCount").toInt();
         EXPECT_EQ(lignes, 2) << texte->objectName().toStdString();
         const qreal naturelle = QFontMetricsF(texte->property("font").value<QFont>()).height();
-        EXPECT_GE(texte->implicitHeight(), lignes * (naturelle + 3) - 1) << texte->objectName().toStdString();
+        EXPECT_GE(texte->implicitHeight(), lignes * naturelle + (lignes - 1) * 3 - 1)
+            << texte->objectName().toStdString();
+        EXPECT_LE(texte->implicitHeight(), lignes * naturelle + (lignes - 1) * 3 + 1)
+            << texte->objectName().toStdString() << ": room after the last line";
     }
     // 3 points in from a corner: inside a corner of radius 4, outside one of radius 13.
     QImage image;

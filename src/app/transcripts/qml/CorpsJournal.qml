@@ -246,6 +246,8 @@ Rectangle {
                     wrapMode: Text.Wrap
                     textFormat: TextEdit.RichText
                     text: corps.interligne(texteBloc)
+                    // The room goes between lines: none after the last.
+                    bottomPadding: -3
                     font.pixelSize: 12
                     color: PaletteCartes.textPrimary
                 }

@@ -88,6 +88,8 @@ Column {
         id: paragraphe
         TexteRiche {
             objectName: "reponse.paragraphe"
+            // The room goes between lines: none after the last.
+            bottomPadding: -reponse.interligne
             text: reponse.interligne > 0
                   ? "<p style=\"line-height:" + reponse.interligne + "px; -qt-line-height-type:line-distance\">" + bloc.html + "</p>"
                   : bloc.html
