@@ -12,9 +12,9 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <memory>
-#include <csignal>
 #include <optional>
 
 // A user with an SSH host « banc » (the throw-away OpenSSH server on 127.0.0.1, a fake hermes
@@ -62,13 +62,16 @@ protected:
     // settings.
     static void installerHermes()
     {
-        ASSERT_TRUE(s_serveur->installer(QStringLiteral("hermes"), wxtest::lireFichier(wxtest::fixture("ssh/hermes")),
+        ASSERT_TRUE(s_serveur->installer(QStringLiteral("hermes"),
+                                         wxtest::lireFichier(wxtest::fixture("ssh/hermes")),
                                          s_serveur->home() + QStringLiteral("/.local/bin")));
         QFile::remove(s_serveur->home() + QStringLiteral("/passerelle.py"));
-        ASSERT_TRUE(QFile::copy(wxtest::PasserelleHermes::programme(), s_serveur->home() + QStringLiteral("/passerelle.py")));
+        ASSERT_TRUE(QFile::copy(wxtest::PasserelleHermes::programme(),
+                                s_serveur->home() + QStringLiteral("/passerelle.py")));
         // The gateway runs already: the host's check for one looks at the whole machine, where
         // another run's stand-in may stand, and only the port tells ours apart.
-        const int port = s_passerelle->demarrer({QStringLiteral("hermes"), QStringLiteral("gateway"), QStringLiteral("run")});
+        const int port = s_passerelle->demarrer(
+            {QStringLiteral("hermes"), QStringLiteral("gateway"), QStringLiteral("run")});
         ASSERT_GT(port, 0);
         QDir().mkpath(s_serveur->home() + QStringLiteral("/.hermes"));
         wxtest::ecrireFichier(s_serveur->home() + QStringLiteral("/.hermes/.env"),
@@ -76,17 +79,15 @@ protected:
                                   QByteArray::number(port) + "\n");
     }
     // Ends a stream the stand-in holds.
-    static void liberer(const QString &nom)
-    {
-        wxtest::ecrireFichier(s_serveur->home() + u'/' + nom, "1");
-    }
+    static void liberer(const QString &nom) { wxtest::ecrireFichier(s_serveur->home() + u'/' + nom, "1"); }
 
     // The fake hermes's calls, one argument per line, each call after a "--" line.
     static QStringList appels()
     {
         QStringList calls;
         QStringList lignes =
-            QString::fromUtf8(wxtest::lireFichier(s_serveur->home() + QStringLiteral("/hermes-appels"))).split(u'\n');
+            QString::fromUtf8(wxtest::lireFichier(s_serveur->home() + QStringLiteral("/hermes-appels")))
+                .split(u'\n');
         if (!lignes.isEmpty() && lignes.last().isEmpty())
             lignes.removeLast(); // after the last line's break
         for (const QString &l : lignes) {
@@ -104,7 +105,10 @@ protected:
     {
         return qRed(p) > 100 && qRed(p) * 10 > qGreen(p) * 14 && qGreen(p) * 10 > qBlue(p) * 16;
     }
-    static bool vert(QRgb p) { return qGreen(p) > 150 && qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 20; }
+    static bool vert(QRgb p)
+    {
+        return qGreen(p) > 150 && qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 20;
+    }
     static bool rouge(QRgb p) { return qRed(p) > 190 && qRed(p) > qGreen(p) + 90 && qRed(p) > qBlue(p) + 60; }
 
     // The chat card's frame, from its header's glyph tile (Ridaru's orange square) once it has
@@ -149,22 +153,27 @@ protected:
         const QString topic = QStringLiteral("wx-oreille-0123456789abcdef");
         const QString script = s_serveur->racine() + QStringLiteral("/ntfy.json");
         wxtest::ecrireFichier(
-            script, QJsonDocument(QJsonArray{QJsonObject{
-                                     {QStringLiteral("after"), s_repereNtfy},
-                                     {QStringLiteral("hold"), true},
-                                     {QStringLiteral("lines"),
-                                      QJsonArray{QStringLiteral(R"(data: {"event":"message","topic":"%1","id":"n1","time":1700000000,"title":"banc","message":"Le build de nuit est vert."})")
-                                                     .arg(topic)}}}})
-                        .toJson());
+            script,
+            QJsonDocument(
+                QJsonArray{QJsonObject{
+                    {QStringLiteral("after"), s_repereNtfy},
+                    {QStringLiteral("hold"), true},
+                    {QStringLiteral("lines"),
+                     QJsonArray{
+                         QStringLiteral(
+                             R"(data: {"event":"message","topic":"%1","id":"n1","time":1700000000,"title":"banc","message":"Le build de nuit est vert."})")
+                             .arg(topic)}}}})
+                .toJson());
         s_ntfy = std::make_unique<QProcess>();
         s_ntfy->start(QStringLiteral("python3"), {wxtest::fixture(QStringLiteral("hermes/ntfy.py")), script,
-                                                 s_serveur->racine() + QStringLiteral("/ntfy.log")});
+                                                  s_serveur->racine() + QStringLiteral("/ntfy.log")});
         ASSERT_TRUE(s_ntfy->waitForReadyRead(10000));
         const QByteArray port = s_ntfy->readLine().trimmed();
         QDir().mkpath(c().maison + QStringLiteral("/brelvo"));
         QFile env(c().maison + QStringLiteral("/brelvo/.env"));
         ASSERT_TRUE(env.open(QIODevice::Append));
-        env.write("HERMES_NTFY_SERVEUR=http://127.0.0.1:" + port + "\nHERMES_NTFY_TOPIC=" + topic.toUtf8() + "\n");
+        env.write("HERMES_NTFY_SERVEUR=http://127.0.0.1:" + port + "\nHERMES_NTFY_TOPIC=" + topic.toUtf8() +
+                  "\n");
     }
     // Whether the card waits for the user: the door's word for it is "répond" while Ridaru works.
     bool carteLibre()
@@ -180,7 +189,8 @@ protected:
         const QList<QRect> rouges = taches(img, zone, rouge, 8);
         for (const QRect &v : taches(img, zone, vert, 8))
             for (const QRect &r : rouges)
-                if (qAbs(r.center().y() - v.center().y()) < 8 && v.left() > r.right() && v.left() - r.right() < 40)
+                if (qAbs(r.center().y() - v.center().y()) < 8 && v.left() > r.right() &&
+                    v.left() - r.right() < 40)
                     return v.center();
         return std::nullopt;
     }
@@ -191,7 +201,8 @@ protected:
     static QList<QRect> traits(const QImage &img, const QRect &zone, int longueur)
     {
         const auto ecart = [](QRgb a, QRgb b) {
-            return std::max({qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
+            return std::max(
+                {qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
         };
         QList<QRect> trouves;
         const QRect z = zone.intersected(img.rect().adjusted(0, 2, 0, -2));
@@ -224,7 +235,8 @@ protected:
     static int bordsDeTableau(const QImage &img, const QRect &zone)
     {
         const auto proche = [](QRgb a, QRgb b) {
-            return std::max({qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))}) <= 6;
+            return std::max({qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)),
+                             qAbs(qBlue(a) - qBlue(b))}) <= 6;
         };
         const QList<QRect> t = traits(img, zone, 100);
         int plus = 0;
@@ -281,8 +293,9 @@ TEST_F(ParlerARidaru, AnEmptyCardOnAHostWithoutHermesOffersTheInstall)
     ASSERT_TRUE(cadre);
     // The install capsule: an orange patch inside the card, below its header.
     const QRect corps = cadre->adjusted(190, 60, -10, -30);
-    ASSERT_TRUE(attendreQue([&] { return !taches(photo(QStringLiteral("Ridaru-attente")), corps, orange, 40).isEmpty(); },
-                            QStringLiteral("the install button once the probe found no hermes")));
+    ASSERT_TRUE(attendreQue(
+        [&] { return !taches(photo(QStringLiteral("Ridaru-attente")), corps, orange, 40).isEmpty(); },
+        QStringLiteral("the install button once the probe found no hermes")));
     photo(QStringLiteral("Ridaru-vide-installer"));
 }
 
@@ -292,11 +305,11 @@ TEST_F(ParlerARidaru, TheFirstRequestGoesOverTheCommandLineAndTheNextStreamsInto
     const QString tenue = QStringLiteral("liberer-flux");
     s_passerelle->scripter({
         {QStringLiteral("health"), QJsonArray{wxtest::statut(200)}},
-        {QStringLiteral("chat/completions"),
-         QJsonArray{[&] {
-             QJsonObject r = reponseSSE({R"(data: {"session_id":"sid-neuf"})",
-                                         R"(data: {"choices":[{"delta":{"content":"Je range "}}]})",
-                                         R"(data: {"choices":[{"delta":{"content":"le dossier."}}]})", "data: [DONE]"});
+        {QStringLiteral("chat/completions"), QJsonArray{[&] {
+             QJsonObject r =
+                 reponseSSE({R"(data: {"session_id":"sid-neuf"})",
+                             R"(data: {"choices":[{"delta":{"content":"Je range "}}]})",
+                             R"(data: {"choices":[{"delta":{"content":"le dossier."}}]})", "data: [DONE]"});
              r.insert(QStringLiteral("hold"), QJsonArray{2, tenue});
              return r;
          }()}},
@@ -306,31 +319,87 @@ TEST_F(ParlerARidaru, TheFirstRequestGoesOverTheCommandLineAndTheNextStreamsInto
     const auto r = porte({QStringLiteral("ouvrir_chat"), QStringLiteral("--hote"), QStringLiteral("banc"),
                           QStringLiteral("--texte"), QStringLiteral("bonjour")});
     ASSERT_EQ(r.code, 0) << r.texte.toStdString();
-    EXPECT_EQ(r.data().value(QStringLiteral("carte")).toString(), s_carte) << "the host's card is brought back";
+    EXPECT_EQ(r.data().value(QStringLiteral("carte")).toString(), s_carte)
+        << "the host's card is brought back";
     ASSERT_TRUE(attendreQue([&] { return filDeLaCarte() == u"sid-neuf"; },
-                            QStringLiteral("the new thread's session once the command line answered"), 60000));
-    EXPECT_TRUE(appels().contains(QStringLiteral("chat -Q -q bonjour"))) << appels().join(u" | ").toStdString();
+                            QStringLiteral("the new thread's session once the command line answered"),
+                            60000));
+    EXPECT_TRUE(appels().contains(QStringLiteral("chat -Q -q bonjour")))
+        << appels().join(u" | ").toStdString();
     ASSERT_TRUE(attendreImmobile(*s_cadre, QStringLiteral("the card at rest")));
     photo(QStringLiteral("Ridaru-premiere-reponse"));
 
     etape(QStringLiteral("harlunectl message_chat while the answer streams"));
-    const auto m = porte({QStringLiteral("message_chat"), QStringLiteral("--texte"), QStringLiteral("range le dossier")});
+    const auto m = porte(
+        {QStringLiteral("message_chat"), QStringLiteral("--texte"), QStringLiteral("range le dossier")});
     ASSERT_EQ(m.code, 0) << m.texte.toStdString();
     EXPECT_EQ(m.data().value(QStringLiteral("fil")).toString(), QStringLiteral("sid-neuf"));
     ASSERT_TRUE(attendreQue([&] { return !demandes(QStringLiteral("/v1/chat/completions")).isEmpty(); },
                             QStringLiteral("the request on the gateway, through the tunnel"), 60000));
     const QJsonObject demande = demandes(QStringLiteral("/v1/chat/completions")).first();
-    EXPECT_EQ(demande[QStringLiteral("headers")][QStringLiteral("Authorization")].toString(), QStringLiteral("Bearer cle-banc-7"));
+    EXPECT_EQ(demande[QStringLiteral("headers")][QStringLiteral("Authorization")].toString(),
+              QStringLiteral("Bearer cle-banc-7"));
     EXPECT_TRUE(demande[QStringLiteral("body")].toString().contains(QStringLiteral("range le dossier")));
-    const auto occupe = porte({QStringLiteral("message_chat"), QStringLiteral("--texte"), QStringLiteral("et après ?")});
+    const auto occupe =
+        porte({QStringLiteral("message_chat"), QStringLiteral("--texte"), QStringLiteral("et après ?")});
     EXPECT_NE(occupe.code, 0);
     EXPECT_EQ(occupe.json().value(QStringLiteral("error")).toString(),
               QStringLiteral("Ridaru est déjà occupé — sa carte attend une réponse."))
         << occupe.texte.toStdString();
     photo(QStringLiteral("Ridaru-flux-en-cours"));
     liberer(tenue);
-    ASSERT_TRUE(attendreQue([&] { return carteLibre(); }, QStringLiteral("the card free again once the stream ended")));
+    ASSERT_TRUE(attendreQue([&] { return carteLibre(); },
+                            QStringLiteral("the card free again once the stream ended")));
     photo(QStringLiteral("Ridaru-flux-fini"));
+}
+
+// The open chat card in the aviary, under « CONVERSATIONS »: Ridaru's paperplane in its orange,
+// and once the row is clicked, the card focused and the row marked by a bar in the same orange.
+TEST_F(ParlerARidaru, TheAviaryListsTheCardAsAConversationInRidarusOrange)
+{
+    ASSERT_TRUE(s_cadre) << "the card was measured when it came";
+    ASSERT_TRUE(attendreQue([&] { return carteLibre(); }, QStringLiteral("the card free")));
+    const QRect panneau(1158, 39, 268, 713);
+    etape(QStringLiteral("a click in the console, Ctrl+Shift+L: the aviary"));
+    cliquer(560, 860);
+    const QImage avant = photo(QStringLiteral("attente"));
+    touches(QStringLiteral("ctrl+shift+l"));
+    ASSERT_TRUE(attendreDessin(avant, panneau, QStringLiteral("the aviary drawn")));
+    ASSERT_TRUE(attendreImmobile(panneau, QStringLiteral("the aviary at rest")));
+
+    etape(QStringLiteral("the conversation's row: the paperplane in Ridaru's orange"));
+    // The rows' icons stand in a column near the panel's leading edge; the card's is the one
+    // orange there (a terminal's or a utility's would be in the accent).
+    const QRect colonneIcones(panneau.left() + 8, panneau.top() + 20, 40, panneau.height() - 20);
+    QList<QRect> icones = taches(photo(QStringLiteral("Ridaru-voliere")), colonneIcones, orange, 20);
+    ASSERT_EQ(icones.size(), 1) << "not one orange icon in the aviary's rows";
+    const QRect icone = icones.first();
+    EXPECT_LE(std::max(icone.width(), icone.height()), 26) << "the mark is larger than its circle";
+
+    etape(QStringLiteral("a click on the row: the card focused, the row marked by its bar"));
+    const QRect bord(panneau.left() - 2, icone.top(), 8, icone.height());
+    const auto barre = [&](const QImage &img) {
+        int n = 0;
+        for (int y = bord.top(); y <= bord.bottom(); ++y)
+            for (int x = bord.left(); x <= bord.right(); ++x)
+                n += orange(img.pixel(x, y));
+        return n;
+    };
+    cliquer(icone.center().x() + 90, icone.center().y());
+    // The pointer off the row, so that its help does not cover the panel.
+    c().xdo({QStringLiteral("mousemove"), QStringLiteral("700"), QStringLiteral("300")});
+    EXPECT_TRUE(
+        attendreQue([&] { return barre(photo(QStringLiteral("attente"))) >= icone.height(); },
+                    QStringLiteral("the selection bar in Ridaru's orange at the row's leading edge")));
+    ASSERT_TRUE(attendreImmobile(panneau, QStringLiteral("the aviary at rest")));
+    photo(QStringLiteral("Ridaru-voliere-choisie"));
+
+    etape(QStringLiteral("Ctrl+Shift+L again folds the aviary"));
+    const QImage ouverte = photo(QStringLiteral("attente"));
+    cliquer(560, 860);
+    touches(QStringLiteral("ctrl+shift+l"));
+    EXPECT_TRUE(attendreDessin(ouverte, panneau, QStringLiteral("the aviary folded")));
+    ASSERT_TRUE(attendreImmobile(panneau, QStringLiteral("the canvas at rest")));
 }
 
 TEST_F(ParlerARidaru, AGreenLightIsAnsweredByAClickOnItsButton)
@@ -338,8 +407,7 @@ TEST_F(ParlerARidaru, AGreenLightIsAnsweredByAClickOnItsButton)
     const QString tenue = QStringLiteral("liberer-feu");
     s_passerelle->scripter({
         {QStringLiteral("health"), QJsonArray{wxtest::statut(200)}},
-        {QStringLiteral("chat/completions"),
-         QJsonArray{[&] {
+        {QStringLiteral("chat/completions"), QJsonArray{[&] {
              QJsonObject r = reponseSSE(
                  {R"(data: {"session_id":"sid-neuf"})",
                   R"(data: {"type":"approval.request","approval_id":"a1","tool":"terminal","command":"make -j4 all"})",
@@ -353,7 +421,8 @@ TEST_F(ParlerARidaru, AGreenLightIsAnsweredByAClickOnItsButton)
     ASSERT_TRUE(attendreQue([&] { return carteLibre(); }, QStringLiteral("the card free")));
     const auto avant = demandes(QStringLiteral("/v1/chat/completions")).size();
     etape(QStringLiteral("« lance make » asks for a green light"));
-    const auto m = c().appel({QStringLiteral("message_chat"), QStringLiteral("--texte"), QStringLiteral("lance make")});
+    const auto m =
+        c().appel({QStringLiteral("message_chat"), QStringLiteral("--texte"), QStringLiteral("lance make")});
     ASSERT_EQ(m.code, 0) << m.texte.toStdString();
     ASSERT_TRUE(attendreQue([&] { return demandes(QStringLiteral("/v1/chat/completions")).size() > avant; },
                             QStringLiteral("the request on the gateway")));
@@ -373,8 +442,10 @@ TEST_F(ParlerARidaru, AGreenLightIsAnsweredByAClickOnItsButton)
     ASSERT_TRUE(attendreQue([&] { return !demandes(QStringLiteral("/v1/approvals")).isEmpty(); },
                             QStringLiteral("the verdict on the second route")));
     EXPECT_EQ(demandes(QStringLiteral("/v1/approvals/respond")).size(), 1) << "the first route answered 404";
-    EXPECT_EQ(demandes(QStringLiteral("/v1/approvals")).first()[QStringLiteral("body")].toString(),
-              QStringLiteral(R"({"approval_id":"a1","approved":true,"decision":"approve","type":"run_approval_response"})"));
+    EXPECT_EQ(
+        demandes(QStringLiteral("/v1/approvals")).first()[QStringLiteral("body")].toString(),
+        QStringLiteral(
+            R"({"approval_id":"a1","approved":true,"decision":"approve","type":"run_approval_response"})"));
     EXPECT_TRUE(attendreQue([&] { return !approuver(photo(QStringLiteral("Ridaru-attente")), *cadre); },
                             QStringLiteral("the buttons gone once decided")));
     liberer(tenue);
@@ -399,16 +470,21 @@ TEST_F(ParlerARidaru, TheThreadBarListsTheHostsThreadsResumesOneAndDeletesItOnTh
 
     etape(QStringLiteral("« Premier fil » clicked in the bar"));
     cliquer(barre.left() + 30, (lignes[4].first + lignes[4].second) / 2);
-    ASSERT_TRUE(attendreQue([&] { return filDeLaCarte() == u"sid-connu"; }, QStringLiteral("the card on the resumed thread")));
+    ASSERT_TRUE(attendreQue([&] { return filDeLaCarte() == u"sid-connu"; },
+                            QStringLiteral("the card on the resumed thread")));
     ASSERT_TRUE(attendreQue(
-        [&] { return appels().contains(QStringLiteral("sessions export --session-id sid-connu --format jsonl -")); },
+        [&] {
+            return appels().contains(
+                QStringLiteral("sessions export --session-id sid-connu --format jsonl -"));
+        },
         QStringLiteral("the thread re-read from the host")));
     ASSERT_TRUE(attendreImmobile(*cadre, QStringLiteral("the re-read thread drawn")));
     photo(QStringLiteral("Ridaru-fil-repris"));
 
     etape(QStringLiteral("the resumed thread deleted from the bar, after the confirmation"));
     const int ligne = (lignes[2].first + lignes[2].second) / 2;
-    cliquer(barre.left() + 60, ligne); // the pointer over the row shows its cross; a click on the current row does nothing
+    cliquer(barre.left() + 60,
+            ligne); // the pointer over the row shows its cross; a click on the current row does nothing
     const QImage avant = photo(QStringLiteral("Ridaru-attente"));
     cliquer(barre.right() - 2, ligne - 2);
     ASSERT_TRUE(attendreDessin(avant, *cadre, QStringLiteral("the confirmation")));
@@ -418,7 +494,8 @@ TEST_F(ParlerARidaru, TheThreadBarListsTheHostsThreadsResumesOneAndDeletesItOnTh
     std::optional<QRect> confirmer;
     ASSERT_TRUE(attendreQue(
         [&] {
-            const QList<QRect> rouges = taches(photo(QStringLiteral("Ridaru-attente")), conversation, rouge, 20);
+            const QList<QRect> rouges =
+                taches(photo(QStringLiteral("Ridaru-attente")), conversation, rouge, 20);
             if (!rouges.isEmpty())
                 confirmer = rouges.last();
             return confirmer.has_value();
@@ -426,9 +503,11 @@ TEST_F(ParlerARidaru, TheThreadBarListsTheHostsThreadsResumesOneAndDeletesItOnTh
         QStringLiteral("« Supprimer chez Ridaru » in red")));
     photo(QStringLiteral("Ridaru-confirmation"));
     cliquer(confirmer->center().x(), confirmer->center().y());
-    ASSERT_TRUE(attendreQue([&] { return appels().contains(QStringLiteral("sessions delete sid-connu --yes")); },
-                            QStringLiteral("the deletion on the host")));
-    EXPECT_TRUE(attendreQue([&] { return filDeLaCarte().isEmpty(); }, QStringLiteral("the card on a fresh thread")));
+    ASSERT_TRUE(
+        attendreQue([&] { return appels().contains(QStringLiteral("sessions delete sid-connu --yes")); },
+                    QStringLiteral("the deletion on the host")));
+    EXPECT_TRUE(
+        attendreQue([&] { return filDeLaCarte().isEmpty(); }, QStringLiteral("the card on a fresh thread")));
     photo(QStringLiteral("Ridaru-fil-supprime"));
 }
 
@@ -442,12 +521,15 @@ TEST_F(ParlerARidaru, ShiftReturnMakesALineAndReturnSends)
     touches(QStringLiteral("shift+Return"));
     taper(QStringLiteral("ligne deux"));
     const QByteArray journal = s_serveur->home().toUtf8() + "/hermes-appels";
-    EXPECT_FALSE(wxtest::lireFichier(QString::fromUtf8(journal)).contains("ligne un")) << "Shift+Return sent nothing";
+    EXPECT_FALSE(wxtest::lireFichier(QString::fromUtf8(journal)).contains("ligne un"))
+        << "Shift+Return sent nothing";
     photo(QStringLiteral("Ridaru-deux-lignes"));
     touches(QStringLiteral("Return"));
-    ASSERT_TRUE(attendreQue([&] { return wxtest::lireFichier(QString::fromUtf8(journal)).contains("ligne un\nligne deux\n"); },
-                            QStringLiteral("the two lines sent as one request")));
-    ASSERT_TRUE(attendreQue([&] { return filDeLaCarte() == u"sid-neuf"; }, QStringLiteral("the answer on a new thread")));
+    ASSERT_TRUE(attendreQue(
+        [&] { return wxtest::lireFichier(QString::fromUtf8(journal)).contains("ligne un\nligne deux\n"); },
+        QStringLiteral("the two lines sent as one request")));
+    ASSERT_TRUE(attendreQue([&] { return filDeLaCarte() == u"sid-neuf"; },
+                            QStringLiteral("the answer on a new thread")));
 }
 
 TEST_F(ParlerARidaru, AnAnswerWithATableIsDrawnAsATable)
@@ -459,18 +541,19 @@ TEST_F(ParlerARidaru, AnAnswerWithATableIsDrawnAsATable)
         return QStringLiteral("data: ") +
                QString::fromUtf8(
                    QJsonDocument(QJsonObject{{QStringLiteral("choices"),
-                                              QJsonArray{QJsonObject{{QStringLiteral("delta"),
-                                                                      QJsonObject{{QStringLiteral("content"), texte}}}}}}})
+                                              QJsonArray{QJsonObject{
+                                                  {QStringLiteral("delta"),
+                                                   QJsonObject{{QStringLiteral("content"), texte}}}}}}})
                        .toJson(QJsonDocument::Compact));
     };
     s_passerelle->scripter({
         {QStringLiteral("health"), QJsonArray{wxtest::statut(200)}},
         {QStringLiteral("chat/completions"),
-         QJsonArray{reponseSSE({R"(data: {"session_id":"sid-neuf"})",
-                                delta(QStringLiteral("## Hôtes\n\nVoici leur état :\n\n| Hôte | État | Charge |\n")),
-                                delta(QStringLiteral("|------|------|-------:|\n| banc | vert | 12 % |\n")),
-                                delta(QStringLiteral("| atelier | rouge | 97 % |\n\n- [x] banc vérifié\n")),
-                                "data: [DONE]"})}},
+         QJsonArray{reponseSSE(
+             {R"(data: {"session_id":"sid-neuf"})",
+              delta(QStringLiteral("## Hôtes\n\nVoici leur état :\n\n| Hôte | État | Charge |\n")),
+              delta(QStringLiteral("|------|------|-------:|\n| banc | vert | 12 % |\n")),
+              delta(QStringLiteral("| atelier | rouge | 97 % |\n\n- [x] banc vérifié\n")), "data: [DONE]"})}},
     });
     // The conversation, right of the thread bar, above the field.
     const QRect conversation = cadre->adjusted(190, 50, -10, -60);
@@ -479,7 +562,10 @@ TEST_F(ParlerARidaru, AnAnswerWithATableIsDrawnAsATable)
         << "no table on the card before";
     const auto avant = demandes(QStringLiteral("/v1/chat/completions")).size();
     etape(QStringLiteral("« l'état des hôtes » asked: Ridaru answers with a table"));
-    ASSERT_EQ(c().appel({QStringLiteral("message_chat"), QStringLiteral("--texte"), QStringLiteral("l'état des hôtes")}).code, 0);
+    ASSERT_EQ(c().appel({QStringLiteral("message_chat"), QStringLiteral("--texte"),
+                         QStringLiteral("l'état des hôtes")})
+                  .code,
+              0);
     ASSERT_TRUE(attendreQue([&] { return demandes(QStringLiteral("/v1/chat/completions")).size() > avant; },
                             QStringLiteral("the request on the gateway")));
     ASSERT_TRUE(attendreQue([&] { return carteLibre(); }, QStringLiteral("the answer in")));
@@ -500,8 +586,10 @@ TEST_F(ParlerARidaru, AfterSigtermNoTunnelIsLeftAndTheCardComesBackOnItsThread)
 {
     const auto tunnels = [] {
         QStringList l;
-        for (const QString &ligne : c().lancer(QStringLiteral("ps"), {QStringLiteral("-eo"), QStringLiteral("args")}).split(u'\n'))
-            if (ligne.contains(QStringLiteral("ssh")) && ligne.contains(s_serveur->configClient()) && ligne.contains(QStringLiteral("-L")))
+        for (const QString &ligne :
+             c().lancer(QStringLiteral("ps"), {QStringLiteral("-eo"), QStringLiteral("args")}).split(u'\n'))
+            if (ligne.contains(QStringLiteral("ssh")) && ligne.contains(s_serveur->configClient()) &&
+                ligne.contains(QStringLiteral("-L")))
                 l.append(ligne);
         return l;
     };
@@ -522,19 +610,25 @@ TEST_F(ParlerARidaru, AfterSigtermNoTunnelIsLeftAndTheCardComesBackOnItsThread)
     const auto r = porte({QStringLiteral("ouvrir_chat"), QStringLiteral("--hote"), QStringLiteral("banc")});
     ASSERT_EQ(r.code, 0) << r.texte.toStdString();
     EXPECT_EQ(r.data().value(QStringLiteral("fil")).toString(), QStringLiteral("sid-neuf"));
-    EXPECT_EQ(r.data().value(QStringLiteral("cartes_ouvertes")).toInt(), 1) << "the card reopened, not a second one";
+    EXPECT_EQ(r.data().value(QStringLiteral("cartes_ouvertes")).toInt(), 1)
+        << "the card reopened, not a second one";
 }
 
 TEST_F(ParlerARidaru, AnInitiativeOfRidaruLandsOnTheCardOfTheHostItNames)
 {
     ASSERT_TRUE(attendreQue(
-        [&] { return !c().historique().filter(QStringLiteral("• L'oreille d'Ridaru s'ouvre sur")).isEmpty(); },
+        [&] {
+            return !c().historique().filter(QStringLiteral("• L'oreille d'Ridaru s'ouvre sur")).isEmpty();
+        },
         QStringLiteral("the ear opened by the window")));
-    EXPECT_TRUE(c().historique().filter(QStringLiteral("0123456789abcdef")).isEmpty()) << "the topic is never shown";
+    EXPECT_TRUE(c().historique().filter(QStringLiteral("0123456789abcdef")).isEmpty())
+        << "the topic is never shown";
     etape(QStringLiteral("Ridaru writes on its topic, titled « banc »"));
     wxtest::ecrireFichier(s_serveur->racine() + u'/' + s_repereNtfy, "1");
     ASSERT_TRUE(attendreQue(
-        [&] { return c().historique().contains(QStringLiteral("• Ridaru a pris l'initiative depuis banc.")); },
+        [&] {
+            return c().historique().contains(QStringLiteral("• Ridaru a pris l'initiative depuis banc."));
+        },
         QStringLiteral("the initiative in the history")));
     EXPECT_EQ(porte({QStringLiteral("ouvrir_chat"), QStringLiteral("--hote"), QStringLiteral("banc")})
                   .data()
@@ -551,8 +645,9 @@ TEST_F(ParlerARidaru, RidaruAddressedInTheConsoleAndThePalettesEntryReachTheirCa
     s_passerelle->scripter({
         {QStringLiteral("health"), QJsonArray{wxtest::statut(200)}},
         {QStringLiteral("chat/completions"),
-         QJsonArray{reponseSSE({R"(data: {"session_id":"sid-neuf"})",
-                                R"(data: {"choices":[{"delta":{"content":"C'est rangé."}}]})", "data: [DONE]"})}},
+         QJsonArray{
+             reponseSSE({R"(data: {"session_id":"sid-neuf"})",
+                         R"(data: {"choices":[{"delta":{"content":"C'est rangé."}}]})", "data: [DONE]"})}},
     });
     const auto avant = demandes(QStringLiteral("/v1/chat/completions")).size();
     etape(QStringLiteral("« Ridaru, range le dossier » typed in the console"));
@@ -560,14 +655,16 @@ TEST_F(ParlerARidaru, RidaruAddressedInTheConsoleAndThePalettesEntryReachTheirCa
     ASSERT_TRUE(attendreQue(
         [&] {
             const auto d = demandes(QStringLiteral("/v1/chat/completions"));
-            return d.size() > avant && d.last()[QStringLiteral("body")].toString().contains(QStringLiteral("range le dossier"));
+            return d.size() > avant &&
+                   d.last()[QStringLiteral("body")].toString().contains(QStringLiteral("range le dossier"));
         },
         QStringLiteral("the request on Ridaru's card, through the gateway")));
     ASSERT_TRUE(attendreQue([&] { return carteLibre(); }, QStringLiteral("the answer in")));
     photo(QStringLiteral("Ridaru-depuis-la-console"));
 
     etape(QStringLiteral("« Parler a Hermes » typed: the palette's entry chosen"));
-    const int conversations = int(c().historique().filter(QStringLiteral("• Conversation avec Ridaru : ")).size());
+    const int conversations =
+        int(c().historique().filter(QStringLiteral("• Conversation avec Ridaru : ")).size());
     cliquer(560, 860);
     taper(QStringLiteral("Parler a Hermes"));
     const QRect rangee(260, 785, 600, 35);
@@ -576,7 +673,10 @@ TEST_F(ParlerARidaru, RidaruAddressedInTheConsoleAndThePalettesEntryReachTheirCa
     photo(QStringLiteral("Ridaru-palette"));
     touches(QStringLiteral("Up Return"));
     ASSERT_TRUE(attendreQue(
-        [&] { return c().historique().filter(QStringLiteral("• Conversation avec Ridaru : ")).size() > conversations; },
+        [&] {
+            return c().historique().filter(QStringLiteral("• Conversation avec Ridaru : ")).size() >
+                   conversations;
+        },
         QStringLiteral("a new conversation opened from the palette")));
     photo(QStringLiteral("Ridaru-deux-cartes"));
 }
@@ -608,7 +708,8 @@ TEST_F(ParlerARidaru, AfterARestartWithoutACardThePaletteOffersTheHostsThreads)
     photo(QStringLiteral("Ridaru-fils-au-demarrage"));
     // The rows stand above the field: Up takes the nearest.
     touches(QStringLiteral("Up Return"));
-    EXPECT_TRUE(attendreQue([&] { return filDeLaCarte() == u"sid-connu"; }, QStringLiteral("a card on « Premier fil »")))
+    EXPECT_TRUE(attendreQue([&] { return filDeLaCarte() == u"sid-connu"; },
+                            QStringLiteral("a card on « Premier fil »")))
         << appels().join(u" | ").toStdString();
     photo(QStringLiteral("Ridaru-fil-repris-de-la-palette"));
 }

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
@@ -25,6 +26,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -191,7 +194,8 @@ TEST_F(BarreVoix, TheConfirmationAndTheCapabilitiesCardSitInTheBar)
     // The card follows the state while it is shown: a brain coming up unlocks the missions.
     if (!app->capacitesEtat().cerveau) {
         const auto deblocageMissions = [&] {
-            QQuickItem *section = wxtest::trouver(element("carteCapacites"), QStringLiteral("section.mission"));
+            QQuickItem *section =
+                wxtest::trouver(element("carteCapacites"), QStringLiteral("section.mission"));
             return section ? wxtest::trouver(section, QStringLiteral("deblocage")) : nullptr;
         };
         ASSERT_NE(deblocageMissions(), nullptr);
@@ -310,9 +314,13 @@ TEST_F(BarreVoix, TheMicrophoneGlowsInItsColourAndItsBadgeCastsAShadow)
         if (voix->isRecording() != k.enregistre)
             voix->toggle();
         ASSERT_EQ(voix->isRecording(), k.enregistre) << k.quoi;
-        const QColor c = lueur->property("couleur").value<QColor>();
-        EXPECT_NEAR(c.alphaF(), qAlpha(k.couleur) / 255.0, 0.01) << k.quoi;
-        EXPECT_EQ(c.rgb() & 0xffffff, k.couleur & 0xffffff) << k.quoi;
+        // The glow takes its colour as the disc does, in a quarter of a second.
+        EXPECT_TRUE(wxtest::attendre([&] {
+            const QColor c = lueur->property("couleur").value<QColor>();
+            return std::abs(c.alphaF() - qAlpha(k.couleur) / 255.0) < 0.01 &&
+                   (c.rgb() & 0xffffff) == (k.couleur & 0xffffff);
+        })) << k.quoi
+            << ": " << lueur->property("couleur").value<QColor>().name(QColor::HexArgb).toStdString();
         EXPECT_EQ(lueur->property("flou").toReal(), k.flou) << k.quoi;
         EXPECT_EQ(lueur->property("decalageY").toReal(), k.decalage) << k.quoi;
     }
@@ -323,21 +331,63 @@ TEST_F(BarreVoix, TheMicrophoneGlowsInItsColourAndItsBadgeCastsAShadow)
     QQuickItem *anneau = wxtest::trouver(micro, QStringLiteral("anneauMicro"));
     QQuickItem *ondes = wxtest::trouver(micro, QStringLiteral("ondesMicro"));
     ASSERT_TRUE(anneau && ondes);
+    const auto ondesSeules = [&] { return ondes->property("count").toInt() == 3 && !anneau->isVisible(); };
     voix->toggle();
     ASSERT_TRUE(voix->isRecording());
-    EXPECT_EQ(ondes->property("count").toInt(), 3);
-    EXPECT_FALSE(anneau->isVisible());
+    EXPECT_TRUE(wxtest::attendre(ondesSeules));
     {
         MouvementReduit::simuler(true);
         const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
-        EXPECT_EQ(ondes->property("count").toInt(), 0);
-        EXPECT_TRUE(anneau->isVisible());
+        EXPECT_TRUE(wxtest::attendre(
+            [&] { return ondes->property("count").toInt() == 0 && qFuzzyCompare(anneau->opacity(), 1.0); }));
     }
-    EXPECT_EQ(ondes->property("count").toInt(), 3);
+    EXPECT_TRUE(wxtest::attendre(ondesSeules));
     vue->annulerCourant();
     QQuickItem *ombre = wxtest::trouver(element("badgeAnnuler"), QStringLiteral("ombreBadge"));
     ASSERT_NE(ombre, nullptr);
     EXPECT_NEAR(ombre->property("couleur").value<QColor>().alphaF(), 0.25, 0.01);
     EXPECT_EQ(ombre->property("flou").toReal(), 4);
     EXPECT_EQ(ombre->property("decalageY").toReal(), 1);
+}
+
+// What follows a capture starting or ending comes by a fade, not a jump: the microphone's
+// symbol and the waveform take each other's place, the ripples come and go. So does the zen chip
+// with zen mode.
+TEST_F(BarreVoix, TheMicrophoneAndTheZenChipComeAndGoByAFade)
+{
+    QQuickItem *micro = element("micButton");
+    QQuickItem *icone = wxtest::trouver(micro, QStringLiteral("iconeMicro"));
+    QQuickItem *onde = wxtest::trouver(micro, QStringLiteral("waveform"));
+    QQuickItem *ondes = wxtest::trouver(micro, QStringLiteral("ondesMicro"));
+    ASSERT_TRUE(icone && onde && ondes);
+    ASSERT_TRUE(icone->isVisible());
+    ASSERT_FALSE(onde->isVisible());
+
+    voix->toggle();
+    ASSERT_TRUE(voix->isRecording());
+    // Just after the change both still stand as they were, the fade under way.
+    EXPECT_TRUE(icone->isVisible()) << "the symbol went at once";
+    EXPECT_EQ(onde->opacity(), 0) << "the waveform came at once";
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return !icone->isVisible() && qFuzzyCompare(onde->opacity(), 1.0) &&
+               ondes->property("count").toInt() == 3;
+    }));
+    vue->annulerCourant();
+    ASSERT_FALSE(voix->isRecording());
+    EXPECT_TRUE(onde->isVisible()) << "the waveform went at once";
+    EXPECT_EQ(ondes->property("count").toInt(), 3) << "the ripples went at once";
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return !onde->isVisible() && qFuzzyCompare(icone->opacity(), 1.0) &&
+               ondes->property("count").toInt() == 0;
+    }));
+
+    app->apparence().setZenMode(true);
+    const auto retour = qScopeGuard([&] { app->apparence().setZenMode(false); });
+    const QPointer<QQuickItem> puce = element("zenChip");
+    ASSERT_NE(puce, nullptr) << "no zen chip in zen mode";
+    EXPECT_LT(puce->opacity(), 1) << "the zen chip came at once";
+    EXPECT_TRUE(wxtest::attendre([&] { return qFuzzyCompare(puce->opacity(), 1.0); }));
+    app->apparence().setZenMode(false);
+    EXPECT_TRUE(puce && puce->isVisible()) << "the zen chip went at once";
+    EXPECT_TRUE(wxtest::attendre([&] { return !puce || !puce->isVisible(); }));
 }

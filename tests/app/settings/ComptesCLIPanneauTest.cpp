@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -31,7 +32,10 @@ using wxtest::ServeurOpenAIFactice;
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+QString u8(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 void ecrire(const QString &chemin, const QByteArray &contenu)
 {
@@ -43,7 +47,9 @@ void ecrire(const QString &chemin, const QByteArray &contenu)
 
 BrainQuota lecture(const QString &cle, double utilise)
 {
-    return {.brain = cle, .fenetres = {{"5h", utilise, std::nullopt}}, .soldeUSD = {},
+    return {.brain = cle,
+            .fenetres = {{"5h", utilise, std::nullopt}},
+            .soldeUSD = {},
             .releveA = QDateTime::currentDateTimeUtc()};
 }
 
@@ -57,8 +63,14 @@ TEST(ComptesCLIPanneau, RowsMarkTheServedAccountAndWhatIsLeft)
     // A fresh state: the tool's own account alone, active, not read yet.
     QList<LigneCompte> l = ComptesCLIPanneau::lignes(fiche, {}, {});
     ASSERT_EQ(l.size(), 1);
-    EXPECT_EQ(l[0], (LigneCompte{.id = "stock", .nom = "Principal", .servi = true, .badge = "ACTIF", .ajoute = false,
-                                 .restant = {}, .jauge = u8("relevé indisponible"), .avertissement = false}));
+    EXPECT_EQ(l[0], (LigneCompte{.id = "stock",
+                                 .nom = "Principal",
+                                 .servi = true,
+                                 .badge = "ACTIF",
+                                 .ajoute = false,
+                                 .restant = {},
+                                 .jauge = u8("relevé indisponible"),
+                                 .avertissement = false}));
 
     struct Cas {
         const char *nom;
@@ -79,7 +91,8 @@ TEST(ComptesCLIPanneau, RowsMarkTheServedAccountAndWhatIsLeft)
         {"fully used", false, std::nullopt, 120, "b2", "ACTIF", u8("5h 0 % restants"), true},
     };
     for (const Cas &c : cas) {
-        EtatComptesClaude etat{.comptes = {travail}, .actifID = "b2", .autoRoute = c.autoRoute, .nomStock = {}};
+        EtatComptesClaude etat{
+            .comptes = {travail}, .actifID = "b2", .autoRoute = c.autoRoute, .nomStock = {}};
         QMap<QString, BrainQuota> lectures;
         if (c.stock)
             lectures.insert(cle("stock"), lecture(cle("stock"), *c.stock));
@@ -134,7 +147,8 @@ protected:
     }
     static QByteArray cinqHeures(int utilise)
     {
-        return R"({"five_hour":{"utilization":)" + QByteArray::number(utilise) + R"(,"resets_at":"2030-01-01T10:00:00Z"}})";
+        return R"({"five_hour":{"utilization":)" + QByteArray::number(utilise) +
+               R"(,"resets_at":"2030-01-01T10:00:00Z"}})";
     }
 
     ServeurOpenAIFactice serveur;
@@ -143,7 +157,8 @@ protected:
 
 TEST_F(UsageEtPanneau, EachAccountIsReadWithItsOwnLoginOnceEveryFiveMinutes)
 {
-    ecrire(QDir::homePath() + "/.claude/.credentials.json", R"({"claudeAiOauth":{"accessToken":"tok-stock"}})");
+    ecrire(QDir::homePath() + "/.claude/.credentials.json",
+           R"({"claudeAiOauth":{"accessToken":"tok-stock"}})");
     ecrire(QDir::homePath() + "/.codex/auth.json", R"({"tokens":{"access_token":"tok-codex"}})");
     const CompteClaude compte = ajouterCompte("tok-b2");
     serveur.ajouter(ServeurOpenAIFactice::statut(200, cinqHeures(40)));
@@ -183,8 +198,10 @@ TEST_F(UsageEtPanneau, EachAccountIsReadWithItsOwnLoginOnceEveryFiveMinutes)
 
     // codex's usage goes to its own endpoint, with its own login and no beta header.
     serveur.toujours(ServeurOpenAIFactice::statut(
-        200, R"({"rate_limits":{"primary":{"used_percent":12,"window_minutes":300,"resets_in_seconds":600}}})"));
-    const auto cx = QCoro::waitFor(UsageComptes::relever(ComptesCLI::codex(), {"stock", "Principal", std::nullopt}));
+        200,
+        R"({"rate_limits":{"primary":{"used_percent":12,"window_minutes":300,"resets_in_seconds":600}}})"));
+    const auto cx =
+        QCoro::waitFor(UsageComptes::relever(ComptesCLI::codex(), {"stock", "Principal", std::nullopt}));
     ASSERT_TRUE(cx);
     EXPECT_EQ(cx->brain, Comptes::cleQuota(ComptesCLI::codex(), "stock"));
     const wxtest::RequeteOpenAI &r = serveur.requetes().last();
@@ -199,7 +216,8 @@ TEST_F(UsageEtPanneau, EachAccountIsReadWithItsOwnLoginOnceEveryFiveMinutes)
 TEST_F(UsageEtPanneau, ThePanelShowsTheServedAccountAndWhatIsLeft)
 {
     wxtest::EnFrancais fr;
-    ecrire(QDir::homePath() + "/.claude/.credentials.json", R"({"claudeAiOauth":{"accessToken":"tok-stock"}})");
+    ecrire(QDir::homePath() + "/.claude/.credentials.json",
+           R"({"claudeAiOauth":{"accessToken":"tok-stock"}})");
     ajouterCompte("tok-b2");
     serveur.ajouter(ServeurOpenAIFactice::statut(200, cinqHeures(40)));
     serveur.ajouter(ServeurOpenAIFactice::statut(200, cinqHeures(97)));
@@ -226,10 +244,21 @@ TEST_F(UsageEtPanneau, ThePanelShowsTheServedAccountAndWhatIsLeft)
     QQuickItem *jauge = texte("compte.b2", "jauge");
     ASSERT_NE(jauge, nullptr);
     EXPECT_EQ(jauge->property("text").toString(), u8("5h 3 % restants"));
-    EXPECT_EQ(jauge->property("color").value<QColor>().name(), PaletteVue::instance().property("warn").value<QColor>().name())
+    EXPECT_EQ(jauge->property("color").value<QColor>().name(),
+              PaletteVue::instance().property("warn").value<QColor>().name())
         << "3 % left is a warning";
     EXPECT_TRUE(texte("compte.b2", "badge")->isVisible());
     EXPECT_FALSE(texte("compte.stock", "badge")->isVisible());
+    // The block's texts at the sizes the rest of the settings window uses.
+    const QList<std::pair<QQuickItem *, int>> tailles{
+        {texte("compte.b2", "nom"), 12},
+        {jauge, 11},
+        {wxtest::trouver(panneau, QStringLiteral("relever")), 11}};
+    for (const auto &[item, taille] : tailles) {
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->property("font").value<QFont>().pixelSize(), taille)
+            << item->objectName().toStdString();
+    }
     EXPECT_EQ(texte("compte.stock", "jauge")->property("text").toString(), u8("5h 60 % restants"));
     const QString cheminCapture = qEnvironmentVariable("WX_CAPTURES");
     if (!cheminCapture.isEmpty())

@@ -26,6 +26,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScopeGuard>
@@ -399,8 +401,8 @@ TEST(CorpsJournalVue, BubblesPointToTheSpeakerTheListGlidesToItsEndAndThePanelRi
     QTemporaryDir etat;
     const std::unique_ptr<Horloge> horloge = Horloge::systeme();
     ConversationJournal c(SourceJournal::claude(), etat.path(), *horloge);
-    c.absorber(Moi{QStringLiteral("Range le dossier, s'il te plaît.")});
-    c.absorber(Prose{QStringLiteral("C'est rangé.")});
+    c.absorber(Moi{QStringLiteral("Range le dossier,\ns'il te plaît.")});
+    c.absorber(Prose{QStringLiteral("C'est rangé.  \nMerci.")});
     vue.rootObject()->setProperty("conversation", QVariant::fromValue<QObject *>(&c));
     vue.resize(480, 500);
     vue.rootObject()->setSize(QSizeF(480, 500));
@@ -417,6 +419,20 @@ TEST(CorpsJournalVue, BubblesPointToTheSpeakerTheListGlidesToItsEndAndThePanelRi
     }));
     EXPECT_TRUE(moi->property("versLaDroite").toBool());
     EXPECT_FALSE(agent->property("versLaDroite").toBool());
+    // A short answer makes a small bubble, as the user's does: the rest of its row stays empty.
+    EXPECT_LT(agent->width(), 200) << "the answer's bubble spans its row";
+    // Both texts with 3 pixels added between their lines, none after the last.
+    for (QQuickItem *texte : {wxtest::trouver(racine, "texteMoi"),
+                              wxtest::trouver(wxtest::trouver(racine, "proseAgent"), "reponse.paragraphe")}) {
+        ASSERT_NE(texte, nullptr);
+        const int lignes = texte->property("lineCount").toInt();
+        EXPECT_EQ(lignes, 2) << texte->objectName().toStdString();
+        const qreal naturelle = QFontMetricsF(texte->property("font").value<QFont>()).height();
+        EXPECT_GE(texte->implicitHeight(), lignes * naturelle + (lignes - 1) * 3 - 1)
+            << texte->objectName().toStdString();
+        EXPECT_LE(texte->implicitHeight(), lignes * naturelle + (lignes - 1) * 3 + 1)
+            << texte->objectName().toStdString() << ": room after the last line";
+    }
     // 3 points in from a corner: inside a corner of radius 4, outside one of radius 13.
     QImage image;
     QColor fond;
@@ -547,6 +563,16 @@ TEST(CorpsJournalVue, AToolShowsItsFileAndWhetherItRunsAndTheSendButtonTellsItsK
     EXPECT_EQ(aide->property("text").toString(), "Envoyer (Entrée)");
     QTest::mouseMove(&vue, zone->mapToScene({zone->width() / 2, zone->height() / 2}).toPoint());
     EXPECT_TRUE(wxtest::attendre([&] { return aide->property("visible").toBool(); }));
+
+    // The field is plain: inside it, away from its text, the input line's own fill shows.
+    QQuickItem *champ = wxtest::trouver(racine, "saisieJournal");
+    ASSERT_NE(champ, nullptr);
+    const QImage image = vue.grabWindow();
+    const QPoint dedans = champ->mapToScene({champ->width() - 6, champ->height() / 2}).toPoint();
+    // Between the field and the send button, on the line itself.
+    const QPoint ligne = champ->mapToScene({champ->width() + 4, champ->height() / 2}).toPoint();
+    EXPECT_EQ(image.pixelColor(dedans).name().toStdString(), image.pixelColor(ligne).name().toStdString())
+        << "a box drawn behind the field";
 }
 
 // A long session keeps its newest blocks, bounded in number and in text, and says how many

@@ -10,6 +10,7 @@
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
+#include "support/TexteVu.h"
 #include "support/EnFrancais.h"
 
 #include <QDir>
@@ -137,7 +138,7 @@ TEST_F(FenetreJournalVue, RepliesAreTypedIntoTheAgentsPaneOneAfterTheOther)
     QQuickItem *champ = wxtest::trouver(fenetre, "saisieJournal");
     ASSERT_TRUE(jusqua([&] { return champ->isEnabled(); })) << "the recorder pane takes replies";
     EXPECT_EQ(champ->property("placeholderText").toString(), "Écrire à agent…");
-    EXPECT_EQ(wxtest::trouver(fenetre, "texteMoi")->property("text").toString(), "salut");
+    EXPECT_EQ(wxtest::texteVu(wxtest::trouver(fenetre, "texteMoi")), "salut");
 
     taper(*w, champ, "-n hi");
     taper(*w, champ, "deux");

@@ -9,6 +9,7 @@
 #include "state/HudStore.h"
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
+#include "support/TexteVu.h"
 #include "support/EnFrancais.h"
 #include "support/TerminauxDeTest.h"
 #include "terminals/AdaptateurEmulateur.h"
@@ -361,7 +362,7 @@ protected:
     QString texte(const QString &nom)
     {
         QQuickItem *i = element(nom);
-        return i ? i->property("text").toString() : QStringLiteral("<absent>");
+        return i ? wxtest::texteVu(i) : QStringLiteral("<absent>");
     }
     // The text of the tooltip attached to `i`, empty when it has none.
     static QString infobulle(QObject *i)

@@ -20,7 +20,7 @@ Item {
     property real temps: 0
 
     Timer {
-        running: micro.enregistre && !micro.zen && !micro.mouvementReduit
+        running: ondes.visible
         repeat: true
         interval: 16
         onTriggered: micro.temps = OutilsCartes.secondes()
@@ -29,29 +29,41 @@ Item {
     // The static ring (reduced motion) or the three ripples.
     Rectangle {
         objectName: "anneauMicro"
-        visible: micro.enregistre && !micro.zen && micro.mouvementReduit
+        visible: opacity > 0
+        opacity: micro.enregistre && !micro.zen && micro.mouvementReduit ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
         anchors.centerIn: parent
         width: 60; height: 60; radius: 30
         color: "transparent"
         border.width: 2
         border.color: Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.5)
     }
-    Repeater {
-        objectName: "ondesMicro"
-        model: micro.enregistre && !micro.zen && !micro.mouvementReduit ? 3 : 0
-        Rectangle {
-            required property int index
-            readonly property real phase: {
-                const p = micro.temps / 1.6 + index / 3
-                return p - Math.floor(p)
+    // The ripples come in and go out by a fade; they are drawn (and their clock runs) only
+    // while it lasts.
+    Item {
+        id: ondes
+        anchors.fill: parent
+        readonly property bool montrees: micro.enregistre && !micro.zen && !micro.mouvementReduit
+        opacity: montrees ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+        visible: opacity > 0
+        Repeater {
+            objectName: "ondesMicro"
+            model: ondes.visible ? 3 : 0
+            Rectangle {
+                required property int index
+                readonly property real phase: {
+                    const p = micro.temps / 1.6 + index / 3
+                    return p - Math.floor(p)
+                }
+                anchors.centerIn: parent
+                width: 54; height: 54; radius: 27
+                color: "transparent"
+                border.width: 2
+                border.color: Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.5)
+                scale: 1 + 1.1 * phase
+                opacity: 1 - phase
             }
-            anchors.centerIn: parent
-            width: 54; height: 54; radius: 27
-            color: "transparent"
-            border.width: 2
-            border.color: Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.5)
-            scale: 1 + 1.1 * phase
-            opacity: 1 - phase
         }
     }
 
@@ -77,6 +89,7 @@ Item {
             flou: micro.zen ? 8 : 14
             coins: 27
             decalageY: micro.zen ? 3 : 0
+            Behavior on couleur { ColorAnimation { duration: 250; easing.type: Easing.InOutQuad } }
         }
         Rectangle {
             anchors.fill: parent
@@ -107,10 +120,14 @@ Item {
                           ? (micro.enregistre ? Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.85)
                                               : Qt.rgba(0, 0, 0, 0.14))
                           : Qt.rgba(1, 1, 1, 0.2)
+            Behavior on border.color { ColorAnimation { duration: 250; easing.type: Easing.InOutQuad } }
         }
         Symbole {
+            objectName: "iconeMicro"
             anchors.centerIn: parent
-            visible: !micro.enregistre
+            visible: opacity > 0
+            opacity: micro.enregistre ? 0 : 1
+            Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
             nom: "mic.fill"
             taille: 19
             font.weight: Font.DemiBold
@@ -118,7 +135,9 @@ Item {
         }
         Waveform {
             anchors.centerIn: parent
-            visible: micro.enregistre
+            visible: opacity > 0
+            opacity: micro.enregistre ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
             level: micro.voix ? micro.voix.audioLevel : 0
             bars: 5
             zen: micro.zen

@@ -203,11 +203,15 @@ Item {
                 dansLaConsole: barre.surface.outilsDansLaConsole
             }
         }
-        Loader {
+        // Zen mode's chip fades in and out with the mode.
+        ZenChip {
             anchors.right: parent.right
             y: outils.y
-            active: barre.app.apparence.zenMode
-            sourceComponent: ZenChip { app: barre.app; surface: barre.surface }
+            app: barre.app
+            surface: barre.surface
+            visible: opacity > 0
+            opacity: barre.app.apparence.zenMode ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
         }
 
         // The console column: suggestions above the input row, on one pill background.

@@ -27,27 +27,54 @@ Column {
         spacing: 12
         Column {
             width: parent.width - choix.width - 12
-            Text { text: OutilsCartes.texte("Comptes locaux"); color: PaletteCartes.textPrimary; font.pixelSize: 15 }
+            Text { text: OutilsCartes.texte("Comptes locaux"); color: PaletteCartes.textPrimary; font.pixelSize: 12 }
             Text {
                 text: OutilsCartes.texte("Choisissez le CLI dont vous gérez les identités.")
-                color: PaletteCartes.textDim; font.pixelSize: 12
+                color: PaletteCartes.textDim; font.pixelSize: 10
             }
         }
-        Row {
+        // One segment per tool, drawn as the settings' other choices are: pills in a frame.
+        Rectangle {
             id: choix
             objectName: "choixOutil"
             readonly property int n: panneau.modele.segments.length
+            anchors.verticalCenter: parent.verticalCenter
             width: Math.min(Math.max(n, 1) * 132, 300)
-            Repeater {
-                model: panneau.modele.segments
-                delegate: Button {
-                    required property var modelData
-                    objectName: "outil." + modelData.identifiant
-                    width: choix.width / Math.max(choix.n, 1)
-                    text: modelData.titre
-                    checkable: true
-                    checked: panneau.modele.cliId === modelData.identifiant
-                    onClicked: panneau.modele.cliId = modelData.identifiant
+            height: 28
+            radius: 10
+            color: Qt.rgba(PaletteCartes.bg.r, PaletteCartes.bg.g, PaletteCartes.bg.b, 0.55)
+            border.color: PaletteCartes.stroke
+            border.width: 1
+            Row {
+                x: 3
+                y: 3
+                spacing: 2
+                Repeater {
+                    model: panneau.modele.segments
+                    delegate: Rectangle {
+                        id: segment
+                        required property var modelData
+                        readonly property string text: modelData.titre
+                        readonly property bool choisi: panneau.modele.cliId === modelData.identifiant
+                        objectName: "outil." + modelData.identifiant
+                        width: (choix.width - 6 - 2 * (choix.n - 1)) / Math.max(choix.n, 1)
+                        height: choix.height - 6
+                        radius: 7
+                        color: choisi ? PaletteCartes.orchestrator : "transparent"
+                        Text {
+                            anchors.centerIn: parent
+                            width: Math.min(implicitWidth, parent.width - 8)
+                            elide: Text.ElideRight
+                            text: segment.text
+                            color: segment.choisi ? PaletteCartes.bg : PaletteCartes.textDim
+                            font.pixelSize: 11
+                            font.weight: Font.Medium
+                        }
+                        TapHandler { onTapped: panneau.modele.cliId = segment.modelData.identifiant }
+                        Accessible.role: Accessible.Button
+                        Accessible.name: segment.text
+                        Accessible.selected: segment.choisi
+                    }
                 }
             }
         }
@@ -56,7 +83,7 @@ Column {
         objectName: "aucunOutil"
         visible: panneau.modele.outils.length === 0
         text: OutilsCartes.texte("Aucun CLI compatible trouvé sur cette machine.")
-        color: PaletteCartes.textDim; font.pixelSize: 12
+        color: PaletteCartes.textDim; font.pixelSize: 10
     }
     Column {
         visible: panneau.modele.outils.length > 0
@@ -66,14 +93,14 @@ Column {
             width: parent.width
             Text {
                 width: parent.width - relever.width
-                text: OutilsCartes.texte("Compte actif"); color: PaletteCartes.textPrimary; font.pixelSize: 15
+                text: OutilsCartes.texte("Compte actif"); color: PaletteCartes.textPrimary; font.pixelSize: 12
             }
             Text {
                 id: relever
                 objectName: "relever"
                 text: panneau.modele.enCours ? OutilsCartes.texte("Relevé…") : OutilsCartes.texte("Relever")
                 color: panneau.modele.enCours ? PaletteCartes.textFaint : PaletteCartes.orchestrator
-                font.pixelSize: 13; font.weight: Font.Medium
+                font.pixelSize: 11; font.weight: Font.Medium
                 ToolTip.visible: releverSurvol.hovered
                 ToolTip.text: OutilsCartes.texte("Redemander les fenêtres restantes au fournisseur (5 min de cache sinon).")
                 HoverHandler { id: releverSurvol }
@@ -101,7 +128,8 @@ Column {
                         readonly property bool edite: panneau.modele.edite !== "" && panneau.modele.edite === compte.identifiant
                         objectName: "compte." + compte.identifiant
                         width: lignes.width
-                        height: 40
+                        // As tall with the name field open as without it.
+                        height: Math.max(gauche.implicitHeight, champ.implicitHeight, droite.implicitHeight) + 20
                         Accessible.role: Accessible.Button
                         Accessible.name: OutilsCartes.textef("Compte %@", [compte.nom])
                         Accessible.selected: !!compte.servi
@@ -113,6 +141,7 @@ Column {
                             color: PaletteCartes.stroke
                         }
                         Row {
+                            id: gauche
                             anchors.left: parent.left; anchors.leftMargin: 12
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 10
@@ -128,7 +157,7 @@ Column {
                                 visible: !rangee.edite
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: rangee.compte.nom || ""
-                                color: PaletteCartes.textPrimary; font.pixelSize: 15; font.weight: Font.DemiBold
+                                color: PaletteCartes.textPrimary; font.pixelSize: 12; font.weight: Font.DemiBold
                                 HoverHandler { id: nomSurvol }
                                 TapHandler {
                                     onDoubleTapped: {
@@ -151,7 +180,7 @@ Column {
                                 leftPadding: 6; rightPadding: 6; topPadding: 2; bottomPadding: 2
                                 text: panneau.modele.nomEdite
                                 onTextEdited: panneau.modele.nomEdite = text
-                                color: PaletteCartes.textPrimary; font.pixelSize: 15; font.weight: Font.DemiBold
+                                color: PaletteCartes.textPrimary; font.pixelSize: 12; font.weight: Font.DemiBold
                                 background: Rectangle {
                                     radius: 6
                                     color: Qt.rgba(PaletteCartes.bg.r, PaletteCartes.bg.g, PaletteCartes.bg.b, 0.6)
@@ -184,11 +213,12 @@ Column {
                                     anchors.centerIn: parent
                                     text: rangee.compte.badge || ""
                                     color: PaletteCartes.orchestrator
-                                    font.pixelSize: 11; font.weight: Font.DemiBold; font.letterSpacing: 1.2
+                                    font.pixelSize: 9; font.weight: Font.DemiBold; font.letterSpacing: 1.2
                                 }
                             }
                         }
                         Row {
+                            id: droite
                             anchors.right: parent.right; anchors.rightMargin: 12
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 10
@@ -217,7 +247,7 @@ Column {
                                     objectName: "jauge"
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: rangee.compte.jauge || ""
-                                    font.pixelSize: 13; font.weight: Font.Medium
+                                    font.pixelSize: 11; font.weight: Font.Medium
                                     color: rangee.compte.restant === undefined ? PaletteCartes.textFaint
                                          : rangee.compte.avertissement ? PaletteCartes.warn : PaletteCartes.textDim
                                 }
@@ -254,7 +284,7 @@ Column {
                         }
                         Text {
                             text: OutilsCartes.texte("Ajouter un compte")
-                            color: PaletteCartes.textPrimary; font.pixelSize: 14; font.weight: Font.Medium
+                            color: PaletteCartes.textPrimary; font.pixelSize: 12; font.weight: Font.Medium
                         }
                     }
                     HoverHandler { id: ajoutSurvol }
@@ -277,12 +307,12 @@ Column {
                         spacing: 1
                         Text {
                             text: OutilsCartes.texte("Basculer quand un compte est à sec")
-                            color: PaletteCartes.textPrimary; font.pixelSize: 14; font.weight: Font.Medium
+                            color: PaletteCartes.textPrimary; font.pixelSize: 12; font.weight: Font.Medium
                         }
                         Text {
                             width: parent.width
                             text: OutilsCartes.textef("Au-delà de %lld %% de fenêtre consommée, les prochains terminaux prennent le premier compte dont on SAIT qu'il a de la marge. Sans relevé, rien ne bascule.", [95])
-                            color: PaletteCartes.textDim; font.pixelSize: 12; wrapMode: Text.Wrap
+                            color: PaletteCartes.textDim; font.pixelSize: 10; wrapMode: Text.Wrap
                         }
                     }
                     Switch {
@@ -291,6 +321,7 @@ Column {
                         anchors.right: parent.right; anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
                         checked: panneau.modele.autoRoute
+                        palette.highlight: PaletteCartes.orchestrator
                         onToggled: panneau.modele.autoRoute = checked
                     }
                 }
@@ -307,7 +338,7 @@ Column {
         Text {
             width: parent.width
             text: OutilsCartes.texte("Les comptes ajoutés restent locaux au CLI sélectionné. Les agents déjà ouverts conservent leur compte.")
-            color: PaletteCartes.textDim; font.pixelSize: 12; wrapMode: Text.Wrap
+            color: PaletteCartes.textDim; font.pixelSize: 10; wrapMode: Text.Wrap
         }
     }
 }

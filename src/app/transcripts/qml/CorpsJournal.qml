@@ -42,6 +42,12 @@ Rectangle {
     objectName: "corpsJournal"
     color: PaletteCartes.cardFill
 
+    // The user's words as typed, with 3 pixels added between their lines.
+    function interligne(texte) {
+        const echappe = texte.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+        return "<p style=\"white-space:pre-wrap; line-height:3px; -qt-line-height-type:line-distance\">" + echappe + "</p>"
+    }
+
     function teinte(nom) {
         return nom === "cyan" ? "#4fc3d9" : (PaletteCartes[nom] !== undefined ? PaletteCartes[nom] : PaletteCartes.textBody)
     }
@@ -238,8 +244,10 @@ Rectangle {
                     readOnly: true
                     selectByMouse: true
                     wrapMode: Text.Wrap
-                    textFormat: TextEdit.PlainText
-                    text: texteBloc
+                    textFormat: TextEdit.RichText
+                    text: corps.interligne(texteBloc)
+                    // The room goes between lines: none after the last.
+                    bottomPadding: -3
                     font.pixelSize: 12
                     color: PaletteCartes.textPrimary
                 }
@@ -253,9 +261,11 @@ Rectangle {
             objectName: "proseAgent"
             width: parent ? parent.width : 0
             implicitHeight: fond.height
+            // The bubble hugs the answer, up to the row less the room kept on the right.
+            Text { id: mesure; visible: false; text: texteBloc; font.pixelSize: 12 }
             Rectangle {
                 id: fond
-                width: parent.width - 34
+                width: Math.max(0, Math.min(parent.width - 34, Math.max(mesure.implicitWidth + 2, 40) + 20))
                 height: pile.implicitHeight + 16
                 color: "transparent"
                 BulleConversation {
@@ -277,6 +287,7 @@ Rectangle {
                     echelle: 12 / 11.5
                     couleurTexte: PaletteCartes.textPrimary
                     fondCode: Qt.alpha(PaletteCartes.bg, 0.55)
+                    interligne: 3
                 }
             }
         }
@@ -506,6 +517,8 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(40, ligne.width - 20 - compteur.width - envoi.width - 16)
                 enabled: corps.ecrit
+                // A plain field: no box of its own on the input line.
+                background: null
                 font.pixelSize: 12
                 text: corps.conversation ? corps.conversation.saisie : ""
                 onTextEdited: if (corps.conversation) corps.conversation.saisie = text

@@ -16,6 +16,8 @@ Column {
     property bool barre: false
     // Behind code: the bubble's own fill would hide the box.
     property color fondCode: PaletteCartes.cardFillHi
+    // Room added between a paragraph's lines, in pixels (none by default).
+    property real interligne: 0
     signal lien(string adresse)
 
     spacing: Math.round(4 * echelle)
@@ -77,6 +79,7 @@ Column {
             item.italique = Qt.binding(() => penche)
             item.barre = Qt.binding(() => raye)
             item.fondCode = Qt.binding(() => reponse.fondCode)
+            item.interligne = Qt.binding(() => reponse.interligne)
             item.lien.connect(reponse.lien)
         }
     }
@@ -85,7 +88,11 @@ Column {
         id: paragraphe
         TexteRiche {
             objectName: "reponse.paragraphe"
-            text: bloc.html
+            // The room goes between lines: none after the last.
+            bottomPadding: -reponse.interligne
+            text: reponse.interligne > 0
+                  ? "<p style=\"line-height:" + reponse.interligne + "px; -qt-line-height-type:line-distance\">" + bloc.html + "</p>"
+                  : bloc.html
         }
     }
     Component {
