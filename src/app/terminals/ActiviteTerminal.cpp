@@ -4,6 +4,8 @@
 #include "terminals/LectureEcran.h"
 #include "terminals/ManifestesDetection.h"
 
+#include <algorithm>
+
 namespace ActiviteTerminal {
 
 namespace {
@@ -53,8 +55,18 @@ quint64 empreinte(const QString &texte)
 
 QString extraitLisible(const QString &ecran, int lignes)
 {
-    const QStringList l = lignesNettes(ecran);
-    return l.mid(std::max<qsizetype>(0, l.size() - std::max(0, lignes))).join(u'\n');
+    // Screens are read several times a second and only their last rows count: the text is
+    // walked back from its end as far as those rows, never split whole.
+    QStringList l;
+    for (qsizetype fin = ecran.size(); fin >= 0 && l.size() < lignes;) {
+        const qsizetype saut = fin == 0 ? -1 : ecran.lastIndexOf(u'\n', fin - 1);
+        const QString ligne = Pliage::rognerEspaces(ecran.mid(saut + 1, fin - saut - 1));
+        if (!ligne.isEmpty())
+            l.push_back(ligne);
+        fin = saut;
+    }
+    std::reverse(l.begin(), l.end());
+    return l.join(u'\n');
 }
 
 QString ecranUtile(const QString &ecran, const std::optional<QString> &tmux)
@@ -71,14 +83,16 @@ QString ecranUtile(const QString &ecran, const std::optional<QString> &tmux)
 bool afficheTravail(const QString &ecran, const QString &cli, int lignesBasses)
 {
     const ManifesteDetection &m = ManifestesDetection::pour(cli);
-    return LectureEcran::travailEnCours(LectureEcran::bas(ecran, lignesBasses), m.marqueursTravail, m.invitesVides);
+    return LectureEcran::travailEnCours(LectureEcran::bas(ecran, lignesBasses), m.marqueursTravail,
+                                        m.invitesVides);
 }
 
 bool demandeUneReponse(const QString &ecran, const QString &cli, int lignesBasses)
 {
     const ManifesteDetection &m = ManifestesDetection::pour(cli);
     const QString b = LectureEcran::bas(ecran, lignesBasses);
-    return !LectureEcran::travailEnCours(b, m.marqueursTravail, m.invitesVides) && contientUn(b, m.marqueursQuestion);
+    return !LectureEcran::travailEnCours(b, m.marqueursTravail, m.invitesVides) &&
+           contientUn(b, m.marqueursQuestion);
 }
 
 } // namespace ActiviteTerminal

@@ -43,9 +43,7 @@ bool contientUn(const QString &texte, const QStringList &marqueurs)
 
 QString bas(const QString &ecran, int lignes)
 {
-    const QStringList l = ActiviteTerminal::lignesNettes(ecran);
-    const QString texte = l.mid(std::max<qsizetype>(0, l.size() - std::max(0, lignes))).join(u'\n');
-    return Pliage::plier(texte.toLower());
+    return Pliage::plier(ActiviteTerminal::extraitLisible(ecran, lignes).toLower());
 }
 
 QString tourCourant(const QString &basNormalise, const QStringList &invitesVides)
@@ -66,7 +64,8 @@ QString tourCourant(const QString &basNormalise, const QStringList &invitesVides
     return basNormalise;
 }
 
-bool travailEnCours(const QString &basNormalise, const QStringList &marqueurs, const QStringList &invitesVides)
+bool travailEnCours(const QString &basNormalise, const QStringList &marqueurs,
+                    const QStringList &invitesVides)
 {
     return contientUn(tourCourant(basNormalise, invitesVides), marqueurs);
 }

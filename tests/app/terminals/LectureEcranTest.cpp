@@ -251,6 +251,35 @@ TEST(ActiviteTerminal, FingerprintIsFnv1a64)
               ActiviteTerminal::empreinte(QStringLiteral("e")));
 }
 
+TEST(ActiviteTerminal, TheLastNonBlankRowsAreTakenFromTheScreensEnd)
+{
+    struct Cas {
+        const char *ecran;
+        int lignes;
+        const char *extrait;
+    };
+    const Cas cas[] = {
+        {"", 3, ""},
+        {"\n\n \n", 2, ""},
+        {"seule", 1, "seule"},
+        {"a\nb\n", 5, "a\nb"},
+        {"\n a\nb", 1, "b"},
+        {"\n a\nb", 2, "a\nb"},
+        {"a\nb", 0, ""},
+        {"a\nb", -1, ""},
+        // A carriage return is no blank: a CRLF screen keeps it at the end of its rows.
+        {"a\r\nb\r\n", 2, "a\r\nb\r"},
+        {"x\n\u00a0\u3000\n y", 2, "x\ny"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.ecran);
+        EXPECT_EQ(ActiviteTerminal::extraitLisible(QString::fromUtf8(c.ecran), c.lignes),
+                  QString::fromUtf8(c.extrait));
+    }
+    // Only the rows kept are folded.
+    EXPECT_EQ(LectureEcran::bas(QStringLiteral("ÉTÉ\n\nÇà\n"), 1), QStringLiteral("ca"));
+}
+
 TEST(ActiviteTerminal, ExtractsAndUsefulScreen)
 {
     EXPECT_EQ(ActiviteTerminal::extraitLisible(QStringLiteral("a\n\n  b  \n \n\tc"), 2),
@@ -262,6 +291,7 @@ TEST(ActiviteTerminal, ExtractsAndUsefulScreen)
     EXPECT_EQ(ActiviteTerminal::ecranUtile(shell, QStringLiteral("harlune-shell")).split('\n').size(), 3);
     // As tmux draws it by default: the session name cut to the left status's ten columns.
     const QString claude = QStringLiteral("> lance\n[harlune-c0:python3*          \"vm\" 03:41 17-Dec-26");
-    EXPECT_EQ(ActiviteTerminal::ecranUtile(claude, QStringLiteral("harlune-claude-2")), QStringLiteral("> lance"));
+    EXPECT_EQ(ActiviteTerminal::ecranUtile(claude, QStringLiteral("harlune-claude-2")),
+              QStringLiteral("> lance"));
     EXPECT_EQ(ActiviteTerminal::ecranUtile(claude, QStringLiteral("harlune-gemini")).split(u'\n').size(), 2);
 }
