@@ -573,6 +573,17 @@ TEST(CorpsJournalVue, AToolShowsItsFileAndWhetherItRunsAndTheSendButtonTellsItsK
     const QPoint ligne = champ->mapToScene({champ->width() + 4, champ->height() / 2}).toPoint();
     EXPECT_EQ(image.pixelColor(dedans).name().toStdString(), image.pixelColor(ligne).name().toStdString())
         << "a box drawn behind the field";
+
+    // While the agent works, the send button gives way to a small spinner in a 14-point frame.
+    c.absorber(TourDebut{});
+    QQuickItem *activite = wxtest::trouver(racine, "activiteJournal");
+    ASSERT_NE(activite, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] { return activite->isVisible() && !zone->isVisible(); }));
+    EXPECT_EQ(activite->size(), QSizeF(14, 14));
+    const QList<QQuickItem *> roue = activite->childItems();
+    ASSERT_EQ(roue.size(), 1);
+    EXPECT_DOUBLE_EQ(roue[0]->scale(), 0.55);
+    EXPECT_LE(roue[0]->width() * roue[0]->scale(), 14) << "the spinner stays inside its frame";
 }
 
 // A long session keeps its newest blocks, bounded in number and in text, and says how many

@@ -529,7 +529,20 @@ Rectangle {
                 id: envoi
                 width: 16; height: 16
                 anchors.verticalCenter: parent.verticalCenter
-                BusyIndicator { anchors.fill: parent; running: visible; visible: corps.conversation ? corps.conversation.enVol : false }
+                // A small spinner, scaled down inside its own 14-point frame, while the agent works.
+                Item {
+                    objectName: "activiteJournal"
+                    width: 14; height: 14
+                    anchors.centerIn: parent
+                    visible: corps.conversation ? corps.conversation.enVol : false
+                    BusyIndicator {
+                        width: 16; height: 16
+                        padding: 0
+                        anchors.centerIn: parent
+                        scale: 0.55
+                        running: parent.visible
+                    }
+                }
                 Symbole {
                     objectName: "envoyerJournal"
                     anchors.centerIn: parent
