@@ -600,22 +600,30 @@ void Choregraphe::enrolerLesNoeuds()
     const QList<NoteItem> &notes = m_app.notes();
     qsizetype notesVenues = 0;
     bool notesEnTete = true;
-    if (!notes.isSharedWith(m_notesVues)) {
-        const auto meme = [](const QString &a, const QString &b) {
-            return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-        };
-        const qsizetype venues = notes.size() - m_notesVues.size();
+    const quint64 generation = m_app.notesGeneration();
+    const qsizetype enTete = m_app.notesEnTete();
+    if (generation != m_generationNotesVue || enTete != m_notesEnTeteVues) {
+        const qsizetype venues = notes.size() - m_noeudsNotes.size();
         bool suite = venues >= 0;
-        for (qsizetype i = 0; suite && i < m_notesVues.size(); ++i)
-            suite = meme(notes[venues + i].id, m_notesVues[i].id);
-        QStringList ids;
-        ids.reserve(notes.size());
-        for (qsizetype i = 0; i < (suite ? venues : notes.size()); ++i)
-            ids.append(QStringLiteral("note.") + notes[i].id);
-        if (suite)
-            ids += m_noeudsNotes;
-        m_noeudsNotes = std::move(ids);
-        m_notesVues = notes;
+        if (generation == m_generationNotesVue) {
+            suite = venues == enTete - m_notesEnTeteVues;
+        } else {
+            // Set anew: the ids kept still stand for the list's tail when it only gained a head.
+            const QLatin1StringView prefixe("note.");
+            for (qsizetype i = 0; suite && i < m_noeudsNotes.size(); ++i)
+                suite = QStringView(m_noeudsNotes[i]).sliced(prefixe.size()) == notes[venues + i].id;
+        }
+        if (suite) {
+            for (qsizetype i = venues - 1; i >= 0; --i)
+                m_noeudsNotes.prepend(QStringLiteral("note.") + notes[i].id);
+        } else {
+            m_noeudsNotes.clear();
+            m_noeudsNotes.reserve(notes.size());
+            for (const NoteItem &n : notes)
+                m_noeudsNotes.append(QStringLiteral("note.") + n.id);
+        }
+        m_generationNotesVue = generation;
+        m_notesEnTeteVues = enTete;
         notesVenues = suite ? venues : m_noeudsNotes.size();
         notesEnTete = suite;
     }

@@ -134,8 +134,11 @@ private:
     QHash<QString, QDateTime> m_cartesVenues;
     // The notes' node ids, newest first, kept from one enrolment to the next: a canvas may hold
     // thousands of notes, and the pass after one more must not write every id anew.
-    QList<NoteItem> m_notesVues;
     QStringList m_noeudsNotes;
+    // How far the application's notes were followed (their generation and their notes added
+    // at the head), with no copy of the list kept, which would make its next add copy it all.
+    std::optional<quint64> m_generationNotesVue;
+    qsizetype m_notesEnTeteVues = 0;
     // The ranked nodes that are no note, and the ranks' version, as the last enrolment left them.
     QSet<QString> m_rangsHorsNotes;
     quint64 m_versionRangsVue = 0;

@@ -14,9 +14,11 @@ ModeleNotes::ModeleNotes(AppState *app, QObject *parent) : QAbstractListModel(pa
         if (!m_notes.isEmpty())
             emit dataChanged(index(0), index(int(m_notes.size()) - 1), {HeureRole});
     });
-    m_vues = app->notes();
-    for (auto it = m_vues.crbegin(); it != m_vues.crend(); ++it)
+    const QList<NoteItem> &liste = app->notes();
+    for (auto it = liste.crbegin(); it != liste.crend(); ++it)
         m_notes.append(*it);
+    m_generationVue = app->notesGeneration();
+    m_enTeteVu = app->notesEnTete();
 }
 
 int ModeleNotes::rowCount(const QModelIndex &parent) const
@@ -53,19 +55,28 @@ void ModeleNotes::suivre()
     if (!m_app)
         return;
     const QList<NoteItem> &liste = m_app->notes();
-    if (liste.isSharedWith(m_vues))
+    const quint64 generation = m_app->notesGeneration();
+    const qsizetype enTete = m_app->notesEnTete();
+    if (generation == m_generationVue && enTete == m_enTeteVu)
         return;
     // The list puts the newest note first; the rows run the other way, so that a new note is a
     // row added at the end: a row inserted first renumbers every delegate of the view after it.
-    const qsizetype venues = liste.size() - m_vues.size();
-    const auto meme = [](const NoteItem &a, const NoteItem &b) {
-        return a.id.constData() == b.id.constData() && a.text.constData() == b.text.constData() &&
-               a.createdAt == b.createdAt;
-    };
+    const qsizetype venues = liste.size() - m_notes.size();
     bool devant = venues > 0;
-    for (qsizetype i = 0; devant && i < m_vues.size(); ++i)
-        devant = meme(liste[venues + i], m_vues[i]);
-    m_vues = liste;
+    if (generation == m_generationVue) {
+        devant = venues == enTete - m_enTeteVu;
+    } else {
+        // Set anew: the rows still stand for the list's tail when it only gained a head.
+        const auto meme = [](const NoteItem &a, const NoteItem &b) {
+            return a.id.constData() == b.id.constData() && a.text.constData() == b.text.constData() &&
+                   a.createdAt == b.createdAt;
+        };
+        const qsizetype n = m_notes.size();
+        for (qsizetype i = 0; devant && i < n; ++i)
+            devant = meme(liste[venues + i], m_notes[n - 1 - i]);
+    }
+    m_generationVue = generation;
+    m_enTeteVu = enTete;
     if (devant) {
         beginInsertRows({}, int(m_notes.size()), int(m_notes.size() + venues - 1));
         for (qsizetype i = venues - 1; i >= 0; --i)

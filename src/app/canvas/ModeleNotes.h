@@ -26,5 +26,8 @@ private:
 
     QPointer<AppState> m_app;
     QList<NoteItem> m_notes;
-    QList<NoteItem> m_vues; // the application's list as last followed
+    // How far the application's list was followed (its generation and its notes added at the
+    // head): no copy of it is kept, which would make its next add copy every note.
+    quint64 m_generationVue = 0;
+    qsizetype m_enTeteVu = 0;
 };

@@ -29,10 +29,8 @@ void removeNote(AppState &app, const QString &noteId)
 
 void addNote(AppState &etat, const QString &texte)
 {
-    QList<NoteItem> notes = etat.notes();
     const NoteItem note = NoteItem::nouvelle(texte);
-    notes.prepend(note);
-    etat.setNotes(std::move(notes));
+    etat.ajouterNoteEnTete(note);
     // The newest note leads the cards.
     CadrageCanvas::place(etat, noeud(note.id), true);
     etat.choreograph(QStringLiteral("note-added"), true, false);

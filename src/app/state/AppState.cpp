@@ -1081,6 +1081,15 @@ void AppState::setNotes(QList<NoteItem> valeur)
     if (valeur == notes_)
         return;
     notes_ = std::move(valeur);
+    ++notesGeneration_;
+    notesEnTete_ = 0;
+    emit notesChanged();
+}
+
+void AppState::ajouterNoteEnTete(NoteItem note)
+{
+    notes_.prepend(std::move(note));
+    ++notesEnTete_;
     emit notesChanged();
 }
 

@@ -349,6 +349,13 @@ public:
 
     const QList<NoteItem> &notes() const { return notes_; }
     void setNotes(QList<NoteItem> valeur);
+    // One note at the head of the list, in place: a session may hold thousands of notes, and
+    // one more must not copy them. `notesGeneration()` moves with every other change, and
+    // `notesEnTete()` counts the notes added at the head since it last moved, so a follower
+    // that kept both reads only the notes that came.
+    void ajouterNoteEnTete(NoteItem note);
+    quint64 notesGeneration() const { return notesGeneration_; }
+    qsizetype notesEnTete() const { return notesEnTete_; }
     const QMap<QString, QString> &etiquettes() const { return etiquettes_; }
     void setEtiquettes(QMap<QString, QString> valeur);
 
@@ -493,5 +500,7 @@ private:
     bool capacitesVisible_ = false;
     CanvasScene scene_ = Scenes::Overview{};
     QList<NoteItem> notes_;
+    quint64 notesGeneration_ = 0;
+    qsizetype notesEnTete_ = 0;
     QMap<QString, QString> etiquettes_;
 };

@@ -121,9 +121,14 @@ TEST_F(Enrolement, NotesAddedAtTheHeadLeaveTheRanksAsAWholeEnrolmentWould)
     ouvrir({"term.1"});
     QList<NoteItem> notes;
     int suivante = 0;
+    // By turns the list set anew with the note at its head, and the note added in place.
     const auto ajouterNote = [&] {
-        notes.prepend(note(QStringLiteral("N%1").arg(++suivante)));
-        app.setNotes(notes);
+        const NoteItem n = note(QStringLiteral("N%1").arg(++suivante));
+        notes.prepend(n);
+        if (suivante % 2)
+            app.ajouterNoteEnTete(n);
+        else
+            app.setNotes(notes);
     };
     struct Etape {
         const char *quoi;

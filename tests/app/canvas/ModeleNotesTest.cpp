@@ -54,6 +54,22 @@ TEST_F(ModeleDesNotes, ANewNoteIsARowAtTheEndAndTheOthersKeepTheirs)
     EXPECT_EQ(lignes(modele), (QStringList{"c, relue", "a"}));
     EXPECT_EQ(refaites.count(), 1);
     EXPECT_EQ(inserees.count(), 1) << "nothing was added along the way";
+
+    // Notes added in place at the head, between lists set anew, are rows at the end as well.
+    app.ajouterNoteEnTete(note("d"));
+    app.ajouterNoteEnTete(note("e"));
+    EXPECT_EQ(lignes(modele), (QStringList{"c, relue", "a", "d", "e"}));
+    ASSERT_EQ(inserees.count(), 3);
+    EXPECT_EQ(inserees[2][1].toInt(), 3);
+    app.setNotes(app.notes().mid(1));
+    EXPECT_EQ(lignes(modele), (QStringList{"c, relue", "a", "d"}));
+    app.ajouterNoteEnTete(note("f"));
+    EXPECT_EQ(lignes(modele), (QStringList{"c, relue", "a", "d", "f"}));
+    EXPECT_EQ(refaites.count(), 1);
+    ModeleNotes suivant(&app);
+    EXPECT_EQ(lignes(suivant), lignes(modele)) << "a model made later starts from the list as it stands";
+    app.ajouterNoteEnTete(note("g"));
+    EXPECT_EQ(lignes(suivant), (QStringList{"c, relue", "a", "d", "f", "g"}));
 }
 
 } // namespace
