@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QScreen>
 
 #include <cmath>
@@ -32,8 +34,8 @@ ThinkingOrb::ThinkingOrb(QQuickItem *parent) : QQuickPaintedItem(parent), m_redu
 
 bool ThinkingOrb::eventFilter(QObject *objet, QEvent *evenement)
 {
-    if (evenement->type() == QEvent::ApplicationPaletteChange && objet == QCoreApplication::instance()
-        && m_theme == QLatin1String("auto"))
+    if (evenement->type() == QEvent::ApplicationPaletteChange && objet == QCoreApplication::instance() &&
+        m_theme == QLatin1String("auto"))
         update();
     return QQuickPaintedItem::eventFilter(objet, evenement);
 }
@@ -130,7 +132,10 @@ void ThinkingOrb::setTeinte(const QColor &c)
     emit changed();
 }
 
-bool ThinkingOrb::anime() const { return std::isnan(m_fige) && !m_reduire && !m_pause; }
+bool ThinkingOrb::anime() const
+{
+    return std::isnan(m_fige) && !m_reduire && !m_pause;
+}
 
 double ThinkingOrb::secondesDepuis2001()
 {
@@ -177,11 +182,17 @@ void ThinkingOrb::armer()
     }
     // At the pace of the shared clock or slower, its frames fall on that clock's ticks, those
     // the working cards draw on: the window draws one frame for the orb and the cards together.
-    if (ms < 0.9 * Cadence::periodeMs) {
+    // Under the software renderer, on the ticks they draw on there.
+    const QQuickWindow *fenetre = window();
+    const bool logiciel = fenetre && fenetre->rendererInterface() &&
+                          fenetre->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    if (ms < 0.9 * Cadence::periodeMs && !logiciel) {
         m_horloge.start(std::max(1, int(std::round(ms))));
         return;
     }
-    const int tics = std::max(1, int(std::lround(ms / Cadence::periodeMs)));
+    int tics = std::max(1, int(std::lround(ms / Cadence::periodeMs)));
+    if (logiciel)
+        tics = (tics + Cadence::ticsLogiciel - 1) / Cadence::ticsLogiciel * Cadence::ticsLogiciel;
     m_horloge.start(Cadence::avantLeTic(ChronoPerf::maintenant(), tics));
 }
 

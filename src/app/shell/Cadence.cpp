@@ -2,6 +2,10 @@
 
 #include "shell/ChronoPerf.h"
 
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
 #include <algorithm>
 #include <utility>
 
@@ -86,12 +90,23 @@ void Battement::setRunning(bool running)
     suivant();
 }
 
+int Battement::toutesLes() const
+{
+    const auto *element = qobject_cast<const QQuickItem *>(parent());
+    const QQuickWindow *fenetre = element ? element->window() : nullptr;
+    const QSGRendererInterface *rendu = fenetre ? fenetre->rendererInterface() : nullptr;
+    return rendu && rendu->graphicsApi() == QSGRendererInterface::Software ? Cadence::ticsLogiciel : 1;
+}
+
 void Battement::suivant()
 {
-    Cadence::partagee().auProchainTic(this, [this] {
-        if (!m_running)
-            return;
-        emit tic();
-        suivant();
-    });
+    Cadence::partagee().auProchainTic(
+        this,
+        [this] {
+            if (!m_running)
+                return;
+            emit tic();
+            suivant();
+        },
+        toutesLes());
 }

@@ -17,6 +17,9 @@ class Cadence : public QObject {
 public:
     // About 30 frames a second: a reader follows a scrolling log or a spinner at that pace.
     static constexpr int periodeMs = 33;
+    // Under the software renderer each frame costs the CPU the pixels it changes: what redraws on
+    // its own does so at every second tick, about 15 a second, all on the same ticks.
+    static constexpr int ticsLogiciel = 2;
 
     static Cadence &partagee();
 
@@ -50,7 +53,8 @@ private:
 };
 
 // A tick of the shared clock for QML, while `running`: the first at once when started, then one
-// at each tick of the grid.
+// at each tick of the grid; under the software renderer (the item it belongs to drawn by it) at
+// each tick of the grid of every `ticsLogiciel`.
 class Battement : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
@@ -67,5 +71,6 @@ signals:
 
 private:
     void suivant();
+    int toutesLes() const;
     bool m_running = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Cadence.h"
 #include "shell/Crochet.h"
 #include "terminals/EcranTerminal.h"
 
@@ -52,7 +53,7 @@ public:
     // Under the software renderer, output pouring in is drawn at every second tick of the
     // shared clock, about 15 times a second: a reader follows a scrolling log at that pace, and
     // there each frame costs the CPU the view's pixels. A GPU draws it at every tick.
-    static constexpr int ticsSortieLogiciel = 2;
+    static constexpr int ticsSortieLogiciel = Cadence::ticsLogiciel;
     // A zoom still this long: the software renderer's bands are painted again at the new size.
     static constexpr int reglageEchelleMs = 150;
 

@@ -379,28 +379,18 @@ public:
             return;
         p->save();
         p->resetTransform();
-        if (const QRegion *coupe = etat->clipRegion(); coupe && !coupe->isEmpty())
-            p->setClipRegion(*coupe, Qt::IntersectClip);
         p->setOpacity(inheritedOpacity());
         const QTransform t = matrix()->toTransform();
-        for (size_t i = 0; i < 4; ++i) {
-            const QImage &image = m_images[i];
-            if (image.isNull())
-                continue;
-            const QRectF cible = t.mapRect(m_zones[i]);
-            const QSizeF vue = image.deviceIndependentSize();
-            // Painted at the size it is shown: a plain copy. Between a zoom and the comet's
-            // next tick it is stretched.
-            if (t.type() <= QTransform::TxScale && std::abs(cible.width() - vue.width()) < 0.01 &&
-                std::abs(cible.height() - vue.height()) < 0.01) {
-                const double dpr = image.devicePixelRatio();
-                p->setTransform(QTransform());
-                p->drawImage(QPointF(std::round(cible.x() * dpr) / dpr, std::round(cible.y() * dpr) / dpr),
-                             image);
-            } else {
-                p->setTransform(t);
-                p->setRenderHint(QPainter::SmoothPixmapTransform);
-                p->drawImage(m_zones[i], image);
+        // Qt's raster engine copies an image straight under a clip of one rectangle; under a
+        // clip of several it goes span by span and hands the larger blends to its thread pool,
+        // whose waking costs more than the copy. So one rectangle of the clip at a time.
+        const QRegion *coupe = etat->clipRegion();
+        if (!coupe || coupe->isEmpty()) {
+            peindre(p, t, QRectF());
+        } else {
+            for (const QRect &r : *coupe) {
+                p->setClipRect(r);
+                peindre(p, t, r);
             }
         }
         p->restore();
@@ -410,6 +400,34 @@ public:
     QRectF rect() const override { return m_cadre; }
 
 private:
+    // The strips that reach into `dans` (anywhere when empty).
+    void peindre(QPainter *p, const QTransform &t, const QRectF &dans) const
+    {
+        for (size_t i = 0; i < 4; ++i) {
+            const QImage &image = m_images[i];
+            if (image.isNull())
+                continue;
+            const QRectF cible = t.mapRect(m_zones[i]);
+            if (!dans.isEmpty() && !cible.intersects(dans))
+                continue;
+            const QSizeF vue = image.deviceIndependentSize();
+            const double dpr = image.devicePixelRatio();
+            // Painted at the size it is shown (its pixels were made for this scale, the size
+            // rounded to whole pixels): a plain copy. Between a zoom and the comet's next tick
+            // it is stretched.
+            if (t.type() <= QTransform::TxScale && std::abs(cible.width() - vue.width()) < 1 / dpr &&
+                std::abs(cible.height() - vue.height()) < 1 / dpr) {
+                p->setTransform(QTransform());
+                p->drawImage(QPointF(std::round(cible.x() * dpr) / dpr, std::round(cible.y() * dpr) / dpr),
+                             image);
+            } else {
+                p->setTransform(t);
+                p->setRenderHint(QPainter::SmoothPixmapTransform);
+                p->drawImage(m_zones[i], image);
+            }
+        }
+    }
+
     QQuickWindow *m_fenetre = nullptr;
     std::array<QImage, 4> m_images;
     std::array<QRectF, 4> m_zones;

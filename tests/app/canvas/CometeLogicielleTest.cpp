@@ -1,5 +1,7 @@
 #include "mainwindow/OutilsVues.h"
 #include "platform/MouvementReduit.h"
+#include "shell/Cadence.h"
+#include "shell/ChronoPerf.h"
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -183,6 +186,39 @@ TEST_F(CometeLogicielle, TheLightLooksLikeTheBlurredStrokeAtEveryPhaseAndSize)
         EXPECT_LE(pire, 16) << "a pixel of the comet differs from the blurred stroke";
         EXPECT_NEAR(lumiere / lumiereReference, 1.0, 0.15);
     }
+}
+
+// Each frame of the software renderer costs the CPU its pixels: the light and the working glyph
+// move on the ticks terminal output is drawn on there, so a frame repaints a card once.
+TEST_F(CometeLogicielle, TheLightAndTheGlyphMoveOnlyOnTheTicksOutputIsDrawnOn)
+{
+    QQmlComponent composant(vue.engine());
+    composant.setData("import QtQuick\nPulsingGlyph {}",
+                      QUrl(QStringLiteral("qrc:/wexmoor/cards/Glyphe.qml")));
+    const std::unique_ptr<QQuickItem> glyphe(qobject_cast<QQuickItem *>(composant.create()));
+    ASSERT_NE(glyphe, nullptr) << composant.errorString().toStdString();
+    glyphe->setParentItem(racine.get());
+    std::vector<Battement *> battements;
+    for (QObject *element : {static_cast<QObject *>(wxtest::trouver(racine.get(), QStringLiteral("comete"))),
+                             static_cast<QObject *>(glyphe.get())})
+        for (QObject *enfant : element->children())
+            if (auto *b = qobject_cast<Battement *>(enfant))
+                battements.push_back(b);
+    ASSERT_EQ(battements.size(), 2u);
+    std::vector<std::vector<std::uint64_t>> tics(battements.size());
+    for (std::size_t i = 0; i < battements.size(); ++i) {
+        QObject::connect(battements[i], &Battement::tic, battements[i],
+                         [&tics, i] { tics[i].push_back(ChronoPerf::maintenant()); });
+        battements[i]->setRunning(true);
+    }
+    ASSERT_TRUE(wxtest::attendre([&] { return tics[0].size() >= 8 && tics[1].size() >= 8; }, 5000));
+    const std::uint64_t p = std::uint64_t(Cadence::periodeMs) * 1'000'000;
+    for (std::size_t i = 0; i < tics.size(); ++i)
+        // The first comes at once when started, the glyph's next was asked before it had a window.
+        for (std::size_t k = 2; k < tics[i].size(); ++k) {
+            SCOPED_TRACE(testing::Message() << (i == 0 ? "comet" : "glyph") << " tick " << k);
+            EXPECT_EQ((tics[i][k] + p / 2) / p % Cadence::ticsLogiciel, 0u);
+        }
 }
 
 } // namespace
