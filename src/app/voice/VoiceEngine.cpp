@@ -685,6 +685,10 @@ void VoiceEngine::stop()
     const bool flash = !handsFreeCapturing_;
     // Let go with no chord: the press was a gesture.
     interrompreSiDiffere();
+    // The last words said before the release are still on their way from the microphone: they
+    // are part of the command, handed over before the capture closes.
+    if (deps_.micro)
+        deps_.micro->vider();
     if (rt_->usingRealtime)
         return stopRealtimeCommand();
     if (parakeetCap_.using_)
