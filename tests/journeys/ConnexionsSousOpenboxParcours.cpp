@@ -22,6 +22,15 @@ protected:
             QProcessEnvironment x = QProcessEnvironment::systemEnvironment();
             x.insert(QStringLiteral("DISPLAY"), k.affichage);
             x.insert(QStringLiteral("HOME"), k.maison);
+            // An X server with no client left resets itself, and a client connecting meanwhile
+            // is turned away: openbox, started on the still empty display, would be turned away
+            // by the reset after each short-lived probe. One client stays connected from before
+            // openbox starts and watches the root window for it.
+            QProcess guet;
+            guet.setProcessEnvironment(x);
+            guet.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-spy")});
+            if (!guet.waitForStarted(20000))
+                return;
             s_gestionnaire = std::make_unique<QProcess>();
             s_gestionnaire->setProcessEnvironment(x);
             // Whatever it says, on either channel, is kept for the failure's message.
@@ -32,7 +41,15 @@ protected:
                 return;
             }
             // The window manager is in place once it names itself on the root window.
-            s_enPlace = attendreGestionnaire(k);
+            QByteArray vu;
+            s_enPlace = wxtest::attendre(
+                [&] {
+                    vu += guet.readAllStandardOutput();
+                    return vu.contains("_NET_SUPPORTING_WM_CHECK(WINDOW): window id");
+                },
+                20000);
+            guet.kill();
+            guet.waitForFinished();
             if (!s_enPlace)
                 s_pourquoi = s_gestionnaire->state() == QProcess::NotRunning
                                  ? QStringLiteral("openbox ended (%1): ").arg(s_gestionnaire->exitCode()) +
@@ -51,17 +68,6 @@ protected:
             s_gestionnaire->waitForFinished();
             s_gestionnaire.reset();
         }
-    }
-    static bool attendreGestionnaire(wxtest::CockpitReel &k)
-    {
-        return wxtest::attendre(
-            [&] {
-                return k
-                    .lancer(QStringLiteral("xprop"),
-                            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains(QStringLiteral("window id"));
-            },
-            20000);
     }
 
     // Where a window lies on the screen: under a window manager the window sits in its frame,

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace wxtest {
 
@@ -716,7 +717,10 @@ bool Parcours::attendreOrdreEntendu(const QString &nom, int ecoute, const QStrin
             if (mots != precedent)
                 pareil.restart();
             precedent = mots;
-            return mots > 20 && mots != ecoute && etendue >= largeur * 85 / 100 && pareil.elapsed() >= 1000;
+            // The listening status's red varies by a pixel or so from one frame to the next, and it
+            // spans nearly as much as a short order: it is told from the words by its count.
+            const bool statut = std::abs(mots - ecoute) <= std::max(3, ecoute / 25);
+            return mots > 20 && !statut && etendue >= largeur * 85 / 100 && pareil.elapsed() >= 1000;
         },
         QStringLiteral("the words heard, shown in the console's line"));
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace wxtest {
@@ -55,6 +56,9 @@ struct MicroScripte final : MicroVoix {
         std::function<void(const std::vector<float> &)> tap;
         std::function<void(const std::vector<float> &, int)> tapNatif;
         QStringList choisis;
+        // Captured by the device and not yet handed to the tap: it goes when the capture is
+        // emptied at its end.
+        std::vector<float> enAttente;
     };
     explicit MicroScripte(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
     bool existe() const override { return etat->existe; }
@@ -83,6 +87,16 @@ struct MicroScripte final : MicroVoix {
     {
         etat->choisis << uid;
         return true;
+    }
+    void vider() override
+    {
+        std::vector<float> reste = std::exchange(etat->enAttente, {});
+        if (reste.empty())
+            return;
+        if (etat->tap)
+            etat->tap(reste);
+        else if (etat->tapNatif)
+            etat->tapNatif(reste, 16000);
     }
     std::shared_ptr<Etat> etat;
 };

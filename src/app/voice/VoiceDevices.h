@@ -70,6 +70,10 @@ public:
     }
     // Sets the input device while stopped; false when the device refuses.
     virtual bool choisirEntree(const QString &uid) = 0;
+    // The end of a capture: what the device has captured and not yet handed over (held by the
+    // source, a buffer not yet full, the converter's tail) goes to the tap now, its last buffer
+    // possibly shorter. The device keeps running.
+    virtual void vider() {}
 };
 
 // The system voice.

@@ -681,8 +681,14 @@ void VoiceEngine::stop()
 {
     if (!isRecording_)
         return;
+    // A wake-word capture shows no not-understood edge: one ended by its silence heard nothing.
+    const bool flash = !handsFreeCapturing_;
     // Let go with no chord: the press was a gesture.
     interrompreSiDiffere();
+    // The last words said before the release are still on their way from the microphone: they
+    // are part of the command, handed over before the capture closes.
+    if (deps_.micro)
+        deps_.micro->vider();
     if (rt_->usingRealtime)
         return stopRealtimeCommand();
     if (parakeetCap_.using_)
@@ -698,19 +704,19 @@ void VoiceEngine::stop()
     if (recognitionEnCours_) {
         QPointer<VoiceEngine> moi(this);
         const int id = sessionID_;
-        attendre = mode_ == Mode::command && recognizer_->finirPuis([moi, id](const QString &texte) {
+        attendre = mode_ == Mode::command && recognizer_->finirPuis([moi, id, flash](const QString &texte) {
             if (moi && moi->finEnAttente_ && moi->finEnAttente_->session == id)
-                moi->livrerCommande(blanc(texte) ? moi->partialTranscript_ : texte);
+                moi->livrerCommande(blanc(texte) ? moi->partialTranscript_ : texte, flash);
         });
     }
     setIsRecording(false);
     setAudioLevel(0);
     if (!attendre)
-        return livrerCommande(transcript);
-    finEnAttente_ = FinEnAttente{sessionID_, deps_.horloge->apres(attenteFinale, [this] {
+        return livrerCommande(transcript, flash);
+    finEnAttente_ = FinEnAttente{sessionID_, deps_.horloge->apres(attenteFinale, [this, flash] {
                                      // A recogniser that never catches up: what it heard so far.
                                      if (finEnAttente_)
-                                         livrerCommande(partialTranscript_);
+                                         livrerCommande(partialTranscript_, flash);
                                  })};
 }
 
@@ -1103,21 +1109,25 @@ void VoiceEngine::tickHandsFreeMonitor()
         m.dernierChangement = maintenant;
     }
     m.entendu = m.entendu || !t.isEmpty();
-    const auto finir = [this](bool avecTexte) {
+    const auto finir = [this](const std::function<void()> &fin) {
         conversationActive_ = false;
         majBordVocal();
         handsFreeCapturing_ = false;
-        if (avecTexte)
-            stop();
-        else
-            cancel();
+        fin();
         resumeSpotterIfIdle();
     };
     if (m.entendu) {
         if (maintenant - m.dernierChangement >= MainsLibresTuning::silenceMs())
-            return finir(true);
+            return finir([this] { stop(); });
     } else if (maintenant - m.debut >= m.grace) {
-        return finir(false);
+        // Words said within the grace may not show yet: the system recogniser lags behind the
+        // microphone on a busy machine. The capture ends as after a sentence, the recogniser
+        // telling what it heard once it has caught up; nothing, and it ends without a word
+        // (stopped while still a wake-word capture).
+        if (!recognitionEnCours_)
+            return finir([this] { cancel(); });
+        stop();
+        return finir([] {});
     }
     m.tic = deps_.horloge->apres(std::chrono::milliseconds(300), [this] { tickHandsFreeMonitor(); });
 }

@@ -4,9 +4,11 @@
 #include "platform/audio/SourcesPulse.h"
 
 #include <QAudioSource>
+#include <QCoreApplication>
 #include <QMediaDevices>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 constexpr int kHz = 16000;
@@ -251,6 +253,32 @@ bool MicroQt::choisirEntree(const QString &uid)
 {
     uid_ = uid;
     return true;
+}
+
+void MicroQt::vider()
+{
+    // What the source holds, and what the PulseAudio capture already read and posted here.
+    if (flux_)
+        recevoir(flux_->readAll());
+    if (capturePulse_)
+        QCoreApplication::sendPostedEvents(capturePulse_.get(), QEvent::MetaCall);
+    if (tapNatif_) {
+        std::vector<float> reste = std::exchange(accumuleNatif_, {});
+        if (!reste.empty()) {
+            const auto tap = tapNatif_;
+            tap(reste, format_.sampleRate());
+        }
+        return;
+    }
+    if (!tap_ || !conversion_)
+        return;
+    std::vector<float> reste = std::exchange(accumule_, {});
+    const std::vector<float> queue = conversion_->vider();
+    reste.insert(reste.end(), queue.begin(), queue.end());
+    if (!reste.empty()) {
+        const auto tap = tap_;
+        tap(reste);
+    }
 }
 
 void MicroQt::lire()

@@ -71,6 +71,7 @@ public:
     void poserTap(std::function<void(const std::vector<float> &)> tampon) override;
     void poserTapNatif(std::function<void(const std::vector<float> &, int)> tampon) override;
     bool choisirEntree(const QString &uid) override;
+    void vider() override;
 
 private:
     // What a capture records from: an input Qt opens, or a PulseAudio source by name.

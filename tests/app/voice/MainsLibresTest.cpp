@@ -22,6 +22,9 @@ struct Reconnaisseur final : ReconnaisseurSysteme {
     struct Etat {
         int demarrages = 0, annulations = 0;
         Rappels rappels;
+        // Decoding behind the microphone: the text of all the audio comes through `fin`, later.
+        bool enRetard = false;
+        std::function<void(const QString &)> fin;
     };
     explicit Reconnaisseur(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
     bool disponible() const override { return true; }
@@ -33,6 +36,13 @@ struct Reconnaisseur final : ReconnaisseurSysteme {
     void ajouter(const std::vector<float> &) override {}
     void finirAudio() override {}
     void annuler() override { ++etat->annulations; }
+    bool finirPuis(std::function<void(const QString &)> fin) override
+    {
+        if (!etat->enRetard)
+            return false;
+        etat->fin = std::move(fin);
+        return true;
+    }
     std::shared_ptr<Etat> etat;
 };
 
@@ -204,6 +214,29 @@ TEST_F(MainsLibresTest, SilenceAfterTheWakeWordCancelsAfterFourSeconds)
     EXPECT_FALSE(engine->isRecording());
     EXPECT_TRUE(finals.isEmpty());
     EXPECT_TRUE(engine->spotterListening());
+}
+
+// On a busy machine the recogniser lags behind the microphone: the order said right after the
+// wake word may not show before the four seconds are up. The recogniser is asked to finish then,
+// and what it heard is the command; a capture in which it heard nothing ends without a word.
+TEST_F(MainsLibresTest, WordsStillInTheRecogniserWhenTheGraceEndsAreTheCommand)
+{
+    reco->enRetard = true;
+    ecoute();
+    for (const QString &entendu : {QStringLiteral("ouvre un terminal"), QString()}) {
+        SCOPED_TRACE(entendu.toStdString());
+        finals.clear();
+        motAppel();
+        ASSERT_TRUE(engine->isRecording());
+        const int annulations = reco->annulations;
+        horloge->avancer(4200ms);
+        EXPECT_FALSE(engine->isRecording());
+        EXPECT_EQ(reco->annulations, annulations) << "what the recogniser holds is not dropped";
+        ASSERT_TRUE(reco->fin) << "the recogniser is asked for all it heard";
+        std::exchange(reco->fin, nullptr)(entendu);
+        EXPECT_EQ(finals, entendu.isEmpty() ? QStringList() : QStringList{entendu});
+        EXPECT_TRUE(engine->spotterListening());
+    }
 }
 
 TEST_F(MainsLibresTest, AWakeWordWhoseCaptureCannotStartLeavesTheSpotterListening)

@@ -40,6 +40,7 @@ struct ReconnaisseurScripte final : ReconnaisseurSysteme {
         int fins = 0;
         QStringList indices;
         size_t echantillons = 0;
+        size_t echantillonsALaFin = 0; // what it had been given when asked to finish
         Rappels rappels;
         std::function<void(bool)> quandPret;
         // A recogniser that lags behind the microphone tells the text of all the audio at the end.
@@ -57,10 +58,15 @@ struct ReconnaisseurScripte final : ReconnaisseurSysteme {
         etat->rappels = std::move(r);
     }
     void ajouter(const std::vector<float> &e) override { etat->echantillons += e.size(); }
-    void finirAudio() override { ++etat->fins; }
+    void finirAudio() override
+    {
+        ++etat->fins;
+        etat->echantillonsALaFin = etat->echantillons;
+    }
     bool finirPuis(std::function<void(const QString &)> fin) override
     {
         ++etat->fins;
+        etat->echantillonsALaFin = etat->echantillons;
         if (!etat->enRetard)
             return false;
         etat->fin = std::move(fin);
@@ -520,6 +526,37 @@ TEST_F(VoiceEngineTest, ACommandLetGoWaitsForTheTextOfAllItsAudio)
             << "one journal line per command delivered";
     }
     reco->enRetard = false;
+}
+
+// The last words said before the key is let go are still on their way from the microphone at
+// the release (in the source, a buffer not yet full, the converter's tail): they reach the
+// recogniser before it is asked to finish, or the end of the order is lost.
+TEST_F(VoiceEngineTest, TheReleaseHandsTheRecogniserWhatTheMicrophoneStillHeld)
+{
+    for (const bool enRetard : {false, true}) {
+        SCOPED_TRACE(enRetard ? "a recogniser lagging behind" : "a recogniser on time");
+        engine.reset();
+        finals.clear();
+        reco = std::make_shared<ReconnaisseurScripte::Etat>();
+        reco->enRetard = enRetard;
+        micro = std::make_shared<wxtest::MicroScripte::Etat>();
+        VoiceEngine &e = moteur();
+        ASSERT_TRUE(e.presser(GesteVoix::commande));
+        micro->tap(std::vector<float>(1024, 0.1f));
+        entend("ouvre un");
+        micro->enAttente.assign(600, 0.1f);
+        e.terminer(GesteVoix::commande);
+        EXPECT_EQ(reco->echantillons, 1624u);
+        EXPECT_EQ(reco->echantillonsALaFin, 1624u) << "all the audio is in before the end is asked";
+        EXPECT_EQ(reco->fins, 1);
+        EXPECT_FALSE(micro->enMarche);
+        EXPECT_FALSE(micro->tap) << "nothing heard after the release";
+        if (enRetard) {
+            ASSERT_TRUE(reco->fin);
+            reco->fin("ouvre un terminal");
+        }
+        EXPECT_EQ(finals, QStringList{enRetard ? "ouvre un terminal" : "ouvre un"});
+    }
 }
 
 // The hint words the cockpit gives are told to the recogniser as soon as they are known, not at
@@ -1073,6 +1110,21 @@ TEST_F(ModeleVoixTest, PartialsEveryPeriodThenOneFinalTranscriptionAtRelease)
     const QJsonObject fin = evenements("fin").first();
     EXPECT_EQ(fin.value("moteur").toString(), "parakeet");
     EXPECT_EQ(fin.value("caracteres").toInt(), 17);
+}
+
+// The model's final transcription is of all the audio, the microphone's last part included.
+TEST_F(ModeleVoixTest, TheFinalTranscriptionHasWhatTheMicrophoneStillHeldAtRelease)
+{
+    VoiceEngine &e = pret(VoiceEngine::STTEngine::parakeet);
+    e.presser(GesteVoix::commande);
+    ASSERT_TRUE(e.usingParakeet());
+    parler(1000); // within the first period: no partial transcription yet
+    ASSERT_TRUE(modele->appels.isEmpty());
+    micro->enAttente.assign(600, 0.05f);
+    e.terminer(GesteVoix::commande);
+    ASSERT_EQ(modele->appels.size(), 1);
+    EXPECT_EQ(modele->appels[0].echantillons, 16u * 1024u + 600u);
+    EXPECT_FALSE(micro->tap);
 }
 
 TEST_F(ModeleVoixTest, ShortCommandsAndLateOrFailedResults)
