@@ -40,13 +40,15 @@ protected:
         s_cerveau->selon = [](const wxtest::RequeteOpenAI &) -> std::optional<wxtest::ReponseScriptee> {
             if (!s_avant.isEmpty())
                 return s_avant.takeFirst();
-            return wxtest::ServeurOpenAIFactice::flux({s_illisible ? QStringLiteral("je ne sais pas dessiner") : septBlocs});
+            return wxtest::ServeurOpenAIFactice::flux(
+                {s_illisible ? QStringLiteral("je ne sais pas dessiner") : septBlocs});
         };
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             ASSERT_TRUE(QDir().mkpath(k.maison + "/brelvo"));
-            s_reglagesCerveau = "BRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\n"
-                                "GROQ_BASE_URL="
-                                + s_cerveau->base().toUtf8() + "\n";
+            s_reglagesCerveau =
+                "BRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\n"
+                "GROQ_BASE_URL=" +
+                s_cerveau->base().toUtf8() + "\n";
             wxtest::ecrireFichier(k.maison + "/brelvo/.env", s_reglagesCerveau);
             wxtest::ecrireJournalMetrique(k.maison, QStringLiteral("resolues"));
         });
@@ -54,18 +56,10 @@ protected:
     // The text tesseract reads in `zone` of the screen: grey, dark on light, enlarged four times.
     QString lit(const QRect &zone)
     {
-        const QString chemin = c().maison + QStringLiteral("/zone-lue.png");
         QImage image = photo(QStringLiteral("attente")).copy(zone).convertToFormat(QImage::Format_Grayscale8);
         image.invertPixels();
-        image.scaled(zone.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(chemin);
-        QProcess ocr;
-        // One thread: tesseract's spinning worker threads crawl on a machine whose cores are all busy.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
-        ocr.setProcessEnvironment(env);
-        ocr.start(QStringLiteral("tesseract"), {chemin, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("fra")});
-        ocr.waitForFinished(20000);
-        return QString::fromUtf8(ocr.readAllStandardOutput());
+        return lireImage(image.scaled(zone.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                         {QStringLiteral("-l"), QStringLiteral("fra")});
     }
     static void TearDownTestSuite()
     {
@@ -128,7 +122,8 @@ TEST_F(CartesGenereesVues, TheTableSortsUpDownAndBackAndItsFilterCountsTheRowsIt
 
     etape(QStringLiteral("the filter closed: every row back"));
     cliquer(loupe.x(), loupe.y());
-    ASSERT_TRUE(attendreQue([&] { return rangees() == telles; }, QStringLiteral("every row back as written")));
+    ASSERT_TRUE(
+        attendreQue([&] { return rangees() == telles; }, QStringLiteral("every row back as written")));
 }
 
 TEST_F(CartesGenereesVues, ACardTheBrainCannotWriteShowsAsFailed)
@@ -139,7 +134,8 @@ TEST_F(CartesGenereesVues, ACardTheBrainCannotWriteShowsAsFailed)
     ASSERT_TRUE(attendreQue(
         [&] {
             const QStringList h = c().historique();
-            return std::any_of(h.begin(), h.end(), [](const QString &l) { return l.startsWith("✕ Atelier : échec ("); });
+            return std::any_of(h.begin(), h.end(),
+                               [](const QString &l) { return l.startsWith("✕ Atelier : échec ("); });
         },
         QStringLiteral("the failure said"), 30000));
     ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the failed card drawn")));
@@ -183,7 +179,8 @@ TEST_F(CartesGenereesVues, WithoutABrainTheCardFailsAtOnceAndAFailedCallIsMadeOn
     const qsizetype demandes = s_cerveau->requetes().size();
     const qsizetype echouees = echecs().size();
     c().ctl({"commande", "fais-moi un tableau de bord sans cerveau"});
-    ASSERT_TRUE(attendreQue([&] { return echecs().size() > echouees; }, QStringLiteral("the card failed"), 30000))
+    ASSERT_TRUE(
+        attendreQue([&] { return echecs().size() > echouees; }, QStringLiteral("the card failed"), 30000))
         << c().historique().mid(0, 10).join('\n').toStdString();
     EXPECT_EQ(echecs().first(), QStringLiteral("✕ Atelier : échec (aucun cerveau disponible)"));
     EXPECT_EQ(s_cerveau->requetes().size(), demandes) << "no brain is asked";
@@ -195,7 +192,8 @@ TEST_F(CartesGenereesVues, WithoutABrainTheCardFailsAtOnceAndAFailedCallIsMadeOn
         wxtest::ReponseScriptee ensuite;
         bool dessinee;
     } cas[] = {
-        {"a refusal, then a card", "fais-moi un tableau de bord repris", wxtest::ServeurOpenAIFactice::flux({septBlocs}), true},
+        {"a refusal, then a card", "fais-moi un tableau de bord repris",
+         wxtest::ServeurOpenAIFactice::flux({septBlocs}), true},
         {"a refusal, then no card", "fais-moi un tableau de bord perdu",
          wxtest::ServeurOpenAIFactice::flux({QStringLiteral("je ne sais pas")}), false},
     };
@@ -203,19 +201,22 @@ TEST_F(CartesGenereesVues, WithoutABrainTheCardFailsAtOnceAndAFailedCallIsMadeOn
         etape(QString::fromUtf8(k.nom));
         s_avant = {refus, k.ensuite};
         const qsizetype avant = s_cerveau->requetes().size();
-        const qsizetype dessinees = c().historique().count(QStringLiteral("✓ Carte dessinée : Tableau des agents"));
+        const qsizetype dessinees =
+            c().historique().count(QStringLiteral("✓ Carte dessinée : Tableau des agents"));
         const qsizetype ratees = echecs().size();
         c().ctl({"commande", k.commande});
         ASSERT_TRUE(attendreQue(
             [&] {
-                return c().historique().count(QStringLiteral("✓ Carte dessinée : Tableau des agents")) > dessinees
-                       || echecs().size() > ratees;
+                return c().historique().count(QStringLiteral("✓ Carte dessinée : Tableau des agents")) >
+                           dessinees ||
+                       echecs().size() > ratees;
             },
             QStringLiteral("the run over"), 30000));
         EXPECT_EQ(s_cerveau->requetes().size() - avant, 2) << "the failed call made once more, and only once";
         const QStringList essais = c().historique().filter(QStringLiteral("• Atelier : nouvel essai ("));
         ASSERT_FALSE(essais.isEmpty()) << c().historique().mid(0, 10).join('\n').toStdString();
-        EXPECT_TRUE(essais.first().contains(QStringLiteral("401")) || essais.first().contains(QStringLiteral("cle refusee")))
+        EXPECT_TRUE(essais.first().contains(QStringLiteral("401")) ||
+                    essais.first().contains(QStringLiteral("cle refusee")))
             << essais.first().toStdString();
         if (k.dessinee) {
             EXPECT_EQ(echecs().size(), ratees);

@@ -31,18 +31,13 @@ protected:
     // The words tesseract reads in `zone`, upper-cased on one line.
     QString lu(const QRect &zone)
     {
-        const QString chemin = c().racine.filePath(QStringLiteral("ocr-langue.png"));
         const QImage ecran = photo(QStringLiteral("attente"));
         if (ecran.isNull())
             return {};
-        ecran.copy(zone)
-            .scaled(zone.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .save(chemin);
-        // One thread: tesseract's spinning workers crawl on a machine whose cores are all busy.
-        return c()
-            .lancer(QStringLiteral("env"),
-                    {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "eng+fra", "--psm", "11"},
-                    60000)
+        return lireImage(
+                   ecran.copy(zone).scaled(zone.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                   {QStringLiteral("-l"), QStringLiteral("eng+fra"), QStringLiteral("--psm"),
+                    QStringLiteral("11")})
             .simplified()
             .toUpper();
     }

@@ -135,17 +135,13 @@ protected:
     // The words tesseract reads in `zone` of the screen, upper-cased on one line.
     QString lu(const QRect &zone, int echelle = 3)
     {
-        const QString chemin = c().racine.filePath(QStringLiteral("ocr-claude.png"));
         const QImage ecran = photo(QStringLiteral("attente"));
         if (ecran.isNull())
             return {};
-        ecran.copy(zone)
-            .scaled(zone.size() * echelle, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .save(chemin);
-        // One thread: tesseract's spinning workers crawl on a machine whose cores are all busy.
-        return c()
-            .lancer(QStringLiteral("env"),
-                    {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "fra", "--psm", "11"}, 60000)
+        return lireImage(ecran.copy(zone).scaled(zone.size() * echelle, Qt::IgnoreAspectRatio,
+                                                 Qt::SmoothTransformation),
+                         {QStringLiteral("-l"), QStringLiteral("fra"), QStringLiteral("--psm"),
+                          QStringLiteral("11")})
             .simplified()
             .toUpper();
     }

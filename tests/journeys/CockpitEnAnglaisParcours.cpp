@@ -23,13 +23,11 @@ protected:
     // "11", sparse text, reads the labels of filled buttons that the default takes for pictures.
     QString motsLus(const QRect &zone, const char *mise = "3")
     {
-        const QString chemin = c().racine.filePath(QStringLiteral("ocr-anglais.png"));
-        photo(QStringLiteral("attente")).copy(zone).scaled(zone.size() * 3).save(chemin);
-        // One thread: tesseract's spinning workers crawl on a machine whose cores are all busy.
-        const QString lu = c().lancer(
-            QStringLiteral("env"),
-            {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "eng", "--psm", mise}, 60000);
-        return lu.simplified().toUpper();
+        return lireImage(photo(QStringLiteral("attente")).copy(zone).scaled(zone.size() * 3),
+                         {QStringLiteral("-l"), QStringLiteral("eng"), QStringLiteral("--psm"),
+                          QString::fromLatin1(mise)})
+            .simplified()
+            .toUpper();
     }
 
     // The tour's panel at the top right: 298 points wide, 14 from the window's right edge.

@@ -49,17 +49,13 @@ protected:
     // The words tesseract reads in `zone` of the screen now, upper-cased on one line.
     QString ocr(const QRect &zone, const QString &nom)
     {
-        const QString chemin = c().racine.filePath(QStringLiteral("ocr-") + nom + QStringLiteral(".png"));
         const QImage ecran = photo(nom);
         if (ecran.isNull())
             return {};
-        ecran.copy(zone)
-            .scaled(zone.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .save(chemin);
-        return c()
-            .lancer(QStringLiteral("env"),
-                    {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "eng+fra", "--psm", "11"},
-                    60000)
+        return lireImage(
+                   ecran.copy(zone).scaled(zone.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                   {QStringLiteral("-l"), QStringLiteral("eng+fra"), QStringLiteral("--psm"),
+                    QStringLiteral("11")})
             .simplified()
             .toUpper();
     }
@@ -68,14 +64,12 @@ protected:
     // it reads none.
     QRect ouEst(const QString &mot)
     {
-        const QString chemin = c().racine.filePath(QStringLiteral("ocr-ou.png"));
         const QImage ecran = photo(QStringLiteral("attente"));
         if (ecran.isNull())
             return {};
-        ecran.scaled(ecran.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(chemin);
         const QString tsv =
-            c().lancer(QStringLiteral("env"),
-                       {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "--psm", "11", "tsv"}, 60000);
+            lireImage(ecran.scaled(ecran.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                      {QStringLiteral("--psm"), QStringLiteral("11"), QStringLiteral("tsv")});
         for (const QString &ligne : tsv.split(u'\n')) {
             const QStringList champs = ligne.split(u'\t');
             if (champs.size() >= 12 && champs[11].toUpper().contains(mot))

@@ -31,12 +31,8 @@ protected:
     // The page's text as tesseract reads it, blanks dropped.
     QString texteDe(const QRect &zone)
     {
-        const QString chemin = c().racine.filePath(QStringLiteral("ocr.png"));
-        photo(QStringLiteral("attente")).copy(zone).scaled(zone.size() * 2).save(chemin);
-        // One thread: tesseract's spinning worker threads crawl on a machine whose cores are all busy.
-        return c()
-            .lancer(QStringLiteral("env"), {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "fra"},
-                    60000)
+        return lireImage(photo(QStringLiteral("attente")).copy(zone).scaled(zone.size() * 2),
+                         {QStringLiteral("-l"), QStringLiteral("fra")})
             .remove(QRegularExpression(QStringLiteral("\\s")));
     }
 };

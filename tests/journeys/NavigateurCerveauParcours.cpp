@@ -36,22 +36,25 @@ protected:
             const QString prompt = r.json()["messages"].toArray().last()["content"].toString();
             // The first time the model names the wrong button, then the right one.
             if (prompt.startsWith(QStringLiteral("Une action a DÉJÀ été autorisée")))
-                return wxtest::ServeurOpenAIFactice::json(++s_reperages == 1 ? QStringLiteral("Le voici : {\"index\": 1}")
-                                                                             : QStringLiteral("{\"index\": 0}"));
+                return wxtest::ServeurOpenAIFactice::json(++s_reperages == 1
+                                                              ? QStringLiteral("Le voici : {\"index\": 1}")
+                                                              : QStringLiteral("{\"index\": 0}"));
             // Asked to read the page, the model answers in prose instead of the JSON asked for.
             if (prompt.startsWith(QStringLiteral("Tu lis le texte brut d'une page web.")) &&
                 prompt.contains(QStringLiteral("« lis la page »")))
                 return wxtest::ServeurOpenAIFactice::json(QStringLiteral("La page parle d'une commande."));
             if (prompt.startsWith(QStringLiteral("Tu lis le texte brut d'une page web.")))
                 return wxtest::ServeurOpenAIFactice::json(
-                    QStringLiteral("{\"fields\":[{\"label\":\"Prix\",\"value\":\"12 €\"}],\"summary\":\"Une commande livrée à Lyon.\"}"));
+                    QStringLiteral("{\"fields\":[{\"label\":\"Prix\",\"value\":\"12 €\"}],\"summary\":\"Une "
+                                   "commande livrée à Lyon.\"}"));
             return wxtest::ServeurOpenAIFactice::json(QStringLiteral("{}"));
         };
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             k.env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
             wxtest::ecrireFichier(k.maison + "/brelvo/.env",
-                                  "BRAIN_ROUTING=groq\nBRAIN_SUMMARY=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\nGROQ_BASE_URL="
-                                      + s_cerveau->base().toUtf8() + "\n");
+                                  "BRAIN_ROUTING=groq\nBRAIN_SUMMARY=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-"
+                                  "parcours\nGROQ_BASE_URL=" +
+                                      s_cerveau->base().toUtf8() + "\n");
         });
     }
     static void TearDownTestSuite()
@@ -73,15 +76,12 @@ protected:
     // The words tesseract reads in `zone`, upper-cased, spaces dropped.
     QString lu(const QImage &ecran, const QRect &zone)
     {
-        const QString chemin = c().racine.filePath(QStringLiteral("ocr-lecture.png"));
         // Dark grey on black, small and italic: read as black on white, four times as large.
         QImage gris = ecran.copy(zone).convertToFormat(QImage::Format_Grayscale8);
         gris.invertPixels();
-        gris.scaled(zone.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(chemin);
-        // One thread: tesseract's spinning workers crawl on a machine whose cores are all busy.
-        return c()
-            .lancer(QStringLiteral("env"),
-                    {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "fra", "--psm", "6"}, 60000)
+        return lireImage(gris.scaled(zone.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                         {QStringLiteral("-l"), QStringLiteral("fra"), QStringLiteral("--psm"),
+                          QStringLiteral("6")})
             .toUpper()
             .remove(QRegularExpression(QStringLiteral("\\s")));
     }
@@ -91,20 +91,29 @@ TEST_F(NavigateurCerveau, TheModelLocatesOnlyWhatWasApprovedAndReadsThePage)
 {
     passerAccueil();
     etape(QStringLiteral("a page whose send button shows no text"));
-    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_web"), s_site->racine() + QStringLiteral("/icones.html")}).code, 0);
-    ASSERT_TRUE(attendreQue([] { return requetes("/icones.html") == 1; }, QStringLiteral("the page asked for")));
-    ASSERT_TRUE(attendreQue([&] {
-        return !taches(photo(QStringLiteral("attente")), QRect(0, 30, 1440, 770),
-                       [](QRgb p) { return (p & 0xffffff) == 0xff00ff; }, 400).isEmpty();
-    }, QStringLiteral("the page painted")));
+    ASSERT_EQ(
+        c().appel({QStringLiteral("ouvrir_web"), s_site->racine() + QStringLiteral("/icones.html")}).code, 0);
+    ASSERT_TRUE(
+        attendreQue([] { return requetes("/icones.html") == 1; }, QStringLiteral("the page asked for")));
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            return !taches(
+                        photo(QStringLiteral("attente")), QRect(0, 30, 1440, 770),
+                        [](QRgb p) { return (p & 0xffffff) == 0xff00ff; }, 400)
+                        .isEmpty();
+        },
+        QStringLiteral("the page painted")));
 
-    etape(QStringLiteral("« clique sur Envoyer », « vas-y »: the model names « Supprimer le compte », nothing is clicked"));
+    etape(QStringLiteral(
+        "« clique sur Envoyer », « vas-y »: the model names « Supprimer le compte », nothing is clicked"));
     commander(QStringLiteral("clique sur Envoyer"));
-    ASSERT_TRUE(attendreQue([] { return historique().contains(QStringLiteral("Feu vert demandé : Cliquer sur « envoyer »")); },
-                            QStringLiteral("the held click")));
+    ASSERT_TRUE(attendreQue(
+        [] { return historique().contains(QStringLiteral("Feu vert demandé : Cliquer sur « envoyer »")); },
+        QStringLiteral("the held click")));
     commander(QStringLiteral("vas-y"));
-    ASSERT_TRUE(attendreQue([] { return historique().contains(QStringLiteral("Je ne trouve pas « envoyer » sur la page.")); },
-                            QStringLiteral("the not-found sentence")))
+    ASSERT_TRUE(attendreQue(
+        [] { return historique().contains(QStringLiteral("Je ne trouve pas « envoyer » sur la page.")); },
+        QStringLiteral("the not-found sentence")))
         << historique().left(1500).toStdString();
     EXPECT_EQ(s_reperages, 1);
     EXPECT_EQ(requetes("/signal/clic-supprimer"), 0);
@@ -112,13 +121,18 @@ TEST_F(NavigateurCerveau, TheModelLocatesOnlyWhatWasApprovedAndReadsThePage)
 
     etape(QStringLiteral("the same again: the model names the send button, which is clicked"));
     commander(QStringLiteral("clique sur Envoyer"));
-    ASSERT_TRUE(attendreQue([] { return historique().count(QStringLiteral("Feu vert demandé : Cliquer sur « envoyer »")) == 2; },
-                            QStringLiteral("the second held click")));
+    ASSERT_TRUE(attendreQue(
+        [] { return historique().count(QStringLiteral("Feu vert demandé : Cliquer sur « envoyer »")) == 2; },
+        QStringLiteral("the second held click")));
     commander(QStringLiteral("vas-y"));
-    ASSERT_TRUE(attendreQue([] { return requetes("/signal/clic-envoyer") >= 1; }, QStringLiteral("the send button clicked")));
-    EXPECT_TRUE(attendreQue([] {
-        return historique().contains(QStringLiteral("Action de page réussie (repérage assisté) : Cliquer sur « envoyer »"));
-    }, QStringLiteral("the assisted success")));
+    ASSERT_TRUE(attendreQue([] { return requetes("/signal/clic-envoyer") >= 1; },
+                            QStringLiteral("the send button clicked")));
+    EXPECT_TRUE(attendreQue(
+        [] {
+            return historique().contains(
+                QStringLiteral("Action de page réussie (repérage assisté) : Cliquer sur « envoyer »"));
+        },
+        QStringLiteral("the assisted success")));
     EXPECT_EQ(requetes("/signal/clic-supprimer"), 0);
 
     etape(QStringLiteral("« que dit la page ? »: the page's text to the model, its fields on the card"));

@@ -3,10 +3,12 @@
 #include "support/Attente.h"
 #include "support/TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -122,14 +124,42 @@ void Parcours::commander(const QString &texte)
     touches(QStringLiteral("Return"));
 }
 
+QString Parcours::lireImage(const QImage &image, const QStringList &options)
+{
+    if (image.isNull())
+        return {};
+    static QHash<QByteArray, QString> lues;
+    QCryptographicHash empreinte(QCryptographicHash::Sha256);
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        empreinte.addData(
+            QByteArrayView(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 4));
+    const QByteArray cle = QByteArray::number(rgb.width()) + 'x' + QByteArray::number(rgb.height()) + ' ' +
+                           empreinte.result() + ' ' + options.join(u'\t').toUtf8();
+    if (const auto lue = lues.constFind(cle); lue != lues.cend())
+        return *lue;
+    const QString chemin = c().racine.filePath(QStringLiteral("ocr.png"));
+    if (!image.save(chemin))
+        return {};
+    // One thread: tesseract's spinning worker threads crawl on a machine whose cores are all busy.
+    QProcess p;
+    p.setProcessEnvironment(c().env);
+    p.start(QStringLiteral("env"),
+            QStringList{QStringLiteral("OMP_THREAD_LIMIT=1"), QStringLiteral("tesseract"), chemin,
+                        QStringLiteral("stdout")} +
+                options);
+    const bool lu = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const QString texte = QString::fromUtf8(p.readAllStandardOutput());
+    // Only a whole reading is kept: one cut short would be given again for a picture it never read.
+    if (lu)
+        lues.insert(cle, texte);
+    return texte;
+}
+
 QRect Parcours::lireMots(const QRect &zone, const QStringList &mots, const QString &langue)
 {
-    const QString chemin = c().racine.filePath(QStringLiteral("ocr.png"));
-    photo(QStringLiteral("attente")).copy(zone).scaled(zone.size() * 2).save(chemin);
-    // One thread: tesseract's spinning worker threads crawl on a machine whose cores are all busy.
-    const QString tsv =
-        c().lancer(QStringLiteral("env"),
-                   {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", langue, "tsv"}, 60000);
+    const QString tsv = lireImage(photo(QStringLiteral("attente")).copy(zone).scaled(zone.size() * 2),
+                                  {QStringLiteral("-l"), langue, QStringLiteral("tsv")});
     struct Mot {
         QString texte;
         QRect boite;

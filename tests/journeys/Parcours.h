@@ -195,6 +195,11 @@ protected:
     // Where the words `mots` follow each other on the screen inside `zone`, read by tesseract
     // (`langue` its language); an empty rectangle when they are not there.
     QRect lireMots(const QRect &zone, const QStringList &mots, const QString &langue = QStringLiteral("fra"));
+    // What tesseract reads in `image` with `options` (its arguments after the output's name). A
+    // picture read before with the same options gives that reading again without a second run:
+    // journeys wait for words by reading a screen that mostly has not changed since, and each
+    // reading costs seconds of a core.
+    static QString lireImage(const QImage &image, const QStringList &options);
 
     // The screen now, kept under build/artefacts/journeys/<nom>.png; the photos named
     // "attente", taken only to be looked at, in the cockpit's own folder.

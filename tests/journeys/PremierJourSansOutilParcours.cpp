@@ -144,16 +144,12 @@ TEST_F(PremierJourSansOutil, TheAboutBoxSpeaksTheInterfaceLanguage)
             !attendreImmobile(boite, QStringLiteral("the about box at rest")))
             return {};
         const QImage vue = photo(nom);
-        const QString chemin = c().racine.filePath(QStringLiteral("ocr-a-propos.png"));
-        vue.copy(boite)
-            .scaled(boite.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .save(chemin);
-        const QString lu =
-            c().lancer(QStringLiteral("env"),
-                       {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "eng+fra", "--psm", "11"},
-                       60000)
-                .simplified()
-                .toUpper();
+        const QString lu = lireImage(vue.copy(boite).scaled(boite.size() * 3, Qt::IgnoreAspectRatio,
+                                                            Qt::SmoothTransformation),
+                                     {QStringLiteral("-l"), QStringLiteral("eng+fra"),
+                                      QStringLiteral("--psm"), QStringLiteral("11")})
+                               .simplified()
+                               .toUpper();
         touches(QStringLiteral("Escape"));
         // The box gone and its modal shade with it: the menu bar takes clicks again.
         attendreQue([&] { return pixelsChanges(vue, photo(QStringLiteral("attente")), boite) > 2000; },

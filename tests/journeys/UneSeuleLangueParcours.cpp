@@ -33,16 +33,11 @@ protected:
     // The words tesseract reads in `zone`, upper-cased on one line.
     QString lu(const QRect &zone, const char *mise = "11")
     {
-        const QString chemin = c().racine.filePath(QStringLiteral("ocr-une-langue.png"));
-        photo(QStringLiteral("attente"))
-            .copy(zone)
-            .scaled(zone.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .save(chemin);
-        // One thread: tesseract's spinning workers crawl on a machine whose cores are all busy.
-        return c()
-            .lancer(QStringLiteral("env"),
-                    {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "eng+fra", "--psm", mise},
-                    60000)
+        return lireImage(photo(QStringLiteral("attente"))
+                             .copy(zone)
+                             .scaled(zone.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                         {QStringLiteral("-l"), QStringLiteral("eng+fra"), QStringLiteral("--psm"),
+                          QString::fromLatin1(mise)})
             .simplified()
             .toUpper();
     }

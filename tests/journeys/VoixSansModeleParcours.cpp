@@ -16,14 +16,10 @@ protected:
     // The words tesseract reads in `zone`, upper-cased, spaces dropped (small letters lose them).
     QString lu(const QImage &ecran, const QRect &zone)
     {
-        const QString chemin = c().racine.filePath(QStringLiteral("ocr-sans-modele.png"));
-        ecran.copy(zone)
-            .scaled(zone.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .save(chemin);
-        // One thread: tesseract's spinning workers crawl on a machine whose cores are all busy.
-        return c()
-            .lancer(QStringLiteral("env"),
-                    {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "fra", "--psm", "6"}, 60000)
+        return lireImage(
+                   ecran.copy(zone).scaled(zone.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                   {QStringLiteral("-l"), QStringLiteral("fra"), QStringLiteral("--psm"),
+                    QStringLiteral("6")})
             .toUpper()
             .remove(QRegularExpression(QStringLiteral("\\s")));
     }
