@@ -39,11 +39,10 @@ run: build
 	if [ "$$(id -u)" = 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi; \
 	exec $(BUILD)/bin/wexmoor
 
-# Journeys mostly wait on their cockpit: twice as many tests as jobs run at once, and one cockpit
-# more than jobs (the "cockpits" resource the journeys take): with as many as jobs, the journeys
-# left once the unit tests are done kept one of two cores idle.
+# Journeys mostly wait on their cockpit: twice as many tests as jobs run at once, but no more
+# cockpits than jobs (the "cockpits" resource the journeys take).
 test: build
-	@cd $(BUILD) && printf '{"version":{"major":1,"minor":0},"local":[{"cockpits":[{"id":"0","slots":%d}]}]}\n' $$(( $(JOBS) + 1 )) > cockpits.json && \
+	@cd $(BUILD) && printf '{"version":{"major":1,"minor":0},"local":[{"cockpits":[{"id":"0","slots":%d}]}]}\n' $(JOBS) > cockpits.json && \
 	  ctest --output-on-failure -j $$(( 2 * $(JOBS) )) --resource-spec-file cockpits.json
 
 # Every bench, whatever the one before gave, then the list of those whose goal is not met.
