@@ -77,7 +77,13 @@ protected:
     }
     bool historiqueDit(const QString &ligne)
     {
-        return attendreQue([&] { return c().historique().join(u'\n').contains(ligne); }, QStringLiteral("« ") + ligne + " »");
+        if (attendreQue([&] { return c().historique().join(u'\n').contains(ligne); },
+                        QStringLiteral("« ") + ligne + " »"))
+            return true;
+        // What the history says instead tells a slow step from a wrong one.
+        const QStringList lignes = c().historique();
+        ADD_FAILURE() << "the history's newest lines:\n" << lignes.mid(0, 8).join(u'\n').toStdString();
+        return false;
     }
 
     // The canvas under the menu bar, above the console.

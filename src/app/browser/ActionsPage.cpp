@@ -10,7 +10,12 @@
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 
+#include <QCoroSignal>
+#include <QDeadlineTimer>
 #include <QPointer>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -180,6 +185,15 @@ void ActionsPage::readCurrentPage(const QString &request)
 QCoro::Task<void> ActionsPage::lire(QString request, QString host)
 {
     QPointer<ActionsPage> moi(this);
+    // A page still loading has no text yet: asked right after it was opened, the reading waits
+    // for the load (a while at most) rather than find it empty.
+    const QDeadlineTimer limite(attenteChargementMs);
+    while (BrancherNavigateur::browser(m_app).isLoading() && !limite.hasExpired()) {
+        co_await qCoro(&BrancherNavigateur::browser(m_app), &BrowserStore::navigationChanged,
+                       std::chrono::milliseconds(std::max<qint64>(1, limite.remainingTime())));
+        if (!moi)
+            co_return;
+    }
     const QString texte = co_await BrancherNavigateur::browser(m_app).pageText(limiteTexte);
     if (!moi)
         co_return;

@@ -29,6 +29,7 @@ class ActionsPage : public QObject {
 public:
     static constexpr int limiteTexte = 20000;
     static constexpr int limiteExtrait = 1200;
+    static constexpr int attenteChargementMs = 15000;
 
     static ActionsPage &de(AppState &app);
 
