@@ -19,6 +19,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
@@ -353,6 +355,57 @@ TEST_F(BarreVoix, TheMicrophoneGlowsInItsColourAndItsBadgeCastsAShadow)
 // What follows a capture starting or ending comes by a fade, not a jump: the microphone's
 // symbol and the waveform take each other's place, the ripples come and go. So does the zen chip
 // with zen mode.
+// The engine never raises its conversation flag itself: a stand-in holding it raised shows what
+// the button draws while a hands-free conversation goes on.
+TEST_F(BarreVoix, AHandsFreeConversationBreathesARingBehindTheMicrophone)
+{
+    QQuickItem *micro = element("micButton");
+    ASSERT_NE(micro, nullptr);
+    QQmlComponent composant(qmlEngine(micro));
+    composant.setData("import QtQuick\nQtObject { property bool conversationActive: true; "
+                      "property bool isRecording: false; property bool available: true }",
+                      QUrl());
+    const std::unique_ptr<QObject> conversation(composant.create());
+    ASSERT_NE(conversation, nullptr) << composant.errorString().toStdString();
+    QObject *moteur = micro->property("voix").value<QObject *>();
+    micro->setProperty("voix", QVariant::fromValue(conversation.get()));
+    const auto retour = qScopeGuard([&] { micro->setProperty("voix", QVariant::fromValue(moteur)); });
+    QQuickItem *halo = wxtest::trouver(micro, QStringLiteral("haloConversation"));
+    ASSERT_NE(halo, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] { return halo->isVisible(); }));
+    EXPECT_EQ(halo->size(), QSizeF(62, 62));
+    EXPECT_EQ(halo->property("border").value<QObject *>()->property("width").toReal(), 3);
+    for (QQuickItem *autre : micro->childItems()) {
+        if (autre != halo) {
+            EXPECT_GT(autre->z(), halo->z()) << autre->objectName().toStdString() << ": the halo lies behind";
+        }
+    }
+    qreal bas = 1, haut = 0;
+    wxtest::attendre(
+        [&] {
+            bas = std::min(bas, halo->opacity());
+            haut = std::max(haut, halo->opacity());
+            return haut - bas > 0.3;
+        },
+        5000);
+    EXPECT_GE(bas, 0.35 - 1e-6);
+    EXPECT_LE(haut, 0.70 + 1e-6);
+    EXPECT_GT(haut - bas, 0.3) << "it breathes between 0.35 and 0.70";
+    {
+        MouvementReduit::simuler(true);
+        const auto fin = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+        EXPECT_TRUE(wxtest::attendre([&] { return qFuzzyCompare(halo->opacity(), 0.5); }))
+            << "steady with less motion";
+    }
+    app->apparence().setZenMode(true);
+    EXPECT_TRUE(wxtest::attendre([&] { return !halo->isVisible(); })) << "no halo in zen mode";
+    app->apparence().setZenMode(false);
+    ASSERT_TRUE(wxtest::attendre([&] { return halo->isVisible(); }));
+    conversation->setProperty("conversationActive", false);
+    EXPECT_TRUE(wxtest::attendre([&] { return !halo->isVisible(); }))
+        << "the conversation over, the halo goes";
+}
+
 TEST_F(BarreVoix, TheMicrophoneAndTheZenChipComeAndGoByAFade)
 {
     QQuickItem *micro = element("micButton");

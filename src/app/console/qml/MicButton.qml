@@ -26,6 +26,31 @@ Item {
         onTriggered: micro.temps = OutilsCartes.secondes()
     }
 
+    // A hands-free conversation in progress: a ring behind everything else, breathing on its own
+    // clock whether or not the engine also records (steady with reduced motion).
+    Rectangle {
+        id: haloConversation
+        objectName: "haloConversation"
+        readonly property bool montre: micro.voix !== null && micro.voix.conversationActive && !micro.zen
+        visible: montre
+        z: -2
+        anchors.centerIn: parent
+        width: 62; height: 62; radius: 31
+        color: "transparent"
+        border.width: 3
+        border.color: PaletteCartes.orchestrator
+        opacity: micro.mouvementReduit ? 0.5 : souffle
+        property real souffle: 0.525
+        // 0.35 + 0.35 × (0.5 + 0.5 × sin 3t): a half period of sine easing each way is that sine.
+        SequentialAnimation on souffle {
+            running: haloConversation.montre && !micro.mouvementReduit
+            loops: Animation.Infinite
+            NumberAnimation { from: 0.525; to: 0.70; duration: 524; easing.type: Easing.OutSine }
+            NumberAnimation { from: 0.70; to: 0.35; duration: 1047; easing.type: Easing.InOutSine }
+            NumberAnimation { from: 0.35; to: 0.525; duration: 524; easing.type: Easing.InSine }
+        }
+    }
+
     // The static ring (reduced motion) or the three ripples.
     Rectangle {
         objectName: "anneauMicro"
