@@ -185,18 +185,24 @@ void ActionsPage::readCurrentPage(const QString &request)
 QCoro::Task<void> ActionsPage::lire(QString request, QString host)
 {
     QPointer<ActionsPage> moi(this);
-    // A page still loading has no text yet: asked right after it was opened, the reading waits
-    // for the load (a while at most) rather than find it empty.
-    const QDeadlineTimer limite(attenteChargementMs);
-    while (BrancherNavigateur::browser(m_app).isLoading() && !limite.hasExpired()) {
-        co_await qCoro(&BrancherNavigateur::browser(m_app), &BrowserStore::navigationChanged,
-                       std::chrono::milliseconds(std::max<qint64>(1, limite.remainingTime())));
+    QString texte = co_await BrancherNavigateur::browser(m_app).pageText(limiteTexte);
+    if (!moi)
+        co_return;
+    // Asked right after it was opened, a page still loading has no text yet: it is read again
+    // once its load has ended (a while at most). A page that does not answer is said at once.
+    if (texte.isEmpty() && !BrancherNavigateur::browser(m_app).pageBloquee() &&
+        BrancherNavigateur::browser(m_app).isLoading()) {
+        const QDeadlineTimer limite(attenteChargementMs);
+        while (BrancherNavigateur::browser(m_app).isLoading() && !limite.hasExpired()) {
+            co_await qCoro(&BrancherNavigateur::browser(m_app), &BrowserStore::navigationChanged,
+                           std::chrono::milliseconds(std::max<qint64>(1, limite.remainingTime())));
+            if (!moi)
+                co_return;
+        }
+        texte = co_await BrancherNavigateur::browser(m_app).pageText(limiteTexte);
         if (!moi)
             co_return;
     }
-    const QString texte = co_await BrancherNavigateur::browser(m_app).pageText(limiteTexte);
-    if (!moi)
-        co_return;
     if (texte.isEmpty() && BrancherNavigateur::browser(m_app).pageBloquee()) {
         m_app.addHistory(QStringLiteral("✕"), BrowserStore::phrasePageBloquee());
         m_app.say(BrowserStore::phrasePageBloquee());
