@@ -9,8 +9,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QScreen>
 
 #include <cmath>
@@ -183,16 +181,12 @@ void ThinkingOrb::armer()
     // At the pace of the shared clock or slower, its frames fall on that clock's ticks, those
     // the working cards draw on: the window draws one frame for the orb and the cards together.
     // Under the software renderer, on the ticks they draw on there.
-    const QQuickWindow *fenetre = window();
-    const bool logiciel = fenetre && fenetre->rendererInterface() &&
-                          fenetre->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
-    if (ms < 0.9 * Cadence::periodeMs && !logiciel) {
+    const int pas = Cadence::ticsPour(this);
+    if (ms < 0.9 * Cadence::periodeMs && pas == 1) {
         m_horloge.start(std::max(1, int(std::round(ms))));
         return;
     }
-    int tics = std::max(1, int(std::lround(ms / Cadence::periodeMs)));
-    if (logiciel)
-        tics = (tics + Cadence::ticsLogiciel - 1) / Cadence::ticsLogiciel * Cadence::ticsLogiciel;
+    const int tics = (std::max(1, int(std::lround(ms / Cadence::periodeMs))) + pas - 1) / pas * pas;
     m_horloge.start(Cadence::avantLeTic(ChronoPerf::maintenant(), tics));
 }
 

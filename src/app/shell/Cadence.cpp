@@ -90,12 +90,16 @@ void Battement::setRunning(bool running)
     suivant();
 }
 
-int Battement::toutesLes() const
+int Cadence::ticsPour(const QQuickItem *element)
 {
-    const auto *element = qobject_cast<const QQuickItem *>(parent());
     const QQuickWindow *fenetre = element ? element->window() : nullptr;
     const QSGRendererInterface *rendu = fenetre ? fenetre->rendererInterface() : nullptr;
-    return rendu && rendu->graphicsApi() == QSGRendererInterface::Software ? Cadence::ticsLogiciel : 1;
+    return rendu && rendu->graphicsApi() == QSGRendererInterface::Software ? ticsLogiciel : 1;
+}
+
+int Battement::toutesLes() const
+{
+    return Cadence::ticsPour(qobject_cast<const QQuickItem *>(parent()));
 }
 
 void Battement::suivant()

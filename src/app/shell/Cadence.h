@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+class QQuickItem;
+
 // One clock for what redraws on its own, unasked by the user: a terminal's flood of output, a
 // working tile's comet. Whatever asks within one period is done at the same tick, so the window
 // draws one frame for all of them rather than one for each, out of step. The ticks fall on a grid
@@ -20,6 +22,9 @@ public:
     // Under the software renderer each frame costs the CPU the pixels it changes: what redraws on
     // its own does so at every second tick, about 15 a second, all on the same ticks.
     static constexpr int ticsLogiciel = 2;
+    // The ticks between two frames of what `element` redraws on its own: `ticsLogiciel` when its
+    // window is drawn by the software renderer, else 1.
+    static int ticsPour(const QQuickItem *element);
 
     static Cadence &partagee();
 
