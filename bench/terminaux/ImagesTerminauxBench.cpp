@@ -12,6 +12,7 @@
 #include "platform/ChoixRendu.h"
 #include "shell/AppDelegate.h"
 #include "state/AppState.h"
+#include "state/HudStore.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/SurfaceTerminal.h"
 #include "terminals/TerminauxStore.h"
@@ -46,8 +47,16 @@ bool tousAnimes(const AppState &app, QSet<QString> &vus)
 
 std::optional<banc::Mesure> ouvrirEtMesurer(QQuickWindow *fenetre, AppState &app, int total)
 {
-    while (app.terminaux().sessions().size() < total)
+    while (app.terminaux().sessions().size() < total) {
+        const qsizetype avant = app.terminaux().sessions().size();
         RaccourcisCanvas::nouveauTerminalAuClavier(app);
+        // A refused opening only says why in a toast: asking again would loop for ever.
+        if (app.terminaux().sessions().size() == avant) {
+            std::fprintf(stderr, "the cockpit opened no terminal: %s\n",
+                         qPrintable(app.hud().toast().value_or(QString())));
+            return std::nullopt;
+        }
+    }
     // Starts are let through a few at a time: give them time, then let the layout settle.
     QDeadlineTimer limite(120'000);
     QSet<QString> vus;
