@@ -184,18 +184,19 @@ std::shared_ptr<const Gabarit> construireGabarit(double l, double h, double rayo
     for (int x = 0; x < lf; ++x)
         flouLigne(ombre.data() + x, hf, lf, flou, tampon);
 
-    // Past the stroke and the blur's reach, nothing: the strips hold the rest. The sides run the
-    // whole height, so they hold the corners' arcs and the glow inside them, which lie nearer a
-    // side than the straight edges' reach; the top and bottom, between them, only that reach.
+    // Past the stroke and the blur's reach, nothing: the strips hold the rest. The corners'
+    // arcs reach further in than the straight edges.
+    const double r = std::max(0.0, std::min({rayon, l / 2, h / 2}) - 1);
     const int portee = 3 * flou + 2;
     const int dx = int(std::ceil((margeHalo + 2) * sx)) + portee;
     const int dy = int(std::ceil((margeHalo + 2) * sy)) + portee;
+    const int coinY = int(std::ceil((margeHalo + 1 + r) * sy)) + portee + 1;
     const int W = taille.width(), H = taille.height();
+    const int haut = std::min({std::max(dy, coinY), H / 2 + 1, H});
+    const int bas = std::max(haut, H - std::max(dy, coinY));
     const int gauche = std::min(dx, W / 2 + 1), droite = std::max(gauche, W - dx);
-    const int haut = std::min(dy, H / 2 + 1), bas = std::max(haut, H - dy);
-    const QRect zones[4] = {QRect(gauche, 0, droite - gauche, haut),
-                            QRect(gauche, bas, droite - gauche, H - bas), QRect(0, 0, gauche, H),
-                            QRect(droite, 0, W - droite, H)};
+    const QRect zones[4] = {QRect(0, 0, W, haut), QRect(0, bas, W, H - bas),
+                            QRect(0, haut, gauche, bas - haut), QRect(droite, haut, W - droite, bas - haut)};
     const double cx = W / 2.0, cy = H / 2.0;
     for (int i = 0; i < 4; ++i) {
         Gabarit::Bande &b = g->bandes[size_t(i)];
@@ -354,21 +355,23 @@ const Peinture &peinture(const std::shared_ptr<const Gabarit> &g, const QColor &
     return recents.back().second;
 }
 
-// One strip along the border, drawn by the software renderer's painter. Each strip is a node
-// of its own, its rectangle its repaint area: a new phase repaints the four thin strips, not
-// the header and frame of the card between them.
-class NoeudBande : public QSGRenderNode {
+// The four strips, drawn by the software renderer's painter. What it repaints for them is one
+// rectangle, the comet's whole frame: the strips' own four made of each card a patchwork, every
+// node beneath then drawn piece by piece, and sixteen busy cards took longer a frame.
+class NoeudComete : public QSGRenderNode {
 public:
-    void poser(QQuickWindow *fenetre, const QImage &image, const QRectF &zone)
+    void poser(QQuickWindow *fenetre, const std::array<QImage, 4> &images, const std::array<QRectF, 4> &zones,
+               const QRectF &cadre)
     {
         m_fenetre = fenetre;
-        m_image = image;
-        m_zone = zone;
+        m_images = images;
+        m_zones = zones;
+        m_cadre = cadre;
         markDirty(QSGNode::DirtyMaterial);
     }
     void render(const RenderState *etat) override
     {
-        if (!m_fenetre || m_image.isNull())
+        if (!m_fenetre)
             return;
         auto *p = static_cast<QPainter *>(
             m_fenetre->rendererInterface()->getResource(m_fenetre, QSGRendererInterface::PainterResource));
@@ -383,43 +386,52 @@ public:
         // whose waking costs more than the copy. So one rectangle of the clip at a time.
         const QRegion *coupe = etat->clipRegion();
         if (!coupe || coupe->isEmpty()) {
-            peindre(p, t);
+            peindre(p, t, QRectF());
         } else {
             for (const QRect &r : *coupe) {
                 p->setClipRect(r);
-                peindre(p, t);
+                peindre(p, t, r);
             }
         }
         p->restore();
     }
     StateFlags changedStates() const override { return {}; }
     RenderingFlags flags() const override { return BoundedRectRendering; }
-    QRectF rect() const override { return m_zone; }
+    QRectF rect() const override { return m_cadre; }
 
 private:
-    void peindre(QPainter *p, const QTransform &t) const
+    // The strips that reach into `dans` (anywhere when empty).
+    void peindre(QPainter *p, const QTransform &t, const QRectF &dans) const
     {
-        const QRectF cible = t.mapRect(m_zone);
-        const QSizeF vue = m_image.deviceIndependentSize();
-        const double dpr = m_image.devicePixelRatio();
-        // Painted at the size it is shown (its pixels were made for this scale, the size
-        // rounded to whole pixels): a plain copy. Between a zoom and the comet's next tick
-        // it is stretched.
-        if (t.type() <= QTransform::TxScale && std::abs(cible.width() - vue.width()) < 1 / dpr &&
-            std::abs(cible.height() - vue.height()) < 1 / dpr) {
-            p->setTransform(QTransform());
-            p->drawImage(QPointF(std::round(cible.x() * dpr) / dpr, std::round(cible.y() * dpr) / dpr),
-                         m_image);
-        } else {
-            p->setTransform(t);
-            p->setRenderHint(QPainter::SmoothPixmapTransform);
-            p->drawImage(m_zone, m_image);
+        for (size_t i = 0; i < 4; ++i) {
+            const QImage &image = m_images[i];
+            if (image.isNull())
+                continue;
+            const QRectF cible = t.mapRect(m_zones[i]);
+            if (!dans.isEmpty() && !cible.intersects(dans))
+                continue;
+            const QSizeF vue = image.deviceIndependentSize();
+            const double dpr = image.devicePixelRatio();
+            // Painted at the size it is shown (its pixels were made for this scale, the size
+            // rounded to whole pixels): a plain copy. Between a zoom and the comet's next tick
+            // it is stretched.
+            if (t.type() <= QTransform::TxScale && std::abs(cible.width() - vue.width()) < 1 / dpr &&
+                std::abs(cible.height() - vue.height()) < 1 / dpr) {
+                p->setTransform(QTransform());
+                p->drawImage(QPointF(std::round(cible.x() * dpr) / dpr, std::round(cible.y() * dpr) / dpr),
+                             image);
+            } else {
+                p->setTransform(t);
+                p->setRenderHint(QPainter::SmoothPixmapTransform);
+                p->drawImage(m_zones[i], image);
+            }
         }
     }
 
     QQuickWindow *m_fenetre = nullptr;
-    QImage m_image;
-    QRectF m_zone;
+    std::array<QImage, 4> m_images;
+    std::array<QRectF, 4> m_zones;
+    QRectF m_cadre;
 };
 
 QSGNode *noeudLogiciel(QSGNode *ancien, QQuickItem *item, const QColor &accent, double rayon, double phase)
@@ -433,25 +445,19 @@ QSGNode *noeudLogiciel(QSGNode *ancien, QQuickItem *item, const QColor &accent, 
         delete ancien;
         return nullptr;
     }
-    QSGNode *racine = ancien;
-    if (!racine) {
-        racine = new QSGNode;
-        for (int i = 0; i < 4; ++i) {
-            racine->appendChildNode(new NoeudBande);
-            racine->lastChild()->setFlag(QSGNode::OwnedByParent);
-        }
-    }
+    auto *noeud = static_cast<NoeudComete *>(ancien);
+    if (!noeud)
+        noeud = new NoeudComete;
     const auto g = gabarit(l, h, rayon, ex, ey);
     const Peinture &pe = peinture(g, accent, phase, dpr);
     const double sx = g->taille.width() / (l + 2 * margeHalo), sy = g->taille.height() / (h + 2 * margeHalo);
-    QSGNode *enfant = racine->firstChild();
-    for (size_t i = 0; i < 4; ++i, enfant = enfant->nextSibling()) {
+    std::array<QRectF, 4> zones;
+    for (size_t i = 0; i < 4; ++i) {
         const QRect z = g->bandes[i].zone;
-        static_cast<NoeudBande *>(enfant)->poser(
-            w, pe.images[i],
-            QRectF(z.x() / sx - margeHalo, z.y() / sy - margeHalo, z.width() / sx, z.height() / sy));
+        zones[i] = QRectF(z.x() / sx - margeHalo, z.y() / sy - margeHalo, z.width() / sx, z.height() / sy);
     }
-    return racine;
+    noeud->poser(w, pe.images, zones, QRectF(-margeHalo, -margeHalo, l + 2 * margeHalo, h + 2 * margeHalo));
+    return noeud;
 }
 
 } // namespace

@@ -10,14 +10,12 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QSGRenderNode>
 #include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -81,32 +79,6 @@ Rectangle {
     }
 }
 )";
-
-// Counts the frames that draw it again: the software renderer draws a node again whenever a
-// change above or under it reaches its rectangle.
-class Sonde : public QQuickItem {
-public:
-    Sonde() { setFlag(ItemHasContents, true); }
-    std::atomic<int> dessins{0};
-
-protected:
-    QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *) override
-    {
-        struct Noeud : QSGRenderNode {
-            std::atomic<int> *compte = nullptr;
-            QRectF cadre;
-            void render(const RenderState *) override { ++*compte; }
-            StateFlags changedStates() const override { return {}; }
-            RenderingFlags flags() const override { return BoundedRectRendering; }
-            QRectF rect() const override { return cadre; }
-        };
-        auto *n = ancien ? static_cast<Noeud *>(ancien) : new Noeud;
-        n->compte = &dessins;
-        n->cadre = QRectF(0, 0, width(), height());
-        n->markDirty(QSGNode::DirtyMaterial);
-        return n;
-    }
-};
 
 class CometeLogicielle : public ::testing::Test {
 protected:
@@ -247,46 +219,6 @@ TEST_F(CometeLogicielle, TheLightAndTheGlyphMoveOnlyOnTheTicksOutputIsDrawnOn)
             SCOPED_TRACE(testing::Message() << (i == 0 ? "comet" : "glyph") << " tick " << k);
             EXPECT_EQ((tics[i][k] + p / 2) / p % Cadence::ticsLogiciel, 0u);
         }
-}
-
-// A tick of the light repaints the thin strips it lights, not what the card shows between
-// them (its header's texts, its frame), and the light still reaches every edge.
-TEST_F(CometeLogicielle, ATickRepaintsTheBorderNotWhatLiesInside)
-{
-    QQuickItem *comete = wxtest::trouver(racine.get(), QStringLiteral("comete"));
-    struct Cas {
-        const char *ou;
-        QRectF cadre;
-        bool repeinte;
-    };
-    const Cas cas[] = {
-        {"the middle", {60, 60, 180, 80}, false}, {"under the top edge's middle", {100, 20, 100, 10}, false},
-        {"the top edge", {100, 0, 100, 4}, true}, {"the bottom edge", {100, 196, 100, 4}, true},
-        {"the left edge", {0, 90, 4, 20}, true},  {"the right edge", {296, 90, 4, 20}, true}};
-    std::vector<std::unique_ptr<Sonde>> sondes;
-    for (const Cas &c : cas) {
-        sondes.push_back(std::make_unique<Sonde>());
-        Sonde *s = sondes.back().get();
-        s->setParentItem(comete->parentItem());
-        s->stackBefore(comete);
-        s->setPosition(c.cadre.topLeft());
-        s->setSize(c.cadre.size());
-    }
-    const auto image = [&] {
-        QSignalSpy faite(&vue, &QQuickWindow::frameSwapped);
-        vue.update();
-        return wxtest::attendre([&] { return !faite.isEmpty(); });
-    };
-    ASSERT_TRUE(image());
-    for (double phase : {0.2, 0.45, 0.7}) {
-        for (auto &s : sondes)
-            s->dessins = 0;
-        QSignalSpy faite(&vue, &QQuickWindow::frameSwapped);
-        peinte->setProperty("phase", phase);
-        ASSERT_TRUE(wxtest::attendre([&] { return !faite.isEmpty(); }));
-        for (size_t i = 0; i < std::size(cas); ++i)
-            EXPECT_EQ(sondes[i]->dessins > 0, cas[i].repeinte) << cas[i].ou << " at phase " << phase;
-    }
 }
 
 } // namespace
