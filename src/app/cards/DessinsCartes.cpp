@@ -1,5 +1,7 @@
 #include "cards/DessinsCartes.h"
 
+#include "canvas/NoeudImageLogiciel.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -808,65 +810,6 @@ QImage ombreEtiree(const CleOmbreEtiree &cle)
     return image;
 }
 
-class NoeudOmbreLogicielle : public QSGRenderNode {
-public:
-    void poser(QQuickWindow *fenetre, const QImage &image, const QRectF &cadre)
-    {
-        m_fenetre = fenetre;
-        m_image = image;
-        m_cadre = cadre;
-        markDirty(QSGNode::DirtyMaterial);
-    }
-    void render(const RenderState *etat) override
-    {
-        if (!m_fenetre || m_image.isNull())
-            return;
-        auto *p = static_cast<QPainter *>(
-            m_fenetre->rendererInterface()->getResource(m_fenetre, QSGRendererInterface::PainterResource));
-        if (!p)
-            return;
-        p->save();
-        p->resetTransform();
-        p->setOpacity(inheritedOpacity());
-        const QTransform t = matrix()->toTransform();
-        // One rectangle of the repaint area at a time: under a clip of one rectangle the raster
-        // engine copies the picture straight, on this thread.
-        const QRegion *coupe = etat->clipRegion();
-        if (!coupe || coupe->isEmpty()) {
-            peindre(p, t);
-        } else {
-            for (const QRect &r : *coupe) {
-                p->setClipRect(r);
-                peindre(p, t);
-            }
-        }
-        p->restore();
-    }
-    StateFlags changedStates() const override { return {}; }
-    RenderingFlags flags() const override { return BoundedRectRendering; }
-    QRectF rect() const override { return m_cadre; }
-
-private:
-    void peindre(QPainter *p, const QTransform &t) const
-    {
-        const QRectF cible = t.mapRect(m_cadre);
-        const double dpr = m_fenetre->effectiveDevicePixelRatio();
-        if (t.type() <= QTransform::TxScale && std::abs(cible.width() * dpr - m_image.width()) < 1 &&
-            std::abs(cible.height() * dpr - m_image.height()) < 1) {
-            p->setTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
-            p->drawImage(QPointF(std::round(cible.x() * dpr), std::round(cible.y() * dpr)), m_image);
-        } else {
-            p->setTransform(t);
-            p->setRenderHint(QPainter::SmoothPixmapTransform);
-            p->drawImage(m_cadre, m_image);
-        }
-    }
-
-    QQuickWindow *m_fenetre = nullptr;
-    QImage m_image;
-    QRectF m_cadre;
-};
-
 } // namespace
 
 QSGNode *OmbreLogicielle::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
@@ -878,7 +821,7 @@ QSGNode *OmbreLogicielle::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *
         m_peinte = QSizeF();
         return nullptr;
     }
-    auto *noeud = ancien ? static_cast<NoeudOmbreLogicielle *>(ancien) : new NoeudOmbreLogicielle;
+    auto *noeud = ancien ? static_cast<NoeudImageLogiciel *>(ancien) : new NoeudImageLogiciel;
     m_peinte = taille;
     noeud->poser(w, ombreEtiree({taille, m_couleur.rgba(), m_flou, m_coins, size()}),
                  QRectF(0, 0, width(), height()));
