@@ -148,7 +148,7 @@ QCoro::Task<Sortie> executer(QString id, std::optional<QString> executable, QStr
     ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()), QStringLiteral("outil"),
                           QStringLiteral("cli:") + id + QStringLiteral(" démarrée"), id},
                          chantier.journal());
-    const LimitesBac limites = LimitesBac::agent();
+    const LimitesBac &limites = cadre.limites;
     const std::unique_ptr<GroupeBac> groupe = GroupeBac::creer(limites.processus, limites.memoireTotale);
     CLIRunner::Bornes bornes{limites.sortie, groupe ? groupe->procs() : QList<QByteArray>()};
     auto lancement =

@@ -4,6 +4,7 @@
 #include "brains/CLIRunner.h"
 #include "forge/ForgeBac.h"
 #include "forge/ForgeChantier.h"
+#include "forge/LimitesBac.h"
 
 #include <QMap>
 #include <QString>
@@ -32,6 +33,7 @@ struct Cadre {
     QString runtime;      // XDG_RUNTIME_DIR, when set
     QString lanceur = ForgeBac::lanceurParDefaut;
     QMap<QString, QString> environnement;
+    LimitesBac limites = LimitesBac::agent();
     // This process's: its home, runtime folder, door folder and environment.
     static Cadre courant(const QString &dossierEtat);
 };

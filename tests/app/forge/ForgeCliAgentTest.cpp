@@ -198,21 +198,27 @@ print("fait")
 }
 
 // An agent tool and all it runs stay under the agent's caps: a fork bomb or a memory hog of one
-// of its tools stops at its cap, with the sentence in the journal and in the run's words.
+// of its tools stops at its cap, with the sentence in the journal and in the run's words. The
+// memory cap is lowered here: reaching the agent's 8 GiB would take that much of the machine's.
 TEST_F(Agent, AnAgentsForkBombAndMemoryHogStopAtTheirCaps)
 {
     const wxtest::EnFrancais francais;
     const struct {
         const char *nom;
         const char *corps;
+        qint64 memoire;
         QString phrase;
     } cas[] = {
-        {"fork bomb", "import time\nwhile True:\n    if os.fork() == 0:\n        time.sleep(60)\n        os._exit(0)\n",
+        {"fork bomb",
+         "import time\nwhile True:\n    if os.fork() == 0:\n        time.sleep(60)\n        os._exit(0)\n",
+         LimitesBac::agent().memoire,
          u8("Plus de 512 processus à la fois : le bac à sable a refusé d'en créer d'autres.")},
-        {"memory hog", "a = []\nwhile True:\n    a.append(bytearray(256 << 20))\n",
-         u8("Plus de 8 Gio de mémoire demandés : le bac à sable a refusé l'allocation.")},
+        {"memory hog", "a = []\nwhile True:\n    a.append(bytearray(64 << 20))\n", qint64(512) << 20,
+         u8("Plus de 512 Mio de mémoire demandés : le bac à sable a refusé l'allocation.")},
     };
     for (const auto &k : cas) {
+        // The run's whole cap stays the agent's, above the process's: the process's is the one met.
+        cadre.limites.memoire = k.memoire;
         const qsizetype avant = journal().size();
         const QString claude = outil("claude", k.corps);
         const ForgeCliAgent::Sortie s = QCoro::waitFor(ForgeCliAgent::executer("claude", claude, "m", c, 60, cadre));
