@@ -80,23 +80,48 @@ for c in sys.argv[4:]:
     cockpits.append({"nom": nom, "port": int(port), "jeton": jeton, "pid": int(pid),
                      "postit": [], "etat": [], "echecs": 0})
 
+# Each call, when POSTITS_JOURNAL names a file: one JSON line (start, cockpit, verb, ms, ok).
+journal = open(os.environ["POSTITS_JOURNAL"], "w", buffering=1) if os.environ.get("POSTITS_JOURNAL") else None
+
 def appel(c, corps):
     donnees = json.dumps(corps).encode()
     requete = (f"POST /action HTTP/1.1\r\nHost: 127.0.0.1:{c['port']}\r\nAuthorization: Bearer {c['jeton']}\r\n"
                f"Content-Type: application/json\r\nContent-Length: {len(donnees)}\r\nConnection: close\r\n\r\n").encode() + donnees
     t0 = time.monotonic()
-    with socket.create_connection(("127.0.0.1", c["port"]), timeout=30) as s:
-        s.sendall(requete)
-        recu = b""
-        while True:
-            bloc = s.recv(65536)
-            if not bloc:
-                break
-            recu += bloc
+    recu = b""
+    # A call unanswered in 30 s is a failure of that cockpit, counted, not the end of the run.
+    try:
+        with socket.create_connection(("127.0.0.1", c["port"]), timeout=30) as s:
+            s.sendall(requete)
+            while True:
+                bloc = s.recv(65536)
+                if not bloc:
+                    break
+                recu += bloc
+    except OSError:
+        pass
     duree = (time.monotonic() - t0) * 1000
     corps_reponse = recu.split(b"\r\n\r\n", 1)[-1]
-    ok = recu.startswith(b"HTTP/1.1 200") and json.loads(corps_reponse or b"{}").get("ok", False)
+    try:
+        ok = recu.startswith(b"HTTP/1.1 200") and json.loads(corps_reponse or b"{}").get("ok", False)
+    except ValueError:
+        ok = False
+    if journal:
+        journal.write(json.dumps({"t": round(t0 - debut, 3), "c": c["nom"], "a": corps["action"],
+                                  "ms": round(duree, 2), "ok": ok}) + "\n")
     return duree, ok
+
+def bloque_memoire():
+    # The host's time with every task stalled on memory (µs): a host that thrashes stalls both
+    # cockpits and this client alike, which no cockpit's figure should be read without.
+    try:
+        with open("/proc/pressure/memory") as f:
+            for ligne in f:
+                if ligne.startswith("full"):
+                    return int(ligne.rsplit("total=", 1)[1])
+    except OSError:
+        pass
+    return 0
 
 def rss(pid):
     with open(f"/proc/{pid}/status") as f:
@@ -115,10 +140,13 @@ for c in cockpits:
 
 fini = threading.Event()
 def etats():
-    # One `etat` a second to each cockpit, in turn.
+    # One `etat` a second to each cockpit, the first one asked swapping each second: the one
+    # asked second waits behind the first's call.
     prochaine = time.monotonic()
+    tour = 0
     while not fini.is_set():
-        for c in cockpits:
+        tour += 1
+        for c in (cockpits if tour % 2 else cockpits[::-1]):
             d, ok = appel(c, {"action": "etat"})
             c["etat"].append((time.monotonic() - debut, d))
             c["echecs"] += not ok
@@ -126,6 +154,7 @@ def etats():
         fini.wait(max(prochaine - time.monotonic(), 0))
 
 debut = time.monotonic()
+memoire0 = bloque_memoire()
 fil = threading.Thread(target=etats)
 fil.start()
 # The post-its at the rate asked, the two cockpits in turn, the first one swapping each time.
@@ -140,6 +169,7 @@ for i in range(nombre):
 fini.set()
 fil.join()
 duree = time.monotonic() - debut
+bloque = (bloque_memoire() - memoire0) / 1e6
 time.sleep(5)
 for c in cockpits:
     c["rss1"] = rss(c["pid"])
@@ -159,7 +189,8 @@ def p(valeurs, q):
     return v[min(len(v) - 1, int(q * len(v)))] if v else float("nan")
 
 fenetre = min(300, duree / 2)
-print(f"{nombre} post-its at {rythme:g}/s over {duree:.0f} s, four agents printing 200 lines/s each")
+print(f"{nombre} post-its at {rythme:g}/s over {duree:.0f} s, four agents printing 200 lines/s each; "
+      f"the host stalled on memory {bloque:.1f} s meanwhile")
 verdicts = []
 for c in cockpits:
     premiers = [d for t, d in c["postit"] if t < 60]

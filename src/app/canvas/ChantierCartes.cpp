@@ -122,6 +122,14 @@ void ChantierCartes::empiler(QQuickItem *chargeur, QQuickItem *voisin, bool dess
         chargeur->stackAfter(voisin);
 }
 
+QRectF ChantierCartes::cadre(const QString &noeudId) const
+{
+    const auto it = m_noeuds.constFind(noeudId);
+    if (it == m_noeuds.cend() || (it->forme != Forme::vignette && it->forme != Forme::pastille))
+        return {};
+    return it->cadre;
+}
+
 int ChantierCartes::nombre(const QString &forme) const
 {
     return int(std::count_if(m_noeuds.cbegin(), m_noeuds.cend(),
@@ -251,10 +259,11 @@ void ChantierCartes::appliquer(Noeud &n, Forme forme, const QRectF &cadre)
     const bool face = forme == Forme::vignette || forme == Forme::pastille;
     const bool nouvelleForme = forme != n.forme;
     const bool taille = cadre.size() != n.cadre.size();
-    if (face && cadre != n.cadre) {
+    // Kept here, not written to the loader: a rectangle written to a QML property is a new
+    // object on the script heap, and thousands of faces moving at each added note made the
+    // script engine collect its garbage every few seconds, holding the thread for tens of ms.
+    if (face)
         n.cadre = cadre;
-        n.chargeur->setProperty("cadre", cadre);
-    }
     if (nouvelleForme) {
         n.forme = forme;
         n.chargeur->setProperty("forme", versTexte(int(forme)));

@@ -52,13 +52,15 @@ public:
     void setEchelle(double echelle);
 
     // A loader standing for the node `noeudId`: the builder sets its `forme` ("", "vignette",
-    // "pastille" or "carte") in its turn, and for a face its `cadre` (the node's rectangle in
-    // the world), where it places the face (its `item`) and gives it its `taille`.
+    // "pastille" or "carte") in its turn, and places a face (its `item`) at the node's rectangle
+    // in the world, giving it its `taille`.
     Q_INVOKABLE void inscrire(QObject *chargeur, const QString &noeudId);
     // Stacks `chargeur` right under `voisin` (or right over it), among the world's items.
     Q_INVOKABLE void empiler(QQuickItem *chargeur, QQuickItem *voisin, bool dessous);
 
-    // How many loaders hold each form, and whether every form wanted is made, for the tests.
+    // Where the face of `noeudId` stands (empty when it has none), how many loaders hold each
+    // form, and whether every form wanted is made, for the tests.
+    Q_INVOKABLE QRectF cadre(const QString &noeudId) const;
     Q_INVOKABLE int nombre(const QString &forme) const;
     Q_INVOKABLE bool auRepos() const;
 

@@ -46,7 +46,7 @@ protected:
     }
 
     QString forme(int i) const { return chargeurs[i]->property("forme").toString(); }
-    QRectF cadre(int i) const { return chargeurs[i]->property("cadre").toRectF(); }
+    QRectF cadre(int i) const { return chantier.cadre(QStringLiteral("note.%1").arg(i)); }
     static QRectF rectDe(int i)
     {
         return QRectF(150 + 300 * (i % cote) - 130, 100 + 200 * (i / cote) - 75, 260, 150);
@@ -133,12 +133,14 @@ TEST_F(ChantierDesCartes, CardsStayThroughASmallPanGoFarAwayAndLeaveWithTheirLoa
 // view, a face moved at far zoom) ends where a builder weighing every node at once ends.
 TEST_F(ChantierDesCartes, ChangesToAFewNodesEndAsAWholeEvaluationWould)
 {
-    const auto etatsDe = [](const std::vector<std::unique_ptr<QObject>> &liste) {
+    const auto etatsDe = [this](const ChantierCartes &constructeur,
+                                const std::vector<std::unique_ptr<QObject>> &liste) {
         QStringList etats;
         // A face stands at its node's rectangle; what a loader no longer shows has no place.
-        for (const auto &c : liste) {
-            const QString forme = c->property("forme").toString();
-            const QRectF cadre = c->property("cadre").toRectF();
+        for (qsizetype i = 0; i < qsizetype(liste.size()); ++i) {
+            const QString forme = liste[i]->property("forme").toString();
+            const QRectF cadre = constructeur.cadre(i < cote * cote ? QStringLiteral("note.%1").arg(i)
+                                                                    : QStringLiteral("note.n%1").arg(i));
             etats.append(forme == "pastille" || forme == "vignette"
                              ? QStringLiteral("%1 %2,%3").arg(forme).arg(cadre.x()).arg(cadre.y())
                              : forme);
@@ -176,7 +178,7 @@ TEST_F(ChantierDesCartes, ChangesToAFewNodesEndAsAWholeEvaluationWould)
         tout.setVu(cas.vu);
         tout.setEchelle(cas.echelle);
         ASSERT_TRUE(wxtest::attendre([&] { return tout.auRepos(); }));
-        EXPECT_EQ(etatsDe(chargeurs), etatsDe(autres));
+        EXPECT_EQ(etatsDe(chantier, chargeurs), etatsDe(tout, autres));
 
         geo.setPosition(QStringLiteral("note.0"), QPointF(150, 100));
         geo.setPosition(QStringLiteral("note.399"), QPointF(150 + 300 * 19, 100 + 200 * 19));

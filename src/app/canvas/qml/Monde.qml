@@ -159,10 +159,9 @@ Item {
             required property string noteId
             required property string texte
             required property string heure
-            // Set by the builder: "" (nothing), "vignette", "pastille" or "carte"; a face, placed
-            // and sized by the builder, stands at `cadre`.
+            // Set by the builder: "" (nothing), "vignette", "pastille" or "carte"; a face is
+            // placed and sized by the builder, at its node's rectangle.
             property string forme: ""
-            property rect cadre
             active: forme !== ""
             sourceComponent: forme === "carte" ? carteNote : forme === "vignette" ? vignetteNote : pastilleNote
             Component.onCompleted: chantier.inscrire(note, "note." + noteId)
