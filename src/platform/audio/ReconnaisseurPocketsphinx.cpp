@@ -371,9 +371,11 @@ struct ReconnaisseurPocketsphinx::Travail {
                 }
             }
         } else if (auto *f = std::get_if<Finir>(&o)) {
-            if (f->generation != generation || !decodeur)
+            if (f->generation != generation)
                 return;
-            fermerEnonce(true);
+            // With no model the end is still told (empty): the owner waits for it.
+            if (decodeur)
+                fermerEnonce(true);
             rendre(generation, cumul, cumulOrdres, true, {}, true);
             generation = -1;
         } else if (auto *r = std::get_if<Repere>(&o)) {

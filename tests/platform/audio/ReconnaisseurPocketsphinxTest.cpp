@@ -10,6 +10,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,8 @@ TEST(ReconnaisseurPocketsphinx, OnlyEnglishHasASystemRecogniser)
 TEST(ReconnaisseurPocketsphinx, HearsASpokenEnglishOrder)
 {
     QTemporaryDir dossier;
-    const QString wav = wxtest::phraseWav(dossier.path(), QStringLiteral("ordre"), QStringLiteral("en-us+klatt"),
-                                          QStringLiteral("open a terminal"));
+    const QString wav = wxtest::phraseWav(dossier.path(), QStringLiteral("ordre"),
+                                          QStringLiteral("en-us+klatt"), QStringLiteral("open a terminal"));
     ASSERT_FALSE(wav.isEmpty());
     ReconnaisseurPocketsphinx r(ReconnaisseurPocketsphinx::Modele::anglaisUS());
     ASSERT_TRUE(r.attendreChargement());
@@ -81,8 +82,8 @@ TEST(ReconnaisseurPocketsphinx, SilenceAndCancelGiveNothing)
     EXPECT_TRUE(e.partiels.isEmpty()) << e.partiels.join(" | ").toStdString();
 
     QTemporaryDir dossier;
-    const QString wav = wxtest::phraseWav(dossier.path(), QStringLiteral("ordre"), QStringLiteral("en-us+klatt"),
-                                          QStringLiteral("open a terminal"));
+    const QString wav = wxtest::phraseWav(dossier.path(), QStringLiteral("ordre"),
+                                          QStringLiteral("en-us+klatt"), QStringLiteral("open a terminal"));
     Ecoute annulee;
     r.demarrer({}, annulee.rappels());
     nourrir(r, wxtest::echantillonsWav(wav));
@@ -98,13 +99,19 @@ TEST(ReconnaisseurPocketsphinx, SilenceAndCancelGiveNothing)
 
 TEST(ReconnaisseurPocketsphinx, AMissingModelIsUnavailableAndSaysSo)
 {
-    ReconnaisseurPocketsphinx r({QStringLiteral("/nulle/part"), QStringLiteral("/nulle/part.lm"), QStringLiteral("/nulle/dict")});
+    ReconnaisseurPocketsphinx r(
+        {QStringLiteral("/nulle/part"), QStringLiteral("/nulle/part.lm"), QStringLiteral("/nulle/dict")});
     EXPECT_FALSE(r.attendreChargement());
     EXPECT_FALSE(r.disponible());
     Ecoute e;
     r.demarrer({}, e.rappels());
     ASSERT_TRUE(wxtest::attendre([&] { return !e.erreurs.isEmpty(); }));
     EXPECT_TRUE(e.finals.isEmpty());
+    // Asked for the text of all its audio, it still tells it has none: no one waits for it forever.
+    std::optional<QString> toutLeTexte;
+    EXPECT_TRUE(r.finirPuis([&](const QString &t) { toutLeTexte = t; }));
+    ASSERT_TRUE(wxtest::attendre([&] { return toutLeTexte.has_value(); }));
+    EXPECT_EQ(*toutLeTexte, QString());
 }
 
 // Quitting while the models still load (seconds, tens of them on a busy machine) does not wait
@@ -127,7 +134,8 @@ TEST(ReconnaisseurPocketsphinx, GoingWhileItsModelsLoadWaitsNotForThem)
         *rendu = true;
         return QHash<QString, QString>{};
     };
-    auto r = std::make_unique<ReconnaisseurPocketsphinx>(ReconnaisseurPocketsphinx::Modele::anglaisUS(), std::move(v));
+    auto r = std::make_unique<ReconnaisseurPocketsphinx>(ReconnaisseurPocketsphinx::Modele::anglaisUS(),
+                                                         std::move(v));
     ASSERT_EQ(entre->get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
 
     r.reset();
@@ -168,8 +176,8 @@ TEST(ReconnaisseurPocketsphinx, SaysOnceItsModelsAreLoadedOrFailed)
     QCoreApplication::processEvents();
     EXPECT_EQ(dits, QList<bool>{true});
 
-    ReconnaisseurPocketsphinx manquant({QStringLiteral("/nulle/part"), QStringLiteral("/nulle/part.lm"),
-                                        QStringLiteral("/nulle/dict")});
+    ReconnaisseurPocketsphinx manquant(
+        {QStringLiteral("/nulle/part"), QStringLiteral("/nulle/part.lm"), QStringLiteral("/nulle/dict")});
     QList<bool> echec;
     manquant.quandPret([&](bool pret) { echec << pret; });
     ASSERT_TRUE(wxtest::attendre([&] { return !echec.isEmpty(); }));
