@@ -608,6 +608,11 @@ void VoiceEngine::beginAppleSession()
     recognizer_->demarrer(contextualStrings, {[moi, id](const QString &t, bool final) {
                                                   if (!moi || id != moi->sessionID_)
                                                       return;
+                                                  // A command let go keeps what showed when the
+                                                  // recogniser ends with nothing: it is the command.
+                                                  if (final && blanc(t) && moi->finEnAttente_ &&
+                                                      moi->finEnAttente_->session == id)
+                                                      return;
                                                   moi->setPartial(t);
                                                   if (final && moi->mode_ == Mode::dictation)
                                                       moi->finishRecognition();

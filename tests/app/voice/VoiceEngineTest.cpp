@@ -528,9 +528,11 @@ TEST_F(VoiceEngineTest, ACommandLetGoWaitsForTheTextOfAllItsAudio)
         const auto rappels = reco->rappels;
         horloge->avancer(c.retard);
         EXPECT_TRUE(finals.isEmpty() || c.appuiSuivant) << "nothing delivered while it still decodes";
-        if (fin && c.aLaFin)
+        // As a recogniser does: its last result, then the end.
+        if (fin && c.aLaFin) {
+            rappels.resultat(*c.aLaFin, true);
             fin(*c.aLaFin);
-        else if (!c.aLaFin && rappels.erreur)
+        } else if (!c.aLaFin && rappels.erreur)
             rappels.erreur(QStringLiteral("decoder lost"));
         horloge->avancer(15s);
         EXPECT_EQ(finals, c.attendu);
