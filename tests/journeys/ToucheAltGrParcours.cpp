@@ -132,7 +132,8 @@ protected:
                              << c().historique().mid(0, 4).join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(attendreQue([&] { return int(agents().size()) > agentsAvant; },
                                 QStringLiteral("a claude opened by the spoken order"), 30000))
-            << c().historique().mid(0, 4).join(QStringLiteral(" | ")).toStdString();
+            << c().historique().mid(0, 4).join(QStringLiteral(" | ")).toStdString()
+            << "\nvoice journal: " << journalVoixLocale().right(1500).toStdString();
         photo(prefixe + QStringLiteral("-claude"));
     }
 

@@ -30,8 +30,9 @@ public:
     virtual void finirAudio() = 0;
     // No more audio, and the text of all of it wanted: `fin` gets it, later on this thread, once
     // the recogniser has decoded everything it was given (one that decodes on a thread of its own
-    // may lag behind the microphone, by seconds while its models load). False when it cannot
-    // tell: the text it last reported is then the whole of it.
+    // may lag behind the microphone, by seconds while its models load, by tens of them on a
+    // loaded machine). It always comes, unless the recognition is cancelled or reports an error
+    // instead. False when it cannot tell: the text it last reported is then the whole of it.
     virtual bool finirPuis(std::function<void(const QString &texte)> fin)
     {
         (void)fin;

@@ -608,6 +608,11 @@ void VoiceEngine::beginAppleSession()
     recognizer_->demarrer(contextualStrings, {[moi, id](const QString &t, bool final) {
                                                   if (!moi || id != moi->sessionID_)
                                                       return;
+                                                  // A command let go keeps what showed when the
+                                                  // recogniser ends with nothing: it is the command.
+                                                  if (final && blanc(t) && moi->finEnAttente_ &&
+                                                      moi->finEnAttente_->session == id)
+                                                      return;
                                                   moi->setPartial(t);
                                                   if (final && moi->mode_ == Mode::dictation)
                                                       moi->finishRecognition();
@@ -617,6 +622,8 @@ void VoiceEngine::beginAppleSession()
                                                       return;
                                                   JournalVoixLocale::erreur("apple-reconnaissance",
                                                                             description);
+                                                  if (moi->finEnAttente_ && moi->finEnAttente_->session == id)
+                                                      return moi->livrerCommandeEnAttente();
                                                   moi->finishRecognition();
                                               }});
     if (const auto echec = micro.demarrer()) {
@@ -713,11 +720,15 @@ void VoiceEngine::stop()
     setAudioLevel(0);
     if (!attendre)
         return livrerCommande(transcript, flash);
-    finEnAttente_ = FinEnAttente{sessionID_, deps_.horloge->apres(attenteFinale, [this, flash] {
-                                     // A recogniser that never catches up: what it heard so far.
-                                     if (finEnAttente_)
-                                         livrerCommande(partialTranscript_, flash);
-                                 })};
+    // No deadline: on a loaded machine the recogniser may be tens of seconds behind, and what it
+    // showed meanwhile is a guess from part of the audio, not the command said.
+    finEnAttente_ = FinEnAttente{sessionID_, flash};
+}
+
+void VoiceEngine::livrerCommandeEnAttente()
+{
+    if (finEnAttente_)
+        livrerCommande(partialTranscript_, finEnAttente_->flash);
 }
 
 void VoiceEngine::livrerCommande(const QString &transcript, bool flash)
@@ -834,6 +845,7 @@ void VoiceEngine::rebuildRecognizerForLanguage()
         setAudioLevel(0);
         setPartial({});
     }
+    livrerCommandeEnAttente();
     recognizer_ = deps_.reconnaisseurPour ? deps_.reconnaisseurPour(Langue::speechIdentifier()) : nullptr;
     journaliserChargement();
     preparerIndices();

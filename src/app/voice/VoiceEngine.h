@@ -285,6 +285,9 @@ private:
     // The end of a command on the system recogniser: its text delivered, or the not-understood edge.
     // `flash`: a blank command flashes the edge, unless a new capture is what ends it.
     void livrerCommande(const QString &transcript, bool flash = true);
+    // The recogniser will tell no more of a command let go (it failed, or it is replaced): the
+    // command goes with what it showed.
+    void livrerCommandeEnAttente();
     // The barge-in of a press held back until it is known to be no chord.
     void interrompreSiDiffere();
     void clearTranscriptSoon();
@@ -355,17 +358,15 @@ private:
     Dependances deps_;
     std::unique_ptr<ReconnaisseurSysteme> recognizer_;
     bool recognitionEnCours_ = false;
-    // A command let go whose text the recogniser is still decoding; delivered when it comes or
-    // at the deadline.
+    // A command let go whose text the recogniser is still decoding: delivered when the
+    // recogniser has decoded all its audio, however late that is on a busy machine.
     struct FinEnAttente {
         int session = 0;
-        std::unique_ptr<Echeance> limite;
+        bool flash = true;
     };
     std::optional<FinEnAttente> finEnAttente_;
     bool parToucheTenue_ = false;      // the capture starting was pressed on a key
     bool interruptionDiffere_ = false; // its barge-in waits for words or the release
-    // Long enough for models still loading at the first press on a busy machine.
-    static constexpr std::chrono::seconds attenteFinale{10};
 
     bool isRecording_ = false;
     QString partialTranscript_;

@@ -218,7 +218,8 @@ TEST_F(MainsLibresTest, SilenceAfterTheWakeWordCancelsAfterFourSeconds)
 
 // On a busy machine the recogniser lags behind the microphone: the order said right after the
 // wake word may not show before the four seconds are up. The recogniser is asked to finish then,
-// and what it heard is the command; a capture in which it heard nothing ends without a word.
+// and what it heard is the command, however late it tells it; a capture in which it heard
+// nothing ends without a word.
 TEST_F(MainsLibresTest, WordsStillInTheRecogniserWhenTheGraceEndsAreTheCommand)
 {
     reco->enRetard = true;
@@ -233,6 +234,8 @@ TEST_F(MainsLibresTest, WordsStillInTheRecogniserWhenTheGraceEndsAreTheCommand)
         EXPECT_FALSE(engine->isRecording());
         EXPECT_EQ(reco->annulations, annulations) << "what the recogniser holds is not dropped";
         ASSERT_TRUE(reco->fin) << "the recogniser is asked for all it heard";
+        horloge->avancer(15s);
+        EXPECT_TRUE(finals.isEmpty());
         std::exchange(reco->fin, nullptr)(entendu);
         EXPECT_EQ(finals, entendu.isEmpty() ? QStringList() : QStringList{entendu});
         EXPECT_TRUE(engine->spotterListening());

@@ -477,20 +477,28 @@ TEST_F(VoiceEngineTest, HoldToTalkDeliversTheTextOnScreenAtRelease)
 }
 
 // A recogniser decoding on a thread of its own lags behind the microphone (by seconds at the
-// first press after a launch, while its models load): the command is the text of all its audio,
-// told once it has caught up, not what showed at the release (often nothing then).
+// first press after a launch, while its models load; by tens of them on a loaded machine): the
+// command is the text of all its audio, told once it has caught up, not what showed at the
+// release (often nothing then, or a guess from the first words).
 TEST_F(VoiceEngineTest, ACommandLetGoWaitsForTheTextOfAllItsAudio)
 {
     const struct {
         const char *nom;
-        std::optional<QString> aLaFin; // what the recogniser tells at the end; none: it never does
+        std::optional<QString> aLaFin; // what the recogniser tells at the end; none: an error instead
         bool echap = false;            // Escape before it comes
         bool appuiSuivant = false;     // the key pressed again before it comes
         QStringList attendu;
+        std::chrono::seconds retard{1}; // how long after the release it comes
     } cas[] = {
         {"the whole order, told after the release", "open a terminal", false, false, {"open a terminal"}},
+        {"the whole order, told a minute after the release",
+         "open a terminal",
+         false,
+         false,
+         {"open a terminal"},
+         60s},
         {"a blank end keeps what showed", "", false, false, {"open"}},
-        {"a recogniser that never catches up: what showed", std::nullopt, false, false, {"open"}},
+        {"a recogniser that fails before it catches up: what showed", std::nullopt, false, false, {"open"}},
         {"Escape meanwhile drops it", "open a terminal", true, false, {}},
         {"pressed again meanwhile: the first goes with what showed",
          "open a terminal",
@@ -517,8 +525,15 @@ TEST_F(VoiceEngineTest, ACommandLetGoWaitsForTheTextOfAllItsAudio)
         if (c.appuiSuivant)
             e.presser(GesteVoix::commande);
         const auto fin = reco->fin;
-        if (fin && c.aLaFin)
+        const auto rappels = reco->rappels;
+        horloge->avancer(c.retard);
+        EXPECT_TRUE(finals.isEmpty() || c.appuiSuivant) << "nothing delivered while it still decodes";
+        // As a recogniser does: its last result, then the end.
+        if (fin && c.aLaFin) {
+            rappels.resultat(*c.aLaFin, true);
             fin(*c.aLaFin);
+        } else if (!c.aLaFin && rappels.erreur)
+            rappels.erreur(QStringLiteral("decoder lost"));
         horloge->avancer(15s);
         EXPECT_EQ(finals, c.attendu);
         EXPECT_FALSE(e.commandeEnDecodage());

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,8 @@ TEST(ReconnaisseurPocketsphinx, OnlyEnglishHasASystemRecogniser)
 TEST(ReconnaisseurPocketsphinx, HearsASpokenEnglishOrder)
 {
     QTemporaryDir dossier;
-    const QString wav = wxtest::phraseWav(dossier.path(), QStringLiteral("ordre"), QStringLiteral("en-us+klatt"),
-                                          QStringLiteral("open a terminal"));
+    const QString wav = wxtest::phraseWav(dossier.path(), QStringLiteral("ordre"),
+                                          QStringLiteral("en-us+klatt"), QStringLiteral("open a terminal"));
     ASSERT_FALSE(wav.isEmpty());
     ReconnaisseurPocketsphinx r(ReconnaisseurPocketsphinx::Modele::anglaisUS());
     ASSERT_TRUE(r.attendreChargement());
@@ -81,8 +82,8 @@ TEST(ReconnaisseurPocketsphinx, SilenceAndCancelGiveNothing)
     EXPECT_TRUE(e.partiels.isEmpty()) << e.partiels.join(" | ").toStdString();
 
     QTemporaryDir dossier;
-    const QString wav = wxtest::phraseWav(dossier.path(), QStringLiteral("ordre"), QStringLiteral("en-us+klatt"),
-                                          QStringLiteral("open a terminal"));
+    const QString wav = wxtest::phraseWav(dossier.path(), QStringLiteral("ordre"),
+                                          QStringLiteral("en-us+klatt"), QStringLiteral("open a terminal"));
     Ecoute annulee;
     r.demarrer({}, annulee.rappels());
     nourrir(r, wxtest::echantillonsWav(wav));
@@ -98,13 +99,19 @@ TEST(ReconnaisseurPocketsphinx, SilenceAndCancelGiveNothing)
 
 TEST(ReconnaisseurPocketsphinx, AMissingModelIsUnavailableAndSaysSo)
 {
-    ReconnaisseurPocketsphinx r({QStringLiteral("/nulle/part"), QStringLiteral("/nulle/part.lm"), QStringLiteral("/nulle/dict")});
+    ReconnaisseurPocketsphinx r(
+        {QStringLiteral("/nulle/part"), QStringLiteral("/nulle/part.lm"), QStringLiteral("/nulle/dict")});
     EXPECT_FALSE(r.attendreChargement());
     EXPECT_FALSE(r.disponible());
     Ecoute e;
     r.demarrer({}, e.rappels());
     ASSERT_TRUE(wxtest::attendre([&] { return !e.erreurs.isEmpty(); }));
     EXPECT_TRUE(e.finals.isEmpty());
+    // Asked for the text of all its audio, it still tells it has none: no one waits for it forever.
+    std::optional<QString> toutLeTexte;
+    EXPECT_TRUE(r.finirPuis([&](const QString &t) { toutLeTexte = t; }));
+    ASSERT_TRUE(wxtest::attendre([&] { return toutLeTexte.has_value(); }));
+    EXPECT_EQ(*toutLeTexte, QString());
 }
 
 // Quitting while the models still load (seconds, tens of them on a busy machine) does not wait
@@ -127,7 +134,8 @@ TEST(ReconnaisseurPocketsphinx, GoingWhileItsModelsLoadWaitsNotForThem)
         *rendu = true;
         return QHash<QString, QString>{};
     };
-    auto r = std::make_unique<ReconnaisseurPocketsphinx>(ReconnaisseurPocketsphinx::Modele::anglaisUS(), std::move(v));
+    auto r = std::make_unique<ReconnaisseurPocketsphinx>(ReconnaisseurPocketsphinx::Modele::anglaisUS(),
+                                                         std::move(v));
     ASSERT_EQ(entre->get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
 
     r.reset();
@@ -168,10 +176,68 @@ TEST(ReconnaisseurPocketsphinx, SaysOnceItsModelsAreLoadedOrFailed)
     QCoreApplication::processEvents();
     EXPECT_EQ(dits, QList<bool>{true});
 
-    ReconnaisseurPocketsphinx manquant({QStringLiteral("/nulle/part"), QStringLiteral("/nulle/part.lm"),
-                                        QStringLiteral("/nulle/dict")});
+    ReconnaisseurPocketsphinx manquant(
+        {QStringLiteral("/nulle/part"), QStringLiteral("/nulle/part.lm"), QStringLiteral("/nulle/dict")});
     QList<bool> echec;
     manquant.quandPret([&](bool pret) { echec << pret; });
     ASSERT_TRUE(wxtest::attendre([&] { return !echec.isEmpty(); }));
     EXPECT_EQ(echec, QList<bool>{false});
+}
+
+// New orders take seconds to build, tens of them on a busy machine: a recognition started
+// meanwhile hears its audio at once with the orders already built, and the next one, once the
+// new orders are ready, hears them.
+TEST(ReconnaisseurPocketsphinx, ARecognitionDoesNotWaitForNewOrdersAndTheNextOneHearsThem)
+{
+    ASSERT_TRUE(ReconnaisseurPocketsphinx::Modele::anglaisUS().present());
+    QTemporaryDir dossier;
+    const QString ordre = wxtest::phraseWav(dossier.path(), QStringLiteral("ordre"),
+                                            QStringLiteral("en-us+klatt"), QStringLiteral("open a terminal"));
+    const QString nouveau =
+        wxtest::phraseWav(dossier.path(), QStringLiteral("nouveau"), QStringLiteral("en-us+klatt"),
+                          QStringLiteral("open zorglubix"));
+    ASSERT_FALSE(ordre.isEmpty() || nouveau.isEmpty());
+
+    // The pronunciation of the new name is held until let go.
+    auto entre = std::make_shared<std::promise<void>>();
+    std::promise<void> lacher;
+    std::shared_future<void> lache = lacher.get_future().share();
+    auto rendu = std::make_shared<std::atomic<bool>>(false);
+    ReconnaisseurPocketsphinx::Vocabulaire v;
+    v.ordres.gabarits = {QStringLiteral("open {nom}")};
+    v.ordres.noms = {QStringLiteral("terminal")};
+    v.prononcer = [entre, lache, rendu](const QStringList &mots) {
+        if (mots.contains(QStringLiteral("zorglubix"))) {
+            entre->set_value();
+            lache.wait_for(std::chrono::seconds(60));
+            *rendu = true;
+        }
+        return VocabulairePocketsphinx::prononcerAvecEspeak(mots);
+    };
+    // What the orders alone heard, to tell which orders a recognition used.
+    v.choisir = [](const QString &, const QString &ordres, const QStringList &) { return ordres; };
+    ReconnaisseurPocketsphinx r(ReconnaisseurPocketsphinx::Modele::anglaisUS(), std::move(v));
+    ASSERT_TRUE(r.attendreChargement());
+
+    Ecoute pendant;
+    r.demarrer({QStringLiteral("Zorglubix")}, pendant.rappels());
+    ASSERT_EQ(entre->get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    nourrir(r, wxtest::echantillonsWav(ordre));
+    r.finirAudio();
+    ASSERT_TRUE(wxtest::attendre([&] { return !pendant.finals.isEmpty(); }, 40000));
+    EXPECT_FALSE(*rendu) << "the recognition waited for the new orders";
+    EXPECT_TRUE(pendant.erreurs.isEmpty());
+    EXPECT_EQ(pendant.finals.last(), QStringLiteral("open terminal"))
+        << pendant.finals.join(" | ").toStdString();
+
+    lacher.set_value();
+    r.attendreOrdres();
+    Ecoute apres;
+    r.demarrer({QStringLiteral("Zorglubix")}, apres.rappels());
+    nourrir(r, wxtest::echantillonsWav(nouveau));
+    r.finirAudio();
+    ASSERT_TRUE(wxtest::attendre([&] { return !apres.finals.isEmpty(); }, 40000));
+    EXPECT_EQ(apres.finals.last(), QStringLiteral("open zorglubix"))
+        << apres.finals.join(" | ").toStdString();
+    EXPECT_TRUE(r.motsSansPrononciation().isEmpty());
 }
