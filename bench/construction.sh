@@ -35,10 +35,16 @@ t2=$(date +%s)
 python3 - "$work/tree/build/.ninja_log" <<'PY'
 import collections, sys
 parts = collections.Counter()
+# A step with several outputs has a line for each (the fuzz build's is also logged under its
+# absolute path): its time counts once.
+vus = set()
 for line in open(sys.argv[1]):
     if line.startswith('#'):
         continue
-    debut, fin, _, sortie, _ = line.rstrip('\n').split('\t')
+    debut, fin, _, sortie, empreinte = line.rstrip('\n').split('\t')
+    if (debut, fin, empreinte) in vus:
+        continue
+    vus.add((debut, fin, empreinte))
     duree = (int(fin) - int(debut)) / 1000
     morceaux = sortie.split('/')
     cible = next((m[:-4] for m in morceaux if m.endswith('.dir')), None)

@@ -343,10 +343,12 @@ QImage CockpitReel::photoVers(const QString &fichier)
     const QImage image = ecran();
     if (image.isNull())
         return image;
-    // Encoding the screen costs more than looking at it: a name looked at again and again by a
-    // wait is written once a second at most, and its last look when the case ends.
+    // Encoding the screen costs more than looking at it (about 35 ms a screen, half of what a
+    // journey's own process spends): a name looked at again and again, by a wait or by a step
+    // taken in a loop, is written once every ten seconds at most, and its last look when the
+    // case ends. Only a journey killed outright keeps an older look of that name.
     const auto ecrite = ecrites_.constFind(fichier);
-    if (ecrite != ecrites_.cend() && !ecrite->hasExpired(1000)) {
+    if (ecrite != ecrites_.cend() && !ecrite->hasExpired(10000)) {
         enAttente_.insert(fichier, image);
         return image;
     }
