@@ -51,30 +51,6 @@ bool ReconnaisseurPocketsphinx::Modele::present() const
     return QFileInfo(acoustique).isDir() && QFileInfo(langage).isFile() && QFileInfo(dictionnaire).isFile();
 }
 
-// The decoders and models of one vocabulary: the generic model's decoder (mixed with the
-// orders' model once they are built into it) and the orders' own decoder. Whoever holds one
-// is the only one using it.
-struct JeuPocketsphinx {
-    cmd_ln_t *config = nullptr;
-    ps_decoder_t *decodeur = nullptr;       // generic, or generic mixed with the orders
-    ps_decoder_t *decodeurOrdres = nullptr; // the orders alone, once built
-    ngram_model_t *generique = nullptr;
-
-    JeuPocketsphinx() = default;
-    JeuPocketsphinx(const JeuPocketsphinx &) = delete;
-    JeuPocketsphinx &operator=(const JeuPocketsphinx &) = delete;
-    ~JeuPocketsphinx()
-    {
-        for (ps_decoder_t *d : {decodeur, decodeurOrdres})
-            if (d)
-                ps_free(d);
-        if (generique)
-            ngram_model_free(generique);
-        if (config)
-            cmd_ln_free_r(config);
-    }
-};
-
 // Everything the decoding thread owns. Orders are queued by the GUI thread; results go back
 // to the recogniser through queued calls, tagged with the generation they belong to.
 //
@@ -82,13 +58,7 @@ struct JeuPocketsphinx {
 // model mixed with the orders' (free speech stays heard), one with the orders' model alone
 // (synthetic or accented speech is heard as the order it is, where the mix drifts to common
 // words). The owner chooses between their texts.
-//
-// The first orders are built with the models, before the first capture. Later ones are built
-// on a thread of their own, into decoders of their own, which take over between two
-// recognitions: the audio of a recognition never waits for a vocabulary, which takes seconds
-// to build, tens of them on a busy machine.
 struct ReconnaisseurPocketsphinx::Travail {
-    using Jeu = JeuPocketsphinx;
     struct Demarrer {
         int generation;
         std::optional<VocabulairePocketsphinx::Ordres> ordres;
@@ -108,11 +78,7 @@ struct ReconnaisseurPocketsphinx::Travail {
     struct Preparer {
         VocabulairePocketsphinx::Ordres ordres;
     };
-    // Decoders built with new orders, from the building thread.
-    struct Pret {
-        std::shared_ptr<Jeu> jeu;
-    };
-    using Ordre = std::variant<Demarrer, Audio, Finir, Annuler, Repere, Preparer, Pret>;
+    using Ordre = std::variant<Demarrer, Audio, Finir, Annuler, Repere, Preparer>;
 
     Modele modele;
     std::optional<Vocabulaire> vocabulaire;
@@ -135,20 +101,13 @@ struct ReconnaisseurPocketsphinx::Travail {
     mutable std::mutex verrouSans;
     QStringList sansPrononciation;
 
-    // The building thread, started with the first orders it is asked for; only the last ones
-    // asked for are built.
-    std::thread fabrique;
-    std::mutex verrouFabrique;
-    std::condition_variable signalFabrique;
-    std::optional<VocabulairePocketsphinx::Ordres> aConstruire;
-    bool construit = false; // building
-    std::condition_variable fabriqueLibre;
-
-    // Owned by the decoding thread.
-    std::shared_ptr<Jeu> jeu;
-    std::shared_ptr<Jeu> suivant; // built while a recognition was in progress
+    // Owned by the thread.
+    cmd_ln_t *config = nullptr;
+    ps_decoder_t *decodeur = nullptr;       // generic, or generic mixed with the orders
+    ps_decoder_t *decodeurOrdres = nullptr; // the orders alone, once built
+    ngram_model_t *generique = nullptr;
+    std::optional<VocabulairePocketsphinx::Ordres> ordresConstruits;
     std::optional<VocabulairePocketsphinx::Ordres> ordresInitiaux;
-    std::optional<VocabulairePocketsphinx::Ordres> ordresDemandes;
     int generation = -1;
     bool enCours = false;
     bool parlait = false;
@@ -190,46 +149,35 @@ struct ReconnaisseurPocketsphinx::Travail {
             [=](ReconnaisseurPocketsphinx &r) { r.recu(g, texte, texteOrdres, final, erreur, derniere); });
     }
 
-    // The generic model's decoder; none when the model fails to load or a quit cuts it short.
-    // Only the first load names the library's log: it is one for the whole process, and naming
-    // it again closes it under a decoder that may be writing to it.
-    std::shared_ptr<Jeu> chargerGenerique(bool nommerJournal)
+    void charger()
     {
-        if (!modele.present())
-            return nullptr;
         const QByteArray hmm = modele.acoustique.toLocal8Bit();
         const QByteArray lm = modele.langage.toLocal8Bit();
         const QByteArray dict = modele.dictionnaire.toLocal8Bit();
-        auto j = std::make_shared<Jeu>();
-        // No model named here: the search is posed below, generic alone or mixed.
-        j->config = nommerJournal ? cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict",
-                                                dict.constData(), "-logfn", "/dev/null", nullptr)
-                                  : cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict",
-                                                dict.constData(), nullptr);
-        if (j->config)
-            j->decodeur = ps_init(j->config);
-        if (j->decodeur && !quitter)
-            j->generique = ngram_model_read(j->config, lm.constData(), NGRAM_AUTO,
-                                            logmath_retain(ps_get_logmath(j->decodeur)));
-        if (!j->decodeur || !j->generique || !poserRecherche(j->decodeur, ngram_model_retain(j->generique)))
-            return nullptr;
-        return j;
-    }
-
-    void charger()
-    {
-        jeu = chargerGenerique(true);
-        // Built before the first capture, which would otherwise wait for it.
-        if (jeu && vocabulaire && ordresInitiaux && !quitter) {
-            construireOrdres(*jeu, *ordresInitiaux);
-            ordresDemandes = ordresInitiaux;
+        if (modele.present()) {
+            // No model named here: the search is posed below, generic alone or mixed.
+            config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict", dict.constData(),
+                                 "-logfn", "/dev/null", nullptr);
+            if (config)
+                decodeur = ps_init(config);
+            if (decodeur && !quitter)
+                generique = ngram_model_read(config, lm.constData(), NGRAM_AUTO,
+                                             logmath_retain(ps_get_logmath(decodeur)));
+            if (decodeur && (!generique || !poserRecherche(decodeur, ngram_model_retain(generique)))) {
+                ps_free(decodeur);
+                decodeur = nullptr;
+            }
+            // Built before the first capture, which would otherwise wait for it.
+            if (decodeur && vocabulaire && ordresInitiaux && !quitter)
+                construireOrdres(*ordresInitiaux);
         }
         {
             std::lock_guard l(verrouCharge);
-            chargement = jeu ? 1 : -1;
+            chargement = decodeur ? 1 : -1;
         }
         charge.notify_all();
-        versProprietaire([pret = jeu != nullptr](ReconnaisseurPocketsphinx &r) { r.chargementFini(pret); });
+        versProprietaire(
+            [pret = decodeur != nullptr](ReconnaisseurPocketsphinx &r) { r.chargementFini(pret); });
     }
 
     // Makes `lm` (whose reference is handed over) the decoder's search.
@@ -245,9 +193,9 @@ struct ReconnaisseurPocketsphinx::Travail {
         return pose;
     }
 
-    static bool connu(const Jeu &j, const QString &mot)
+    bool connu(const QString &mot)
     {
-        char *phones = ps_lookup_word(j.decodeur, mot.toUtf8().constData());
+        char *phones = ps_lookup_word(decodeur, mot.toUtf8().constData());
         if (!phones)
             return false;
         ckd_free(phones);
@@ -255,21 +203,23 @@ struct ReconnaisseurPocketsphinx::Travail {
     }
 
     // The orders' model, mixed into the generic one and alone. On any failure the searches in
-    // place stay; false when the mix does not hold the new orders.
-    bool construireOrdres(Jeu &j, const VocabulairePocketsphinx::Ordres &lesOrdres)
+    // place stay.
+    void construireOrdres(const VocabulairePocketsphinx::Ordres &lesOrdres)
     {
-        const auto connuIci = [&j](const QString &m) { return connu(j, m); };
-        const QList<QStringList> phrases = VocabulairePocketsphinx::phrases(lesOrdres, connuIci);
+        ordresConstruits = lesOrdres;
+        const QList<QStringList> phrases =
+            VocabulairePocketsphinx::phrases(lesOrdres, [this](const QString &m) { return connu(m); });
         QStringList tous;
         for (const QStringList &p : phrases)
             tous << p;
-        const auto dits = VocabulairePocketsphinx::completer(tous, connuIci, vocabulaire->prononcer);
+        const auto dits = VocabulairePocketsphinx::completer(
+            tous, [this](const QString &m) { return connu(m); }, vocabulaire->prononcer);
         {
             std::lock_guard l(verrouSans);
             sansPrononciation = dits.sansPrononciation;
         }
         if (quitter)
-            return false;
+            return;
         // A word nothing can say would only be skipped by the search: it leaves the phrases.
         const QSet<QString> muets(dits.sansPrononciation.cbegin(), dits.sansPrononciation.cend());
         QList<QStringList> dicibles;
@@ -284,7 +234,7 @@ struct ReconnaisseurPocketsphinx::Travail {
         // The mix keeps room for unseen word sequences; the orders alone keep to the phrases.
         QTemporaryFile fichier, fichierSeul;
         if (dicibles.isEmpty() || !fichier.open() || !fichierSeul.open())
-            return false;
+            return;
         fichier.write(VocabulairePocketsphinx::arpa(dicibles).toUtf8());
         fichier.flush();
         fichierSeul.write(VocabulairePocketsphinx::arpa(dicibles, vocabulaire->decompteSeul).toUtf8());
@@ -296,13 +246,13 @@ struct ReconnaisseurPocketsphinx::Travail {
         const QByteArray chemin = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fichier.handle()),
                          cheminSeul =
                              QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fichierSeul.handle());
-        if (!j.decodeurOrdres && !quitter)
-            j.decodeurOrdres = ps_init(j.config);
-        ngram_model_t *propre = ngram_model_read(j.config, chemin.constData(), NGRAM_ARPA,
-                                                 logmath_retain(ps_get_logmath(j.decodeur)));
-        ngram_model_t *seul = j.decodeurOrdres
-                                  ? ngram_model_read(j.config, cheminSeul.constData(), NGRAM_ARPA,
-                                                     logmath_retain(ps_get_logmath(j.decodeurOrdres)))
+        if (!decodeurOrdres && !quitter)
+            decodeurOrdres = ps_init(config);
+        ngram_model_t *propre = ngram_model_read(config, chemin.constData(), NGRAM_ARPA,
+                                                 logmath_retain(ps_get_logmath(decodeur)));
+        ngram_model_t *seul = decodeurOrdres
+                                  ? ngram_model_read(config, cheminSeul.constData(), NGRAM_ARPA,
+                                                     logmath_retain(ps_get_logmath(decodeurOrdres)))
                                   : nullptr;
         if (!propre || !seul || quitter) {
             if (propre)
@@ -310,86 +260,36 @@ struct ReconnaisseurPocketsphinx::Travail {
             if (seul)
                 ngram_model_free(seul);
             // A second decoder without a search of its own would hear nothing.
-            if (j.decodeurOrdres && !ps_get_lm(j.decodeurOrdres, kRecherche)) {
-                ps_free(j.decodeurOrdres);
-                j.decodeurOrdres = nullptr;
+            if (decodeurOrdres && !ps_get_lm(decodeurOrdres, kRecherche)) {
+                ps_free(decodeurOrdres);
+                decodeurOrdres = nullptr;
             }
-            return false;
+            return;
         }
         // Words are added to the dictionaries only once no search holds the generic model,
         // which would take each of them as a word of its own.
-        ps_unset_search(j.decodeur, kRecherche);
-        ps_unset_search(j.decodeurOrdres, kRecherche);
+        ps_unset_search(decodeur, kRecherche);
+        ps_unset_search(decodeurOrdres, kRecherche);
         for (const auto &[mot, phones] : dits.ajouts) {
-            ps_add_word(j.decodeur, mot.toUtf8().constData(), phones.toUtf8().constData(), FALSE);
-            ps_add_word(j.decodeurOrdres, mot.toUtf8().constData(), phones.toUtf8().constData(), FALSE);
+            ps_add_word(decodeur, mot.toUtf8().constData(), phones.toUtf8().constData(), FALSE);
+            ps_add_word(decodeurOrdres, mot.toUtf8().constData(), phones.toUtf8().constData(), FALSE);
         }
-        ngram_model_t *modeles[2] = {ngram_model_retain(j.generique), propre};
+        ngram_model_t *modeles[2] = {ngram_model_retain(generique), propre};
         char nomGenerique[] = "generique", nomOrdres[] = "ordres";
         char *noms[2] = {nomGenerique, nomOrdres};
         const float32 poids[2] = {float32(1.0 - vocabulaire->poidsOrdres), float32(vocabulaire->poidsOrdres)};
-        ngram_model_t *melange = ngram_model_set_init(j.config, modeles, noms, poids, 2);
+        ngram_model_t *melange = ngram_model_set_init(config, modeles, noms, poids, 2);
         if (!melange) {
             ngram_model_free(propre);
-            ngram_model_free(j.generique);
+            ngram_model_free(generique);
         }
-        const bool melangePose = poserRecherche(j.decodeur, melange);
-        if (!melangePose)
-            poserRecherche(j.decodeur, ngram_model_retain(j.generique));
-        if (!poserRecherche(j.decodeurOrdres, seul)) {
-            ps_free(j.decodeurOrdres);
-            j.decodeurOrdres = nullptr;
-        }
-        return melangePose;
-    }
-
-    // Asks the building thread for these orders, unless they are those asked for last.
-    void demander(const VocabulairePocketsphinx::Ordres &lesOrdres)
-    {
-        if (lesOrdres == ordresDemandes)
-            return;
-        ordresDemandes = lesOrdres;
-        {
-            std::lock_guard l(verrouFabrique);
-            aConstruire = lesOrdres;
-        }
-        signalFabrique.notify_one();
-        if (!fabrique.joinable())
-            fabrique = std::thread([this] { construire(); });
-    }
-
-    // The building thread's body: fresh decoders for each vocabulary asked for, handed to the
-    // decoding thread once ready. A build that fails hands nothing: the decoders in use stay.
-    void construire()
-    {
-        for (;;) {
-            VocabulairePocketsphinx::Ordres lesOrdres;
-            {
-                std::unique_lock l(verrouFabrique);
-                construit = false;
-                fabriqueLibre.notify_all();
-                signalFabrique.wait(l, [this] { return quitter || aConstruire; });
-                if (quitter)
-                    return;
-                lesOrdres = std::move(*aConstruire);
-                aConstruire.reset();
-                construit = true;
-            }
-            auto j = chargerGenerique(false);
-            if (j && !quitter && construireOrdres(*j, lesOrdres) && !quitter)
-                poster(Pret{std::move(j)});
+        if (!poserRecherche(decodeur, melange))
+            poserRecherche(decodeur, ngram_model_retain(generique));
+        if (!poserRecherche(decodeurOrdres, seul)) {
+            ps_free(decodeurOrdres);
+            decodeurOrdres = nullptr;
         }
     }
-
-    // Blocks until nothing asked for is still being built.
-    void attendreFabrique()
-    {
-        std::unique_lock l(verrouFabrique);
-        fabriqueLibre.wait(l, [this] { return quitter || (!construit && !aConstruire); });
-    }
-
-    ps_decoder_t *decodeur() const { return jeu ? jeu->decodeur : nullptr; }
-    ps_decoder_t *decodeurOrdres() const { return jeu ? jeu->decodeurOrdres : nullptr; }
 
     static QString hypothese(ps_decoder_t *d)
     {
@@ -404,21 +304,21 @@ struct ReconnaisseurPocketsphinx::Travail {
     {
         if (!enCours)
             return;
-        ps_end_utt(decodeur());
-        if (decodeurOrdres())
-            ps_end_utt(decodeurOrdres());
+        ps_end_utt(decodeur);
+        if (decodeurOrdres)
+            ps_end_utt(decodeurOrdres);
         enCours = false;
         if (garder) {
-            cumul = joindre(cumul, hypothese(decodeur()));
-            cumulOrdres = joindre(cumulOrdres, hypothese(decodeurOrdres()));
+            cumul = joindre(cumul, hypothese(decodeur));
+            cumulOrdres = joindre(cumulOrdres, hypothese(decodeurOrdres));
         }
     }
 
     void ouvrirEnonce()
     {
-        ps_start_utt(decodeur());
-        if (decodeurOrdres())
-            ps_start_utt(decodeurOrdres());
+        ps_start_utt(decodeur);
+        if (decodeurOrdres)
+            ps_start_utt(decodeurOrdres);
         enCours = true;
         parlait = false;
         depuisPartiel = 0;
@@ -432,28 +332,24 @@ struct ReconnaisseurPocketsphinx::Travail {
             cumul.clear();
             cumulOrdres.clear();
             dernier.clear();
-            if (!jeu) {
+            if (!decodeur) {
                 rendre(generation, {}, {}, false, QStringLiteral("pocketsphinx model failed to load"));
                 return;
             }
-            if (suivant)
-                jeu = std::exchange(suivant, nullptr);
-            // Orders not built yet serve from the next recognition on: this one starts at once.
-            if (vocabulaire && d->ordres)
-                demander(*d->ordres);
+            if (vocabulaire && d->ordres && d->ordres != ordresConstruits)
+                construireOrdres(*d->ordres);
             ouvrirEnonce();
         } else if (auto *a = std::get_if<Audio>(&o)) {
-            if (a->generation != generation || !jeu)
+            if (a->generation != generation || !decodeur)
                 return;
             if (!enCours)
                 ouvrirEnonce();
-            ps_process_raw(decodeur(), a->echantillons.data(), a->echantillons.size(), FALSE, FALSE);
-            if (decodeurOrdres())
-                ps_process_raw(decodeurOrdres(), a->echantillons.data(), a->echantillons.size(), FALSE,
-                               FALSE);
+            ps_process_raw(decodeur, a->echantillons.data(), a->echantillons.size(), FALSE, FALSE);
+            if (decodeurOrdres)
+                ps_process_raw(decodeurOrdres, a->echantillons.data(), a->echantillons.size(), FALSE, FALSE);
             depuisPartiel += int(a->echantillons.size());
             // The first decoder's ear for speech cuts the utterances of both.
-            const bool parle = ps_get_in_speech(decodeur()) != 0;
+            const bool parle = ps_get_in_speech(decodeur) != 0;
             if (parlait && !parle) {
                 // A pause: the utterance is over, its words are kept.
                 fermerEnonce(true);
@@ -466,9 +362,9 @@ struct ReconnaisseurPocketsphinx::Travail {
             parlait = parle;
             if (depuisPartiel >= kPartielTous) {
                 depuisPartiel = 0;
-                const QString texte = joindre(cumul, hypothese(decodeur()));
+                const QString texte = joindre(cumul, hypothese(decodeur));
                 const QString texteOrdres =
-                    decodeurOrdres() ? joindre(cumulOrdres, hypothese(decodeurOrdres())) : QString();
+                    decodeurOrdres ? joindre(cumulOrdres, hypothese(decodeurOrdres)) : QString();
                 if (texte + u'\n' + texteOrdres != dernier && !(texte.isEmpty() && texteOrdres.isEmpty())) {
                     dernier = texte + u'\n' + texteOrdres;
                     rendre(generation, texte, texteOrdres, false);
@@ -478,21 +374,16 @@ struct ReconnaisseurPocketsphinx::Travail {
             if (f->generation != generation)
                 return;
             // With no model the end is still told (empty): the owner waits for it.
-            if (jeu)
+            if (decodeur)
                 fermerEnonce(true);
             rendre(generation, cumul, cumulOrdres, true, {}, true);
             generation = -1;
         } else if (auto *r = std::get_if<Repere>(&o)) {
             r->atteint->set_value();
         } else if (auto *p = std::get_if<Preparer>(&o)) {
-            if (jeu && vocabulaire)
-                demander(p->ordres);
-        } else if (auto *n = std::get_if<Pret>(&o)) {
-            // A recognition in progress keeps the decoders it began with.
-            if (generation < 0 && !enCours)
-                jeu = std::move(n->jeu);
-            else
-                suivant = std::move(n->jeu);
+            // Between two recognitions only: one in progress keeps the models it began with.
+            if (decodeur && vocabulaire && generation < 0 && p->ordres != ordresConstruits)
+                construireOrdres(p->ordres);
         } else {
             fermerEnonce(false);
             generation = -1;
@@ -528,23 +419,17 @@ struct ReconnaisseurPocketsphinx::Travail {
             }
             traiter(o);
         }
-        if (enCours && jeu) {
-            ps_end_utt(jeu->decodeur);
-            if (jeu->decodeurOrdres)
-                ps_end_utt(jeu->decodeurOrdres);
+        for (ps_decoder_t *d : {decodeur, decodeurOrdres}) {
+            if (!d)
+                continue;
+            if (enCours)
+                ps_end_utt(d);
+            ps_free(d);
         }
-        // The building thread stops between its steps; what it holds goes with it.
-        {
-            std::lock_guard l(verrouFabrique);
-        }
-        signalFabrique.notify_all();
-        fabriqueLibre.notify_all();
-        if (fabrique.joinable())
-            fabrique.join();
-        jeu.reset();
-        suivant.reset();
-        std::lock_guard l(verrou);
-        ordres.clear();
+        if (generique)
+            ngram_model_free(generique);
+        if (config)
+            cmd_ln_free_r(config);
     }
 };
 
@@ -618,13 +503,6 @@ bool ReconnaisseurPocketsphinx::attendreChargement()
     std::unique_lock l(travail_->verrouCharge);
     travail_->charge.wait(l, [this] { return travail_->chargement.load() != 0; });
     return travail_->chargement.load() > 0;
-}
-
-void ReconnaisseurPocketsphinx::attendreOrdres()
-{
-    attendreTraitement();
-    travail_->attendreFabrique();
-    attendreTraitement();
 }
 
 void ReconnaisseurPocketsphinx::attendreTraitement()

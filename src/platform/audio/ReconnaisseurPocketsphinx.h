@@ -19,8 +19,8 @@
 // Given the cockpit's orders, it also decodes with their small language model, alone and mixed
 // into the generic one: the text that names an order is taken when the mix missed it, so that
 // "open claude" is heard as an order while free speech is still heard. The names to expect are
-// read again at each start (with the hints of that start); when they changed, the models are
-// rebuilt aside, and serve from the first recognition started once they are ready.
+// read again at each start (with the hints of that start), and the models are rebuilt when they
+// changed.
 class ReconnaisseurPocketsphinx final : public QObject, public ReconnaisseurSysteme {
     Q_OBJECT
 public:
@@ -38,7 +38,7 @@ public:
         // The call signs in force, read on the GUI thread at each start.
         std::function<QStringList()> noms;
         // Word → espeak-ng mnemonics for the words the dictionary lacks; runs on the decoding
-        // thread for the first orders, on a building thread of its own for the later ones.
+        // thread.
         std::function<QHash<QString, QString>(const QStringList &)> prononcer = [](const QStringList &m) {
             return VocabulairePocketsphinx::prononcerAvecEspeak(m);
         };
@@ -79,9 +79,6 @@ public:
     // Blocks until the decoding thread has handled everything given so far; its results are
     // then posted, and come with the next turn of the event loop.
     void attendreTraitement();
-    // Blocks until the orders asked for so far are built (or failed) and handed to the
-    // decoding thread: a recognition started next uses them.
-    void attendreOrdres();
     // The words of the last model built that no pronunciation could be found for (they are left
     // out); read once a recognition has started and answered.
     QStringList motsSansPrononciation() const;
