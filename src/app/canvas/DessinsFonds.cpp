@@ -1,7 +1,5 @@
 #include "canvas/DessinsFonds.h"
 
-#include "canvas/NoeudImageLogiciel.h"
-
 #include "canvas/FondsCanvas.h"
 
 #include <QPainter>
@@ -11,10 +9,10 @@
 #include <QSGTextureMaterial>
 #include <QSGVertexColorMaterial>
 
-#include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <QRadialGradient>
 
 GrillePoints::GrillePoints(QQuickItem *parent) : QQuickItem(parent)
 {
@@ -140,9 +138,13 @@ QSGNode *GrillePoints::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     const qreal dpr = w->effectiveDevicePixelRatio();
 
     if (w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
-        // Copied one rectangle of the repaint area at a time, under whatever changes above it.
-        auto *noeud = ancien ? static_cast<NoeudImageLogiciel *>(ancien) : new NoeudImageLogiciel;
-        noeud->poser(w, peindre(m_decalage, m_echelle, zone, m_couleur, dpr), QRectF(QPointF(0, 0), zone));
+        auto *noeud = static_cast<QSGImageNode *>(ancien);
+        if (!noeud) {
+            noeud = w->createImageNode();
+            noeud->setOwnsTexture(true);
+        }
+        noeud->setTexture(w->createTextureFromImage(peindre(m_decalage, m_echelle, zone, m_couleur, dpr)));
+        noeud->setRect(QRectF(QPointF(0, 0), zone));
         return noeud;
     }
 
@@ -165,8 +167,7 @@ QSGNode *GrillePoints::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     QSGGeometry::TexturedPoint2D *v = noeud->geometrie.vertexDataAsTexturedPoint2D();
     for (const Bande &q : liste) {
         const auto sommet = [&](bool droite, bool bas) {
-            v++->set(float(droite ? q.rect.right() : q.rect.left()),
-                     float(bas ? q.rect.bottom() : q.rect.top()),
+            v++->set(float(droite ? q.rect.right() : q.rect.left()), float(bas ? q.rect.bottom() : q.rect.top()),
                      float(droite ? q.texture.right() : q.texture.left()),
                      float(bas ? q.texture.bottom() : q.texture.top()));
         };
@@ -176,6 +177,7 @@ QSGNode *GrillePoints::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     noeud->markDirty(QSGNode::DirtyGeometry);
     return noeud;
 }
+
 
 VignetteFond::VignetteFond(QQuickItem *parent) : QQuickItem(parent)
 {
@@ -225,9 +227,13 @@ QSGNode *VignetteFond::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         return nullptr;
     }
     if (w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
-        // Copied one rectangle of the repaint area at a time, under whatever changes above it.
-        auto *noeud = ancien ? static_cast<NoeudImageLogiciel *>(ancien) : new NoeudImageLogiciel;
-        noeud->poser(w, peindre(zone, w->effectiveDevicePixelRatio()), QRectF(QPointF(0, 0), zone));
+        auto *noeud = static_cast<QSGImageNode *>(ancien);
+        if (!noeud) {
+            noeud = w->createImageNode();
+            noeud->setOwnsTexture(true);
+        }
+        noeud->setTexture(w->createTextureFromImage(peindre(zone, w->effectiveDevicePixelRatio())));
+        noeud->setRect(QRectF(QPointF(0, 0), zone));
         return noeud;
     }
 

@@ -1,14 +1,11 @@
 #include "cards/DessinsCartes.h"
 
-#include "canvas/NoeudImageLogiciel.h"
-
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGImageNode>
-#include <QSGRenderNode>
 #include <QSGTextureMaterial>
 
 #include <QHash>
@@ -93,14 +90,10 @@ QList<QRectF> BordDegrade::anneau(QSizeF taille, double rayon)
     if (w <= 2 * coin)
         return {QRectF(0, 0, w, coin), QRectF(0, h - coin, w, coin), gauche, droite};
     // Between the corners the top and bottom strokes are straight: one point deep, like the sides.
-    return {QRectF(0, 0, coin, coin),
-            QRectF(w - coin, 0, coin, coin),
-            QRectF(0, h - coin, coin, coin),
-            QRectF(w - coin, h - coin, coin, coin),
-            QRectF(coin, 0, w - 2 * coin, cote),
-            QRectF(coin, h - cote, w - 2 * coin, cote),
-            gauche,
-            droite};
+    return {QRectF(0, 0, coin, coin),         QRectF(w - coin, 0, coin, coin),
+            QRectF(0, h - coin, coin, coin),  QRectF(w - coin, h - coin, coin, coin),
+            QRectF(coin, 0, w - 2 * coin, cote), QRectF(coin, h - cote, w - 2 * coin, cote),
+            gauche,                            droite};
 }
 
 namespace {
@@ -299,8 +292,8 @@ void AnneauOmbre::setFormesCarrees(const QVariantList &v)
     update();
 }
 
-QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote, const QRectF &forme,
-                                              double rayon, bool centre)
+QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote, const QRectF &forme, double rayon,
+                                              bool centre)
 {
     return pieces(taille, bord, cote, QList<Decoupe>{{forme, rayon}}, centre);
 }
@@ -331,12 +324,8 @@ QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote,
                     if (c.width() <= 0 || c.height() <= 0)
                         return;
                     const QRectF &t = p.cible, &s = p.source;
-                    const auto u = [&](double x) {
-                        return s.left() + (x - t.left()) * s.width() / t.width();
-                    };
-                    const auto v = [&](double y) {
-                        return s.top() + (y - t.top()) * s.height() / t.height();
-                    };
+                    const auto u = [&](double x) { return s.left() + (x - t.left()) * s.width() / t.width(); };
+                    const auto v = [&](double y) { return s.top() + (y - t.top()) * s.height() / t.height(); };
                     restes.push_back(
                         {c, QRectF(QPointF(u(c.left()), v(c.top())), QPointF(u(c.right()), v(c.bottom())))});
                 };
@@ -398,8 +387,7 @@ QList<AnneauOmbre::Piece> AnneauOmbre::sansBordVide(const QList<Piece> &pieces, 
         const QRectF &c = p.cible, &o = p.source;
         const auto x = [&](double u) { return c.left() + (u - o.left()) * c.width() / o.width(); };
         const auto y = [&](double v) { return c.top() + (v - o.top()) * c.height() / o.height(); };
-        resultat.push_back(
-            {QRectF(QPointF(x(s.left()), y(s.top())), QPointF(x(s.right()), y(s.bottom()))), s});
+        resultat.push_back({QRectF(QPointF(x(s.left()), y(s.top())), QPointF(x(s.right()), y(s.bottom()))), s});
     }
     return resultat;
 }
@@ -567,15 +555,9 @@ QSGNode *AnneauOmbre::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
 
 namespace OmbresCartes {
 
-int etendue(double flou)
-{
-    return int(std::ceil(std::max(flou, 0.0) * 2));
-}
+int etendue(double flou) { return int(std::ceil(std::max(flou, 0.0) * 2)); }
 
-int bordure(double flou, double coins)
-{
-    return etendue(flou) + int(std::ceil(coins));
-}
+int bordure(double flou, double coins) { return etendue(flou) + int(std::ceil(coins)); }
 
 namespace {
 
@@ -696,134 +678,3 @@ QImage Fournisseur::requestImage(const QString &id, QSize *taille, const QSize &
 }
 
 } // namespace OmbresCartes
-
-OmbreLogicielle::OmbreLogicielle(QQuickItem *parent) : QQuickItem(parent)
-{
-    setFlag(ItemHasContents, true);
-}
-
-void OmbreLogicielle::setCouleur(const QColor &v)
-{
-    if (v == m_couleur)
-        return;
-    m_couleur = v;
-    emit changeOmbre();
-    update();
-}
-
-void OmbreLogicielle::setFlou(double v)
-{
-    if (v == m_flou)
-        return;
-    m_flou = v;
-    emit changeOmbre();
-    update();
-}
-
-void OmbreLogicielle::setCoins(double v)
-{
-    if (v == m_coins)
-        return;
-    m_coins = v;
-    emit changeOmbre();
-    update();
-}
-
-void OmbreLogicielle::geometryChange(const QRectF &nouvelle, const QRectF &ancienne)
-{
-    QQuickItem::geometryChange(nouvelle, ancienne);
-    if (nouvelle.size() != ancienne.size())
-        update();
-}
-
-void OmbreLogicielle::itemChange(ItemChange change, const ItemChangeData &valeur)
-{
-    QQuickItem::itemChange(change, valeur);
-    if (change == ItemSceneChange)
-        suivreEchelle();
-}
-
-QSizeF OmbreLogicielle::tailleEcran() const
-{
-    const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1;
-    const QRectF vue = mapRectToScene(QRectF(0, 0, width(), height()));
-    return QSizeF(std::round(vue.width() * dpr), std::round(vue.height() * dpr));
-}
-
-void OmbreLogicielle::suivreEchelle()
-{
-    QObject::disconnect(m_suivi);
-    if (!window())
-        return;
-    if (!m_reglage) {
-        m_reglage = new QTimer(this);
-        m_reglage->setSingleShot(true);
-        m_reglage->setInterval(reglageEchelleMs);
-        connect(m_reglage, &QTimer::timeout, this, [this] {
-            if (tailleEcran() != m_peinte)
-                update();
-        });
-    }
-    // At each frame, whether a zoom has moved its size on screen: painted anew once it stays.
-    m_suivi = connect(window(), &QQuickWindow::afterAnimating, this, [this] {
-        if (!isVisible() || m_peinte.isEmpty())
-            return;
-        if (tailleEcran() != m_peinte)
-            m_reglage->start();
-    });
-}
-
-namespace {
-
-struct CleOmbreEtiree {
-    QSize taille;
-    QRgb couleur;
-    double flou, coins;
-    QSizeF logique;
-    bool operator==(const CleOmbreEtiree &) const = default;
-};
-
-// The nine-patch stretched over the size shown, as the window would stretch it; the cards of one
-// size share it.
-QImage ombreEtiree(const CleOmbreEtiree &cle)
-{
-    static QMutex verrou;
-    static std::vector<std::pair<CleOmbreEtiree, QImage>> recentes;
-    QMutexLocker garde(&verrou);
-    for (const auto &[c, image] : recentes)
-        if (c == cle)
-            return image;
-    const QImage source = OmbresCartes::image(cle.flou, QColor::fromRgba(cle.couleur), cle.coins);
-    QImage image(cle.taille, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.scale(cle.taille.width() / cle.logique.width(), cle.taille.height() / cle.logique.height());
-        for (const AnneauOmbre::Piece &piece : AnneauOmbre::pieces(
-                 cle.logique, OmbresCartes::bordure(cle.flou, cle.coins), source.width(), true))
-            p.drawImage(piece.cible, source, piece.source);
-    }
-    if (recentes.size() >= 8)
-        recentes.erase(recentes.begin());
-    recentes.emplace_back(cle, image);
-    return image;
-}
-
-} // namespace
-
-QSGNode *OmbreLogicielle::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
-{
-    QQuickWindow *w = window();
-    const QSize taille = tailleEcran().toSize();
-    if (!w || m_couleur.alpha() == 0 || width() <= 0 || height() <= 0 || taille.isEmpty()) {
-        delete ancien;
-        m_peinte = QSizeF();
-        return nullptr;
-    }
-    auto *noeud = ancien ? static_cast<NoeudImageLogiciel *>(ancien) : new NoeudImageLogiciel;
-    m_peinte = taille;
-    noeud->poser(w, ombreEtiree({taille, m_couleur.rgba(), m_flou, m_coins, size()}),
-                 QRectF(0, 0, width(), height()));
-    return noeud;
-}

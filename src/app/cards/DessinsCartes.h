@@ -6,7 +6,6 @@
 #include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QRectF>
-#include <QTimer>
 
 // A card's border outside zen mode: a rounded rectangle stroked 1 point inside its bounds by
 // a gradient from the top-leading corner (the base colour at `opaciteDebut`) to the
@@ -103,8 +102,7 @@ public:
         QRectF forme;
         double rayon = 0;
     };
-    static QList<Piece> pieces(QSizeF taille, int bord, int cote, const QList<Decoupe> &formes,
-                               bool centre = false);
+    static QList<Piece> pieces(QSizeF taille, int bord, int cote, const QList<Decoupe> &formes, bool centre = false);
     // The pieces in groups, one node each: those wholly above, below, left or right of `dedans`
     // (give or take the pixel the cuts leave) in four groups, every other piece on its own, so
     // that no group's bounds reach over `dedans` further than one of its pieces does. An empty
@@ -131,48 +129,6 @@ private:
     QRectF m_forme;
     QList<QRectF> m_formesCarrees;
     bool m_centre = false;
-};
-
-// The shadow's nine-patch under Qt Quick's software renderer: stretched once into a picture the
-// size it shows on screen, then copied unscaled, one rectangle of the repaint area at a time.
-// Stretched at each frame, its smoothly scaled cells under a repaint area of several rectangles
-// went span by span through Qt's drawing thread pool, for every card under a change. While a
-// zoom moves it is drawn scaled; the picture follows once the scale stays.
-class OmbreLogicielle : public QQuickItem {
-    Q_OBJECT
-    Q_PROPERTY(QColor couleur READ couleur WRITE setCouleur NOTIFY changeOmbre)
-    Q_PROPERTY(double flou READ flou WRITE setFlou NOTIFY changeOmbre)
-    Q_PROPERTY(double coins READ coins WRITE setCoins NOTIFY changeOmbre)
-public:
-    static constexpr int reglageEchelleMs = 150;
-
-    explicit OmbreLogicielle(QQuickItem *parent = nullptr);
-
-    QColor couleur() const { return m_couleur; }
-    void setCouleur(const QColor &v);
-    double flou() const { return m_flou; }
-    void setFlou(double v);
-    double coins() const { return m_coins; }
-    void setCoins(double v);
-
-signals:
-    void changeOmbre();
-
-protected:
-    QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *) override;
-    void geometryChange(const QRectF &nouvelle, const QRectF &ancienne) override;
-    void itemChange(ItemChange change, const ItemChangeData &valeur) override;
-
-private:
-    QSizeF tailleEcran() const;
-    void suivreEchelle();
-
-    QColor m_couleur = Qt::black;
-    double m_flou = 12;
-    double m_coins = 14;
-    QSizeF m_peinte;
-    QTimer *m_reglage = nullptr;
-    QMetaObject::Connection m_suivi;
 };
 
 // Shadows and glows as nine-patch images, made once per kind and stretched by the views, so
