@@ -277,12 +277,9 @@ TEST_F(ClaudeReel, EveryRoadOpensARealClaudeAndItsCardFollowsItsWholeLife)
         // cards, and the down arrow only moves a highlight already there: the user clicks the row.
         {QStringLiteral("the palette: Ctrl+K, « Claude Code », a click on its first row"),
          [&] {
-             cliquer(560, 860);
-             touches(QStringLiteral("ctrl+k"));
-             taper(QStringLiteral("Claude Code"));
              // Left of the toasts that come and go above the console's middle.
              const QRect liste(250, 560, 380, 270);
-             attendreImmobile(liste, QStringLiteral("the palette's rows at rest"));
+             ASSERT_TRUE(paletteAvec(QStringLiteral("Claude Code"), liste));
              const auto lignes = lignesEncrees(photo(QStringLiteral("ClaudeReel-palette")), liste);
              ASSERT_FALSE(lignes.isEmpty()) << "no row in the palette";
              cliquer(380, (lignes.first().first + lignes.first().second) / 2);

@@ -98,12 +98,8 @@ protected:
     // reaches that row from the keyboard yet, and Return then sends the word as an order.
     void parLaPalette(const QString &mot)
     {
-        cliquer(560, 860);
-        touches(QStringLiteral("ctrl+k"));
-        const QImage avant = photo(QStringLiteral("attente"));
-        taper(mot);
-        attendreDessin(avant, QRect(250, 770, 740, 60),
-                       QStringLiteral("the palette's row for « %1 »").arg(mot));
+        if (!paletteAvec(mot, QRect(250, 770, 740, 60)))
+            return;
         photo(QStringLiteral("CodexEtGeminiReels-palette-") + mot);
         cliquer(400, 805);
     }

@@ -129,11 +129,7 @@ TEST_F(EcransIntacts, AShellKeepsItsWholeLinesAndItsRestWhenTheLanguageChanges)
     passerAccueil();
     etape(QStringLiteral("a plain shell opened by the palette: Ctrl+K, « Ouvrir un terminal »"));
     const QStringList avant = noms();
-    cliquer(560, 860);
-    touches(QStringLiteral("ctrl+k"));
-    const QImage palette = photo(QStringLiteral("attente"));
-    taper(QStringLiteral("Ouvrir un terminal"));
-    ASSERT_TRUE(attendreDessin(palette, QRect(250, 770, 740, 60), QStringLiteral("the palette's rows")));
+    ASSERT_TRUE(paletteAvec(QStringLiteral("Ouvrir un terminal"), QRect(250, 500, 740, 330)));
     photo(QStringLiteral("EcransIntacts-palette"));
     // Its first row, at the top of the list over the console.
     cliquer(400, 541);

@@ -111,6 +111,30 @@ void Parcours::taper(const QString &texte)
     c().touches({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), texte});
 }
 
+bool Parcours::paletteAvec(const QString &mots, const QRect &rangees)
+{
+    cliquer(560, 860);
+    touches(QStringLiteral("ctrl+k"));
+    taper(mots);
+    // The field's words, left of its Ctrl+K badge, read as one line.
+    const QRect champ(276, 846, 480, 28);
+    const QString attendu = mots.simplified().toUpper();
+    if (!attendreQue(
+            [&] {
+                const QImage ecran = photo(QStringLiteral("attente"));
+                return lireImage(ecran.copy(champ).scaled(champ.size() * 3, Qt::IgnoreAspectRatio,
+                                                          Qt::SmoothTransformation),
+                                 {QStringLiteral("-l"), QStringLiteral("fra"), QStringLiteral("--psm"),
+                                  QStringLiteral("7")})
+                    .simplified()
+                    .toUpper()
+                    .contains(attendu);
+            },
+            QStringLiteral("« %1 » whole in the palette's field").arg(mots)))
+        return false;
+    return attendreImmobile(rangees, QStringLiteral("the palette's rows for « %1 » at rest").arg(mots));
+}
+
 void Parcours::cliquer(int x, int y)
 {
     c().cliquer({x, y});

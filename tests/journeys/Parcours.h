@@ -83,6 +83,11 @@ protected:
                              int ms = 20000);
     // What a tmux pane shows (its visible screen, joined lines).
     QString ecranDe(const QString &nom);
+    // The palette opened over the console and `mots` typed into its field, once the cockpit has
+    // taken every key and the rows in `rangees` are at rest: a look caught between two keys shows
+    // the rows of part of the words, and a click then meets rows being replaced. False (and a
+    // message) when the field never showed the words whole.
+    bool paletteAvec(const QString &mots, const QRect &rangees);
     // Waits until `condition` holds; false (and a message naming `quoi`) when it never did.
     bool attendreQue(const std::function<bool()> &condition, const QString &quoi, int ms = 20000);
 
