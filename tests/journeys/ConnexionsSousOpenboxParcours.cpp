@@ -115,21 +115,34 @@ protected:
         ASSERT_FALSE(id.isEmpty());
         EXPECT_TRUE(
             attendreQue([&] { return fenetreActive() == id; }, QStringLiteral("the settings window active")));
-        const QRect cadre = cadreAbsolu(id);
-        ASSERT_TRUE(attendreImmobile(cadre, QStringLiteral("the settings window drawn")));
+        // Asked again at each look: the window may still be on its way to its place when it shows
+        // (seen 50-200 px off), and a place read on the way is not where it rests.
+        QRect cadre = cadreAbsolu(id);
+        ASSERT_TRUE(attendreQue(
+            [&] {
+                const QRect ici = cadreAbsolu(id);
+                if (ici != cadre) {
+                    cadre = ici;
+                    return false;
+                }
+                return auraRepos(cadre, s_repos, 2000);
+            },
+            QStringLiteral("the settings window drawn in its place")));
         photo(nom);
         // The page brings its voice keys into view: their heading, the line under it or the first
-        // key's name, read
-        // once they have come to rest there.
+        // key's name, read once they have come to rest there.
         EXPECT_TRUE(attendreQue(
             [&] {
+                cadre = cadreAbsolu(id);
                 return !lireMots(cadre, {QStringLiteral("Clés"), QStringLiteral("de"), QStringLiteral("la"),
                                          QStringLiteral("voix")})
                             .isNull() ||
                        !lireMots(cadre, {QStringLiteral("Optionnelles")}).isNull() ||
                        !lireMots(cadre, {QStringLiteral("Grok")}).isNull();
             },
-            QStringLiteral("« Clés de la voix » in the settings window")));
+            QStringLiteral("« Clés de la voix » in the settings window")))
+            << "the window at " << cadre.x() << "," << cadre.y() << " " << cadre.width() << "x"
+            << cadre.height();
     }
 
     static inline std::unique_ptr<QProcess> s_gestionnaire;
