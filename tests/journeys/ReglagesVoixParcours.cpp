@@ -431,6 +431,12 @@ TEST_F(ReglagesVoix, XaiChosenItsVoiceAndItsModelGoToItsOwnVariables)
                             QStringLiteral("the voice in REALTIME_VOICE_GROK")))
         << wxtest::lireFichier(env).toStdString();
     EXPECT_FALSE(variables().contains(QStringLiteral("REALTIME_VOICE")));
+    // The choice is written before the screen shows it: the list closes and the note under the
+    // voice pushes the model line down afterwards, on a busy machine well after.
+    ASSERT_TRUE(attendreQue(
+        [&] { return lireMots(s_cadre, {QStringLiteral("voices")}, QStringLiteral("eng")).isNull(); },
+        QStringLiteral("the voice list closed")));
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the page at rest under the chosen voice")));
 
     etape(QStringLiteral("« Reset » beside the forced model"));
     // The button is the light box right of the model line, wherever the note above put it.

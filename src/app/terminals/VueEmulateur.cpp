@@ -386,6 +386,9 @@ QImage VueEmulateur::peindreBande(const BandeDessinee &etat, int bande, qreal dp
     // painter's (an image's ratio under 1 places what it holds wrongly).
     const qreal dprFenetre = window() ? window()->effectiveDevicePixelRatio() : dpr;
     image.setDevicePixelRatio(dprFenetre);
+    // The picture's last row and column are only partly the band's: the painter's fill rounds
+    // them away when less than half is, and they would show whatever the memory held.
+    image.fill(QColor(m_fond.red(), m_fond.green(), m_fond.blue()));
     QPainter p(&image);
     p.scale(dpr / dprFenetre, dpr / dprFenetre);
     p.translate(0, -etat.cadre.top());
@@ -642,8 +645,14 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
                 // Not painted ahead: a new node, or a change the polish did not see.
                 image = peindreBande(etats[b], b, dpr);
             }
+            // The software renderer draws a picture in whole pixels: a band shown in its own
+            // fractional height leaves the row it shares with the next one to neither, so it
+            // reaches down to the last row its picture has (the next band covers the rest).
+            QRectF cadre = etats[b].cadre;
+            if (soft && b + 1 < n)
+                cadre.setHeight(std::max(cadre.height(), image.height() / dpr));
             poser(noeud, fenetre->createTextureFromImage(image, QQuickWindow::TextureIsOpaque), true,
-                  QRectF(QPointF(0, 0), image.size()), etats[b].cadre);
+                  QRectF(QPointF(0, 0), image.size()), cadre);
             m_bandes[b] = std::move(etats[b]);
             peint = true;
         }

@@ -321,6 +321,51 @@ TEST(VueEmulateur, ShownSmallerItIsPaintedAtTheSizeItShows)
     comparer("then one row changed", 0.75);
 }
 
+// At whatever scale a zoom settles, each band is painted to its last pixel row: a band whose
+// height falls a fraction of a pixel short of its picture's left that row as the memory held
+// it, a dark seam across the card (or what an earlier picture left there).
+TEST(VueEmulateur, AtEveryScaleAZoomSettlesAtEachBandIsPaintedWhole)
+{
+    EcranTerminal ecran(30, 14);
+    ecran.alimenter("ab\r\ncd");
+    VueEmulateur vue(&ecran);
+    std::uint64_t t = 1'000'000'000;
+    vue.horloge = [&] { return t; };
+    const QColor fond(0x10, 0x10, 0x18);
+    vue.definirFond(fond);
+    const QSizeF cell = vue.tailleCellule();
+    const QSize taille(int(std::ceil(30 * cell.width())), int(std::ceil(14 * cell.height())));
+    QQuickWindow fenetre;
+    fenetre.setColor(Qt::magenta);
+    fenetre.resize(taille * 2);
+    QQuickItem zoom(fenetre.contentItem());
+    zoom.setTransformOrigin(QQuickItem::TopLeft);
+    vue.setParentItem(&zoom);
+    vue.setSize(taille);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    ASSERT_EQ(fenetre.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+    for (const qreal echelle :
+         {0.41, 0.53, 0.67, 0.71, 0.83, 0.97, 1.13, 1.27, 1.39, 1.51, 1.63, 1.77, 1.93}) {
+        zoom.setScale(echelle);
+        ASSERT_TRUE(wxtest::attendre([&] { return std::abs(vue.echellePeinte() - echelle) < 1e-6; }))
+            << "the zoom settled at " << echelle << "; painted at " << vue.echellePeinte();
+        const QImage vu = fenetre.grabWindow().convertToFormat(QImage::Format_RGB32);
+        // Down a column of blank cells, right of the text, off the view's own edges.
+        const int x = int(taille.width() * echelle) - 3;
+        QStringList autres;
+        for (int y = 1; y < int(taille.height() * echelle) - 2; ++y) {
+            const QRgb p = vu.pixel(x, y);
+            if (std::abs(qRed(p) - fond.red()) > 2 || std::abs(qGreen(p) - fond.green()) > 2 ||
+                std::abs(qBlue(p) - fond.blue()) > 2)
+                autres << QStringLiteral("y %1: %2").arg(y).arg(QColor(p).name());
+        }
+        EXPECT_TRUE(autres.isEmpty())
+            << "at " << echelle
+            << ", rows that are not the background: " << autres.join(QStringLiteral(", ")).toStdString();
+    }
+}
+
 // Drawn between two pixels, a view in one piece blends each band with its own edge rows as
 // its own texture does: going from one piece to bands leaves the unchanged rows as they were.
 TEST(VueEmulateur, BetweenPixelsItLooksTheSameInOnePieceOrInBands)
