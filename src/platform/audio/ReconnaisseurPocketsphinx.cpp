@@ -60,6 +60,7 @@ struct JeuPocketsphinx {
     ps_decoder_t *decodeur = nullptr;       // generic, or generic mixed with the orders
     ps_decoder_t *decodeurOrdres = nullptr; // the orders alone, once built
     ngram_model_t *generique = nullptr;
+    cmd_ln_t *configOrdres = nullptr; // the orders' decoder's, with a dictionary of their words
     std::optional<VocabulairePocketsphinx::Ordres> ordres; // those built into it
 
     JeuPocketsphinx() = default;
@@ -72,8 +73,9 @@ struct JeuPocketsphinx {
                 ps_free(d);
         if (generique)
             ngram_model_free(generique);
-        if (config)
-            cmd_ln_free_r(config);
+        for (cmd_ln_t *c : {config, configOrdres})
+            if (c)
+                cmd_ln_free_r(c);
     }
 };
 
@@ -267,6 +269,39 @@ struct ReconnaisseurPocketsphinx::Travail {
         return true;
     }
 
+    // The words of the phrases as a pocketsphinx dictionary: each with the generic
+    // dictionary's pronunciations (its variants too), or the one made for it.
+    static QByteArray dictionnaireOrdres(const Jeu &j, const QList<QStringList> &phrases,
+                                         const QList<std::pair<QString, QString>> &ajouts)
+    {
+        QHash<QString, QString> faits;
+        for (const auto &[mot, phones] : ajouts)
+            faits.insert(mot, phones);
+        QSet<QString> vus;
+        QByteArray texte;
+        for (const QStringList &p : phrases)
+            for (const QString &mot : p) {
+                if (vus.contains(mot))
+                    continue;
+                vus.insert(mot);
+                if (const auto f = faits.constFind(mot); f != faits.cend()) {
+                    texte += mot.toUtf8() + ' ' + f->toUtf8() + '\n';
+                    continue;
+                }
+                for (int variante = 1;; ++variante) {
+                    const QByteArray nom = variante == 1
+                                               ? mot.toUtf8()
+                                               : mot.toUtf8() + '(' + QByteArray::number(variante) + ')';
+                    char *phones = ps_lookup_word(j.decodeur, nom.constData());
+                    if (!phones)
+                        break;
+                    texte += nom + ' ' + phones + '\n';
+                    ckd_free(phones);
+                }
+            }
+        return texte;
+    }
+
     // The orders' model, mixed into the generic one and alone. On any failure the searches in
     // place stay; false when the mix does not hold the new orders.
     bool construireOrdres(Jeu &j, const Ordres &lesOrdres)
@@ -309,12 +344,26 @@ struct ReconnaisseurPocketsphinx::Travail {
         const QByteArray chemin = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fichier.handle()),
                          cheminSeul =
                              QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fichierSeul.handle());
-        if (!j.decodeurOrdres && !quitter)
-            j.decodeurOrdres = ps_init(j.config);
+        // The orders alone are decoded with a dictionary of their own words: the library maps
+        // every word of a decoder's dictionary into its search's model at once, into a table
+        // sized for the model's words, which takes seconds for the whole dictionary.
+        QTemporaryFile fichierDico;
+        if (!j.decodeurOrdres && !quitter && fichierDico.open()) {
+            fichierDico.write(dictionnaireOrdres(j, dicibles, dits.ajouts));
+            fichierDico.flush();
+            QFile::remove(fichierDico.fileName());
+            const QByteArray hmm = modele.acoustique.toLocal8Bit();
+            const QByteArray cheminDico =
+                QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fichierDico.handle());
+            j.configOrdres = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict",
+                                         cheminDico.constData(), nullptr);
+            if (j.configOrdres)
+                j.decodeurOrdres = ps_init(j.configOrdres);
+        }
         ngram_model_t *propre = ngram_model_read(j.config, chemin.constData(), NGRAM_ARPA,
                                                  logmath_retain(ps_get_logmath(j.decodeur)));
         ngram_model_t *seul = j.decodeurOrdres
-                                  ? ngram_model_read(j.config, cheminSeul.constData(), NGRAM_ARPA,
+                                  ? ngram_model_read(j.configOrdres, cheminSeul.constData(), NGRAM_ARPA,
                                                      logmath_retain(ps_get_logmath(j.decodeurOrdres)))
                                   : nullptr;
         if (!propre || !seul || quitter) {
@@ -332,11 +381,8 @@ struct ReconnaisseurPocketsphinx::Travail {
         // Words are added to the dictionaries only once no search holds the generic model,
         // which would take each of them as a word of its own.
         ps_unset_search(j.decodeur, kRecherche);
-        ps_unset_search(j.decodeurOrdres, kRecherche);
-        for (const auto &[mot, phones] : dits.ajouts) {
+        for (const auto &[mot, phones] : dits.ajouts)
             ps_add_word(j.decodeur, mot.toUtf8().constData(), phones.toUtf8().constData(), FALSE);
-            ps_add_word(j.decodeurOrdres, mot.toUtf8().constData(), phones.toUtf8().constData(), FALSE);
-        }
         ngram_model_t *modeles[2] = {ngram_model_retain(j.generique), propre};
         char nomGenerique[] = "generique", nomOrdres[] = "ordres";
         char *noms[2] = {nomGenerique, nomOrdres};
