@@ -8,6 +8,8 @@
 
 #include <pocketsphinx.h>
 #include <sphinxbase/ckd_alloc.h>
+#include <sphinxbase/cmn.h>
+#include <sphinxbase/feat.h>
 #include <sphinxbase/ngram_model.h>
 
 #include <algorithm>
@@ -532,13 +534,26 @@ struct ReconnaisseurPocketsphinx::Travail {
         }
     }
 
+    // Fresh decoders start from the acoustic model's idea of the microphone, which takes some
+    // speech to adapt (their first words come out garbled): they start from what the decoders
+    // in use learned of it.
+    void adopter(std::shared_ptr<Jeu> nouveau)
+    {
+        if (feat_t *avant = jeu ? ps_get_feat(jeu->decodeur) : nullptr; avant && avant->cmn_struct)
+            for (ps_decoder_t *d : {nouveau->decodeur, nouveau->decodeurOrdres})
+                if (feat_t *f = d ? ps_get_feat(d) : nullptr;
+                    f && f->cmn_struct && f->cmn_struct->veclen == avant->cmn_struct->veclen)
+                    cmn_live_set(f->cmn_struct, avant->cmn_struct->cmn_mean);
+        jeu = std::move(nouveau);
+        suivant.reset();
+    }
+
     // The recognition moves to the decoders built with its orders and hears again with them
     // everything since its start; what they heard is told once.
     void basculer(std::shared_ptr<Jeu> nouveau)
     {
         fermerEnonce(false);
-        jeu = std::move(nouveau);
-        suivant.reset();
+        adopter(std::move(nouveau));
         cumul.clear();
         cumulOrdres.clear();
         const auto audio = std::exchange(entendu, {});
@@ -581,8 +596,7 @@ struct ReconnaisseurPocketsphinx::Travail {
             if (attendu)
                 attenteFinie();
         } else if (generation < 0) {
-            jeu = std::move(p.jeu);
-            suivant.reset();
+            adopter(std::move(p.jeu));
         } else if (attendu) {
             basculer(std::move(p.jeu));
             attenteFinie();
@@ -608,7 +622,7 @@ struct ReconnaisseurPocketsphinx::Travail {
             }
             // The decoders that hold this start's orders, else the newest.
             if (suivant && !(d->ordres && jeu->ordres == d->ordres))
-                jeu = std::move(suivant);
+                adopter(std::move(suivant));
             suivant.reset();
             if (vocabulaire && d->ordres && jeu->ordres != d->ordres) {
                 demander(*d->ordres);
@@ -725,6 +739,8 @@ ReconnaisseurPocketsphinx::ReconnaisseurPocketsphinx(Modele modele, Vocabulaire 
     travail_->modele = std::move(modele);
     travail_->vocabulaire = std::move(vocabulaire);
     travail_->ordresInitiaux = ordresAvecNoms({});
+    if (travail_->ordresInitiaux)
+        travail_->ordresInitiaux->noms.sort();
     travail_->proprietaire = this;
     travail_->fil = std::thread([t = travail_] { t->vivre(); });
 }
@@ -805,6 +821,9 @@ void ReconnaisseurPocketsphinx::demarrer(const QStringList &indices, Rappels rap
     fin_ = {};
     auto ordres = ordresAvecNoms(indices);
     noms_ = ordres ? ordres->noms : QStringList{};
+    // In one order for all: the same names in another order are the same model, not a rebuild.
+    if (ordres)
+        ordres->noms.sort();
     travail_->poster(Travail::Demarrer{++generation_, std::move(ordres)});
 }
 
@@ -843,8 +862,10 @@ bool ReconnaisseurPocketsphinx::finirPuis(std::function<void(const QString &text
 
 void ReconnaisseurPocketsphinx::preparer(const QStringList &indices)
 {
-    if (auto ordres = ordresAvecNoms(indices))
+    if (auto ordres = ordresAvecNoms(indices)) {
+        ordres->noms.sort();
         travail_->poster(Travail::Preparer{std::move(*ordres)});
+    }
 }
 
 void ReconnaisseurPocketsphinx::annuler()

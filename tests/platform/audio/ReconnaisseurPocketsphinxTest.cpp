@@ -244,3 +244,39 @@ TEST(ReconnaisseurPocketsphinx, ARecognitionDecodesAtOnceWhileItsOrdersAreBuiltA
         EXPECT_TRUE(e.erreurs.isEmpty());
     }
 }
+
+// The call signs in force come in whatever order the roster gives: the same names in another
+// order are the same orders, built once.
+TEST(ReconnaisseurPocketsphinx, TheSameNamesInAnotherOrderAreNotBuiltAgain)
+{
+    ASSERT_TRUE(ReconnaisseurPocketsphinx::Modele::anglaisUS().present());
+    auto constructions = std::make_shared<std::atomic<int>>(0);
+    auto appels = std::make_shared<int>(0);
+    ReconnaisseurPocketsphinx::Vocabulaire v;
+    v.ordres.gabarits = {QStringLiteral("open {nom}")};
+    v.noms = [appels] {
+        const QStringList noms{QStringLiteral("Zorglubix"), QStringLiteral("terminal")};
+        return ++*appels % 2 ? noms : QStringList{noms.rbegin(), noms.rend()};
+    };
+    // Each build asks for the pronunciation of the name the dictionary lacks.
+    auto deuxieme = std::make_shared<std::promise<void>>();
+    v.prononcer = [constructions, deuxieme](const QStringList &mots) {
+        if (++*constructions == 2)
+            deuxieme->set_value();
+        return VocabulairePocketsphinx::prononcerAvecEspeak(mots);
+    };
+    ReconnaisseurPocketsphinx r(ReconnaisseurPocketsphinx::Modele::anglaisUS(), std::move(v));
+    ASSERT_TRUE(r.attendreChargement());
+    ASSERT_EQ(*constructions, 1);
+
+    const QStringList indices{QStringLiteral("Merlinette")};
+    r.preparer(indices);
+    ASSERT_EQ(deuxieme->get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    Ecoute e;
+    r.demarrer(indices, e.rappels());
+    nourrir(r, std::vector<qint16>(8000, 0));
+    std::optional<QString> toutLeTexte;
+    r.finirPuis([&](const QString &t) { toutLeTexte = t; });
+    ASSERT_TRUE(wxtest::attendre([&] { return toutLeTexte.has_value(); }, 60000));
+    EXPECT_EQ(*constructions, 2);
+}
