@@ -8,8 +8,6 @@
 
 #include <pocketsphinx.h>
 #include <sphinxbase/ckd_alloc.h>
-#include <sphinxbase/cmn.h>
-#include <sphinxbase/feat.h>
 #include <sphinxbase/ngram_model.h>
 
 #include <algorithm>
@@ -534,16 +532,8 @@ struct ReconnaisseurPocketsphinx::Travail {
         }
     }
 
-    // Fresh decoders start from the acoustic model's idea of the microphone, which takes some
-    // speech to adapt (their first words come out garbled): they start from what the decoders
-    // in use learned of it.
     void adopter(std::shared_ptr<Jeu> nouveau)
     {
-        if (feat_t *avant = jeu ? ps_get_feat(jeu->decodeur) : nullptr; avant && avant->cmn_struct)
-            for (ps_decoder_t *d : {nouveau->decodeur, nouveau->decodeurOrdres})
-                if (feat_t *f = d ? ps_get_feat(d) : nullptr;
-                    f && f->cmn_struct && f->cmn_struct->veclen == avant->cmn_struct->veclen)
-                    cmn_live_set(f->cmn_struct, avant->cmn_struct->cmn_mean);
         jeu = std::move(nouveau);
         suivant.reset();
     }
