@@ -10,6 +10,7 @@
 #include <sphinxbase/ckd_alloc.h>
 #include <sphinxbase/ngram_model.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -51,6 +52,33 @@ bool ReconnaisseurPocketsphinx::Modele::present() const
     return QFileInfo(acoustique).isDir() && QFileInfo(langage).isFile() && QFileInfo(dictionnaire).isFile();
 }
 
+// The decoders and models of one vocabulary: the generic model's decoder (mixed with the
+// orders' model once they are built into it) and the orders' own decoder. One thread at a time
+// uses a set: the one that builds it, then the decoding thread.
+struct JeuPocketsphinx {
+    cmd_ln_t *config = nullptr;
+    ps_decoder_t *decodeur = nullptr;       // generic, or generic mixed with the orders
+    ps_decoder_t *decodeurOrdres = nullptr; // the orders alone, once built
+    ngram_model_t *generique = nullptr;
+    cmd_ln_t *configOrdres = nullptr; // the orders' decoder's, with a dictionary of their words
+    std::optional<VocabulairePocketsphinx::Ordres> ordres; // those built into it
+
+    JeuPocketsphinx() = default;
+    JeuPocketsphinx(const JeuPocketsphinx &) = delete;
+    JeuPocketsphinx &operator=(const JeuPocketsphinx &) = delete;
+    ~JeuPocketsphinx()
+    {
+        for (ps_decoder_t *d : {decodeur, decodeurOrdres})
+            if (d)
+                ps_free(d);
+        if (generique)
+            ngram_model_free(generique);
+        for (cmd_ln_t *c : {config, configOrdres})
+            if (c)
+                cmd_ln_free_r(c);
+    }
+};
+
 // Everything the decoding thread owns. Orders are queued by the GUI thread; results go back
 // to the recogniser through queued calls, tagged with the generation they belong to.
 //
@@ -58,10 +86,19 @@ bool ReconnaisseurPocketsphinx::Modele::present() const
 // model mixed with the orders' (free speech stays heard), one with the orders' model alone
 // (synthetic or accented speech is heard as the order it is, where the mix drifts to common
 // words). The owner chooses between their texts.
+//
+// The first orders are built with the models, before the first capture. Later ones take
+// seconds to build, tens of them on a busy machine: they are built into decoders of their own
+// on a building thread, and a recognition started meanwhile decodes its audio at once with the
+// decoders in use. When the decoders of its own orders come, it moves to them and feeds them
+// its audio so far, so that a name given with its start is heard in it; an end that comes
+// first waits for them.
 struct ReconnaisseurPocketsphinx::Travail {
+    using Jeu = JeuPocketsphinx;
+    using Ordres = VocabulairePocketsphinx::Ordres;
     struct Demarrer {
         int generation;
-        std::optional<VocabulairePocketsphinx::Ordres> ordres;
+        std::optional<Ordres> ordres;
     };
     struct Audio {
         int generation;
@@ -76,9 +113,14 @@ struct ReconnaisseurPocketsphinx::Travail {
     };
     // The orders with the hints of the next start, built ahead.
     struct Preparer {
-        VocabulairePocketsphinx::Ordres ordres;
+        Ordres ordres;
     };
-    using Ordre = std::variant<Demarrer, Audio, Finir, Annuler, Repere, Preparer>;
+    // From the building thread: the decoders built with these orders, none when that failed.
+    struct Pret {
+        std::shared_ptr<Jeu> jeu;
+        Ordres ordres;
+    };
+    using Ordre = std::variant<Demarrer, Audio, Finir, Annuler, Repere, Preparer, Pret>;
 
     Modele modele;
     std::optional<Vocabulaire> vocabulaire;
@@ -101,13 +143,27 @@ struct ReconnaisseurPocketsphinx::Travail {
     mutable std::mutex verrouSans;
     QStringList sansPrononciation;
 
-    // Owned by the thread.
-    cmd_ln_t *config = nullptr;
-    ps_decoder_t *decodeur = nullptr;       // generic, or generic mixed with the orders
-    ps_decoder_t *decodeurOrdres = nullptr; // the orders alone, once built
-    ngram_model_t *generique = nullptr;
-    std::optional<VocabulairePocketsphinx::Ordres> ordresConstruits;
-    std::optional<VocabulairePocketsphinx::Ordres> ordresInitiaux;
+    // The building thread, started with the first orders it is given. It builds the orders in
+    // hand, then the last ones asked for meanwhile: those asked for in between are skipped.
+    std::thread fabrique;
+    std::mutex verrouFabrique;
+    std::condition_variable signalFabrique;
+    std::optional<Ordres> enFabrication, aFabriquer;
+
+    // Owned by the decoding thread.
+    std::shared_ptr<Jeu> jeu;
+    std::shared_ptr<Jeu> suivant; // built while a recognition with other orders was in progress
+    std::optional<Ordres> ordresInitiaux;
+    std::optional<Ordres> ordresDemandes; // the last orders built or asked for
+    // The orders of the recognition in progress while their decoders are being built, and its
+    // audio since its start, which they are fed once they come.
+    std::optional<Ordres> ordresAttendus;
+    std::vector<std::vector<qint16>> entendu;
+    // Its end came first: what comes next waits until that end is told.
+    bool finAttendue = false;
+    std::deque<Ordre> differes;
+    // Orders asked for ahead while a recognition waits for its own: built after them.
+    std::optional<Ordres> preparerDiffere;
     int generation = -1;
     bool enCours = false;
     bool parlait = false;
@@ -149,35 +205,46 @@ struct ReconnaisseurPocketsphinx::Travail {
             [=](ReconnaisseurPocketsphinx &r) { r.recu(g, texte, texteOrdres, final, erreur, derniere); });
     }
 
-    void charger()
+    // The generic model's decoder; none when the model fails to load or a quit cuts it short.
+    // Only the first load names the library's log: it is one for the whole process, and naming
+    // it again closes it under a decoder that may be writing to it.
+    std::shared_ptr<Jeu> chargerGenerique(bool nommerJournal)
     {
+        if (!modele.present())
+            return nullptr;
         const QByteArray hmm = modele.acoustique.toLocal8Bit();
         const QByteArray lm = modele.langage.toLocal8Bit();
         const QByteArray dict = modele.dictionnaire.toLocal8Bit();
-        if (modele.present()) {
-            // No model named here: the search is posed below, generic alone or mixed.
-            config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict", dict.constData(),
-                                 "-logfn", "/dev/null", nullptr);
-            if (config)
-                decodeur = ps_init(config);
-            if (decodeur && !quitter)
-                generique = ngram_model_read(config, lm.constData(), NGRAM_AUTO,
-                                             logmath_retain(ps_get_logmath(decodeur)));
-            if (decodeur && (!generique || !poserRecherche(decodeur, ngram_model_retain(generique)))) {
-                ps_free(decodeur);
-                decodeur = nullptr;
-            }
-            // Built before the first capture, which would otherwise wait for it.
-            if (decodeur && vocabulaire && ordresInitiaux && !quitter)
-                construireOrdres(*ordresInitiaux);
+        auto j = std::make_shared<Jeu>();
+        // No model named here: the search is posed below, generic alone or mixed.
+        j->config = nommerJournal ? cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict",
+                                                dict.constData(), "-logfn", "/dev/null", nullptr)
+                                  : cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict",
+                                                dict.constData(), nullptr);
+        if (j->config)
+            j->decodeur = ps_init(j->config);
+        if (j->decodeur && !quitter)
+            j->generique = ngram_model_read(j->config, lm.constData(), NGRAM_AUTO,
+                                            logmath_retain(ps_get_logmath(j->decodeur)));
+        if (!j->decodeur || !j->generique || !poserRecherche(j->decodeur, ngram_model_retain(j->generique)))
+            return nullptr;
+        return j;
+    }
+
+    void charger()
+    {
+        jeu = chargerGenerique(true);
+        // Built before the first capture, which would otherwise wait for it.
+        if (jeu && vocabulaire && ordresInitiaux && !quitter) {
+            construireOrdres(*jeu, *ordresInitiaux);
+            ordresDemandes = ordresInitiaux;
         }
         {
             std::lock_guard l(verrouCharge);
-            chargement = decodeur ? 1 : -1;
+            chargement = jeu ? 1 : -1;
         }
         charge.notify_all();
-        versProprietaire(
-            [pret = decodeur != nullptr](ReconnaisseurPocketsphinx &r) { r.chargementFini(pret); });
+        versProprietaire([pret = jeu != nullptr](ReconnaisseurPocketsphinx &r) { r.chargementFini(pret); });
     }
 
     // Makes `lm` (whose reference is handed over) the decoder's search.
@@ -193,33 +260,64 @@ struct ReconnaisseurPocketsphinx::Travail {
         return pose;
     }
 
-    bool connu(const QString &mot)
+    static bool connu(const Jeu &j, const QString &mot)
     {
-        char *phones = ps_lookup_word(decodeur, mot.toUtf8().constData());
+        char *phones = ps_lookup_word(j.decodeur, mot.toUtf8().constData());
         if (!phones)
             return false;
         ckd_free(phones);
         return true;
     }
 
-    // The orders' model, mixed into the generic one and alone. On any failure the searches in
-    // place stay.
-    void construireOrdres(const VocabulairePocketsphinx::Ordres &lesOrdres)
+    // The words of the phrases as a pocketsphinx dictionary: each with the generic
+    // dictionary's pronunciations (its variants too), or the one made for it.
+    static QByteArray dictionnaireOrdres(const Jeu &j, const QList<QStringList> &phrases,
+                                         const QList<std::pair<QString, QString>> &ajouts)
     {
-        ordresConstruits = lesOrdres;
-        const QList<QStringList> phrases =
-            VocabulairePocketsphinx::phrases(lesOrdres, [this](const QString &m) { return connu(m); });
+        QHash<QString, QString> faits;
+        for (const auto &[mot, phones] : ajouts)
+            faits.insert(mot, phones);
+        QSet<QString> vus;
+        QByteArray texte;
+        for (const QStringList &p : phrases)
+            for (const QString &mot : p) {
+                if (vus.contains(mot))
+                    continue;
+                vus.insert(mot);
+                if (const auto f = faits.constFind(mot); f != faits.cend()) {
+                    texte += mot.toUtf8() + ' ' + f->toUtf8() + '\n';
+                    continue;
+                }
+                for (int variante = 1;; ++variante) {
+                    const QByteArray nom = variante == 1
+                                               ? mot.toUtf8()
+                                               : mot.toUtf8() + '(' + QByteArray::number(variante) + ')';
+                    char *phones = ps_lookup_word(j.decodeur, nom.constData());
+                    if (!phones)
+                        break;
+                    texte += nom + ' ' + phones + '\n';
+                    ckd_free(phones);
+                }
+            }
+        return texte;
+    }
+
+    // The orders' model, mixed into the generic one and alone. On any failure the searches in
+    // place stay; false when the mix does not hold the new orders.
+    bool construireOrdres(Jeu &j, const Ordres &lesOrdres)
+    {
+        const auto connuIci = [&j](const QString &m) { return connu(j, m); };
+        const QList<QStringList> phrases = VocabulairePocketsphinx::phrases(lesOrdres, connuIci);
         QStringList tous;
         for (const QStringList &p : phrases)
             tous << p;
-        const auto dits = VocabulairePocketsphinx::completer(
-            tous, [this](const QString &m) { return connu(m); }, vocabulaire->prononcer);
+        const auto dits = VocabulairePocketsphinx::completer(tous, connuIci, vocabulaire->prononcer);
         {
             std::lock_guard l(verrouSans);
             sansPrononciation = dits.sansPrononciation;
         }
         if (quitter)
-            return;
+            return false;
         // A word nothing can say would only be skipped by the search: it leaves the phrases.
         const QSet<QString> muets(dits.sansPrononciation.cbegin(), dits.sansPrononciation.cend());
         QList<QStringList> dicibles;
@@ -234,7 +332,7 @@ struct ReconnaisseurPocketsphinx::Travail {
         // The mix keeps room for unseen word sequences; the orders alone keep to the phrases.
         QTemporaryFile fichier, fichierSeul;
         if (dicibles.isEmpty() || !fichier.open() || !fichierSeul.open())
-            return;
+            return false;
         fichier.write(VocabulairePocketsphinx::arpa(dicibles).toUtf8());
         fichier.flush();
         fichierSeul.write(VocabulairePocketsphinx::arpa(dicibles, vocabulaire->decompteSeul).toUtf8());
@@ -246,13 +344,27 @@ struct ReconnaisseurPocketsphinx::Travail {
         const QByteArray chemin = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fichier.handle()),
                          cheminSeul =
                              QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fichierSeul.handle());
-        if (!decodeurOrdres && !quitter)
-            decodeurOrdres = ps_init(config);
-        ngram_model_t *propre = ngram_model_read(config, chemin.constData(), NGRAM_ARPA,
-                                                 logmath_retain(ps_get_logmath(decodeur)));
-        ngram_model_t *seul = decodeurOrdres
-                                  ? ngram_model_read(config, cheminSeul.constData(), NGRAM_ARPA,
-                                                     logmath_retain(ps_get_logmath(decodeurOrdres)))
+        // The orders alone are decoded with a dictionary of their own words: the library maps
+        // every word of a decoder's dictionary into its search's model at once, into a table
+        // sized for the model's words, which takes seconds for the whole dictionary.
+        QTemporaryFile fichierDico;
+        if (!j.decodeurOrdres && !quitter && fichierDico.open()) {
+            fichierDico.write(dictionnaireOrdres(j, dicibles, dits.ajouts));
+            fichierDico.flush();
+            QFile::remove(fichierDico.fileName());
+            const QByteArray hmm = modele.acoustique.toLocal8Bit();
+            const QByteArray cheminDico =
+                QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fichierDico.handle());
+            j.configOrdres = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict",
+                                         cheminDico.constData(), nullptr);
+            if (j.configOrdres)
+                j.decodeurOrdres = ps_init(j.configOrdres);
+        }
+        ngram_model_t *propre = ngram_model_read(j.config, chemin.constData(), NGRAM_ARPA,
+                                                 logmath_retain(ps_get_logmath(j.decodeur)));
+        ngram_model_t *seul = j.decodeurOrdres
+                                  ? ngram_model_read(j.configOrdres, cheminSeul.constData(), NGRAM_ARPA,
+                                                     logmath_retain(ps_get_logmath(j.decodeurOrdres)))
                                   : nullptr;
         if (!propre || !seul || quitter) {
             if (propre)
@@ -260,36 +372,93 @@ struct ReconnaisseurPocketsphinx::Travail {
             if (seul)
                 ngram_model_free(seul);
             // A second decoder without a search of its own would hear nothing.
-            if (decodeurOrdres && !ps_get_lm(decodeurOrdres, kRecherche)) {
-                ps_free(decodeurOrdres);
-                decodeurOrdres = nullptr;
+            if (j.decodeurOrdres && !ps_get_lm(j.decodeurOrdres, kRecherche)) {
+                ps_free(j.decodeurOrdres);
+                j.decodeurOrdres = nullptr;
             }
-            return;
+            return false;
         }
         // Words are added to the dictionaries only once no search holds the generic model,
         // which would take each of them as a word of its own.
-        ps_unset_search(decodeur, kRecherche);
-        ps_unset_search(decodeurOrdres, kRecherche);
-        for (const auto &[mot, phones] : dits.ajouts) {
-            ps_add_word(decodeur, mot.toUtf8().constData(), phones.toUtf8().constData(), FALSE);
-            ps_add_word(decodeurOrdres, mot.toUtf8().constData(), phones.toUtf8().constData(), FALSE);
-        }
-        ngram_model_t *modeles[2] = {ngram_model_retain(generique), propre};
+        ps_unset_search(j.decodeur, kRecherche);
+        for (const auto &[mot, phones] : dits.ajouts)
+            ps_add_word(j.decodeur, mot.toUtf8().constData(), phones.toUtf8().constData(), FALSE);
+        ngram_model_t *modeles[2] = {ngram_model_retain(j.generique), propre};
         char nomGenerique[] = "generique", nomOrdres[] = "ordres";
         char *noms[2] = {nomGenerique, nomOrdres};
         const float32 poids[2] = {float32(1.0 - vocabulaire->poidsOrdres), float32(vocabulaire->poidsOrdres)};
-        ngram_model_t *melange = ngram_model_set_init(config, modeles, noms, poids, 2);
+        ngram_model_t *melange = ngram_model_set_init(j.config, modeles, noms, poids, 2);
         if (!melange) {
             ngram_model_free(propre);
-            ngram_model_free(generique);
+            ngram_model_free(j.generique);
         }
-        if (!poserRecherche(decodeur, melange))
-            poserRecherche(decodeur, ngram_model_retain(generique));
-        if (!poserRecherche(decodeurOrdres, seul)) {
-            ps_free(decodeurOrdres);
-            decodeurOrdres = nullptr;
+        const bool melangePose = poserRecherche(j.decodeur, melange);
+        if (!melangePose)
+            poserRecherche(j.decodeur, ngram_model_retain(j.generique));
+        if (!poserRecherche(j.decodeurOrdres, seul)) {
+            ps_free(j.decodeurOrdres);
+            j.decodeurOrdres = nullptr;
+        }
+        if (melangePose)
+            j.ordres = lesOrdres;
+        return melangePose;
+    }
+
+    // Gives these orders to the building thread, unless they are those asked for last.
+    void demander(const Ordres &lesOrdres)
+    {
+        if (lesOrdres == ordresDemandes)
+            return;
+        ordresDemandes = lesOrdres;
+        {
+            std::lock_guard l(verrouFabrique);
+            aFabriquer = lesOrdres;
+        }
+        signalFabrique.notify_one();
+        if (!fabrique.joinable())
+            fabrique = std::thread([this] { fabriquer(); });
+    }
+
+    // Whether decoders built with these orders are still to come: being built, next to be, or
+    // handed over and not yet taken (the building thread hands them over under its lock).
+    bool viendront(const Ordres &lesOrdres)
+    {
+        std::lock_guard f(verrouFabrique);
+        if (enFabrication == lesOrdres || aFabriquer == lesOrdres)
+            return true;
+        std::lock_guard l(verrou);
+        return std::any_of(ordres.cbegin(), ordres.cend(), [&](const Ordre &o) {
+            const auto *p = std::get_if<Pret>(&o);
+            return p && p->ordres == lesOrdres;
+        });
+    }
+
+    // The building thread's body: fresh decoders for each orders given, handed to the decoding
+    // thread, or nothing when the build failed (the decoders in use then stay).
+    void fabriquer()
+    {
+        for (;;) {
+            Ordres lesOrdres;
+            {
+                std::unique_lock l(verrouFabrique);
+                signalFabrique.wait(l, [this] { return quitter || aFabriquer; });
+                if (quitter)
+                    return;
+                lesOrdres = *aFabriquer;
+                enFabrication = std::exchange(aFabriquer, std::nullopt);
+            }
+            auto j = chargerGenerique(false);
+            const bool bati = j && !quitter && construireOrdres(*j, lesOrdres);
+            if (quitter)
+                return;
+            std::lock_guard l(verrouFabrique);
+            enFabrication.reset();
+            poster(Pret{bati ? std::move(j) : nullptr, std::move(lesOrdres)});
         }
     }
+
+    ps_decoder_t *decodeur() const { return jeu ? jeu->decodeur : nullptr; }
+    ps_decoder_t *decodeurOrdres() const { return jeu ? jeu->decodeurOrdres : nullptr; }
 
     static QString hypothese(ps_decoder_t *d)
     {
@@ -304,24 +473,126 @@ struct ReconnaisseurPocketsphinx::Travail {
     {
         if (!enCours)
             return;
-        ps_end_utt(decodeur);
-        if (decodeurOrdres)
-            ps_end_utt(decodeurOrdres);
+        ps_end_utt(decodeur());
+        if (decodeurOrdres())
+            ps_end_utt(decodeurOrdres());
         enCours = false;
         if (garder) {
-            cumul = joindre(cumul, hypothese(decodeur));
-            cumulOrdres = joindre(cumulOrdres, hypothese(decodeurOrdres));
+            cumul = joindre(cumul, hypothese(decodeur()));
+            cumulOrdres = joindre(cumulOrdres, hypothese(decodeurOrdres()));
         }
     }
 
     void ouvrirEnonce()
     {
-        ps_start_utt(decodeur);
-        if (decodeurOrdres)
-            ps_start_utt(decodeurOrdres);
+        ps_start_utt(decodeur());
+        if (decodeurOrdres())
+            ps_start_utt(decodeurOrdres());
         enCours = true;
         parlait = false;
         depuisPartiel = 0;
+    }
+
+    // Decodes a piece of the recognition's audio; with `dire`, tells what was heard when it
+    // changed, each pause closing an utterance.
+    void ecouter(const std::vector<qint16> &echantillons, bool dire)
+    {
+        if (!enCours)
+            ouvrirEnonce();
+        ps_process_raw(decodeur(), echantillons.data(), echantillons.size(), FALSE, FALSE);
+        if (decodeurOrdres())
+            ps_process_raw(decodeurOrdres(), echantillons.data(), echantillons.size(), FALSE, FALSE);
+        depuisPartiel += int(echantillons.size());
+        // The first decoder's ear for speech cuts the utterances of both.
+        const bool parle = ps_get_in_speech(decodeur()) != 0;
+        if (parlait && !parle) {
+            // A pause: the utterance is over, its words are kept.
+            fermerEnonce(true);
+            if (dire && (!cumul.isEmpty() || !cumulOrdres.isEmpty())) {
+                dernier = cumul + u'\n' + cumulOrdres;
+                rendre(generation, cumul, cumulOrdres, true);
+            }
+            return;
+        }
+        parlait = parle;
+        if (dire && depuisPartiel >= kPartielTous)
+            direEnCours();
+    }
+
+    // What the open utterance holds so far, joined to the words kept, when it changed.
+    void direEnCours()
+    {
+        depuisPartiel = 0;
+        const QString texte = joindre(cumul, hypothese(decodeur()));
+        const QString texteOrdres =
+            decodeurOrdres() ? joindre(cumulOrdres, hypothese(decodeurOrdres())) : QString();
+        if (texte + u'\n' + texteOrdres != dernier && !(texte.isEmpty() && texteOrdres.isEmpty())) {
+            dernier = texte + u'\n' + texteOrdres;
+            rendre(generation, texte, texteOrdres, false);
+        }
+    }
+
+    void adopter(std::shared_ptr<Jeu> nouveau)
+    {
+        jeu = std::move(nouveau);
+        suivant.reset();
+    }
+
+    // The recognition moves to the decoders built with its orders and hears again with them
+    // everything since its start; what they heard is told once.
+    void basculer(std::shared_ptr<Jeu> nouveau)
+    {
+        fermerEnonce(false);
+        adopter(std::move(nouveau));
+        cumul.clear();
+        cumulOrdres.clear();
+        const auto audio = std::exchange(entendu, {});
+        ouvrirEnonce();
+        for (const auto &morceau : audio)
+            ecouter(morceau, false);
+        if (enCours) {
+            direEnCours();
+        } else if (!cumul.isEmpty() || !cumulOrdres.isEmpty()) {
+            dernier = cumul + u'\n' + cumulOrdres;
+            rendre(generation, cumul, cumulOrdres, true);
+        }
+    }
+
+    // The recognition's decoders are those it will keep: an end held for them is told, and the
+    // orders asked for ahead meanwhile go to be built.
+    void attenteFinie()
+    {
+        ordresAttendus.reset();
+        entendu.clear();
+        if (auto p = std::exchange(preparerDiffere, std::nullopt))
+            demander(*p);
+        if (std::exchange(finAttendue, false))
+            terminer();
+    }
+
+    void terminer()
+    {
+        // With no model the end is still told (empty): the owner waits for it.
+        if (jeu)
+            fermerEnonce(true);
+        rendre(generation, cumul, cumulOrdres, true, {}, true);
+        generation = -1;
+    }
+
+    void recevoir(Pret &p)
+    {
+        const bool attendu = ordresAttendus && *ordresAttendus == p.ordres;
+        if (!p.jeu) {
+            if (attendu)
+                attenteFinie();
+        } else if (generation < 0) {
+            adopter(std::move(p.jeu));
+        } else if (attendu) {
+            basculer(std::move(p.jeu));
+            attenteFinie();
+        } else {
+            suivant = std::move(p.jeu);
+        }
     }
 
     void traiter(Ordre &o)
@@ -332,61 +603,55 @@ struct ReconnaisseurPocketsphinx::Travail {
             cumul.clear();
             cumulOrdres.clear();
             dernier.clear();
-            if (!decodeur) {
+            ordresAttendus.reset();
+            entendu.clear();
+            preparerDiffere.reset();
+            if (!jeu) {
                 rendre(generation, {}, {}, false, QStringLiteral("pocketsphinx model failed to load"));
                 return;
             }
-            if (vocabulaire && d->ordres && d->ordres != ordresConstruits)
-                construireOrdres(*d->ordres);
+            // The decoders that hold this start's orders, else the newest.
+            if (suivant && !(d->ordres && jeu->ordres == d->ordres))
+                adopter(std::move(suivant));
+            suivant.reset();
+            if (vocabulaire && d->ordres && jeu->ordres != d->ordres) {
+                demander(*d->ordres);
+                if (viendront(*d->ordres))
+                    ordresAttendus = d->ordres;
+            }
             ouvrirEnonce();
         } else if (auto *a = std::get_if<Audio>(&o)) {
-            if (a->generation != generation || !decodeur)
+            if (a->generation != generation || !jeu)
                 return;
-            if (!enCours)
-                ouvrirEnonce();
-            ps_process_raw(decodeur, a->echantillons.data(), a->echantillons.size(), FALSE, FALSE);
-            if (decodeurOrdres)
-                ps_process_raw(decodeurOrdres, a->echantillons.data(), a->echantillons.size(), FALSE, FALSE);
-            depuisPartiel += int(a->echantillons.size());
-            // The first decoder's ear for speech cuts the utterances of both.
-            const bool parle = ps_get_in_speech(decodeur) != 0;
-            if (parlait && !parle) {
-                // A pause: the utterance is over, its words are kept.
-                fermerEnonce(true);
-                if (!cumul.isEmpty() || !cumulOrdres.isEmpty()) {
-                    dernier = cumul + u'\n' + cumulOrdres;
-                    rendre(generation, cumul, cumulOrdres, true);
-                }
-                return;
-            }
-            parlait = parle;
-            if (depuisPartiel >= kPartielTous) {
-                depuisPartiel = 0;
-                const QString texte = joindre(cumul, hypothese(decodeur));
-                const QString texteOrdres =
-                    decodeurOrdres ? joindre(cumulOrdres, hypothese(decodeurOrdres)) : QString();
-                if (texte + u'\n' + texteOrdres != dernier && !(texte.isEmpty() && texteOrdres.isEmpty())) {
-                    dernier = texte + u'\n' + texteOrdres;
-                    rendre(generation, texte, texteOrdres, false);
-                }
-            }
+            if (ordresAttendus)
+                entendu.push_back(a->echantillons);
+            ecouter(a->echantillons, true);
         } else if (auto *f = std::get_if<Finir>(&o)) {
             if (f->generation != generation)
                 return;
-            // With no model the end is still told (empty): the owner waits for it.
-            if (decodeur)
-                fermerEnonce(true);
-            rendre(generation, cumul, cumulOrdres, true, {}, true);
-            generation = -1;
+            if (ordresAttendus)
+                finAttendue = true;
+            else
+                terminer();
         } else if (auto *r = std::get_if<Repere>(&o)) {
             r->atteint->set_value();
         } else if (auto *p = std::get_if<Preparer>(&o)) {
-            // Between two recognitions only: one in progress keeps the models it began with.
-            if (decodeur && vocabulaire && generation < 0 && p->ordres != ordresConstruits)
-                construireOrdres(p->ordres);
+            if (!jeu || !vocabulaire)
+                return;
+            // Building them first would skip the orders the recognition in progress waits for.
+            if (ordresAttendus)
+                preparerDiffere = p->ordres;
+            else
+                demander(p->ordres);
+        } else if (auto *n = std::get_if<Pret>(&o)) {
+            recevoir(*n);
         } else {
             fermerEnonce(false);
             generation = -1;
+            ordresAttendus.reset();
+            entendu.clear();
+            if (auto p = std::exchange(preparerDiffere, std::nullopt))
+                demander(*p);
         }
     }
 
@@ -409,7 +674,10 @@ struct ReconnaisseurPocketsphinx::Travail {
         charger();
         for (;;) {
             Ordre o;
-            {
+            if (!finAttendue && !differes.empty()) {
+                o = std::move(differes.front());
+                differes.pop_front();
+            } else {
                 std::unique_lock l(verrou);
                 signal.wait(l, [this] { return quitter || !ordres.empty(); });
                 if (quitter)
@@ -417,19 +685,34 @@ struct ReconnaisseurPocketsphinx::Travail {
                 o = std::move(ordres.front());
                 ordres.pop_front();
             }
+            if (quitter)
+                break;
+            if (finAttendue && !std::holds_alternative<Pret>(o)) {
+                // A new start or a cancel drops the end no one waits for any more; the rest
+                // keeps its order behind that end.
+                if (std::holds_alternative<Demarrer>(o) || std::holds_alternative<Annuler>(o)) {
+                    finAttendue = false;
+                    ordresAttendus.reset();
+                    entendu.clear();
+                }
+                differes.push_back(std::move(o));
+                continue;
+            }
             traiter(o);
         }
-        for (ps_decoder_t *d : {decodeur, decodeurOrdres}) {
-            if (!d)
-                continue;
-            if (enCours)
-                ps_end_utt(d);
-            ps_free(d);
+        fermerEnonce(false);
+        // The building thread stops between its steps; what it holds goes with it.
+        {
+            std::lock_guard l(verrouFabrique);
         }
-        if (generique)
-            ngram_model_free(generique);
-        if (config)
-            cmd_ln_free_r(config);
+        signalFabrique.notify_all();
+        if (fabrique.joinable())
+            fabrique.join();
+        jeu.reset();
+        suivant.reset();
+        differes.clear();
+        std::lock_guard l(verrou);
+        ordres.clear();
     }
 };
 
@@ -446,6 +729,8 @@ ReconnaisseurPocketsphinx::ReconnaisseurPocketsphinx(Modele modele, Vocabulaire 
     travail_->modele = std::move(modele);
     travail_->vocabulaire = std::move(vocabulaire);
     travail_->ordresInitiaux = ordresAvecNoms({});
+    if (travail_->ordresInitiaux)
+        travail_->ordresInitiaux->noms.sort();
     travail_->proprietaire = this;
     travail_->fil = std::thread([t = travail_] { t->vivre(); });
 }
@@ -526,6 +811,9 @@ void ReconnaisseurPocketsphinx::demarrer(const QStringList &indices, Rappels rap
     fin_ = {};
     auto ordres = ordresAvecNoms(indices);
     noms_ = ordres ? ordres->noms : QStringList{};
+    // In one order for all: the same names in another order are the same model, not a rebuild.
+    if (ordres)
+        ordres->noms.sort();
     travail_->poster(Travail::Demarrer{++generation_, std::move(ordres)});
 }
 
@@ -564,8 +852,10 @@ bool ReconnaisseurPocketsphinx::finirPuis(std::function<void(const QString &text
 
 void ReconnaisseurPocketsphinx::preparer(const QStringList &indices)
 {
-    if (auto ordres = ordresAvecNoms(indices))
+    if (auto ordres = ordresAvecNoms(indices)) {
+        ordres->noms.sort();
         travail_->poster(Travail::Preparer{std::move(*ordres)});
+    }
 }
 
 void ReconnaisseurPocketsphinx::annuler()

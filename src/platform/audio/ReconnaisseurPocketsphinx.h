@@ -19,8 +19,9 @@
 // Given the cockpit's orders, it also decodes with their small language model, alone and mixed
 // into the generic one: the text that names an order is taken when the mix missed it, so that
 // "open claude" is heard as an order while free speech is still heard. The names to expect are
-// read again at each start (with the hints of that start), and the models are rebuilt when they
-// changed.
+// read again at each start (with the hints of that start). When they changed, the models are
+// rebuilt aside while the recognition decodes at once with those in use; once rebuilt, it hears
+// its audio again with them, and its end waits for them.
 class ReconnaisseurPocketsphinx final : public QObject, public ReconnaisseurSysteme {
     Q_OBJECT
 public:
@@ -38,7 +39,7 @@ public:
         // The call signs in force, read on the GUI thread at each start.
         std::function<QStringList()> noms;
         // Word → espeak-ng mnemonics for the words the dictionary lacks; runs on the decoding
-        // thread.
+        // thread for the first orders, on a building thread of its own for later ones.
         std::function<QHash<QString, QString>(const QStringList &)> prononcer = [](const QStringList &m) {
             return VocabulairePocketsphinx::prononcerAvecEspeak(m);
         };

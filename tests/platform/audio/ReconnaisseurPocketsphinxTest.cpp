@@ -183,3 +183,100 @@ TEST(ReconnaisseurPocketsphinx, SaysOnceItsModelsAreLoadedOrFailed)
     ASSERT_TRUE(wxtest::attendre([&] { return !echec.isEmpty(); }));
     EXPECT_EQ(echec, QList<bool>{false});
 }
+
+// New orders take seconds to build, tens of them on a busy machine. A recognition started with
+// a new name decodes its audio at once with the orders already built, and ends heard with its
+// own orders, whether they were built before its end or after it.
+TEST(ReconnaisseurPocketsphinx, ARecognitionDecodesAtOnceWhileItsOrdersAreBuiltAndEndsWithThem)
+{
+    ASSERT_TRUE(ReconnaisseurPocketsphinx::Modele::anglaisUS().present());
+    QTemporaryDir dossier;
+    const QString wav = wxtest::phraseWav(dossier.path(), QStringLiteral("nouveau"),
+                                          QStringLiteral("en-us+klatt"), QStringLiteral("open zorglubix"));
+    ASSERT_FALSE(wav.isEmpty());
+    for (const bool construitAvantLaFin : {true, false}) {
+        SCOPED_TRACE(construitAvantLaFin ? "built before the end" : "built after the end");
+        // The pronunciation of the new name, which only the new orders need, is held until let go.
+        auto entre = std::make_shared<std::promise<void>>();
+        auto lacher = std::make_shared<std::promise<void>>();
+        std::shared_future<void> lache = lacher->get_future().share();
+        auto rendu = std::make_shared<std::atomic<bool>>(false);
+        ReconnaisseurPocketsphinx::Vocabulaire v;
+        v.ordres.gabarits = {QStringLiteral("open {nom}")};
+        v.ordres.noms = {QStringLiteral("terminal")};
+        v.prononcer = [entre, lache, rendu](const QStringList &mots) {
+            if (mots.contains(QStringLiteral("zorglubix"))) {
+                entre->set_value();
+                lache.wait_for(std::chrono::seconds(120));
+                *rendu = true;
+            }
+            return VocabulairePocketsphinx::prononcerAvecEspeak(mots);
+        };
+        // What the orders alone heard, to tell which orders the recognition was heard with.
+        v.choisir = [](const QString &, const QString &ordres, const QStringList &) { return ordres; };
+        ReconnaisseurPocketsphinx r(ReconnaisseurPocketsphinx::Modele::anglaisUS(), std::move(v));
+        ASSERT_TRUE(r.attendreChargement());
+
+        Ecoute e;
+        r.demarrer({QStringLiteral("Zorglubix")}, e.rappels());
+        ASSERT_EQ(entre->get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        nourrir(r, wxtest::echantillonsWav(wav));
+        EXPECT_TRUE(wxtest::attendre([&] { return !e.partiels.isEmpty() || !e.finals.isEmpty(); }, 40000))
+            << "the audio waited for the new orders";
+        EXPECT_FALSE(*rendu);
+        const auto entendu = [&] { return (e.partiels + e.finals).join(u' '); };
+        std::optional<QString> toutLeTexte;
+        const auto finir = [&] { r.finirPuis([&](const QString &t) { toutLeTexte = t; }); };
+        if (construitAvantLaFin) {
+            lacher->set_value();
+            // Its audio so far is heard again with the new orders, before any end.
+            EXPECT_TRUE(
+                wxtest::attendre([&] { return entendu().contains(QStringLiteral("zorglubix")); }, 60000))
+                << entendu().toStdString();
+            finir();
+        } else {
+            finir();
+            lacher->set_value();
+        }
+        ASSERT_TRUE(wxtest::attendre([&] { return toutLeTexte.has_value(); }, 60000))
+            << entendu().toStdString();
+        EXPECT_EQ(*toutLeTexte, QStringLiteral("open zorglubix")) << entendu().toStdString();
+        EXPECT_TRUE(e.erreurs.isEmpty());
+    }
+}
+
+// The call signs in force come in whatever order the roster gives: the same names in another
+// order are the same orders, built once.
+TEST(ReconnaisseurPocketsphinx, TheSameNamesInAnotherOrderAreNotBuiltAgain)
+{
+    ASSERT_TRUE(ReconnaisseurPocketsphinx::Modele::anglaisUS().present());
+    auto constructions = std::make_shared<std::atomic<int>>(0);
+    auto appels = std::make_shared<int>(0);
+    ReconnaisseurPocketsphinx::Vocabulaire v;
+    v.ordres.gabarits = {QStringLiteral("open {nom}")};
+    v.noms = [appels] {
+        const QStringList noms{QStringLiteral("Zorglubix"), QStringLiteral("terminal")};
+        return ++*appels % 2 ? noms : QStringList{noms.rbegin(), noms.rend()};
+    };
+    // Each build asks for the pronunciation of the name the dictionary lacks.
+    auto deuxieme = std::make_shared<std::promise<void>>();
+    v.prononcer = [constructions, deuxieme](const QStringList &mots) {
+        if (++*constructions == 2)
+            deuxieme->set_value();
+        return VocabulairePocketsphinx::prononcerAvecEspeak(mots);
+    };
+    ReconnaisseurPocketsphinx r(ReconnaisseurPocketsphinx::Modele::anglaisUS(), std::move(v));
+    ASSERT_TRUE(r.attendreChargement());
+    ASSERT_EQ(*constructions, 1);
+
+    const QStringList indices{QStringLiteral("Merlinette")};
+    r.preparer(indices);
+    ASSERT_EQ(deuxieme->get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    Ecoute e;
+    r.demarrer(indices, e.rappels());
+    nourrir(r, std::vector<qint16>(8000, 0));
+    std::optional<QString> toutLeTexte;
+    r.finirPuis([&](const QString &t) { toutLeTexte = t; });
+    ASSERT_TRUE(wxtest::attendre([&] { return toutLeTexte.has_value(); }, 60000));
+    EXPECT_EQ(*constructions, 2);
+}
