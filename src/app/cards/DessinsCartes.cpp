@@ -90,10 +90,14 @@ QList<QRectF> BordDegrade::anneau(QSizeF taille, double rayon)
     if (w <= 2 * coin)
         return {QRectF(0, 0, w, coin), QRectF(0, h - coin, w, coin), gauche, droite};
     // Between the corners the top and bottom strokes are straight: one point deep, like the sides.
-    return {QRectF(0, 0, coin, coin),         QRectF(w - coin, 0, coin, coin),
-            QRectF(0, h - coin, coin, coin),  QRectF(w - coin, h - coin, coin, coin),
-            QRectF(coin, 0, w - 2 * coin, cote), QRectF(coin, h - cote, w - 2 * coin, cote),
-            gauche,                            droite};
+    return {QRectF(0, 0, coin, coin),
+            QRectF(w - coin, 0, coin, coin),
+            QRectF(0, h - coin, coin, coin),
+            QRectF(w - coin, h - coin, coin, coin),
+            QRectF(coin, 0, w - 2 * coin, cote),
+            QRectF(coin, h - cote, w - 2 * coin, cote),
+            gauche,
+            droite};
 }
 
 namespace {
@@ -292,8 +296,8 @@ void AnneauOmbre::setFormesCarrees(const QVariantList &v)
     update();
 }
 
-QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote, const QRectF &forme, double rayon,
-                                              bool centre)
+QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote, const QRectF &forme,
+                                              double rayon, bool centre)
 {
     return pieces(taille, bord, cote, QList<Decoupe>{{forme, rayon}}, centre);
 }
@@ -324,8 +328,12 @@ QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote,
                     if (c.width() <= 0 || c.height() <= 0)
                         return;
                     const QRectF &t = p.cible, &s = p.source;
-                    const auto u = [&](double x) { return s.left() + (x - t.left()) * s.width() / t.width(); };
-                    const auto v = [&](double y) { return s.top() + (y - t.top()) * s.height() / t.height(); };
+                    const auto u = [&](double x) {
+                        return s.left() + (x - t.left()) * s.width() / t.width();
+                    };
+                    const auto v = [&](double y) {
+                        return s.top() + (y - t.top()) * s.height() / t.height();
+                    };
                     restes.push_back(
                         {c, QRectF(QPointF(u(c.left()), v(c.top())), QPointF(u(c.right()), v(c.bottom())))});
                 };
@@ -387,7 +395,8 @@ QList<AnneauOmbre::Piece> AnneauOmbre::sansBordVide(const QList<Piece> &pieces, 
         const QRectF &c = p.cible, &o = p.source;
         const auto x = [&](double u) { return c.left() + (u - o.left()) * c.width() / o.width(); };
         const auto y = [&](double v) { return c.top() + (v - o.top()) * c.height() / o.height(); };
-        resultat.push_back({QRectF(QPointF(x(s.left()), y(s.top())), QPointF(x(s.right()), y(s.bottom()))), s});
+        resultat.push_back(
+            {QRectF(QPointF(x(s.left()), y(s.top())), QPointF(x(s.right()), y(s.bottom()))), s});
     }
     return resultat;
 }
@@ -555,9 +564,15 @@ QSGNode *AnneauOmbre::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
 
 namespace OmbresCartes {
 
-int etendue(double flou) { return int(std::ceil(std::max(flou, 0.0) * 2)); }
+int etendue(double flou)
+{
+    return int(std::ceil(std::max(flou, 0.0) * 2));
+}
 
-int bordure(double flou, double coins) { return etendue(flou) + int(std::ceil(coins)); }
+int bordure(double flou, double coins)
+{
+    return etendue(flou) + int(std::ceil(coins));
+}
 
 namespace {
 
@@ -678,3 +693,100 @@ QImage Fournisseur::requestImage(const QString &id, QSize *taille, const QSize &
 }
 
 } // namespace OmbresCartes
+
+OmbreLogicielle::OmbreLogicielle(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+}
+
+void OmbreLogicielle::setCouleur(const QColor &v)
+{
+    if (v == m_couleur)
+        return;
+    m_couleur = v;
+    emit changeOmbre();
+    update();
+}
+
+void OmbreLogicielle::setFlou(double v)
+{
+    if (v == m_flou)
+        return;
+    m_flou = v;
+    emit changeOmbre();
+    update();
+}
+
+void OmbreLogicielle::setCoins(double v)
+{
+    if (v == m_coins)
+        return;
+    m_coins = v;
+    emit changeOmbre();
+    update();
+}
+
+void OmbreLogicielle::geometryChange(const QRectF &nouvelle, const QRectF &ancienne)
+{
+    QQuickItem::geometryChange(nouvelle, ancienne);
+    if (nouvelle.size() != ancienne.size())
+        update();
+}
+
+namespace {
+
+// The nine-patch stretched over the item, as the window would stretch it; the cards of one size
+// share it.
+QImage ombreEtiree(const OmbreLogicielle::Cle &cle)
+{
+    static QMutex verrou;
+    static std::vector<std::pair<OmbreLogicielle::Cle, QImage>> recentes;
+    QMutexLocker garde(&verrou);
+    for (const auto &[c, image] : recentes)
+        if (c == cle)
+            return image;
+    const QImage source = OmbresCartes::image(cle.flou, QColor::fromRgba(cle.couleur), cle.coins);
+    QImage image(cle.taille, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.scale(cle.taille.width() / cle.logique.width(), cle.taille.height() / cle.logique.height());
+        for (const AnneauOmbre::Piece &piece : AnneauOmbre::pieces(
+                 cle.logique, OmbresCartes::bordure(cle.flou, cle.coins), source.width(), true))
+            p.drawImage(piece.cible, source, piece.source);
+    }
+    if (recentes.size() >= 8)
+        recentes.erase(recentes.begin());
+    recentes.emplace_back(cle, image);
+    return image;
+}
+
+} // namespace
+
+QSGNode *OmbreLogicielle::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
+{
+    QQuickWindow *w = window();
+    const double dpr = w ? w->effectiveDevicePixelRatio() : 1;
+    const QSize taille(int(std::round(width() * dpr)), int(std::round(height() * dpr)));
+    if (!w || m_couleur.alpha() == 0 || taille.isEmpty()) {
+        delete ancien;
+        m_cle = {};
+        return nullptr;
+    }
+    // An image node, so that the window clips it to what it draws again, like any other.
+    auto *noeud = static_cast<QSGImageNode *>(ancien);
+    if (!noeud) {
+        noeud = w->createImageNode();
+        noeud->setOwnsTexture(true);
+        noeud->setFiltering(QSGTexture::Linear);
+        m_cle = {};
+    }
+    const Cle cle{taille, m_couleur.rgba(), m_flou, m_coins, size()};
+    if (!(cle == m_cle)) {
+        noeud->setTexture(w->createTextureFromImage(ombreEtiree(cle)));
+        m_cle = cle;
+    }
+    noeud->setRect(QRectF(0, 0, width(), height()));
+    return noeud;
+}

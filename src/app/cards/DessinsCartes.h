@@ -102,7 +102,8 @@ public:
         QRectF forme;
         double rayon = 0;
     };
-    static QList<Piece> pieces(QSizeF taille, int bord, int cote, const QList<Decoupe> &formes, bool centre = false);
+    static QList<Piece> pieces(QSizeF taille, int bord, int cote, const QList<Decoupe> &formes,
+                               bool centre = false);
     // The pieces in groups, one node each: those wholly above, below, left or right of `dedans`
     // (give or take the pixel the cuts leave) in four groups, every other piece on its own, so
     // that no group's bounds reach over `dedans` further than one of its pieces does. An empty
@@ -129,6 +130,49 @@ private:
     QRectF m_forme;
     QList<QRectF> m_formesCarrees;
     bool m_centre = false;
+};
+
+// The shadow's nine-patch under Qt Quick's software renderer: stretched once into a picture of
+// the item's size, drawn unscaled as one image while the canvas is not zoomed. The nine-patch's
+// cells, smoothly scaled at each frame under a repaint area of several rectangles, went span by
+// span through Qt's drawing thread pool for every card under a change.
+class OmbreLogicielle : public QQuickItem {
+    Q_OBJECT
+    Q_PROPERTY(QColor couleur READ couleur WRITE setCouleur NOTIFY changeOmbre)
+    Q_PROPERTY(double flou READ flou WRITE setFlou NOTIFY changeOmbre)
+    Q_PROPERTY(double coins READ coins WRITE setCoins NOTIFY changeOmbre)
+public:
+    explicit OmbreLogicielle(QQuickItem *parent = nullptr);
+
+    QColor couleur() const { return m_couleur; }
+    void setCouleur(const QColor &v);
+    double flou() const { return m_flou; }
+    void setFlou(double v);
+    double coins() const { return m_coins; }
+    void setCoins(double v);
+
+    // What a picture is made from: its size in pixels, the shadow's look, the size it covers.
+    struct Cle {
+        QSize taille;
+        QRgb couleur = 0;
+        double flou = 0, coins = 0;
+        QSizeF logique;
+        bool operator==(const Cle &) const = default;
+    };
+
+signals:
+    void changeOmbre();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &nouvelle, const QRectF &ancienne) override;
+
+private:
+    QColor m_couleur = Qt::black;
+    double m_flou = 12;
+    double m_coins = 14;
+    // The picture the node shows.
+    Cle m_cle;
 };
 
 // Shadows and glows as nine-patch images, made once per kind and stretched by the views, so

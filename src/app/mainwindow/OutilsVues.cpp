@@ -329,6 +329,7 @@ void enregistrer()
     qmlRegisterType<HaloBord>("Wexmoor.Console", 1, 0, "HaloBord");
     qmlRegisterType<CometesEnVol>("Wexmoor.Console", 1, 0, "CometesEnVol");
     qmlRegisterType<AnneauOmbre>("Wexmoor.Cartes", 1, 0, "AnneauOmbre");
+    qmlRegisterType<OmbreLogicielle>("Wexmoor.Cartes", 1, 0, "OmbreLogicielle");
     qmlRegisterType<MarqueCLI>("Wexmoor.Cartes", 1, 0, "MarqueCLI");
     qmlRegisterType<GouttiereDiff>("Wexmoor.Revue", 1, 0, "GouttiereDiff");
     qmlRegisterSingletonType<OutilsCanvasQml>("Wexmoor.Canvas", 1, 0, "OutilsCanvas",

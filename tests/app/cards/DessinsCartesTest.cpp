@@ -1,11 +1,16 @@
 #include "cards/DessinsCartes.h"
+#include "mainwindow/OutilsVues.h"
 
 #include "support/Attente.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +39,8 @@ TEST(BordDegrade, TheRingHoldsEveryPaintedPixelOnce)
         double rayon;
     };
     const Cas cas[] = {
-        {{300, 200}, 14}, {{300.5, 199.5}, 14}, {{640, 48}, 22}, {{120, 90}, 0}, {{60, 30}, 14}, {{20, 20}, 14},
+        {{300, 200}, 14}, {{300.5, 199.5}, 14}, {{640, 48}, 22},
+        {{120, 90}, 0},   {{60, 30}, 14},       {{20, 20}, 14},
     };
     for (const Cas &k : cas) {
         BordDegrade bord;
@@ -58,14 +64,15 @@ TEST(BordDegrade, TheRingHoldsEveryPaintedPixelOnce)
                 const QPointF centre(x + 0.5, y + 0.5);
                 const bool dedans = std::any_of(pieces.begin(), pieces.end(),
                                                 [&](const QRectF &r) { return r.contains(centre); });
-                EXPECT_TRUE(dedans) << k.taille.width() << "x" << k.taille.height() << " r" << k.rayon << ": " << x
-                                    << "," << y << " painted outside the ring";
+                EXPECT_TRUE(dedans) << k.taille.width() << "x" << k.taille.height() << " r" << k.rayon << ": "
+                                    << x << "," << y << " painted outside the ring";
             }
         EXPECT_GT(peints, 40) << "the border is painted";
         for (qsizetype i = 0; i < pieces.size(); ++i)
             for (qsizetype j = i + 1; j < pieces.size(); ++j) {
                 const QRectF commun = pieces[i].intersected(pieces[j]);
-                EXPECT_TRUE(commun.width() <= 0 || commun.height() <= 0) << "pieces " << i << " and " << j << " overlap";
+                EXPECT_TRUE(commun.width() <= 0 || commun.height() <= 0)
+                    << "pieces " << i << " and " << j << " overlap";
             }
     }
     // A large card: the ring is a small part of it.
@@ -90,7 +97,8 @@ TEST(BordDegrade, BordersSharingAPictureEachShowTheirOwnLook)
         QColor base;
         std::unique_ptr<BordDegrade> item = std::make_unique<BordDegrade>();
     };
-    Bord bords[] = {{{0, 0, 200, 100}, Qt::white}, {{0, 150, 200, 100}, Qt::white}, {{250, 0, 120, 60}, Qt::red}};
+    Bord bords[] = {
+        {{0, 0, 200, 100}, Qt::white}, {{0, 150, 200, 100}, Qt::white}, {{250, 0, 120, 60}, Qt::red}};
     for (Bord &b : bords) {
         b.item->setParentItem(fenetre.contentItem());
         b.item->setPosition(b.ou.topLeft());
@@ -107,7 +115,9 @@ TEST(BordDegrade, BordersSharingAPictureEachShowTheirOwnLook)
         });
     };
     // The middle of each border's top edge, where the stroke lies.
-    const auto haut = [&](const Bord &b) { return image.pixelColor(int(b.ou.center().x()), int(b.ou.top())); };
+    const auto haut = [&](const Bord &b) {
+        return image.pixelColor(int(b.ou.center().x()), int(b.ou.top()));
+    };
     ASSERT_TRUE(peint([&] { return haut(bords[0]).red() > 100; }));
     if (fenetre.rendererInterface()->graphicsApi() != QSGRendererInterface::Software)
         GTEST_SKIP() << "the tests draw with the software renderer";
@@ -132,7 +142,8 @@ TEST(AnneauOmbre, ThePiecesAreTheNinePatchWithoutItsMiddle)
     const Cas cas[] = {{{348, 248}, 38, 77}, {{100.5, 80}, 20, 41}, {{60, 30}, 20, 41}};
     for (const Cas &k : cas) {
         const QList<AnneauOmbre::Piece> pieces = AnneauOmbre::pieces(k.taille, k.bord, k.cote);
-        const double bx = std::min<double>(k.bord, k.taille.width() / 2), by = std::min<double>(k.bord, k.taille.height() / 2);
+        const double bx = std::min<double>(k.bord, k.taille.width() / 2),
+                     by = std::min<double>(k.bord, k.taille.height() / 2);
         const QRectF milieu(bx, by, k.taille.width() - 2 * bx, k.taille.height() - 2 * by);
         double aire = 0;
         for (qsizetype i = 0; i < pieces.size(); ++i) {
@@ -148,7 +159,8 @@ TEST(AnneauOmbre, ThePiecesAreTheNinePatchWithoutItsMiddle)
             const int colonne = c.left() == 0 ? 0 : (c.right() == k.taille.width() ? 2 : 1);
             const int rangee = c.top() == 0 ? 0 : (c.bottom() == k.taille.height() ? 2 : 1);
             const double us[4] = {0, double(k.bord), double(k.cote - k.bord), double(k.cote)};
-            EXPECT_EQ(s, QRectF(QPointF(us[colonne], us[rangee]), QPointF(us[colonne + 1], us[rangee + 1]))) << i;
+            EXPECT_EQ(s, QRectF(QPointF(us[colonne], us[rangee]), QPointF(us[colonne + 1], us[rangee + 1])))
+                << i;
         }
         EXPECT_NEAR(aire, k.taille.width() * k.taille.height() - milieu.width() * milieu.height(), 1e-6)
             << k.taille.width() << "x" << k.taille.height();
@@ -190,7 +202,8 @@ TEST(AnneauOmbre, TheRingIsCutWhereTheCardCoversIt)
         const QList<AnneauOmbre::Piece> coupees =
             AnneauOmbre::pieces(k.taille, k.bord, k.cote, k.forme, k.rayon, k.centre);
         const QRectF plein = k.forme.adjusted(1, 1, -1, -1);
-        const QRectF croix[2] = {plein.adjusted(k.rayon, 0, -k.rayon, 0), plein.adjusted(0, k.rayon, 0, -k.rayon)};
+        const QRectF croix[2] = {plein.adjusted(k.rayon, 0, -k.rayon, 0),
+                                 plein.adjusted(0, k.rayon, 0, -k.rayon)};
         const auto sous = [&](QPointF p) {
             return std::any_of(std::begin(croix), std::end(croix), [&](const QRectF &c) {
                 return c.width() > 0 && c.height() > 0 && c.contains(p);
@@ -226,10 +239,10 @@ TEST(AnneauOmbre, TheRingIsCutWhereTheCardCoversIt)
         }
         if (k.centre) {
             // The middle shows above the hidden part, where a header and its rule lie.
-            const QPointF auMilieu(k.taille.width() / 2, k.forme.isEmpty() ? k.taille.height() / 2 : k.forme.top() - 2);
-            EXPECT_EQ(std::count_if(coupees.begin(), coupees.end(), [&](const AnneauOmbre::Piece &m) {
-                          return m.cible.contains(auMilieu);
-                      }),
+            const QPointF auMilieu(k.taille.width() / 2,
+                                   k.forme.isEmpty() ? k.taille.height() / 2 : k.forme.top() - 2);
+            EXPECT_EQ(std::count_if(coupees.begin(), coupees.end(),
+                                    [&](const AnneauOmbre::Piece &m) { return m.cible.contains(auMilieu); }),
                       1);
         }
     }
@@ -270,7 +283,8 @@ TEST(AnneauOmbre, OnlyTheShadowsTransparentRimIsLeftOut)
         const QImage image = OmbresCartes::image(k.flou, k.couleur, k.coins);
         const int bord = OmbresCartes::bordure(k.flou, k.coins), cote = image.width();
         const int vide = AnneauOmbre::bordVide(image);
-        const QList<AnneauOmbre::Piece> entieres = AnneauOmbre::pieces(k.taille, bord, cote, k.forme, k.coins, k.centre);
+        const QList<AnneauOmbre::Piece> entieres =
+            AnneauOmbre::pieces(k.taille, bord, cote, k.forme, k.coins, k.centre);
         const QList<AnneauOmbre::Piece> gardees = AnneauOmbre::sansBordVide(entieres, cote, vide);
         // Every pixel the filter may read around a point of the picture is transparent.
         const auto transparent = [&](QPointF u) {
@@ -295,9 +309,9 @@ TEST(AnneauOmbre, OnlyTheShadowsTransparentRimIsLeftOut)
                 const QPointF u = source(*entiere, p);
                 if (fois == 0) {
                     ++laisses;
-                    ASSERT_TRUE(transparent(u)) << k.flou << "/" << k.couleur.alpha() << " " << k.taille.width()
-                                                << "x" << k.taille.height() << ": " << x << "," << y
-                                                << " left out but shows the shadow";
+                    ASSERT_TRUE(transparent(u))
+                        << k.flou << "/" << k.couleur.alpha() << " " << k.taille.width() << "x"
+                        << k.taille.height() << ": " << x << "," << y << " left out but shows the shadow";
                     continue;
                 }
                 ASSERT_EQ(fois, 1) << x << "," << y;
@@ -359,7 +373,8 @@ TEST(AnneauOmbre, AroundOpaqueContentTheRingGoesInGroupsThatStayOffIt)
         // The rule's row, between header and body, still shows the shadow.
         if (k.formes[1].forme.top() > k.formes[0].forme.bottom()) {
             const QPointF regle(k.taille.width() / 2, k.formes[0].forme.bottom() + 0.25);
-            EXPECT_EQ(std::count_if(coupees.begin(), coupees.end(), [&](const auto &m) { return m.cible.contains(regle); }),
+            EXPECT_EQ(std::count_if(coupees.begin(), coupees.end(),
+                                    [&](const auto &m) { return m.cible.contains(regle); }),
                       1);
         }
 
@@ -376,14 +391,169 @@ TEST(AnneauOmbre, AroundOpaqueContentTheRingGoesInGroupsThatStayOffIt)
             for (const AnneauOmbre::Piece &m : g)
                 bornes = bornes.united(m.cible);
             EXPECT_FALSE(bornes.intersects(dedans.adjusted(2, 2, -2, -2)))
-                << "a group of " << g.size() << " reaches over the card: " << bornes.x() << "," << bornes.y() << " "
-                << bornes.width() << "x" << bornes.height();
+                << "a group of " << g.size() << " reaches over the card: " << bornes.x() << "," << bornes.y()
+                << " " << bornes.width() << "x" << bornes.height();
         }
         EXPECT_EQ(total, coupees.size()) << "every piece in one group";
         EXPECT_LT(groupes.size(), coupees.size()) << "the sides go together";
     }
     EXPECT_EQ(AnneauOmbre::groupes(AnneauOmbre::pieces({308, 198}, 38, 77), {}).size(), 1)
         << "nothing cut out: one node";
+}
+
+// Without a GPU a card's shadow is its nine-patch stretched once to the item's size and drawn
+// from there: beside the nine-patch stretched by the window, it must look the same, at any size
+// and zoomed.
+TEST(OmbreLogicielle, LooksLikeTheNinePatchTheWindowStretches)
+{
+    TypesQml::enregistrer();
+    QQuickView vue;
+    TypesQml::equiper(*vue.engine());
+    QQmlComponent composant(vue.engine());
+    composant.setData(R"(
+import QtQuick
+import Wexmoor.Cartes
+Rectangle {
+    color: "white"
+    width: 840; height: 360
+    property real zoom: 1
+    property real largeur: 300
+    property real hauteur: 200
+    Item {
+        x: 10; y: 10
+        scale: zoom
+        transformOrigin: Item.TopLeft
+        BorderImage {
+            width: largeur + 48; height: hauteur + 48
+            source: "image://ombres/12/73000000/14"
+            border { left: 38; right: 38; top: 38; bottom: 38 }
+            smooth: true
+        }
+    }
+    Item {
+        x: 430; y: 10
+        scale: zoom
+        transformOrigin: Item.TopLeft
+        OmbreLogicielle {
+            width: largeur + 48; height: hauteur + 48
+            couleur: Qt.rgba(0, 0, 0, 0.45)
+            flou: 12
+            coins: 14
+        }
+    }
+}
+)",
+                      QUrl(QStringLiteral("qrc:/wexmoor/cards/OmbreLogicielle.qml")));
+    std::unique_ptr<QQuickItem> racine(qobject_cast<QQuickItem *>(composant.create()));
+    ASSERT_NE(racine, nullptr) << composant.errorString().toStdString();
+    racine->setParentItem(vue.contentItem());
+    vue.resize(840, 360);
+    vue.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+    if (vue.rendererInterface()->graphicsApi() != QSGRendererInterface::Software)
+        GTEST_SKIP() << "the tests draw with the software renderer";
+    struct Cas {
+        QSize taille;
+        double zoom;
+    };
+    for (const Cas &c : {Cas{{300, 200}, 1}, Cas{{120, 90}, 1}, Cas{{350, 240}, 1}, Cas{{300, 200}, 0.5},
+                         Cas{{150, 100}, 1.5}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.taille.width() << "x" << c.taille.height() << " zoom " << c.zoom);
+        racine->setProperty("largeur", c.taille.width());
+        racine->setProperty("hauteur", c.taille.height());
+        racine->setProperty("zoom", c.zoom);
+        const QRect zone(10, 10, int((c.taille.width() + 48) * c.zoom),
+                         int((c.taille.height() + 48) * c.zoom));
+        int pire = 0, ombrees = 0;
+        const auto ecart = [&] {
+            const QImage image = vue.grabWindow().convertToFormat(QImage::Format_ARGB32);
+            pire = 0;
+            ombrees = 0;
+            for (int y = zone.top(); y <= zone.bottom(); ++y)
+                for (int x = zone.left(); x <= zone.right(); ++x) {
+                    const QRgb a = image.pixel(x, y), b = image.pixel(x + 420, y);
+                    pire = std::max({pire, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                     std::abs(qBlue(a) - qBlue(b))});
+                    ombrees += qRed(a) < 200;
+                }
+            return pire <= 3;
+        };
+        EXPECT_TRUE(wxtest::attendre(ecart, 3000)) << "a pixel differs by " << pire;
+        EXPECT_GT(ombrees, 1000) << "the nine-patch shows no shadow";
+    }
+}
+
+// Without a GPU the window draws again only what changed, and the opaque bands of a terminal's
+// body, placed at fractions of a pixel, are not drawn again where a layer behind them is: a
+// shadow drawn again on its own leaves seams along the bands' shared rows. Once a zoom has been
+// drawn, the card's body must stay as it is.
+TEST(OmbreLogicielle, OnceAZoomIsDrawnNothingIsDrawnAgainUnderTheCard)
+{
+    TypesQml::enregistrer();
+    QQuickView vue;
+    TypesQml::equiper(*vue.engine());
+    QQmlComponent composant(vue.engine());
+    composant.setData(R"(
+import QtQuick
+import Wexmoor.Cartes
+Rectangle {
+    color: "white"
+    width: 400; height: 300
+    property real zoom: 1
+    Item {
+        scale: zoom
+        transformOrigin: Item.TopLeft
+        OmbreLogicielle {
+            x: 36; y: 36; width: 248; height: 198
+            couleur: Qt.rgba(0, 0, 0, 0.45)
+            flou: 12
+            coins: 14
+        }
+        Repeater {
+            model: 4
+            Rectangle { x: 60; y: 60.3 + index * 37.4; width: 200; height: 37.4; color: "#808080" }
+        }
+    }
+}
+)",
+                      QUrl(QStringLiteral("qrc:/wexmoor/cards/OmbreSousUnCorps.qml")));
+    std::unique_ptr<QQuickItem> racine(qobject_cast<QQuickItem *>(composant.create()));
+    ASSERT_NE(racine, nullptr) << composant.errorString().toStdString();
+    racine->setParentItem(vue.contentItem());
+    vue.resize(400, 300);
+    vue.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+    if (vue.rendererInterface()->graphicsApi() != QSGRendererInterface::Software)
+        GTEST_SKIP() << "the tests draw with the software renderer";
+    // What the window shows (a grab of the window would draw it all again), over the body.
+    const QRect corps = QRectF(60, 61, 200, 148).toRect();
+    const auto ecran = [&](double zoom) {
+        const QRect r(int(corps.left() * zoom) + 1, int(corps.top() * zoom) + 1,
+                      int(corps.width() * zoom) - 2, int(corps.height() * zoom) - 2);
+        return vue.screen()->grabWindow(vue.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(r);
+    };
+    for (const double zoom : {1.0, 1.15, 0.85}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        racine->setProperty("zoom", zoom);
+        QImage dessine;
+        // The zoom drawn: the body's grey where only the zoomed body lies.
+        ASSERT_TRUE(wxtest::attendre(
+            [&] {
+                dessine = ecran(zoom);
+                return dessine.pixel(dessine.width() - 1, dessine.height() - 1) == qRgb(0x80, 0x80, 0x80) &&
+                       dessine.pixel(0, 0) == qRgb(0x80, 0x80, 0x80);
+            },
+            3000));
+        QImage apres;
+        EXPECT_FALSE(wxtest::attendre(
+            [&] {
+                apres = ecran(zoom);
+                return apres != dessine;
+            },
+            600))
+            << "the body was painted over after the zoom was drawn";
+    }
 }
 
 } // namespace

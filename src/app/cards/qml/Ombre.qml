@@ -12,7 +12,8 @@ BorderImage {
     property bool sansCentre: false
     property bool avecCache: false
     property var caches: []
-    readonly property bool anneau: (sansCentre || avecCache) && GraphicsInfo.api !== GraphicsInfo.Software
+    readonly property bool logiciel: GraphicsInfo.api === GraphicsInfo.Software
+    readonly property bool anneau: (sansCentre || avecCache) && !logiciel
     property color couleur: "black"
     property real flou: 12
     property real coins: 14
@@ -23,7 +24,7 @@ BorderImage {
         const h = v => ("0" + Math.round(v * 255).toString(16)).slice(-2)
         return h(c.a) + h(c.r) + h(c.g) + h(c.b)
     }
-    source: couleur.a > 0 && !anneau ? "image://ombres/" + flou + "/" + hex(couleur) + "/" + coins : ""
+    source: couleur.a > 0 && !anneau && !logiciel ? "image://ombres/" + flou + "/" + hex(couleur) + "/" + coins : ""
     border { left: bord; right: bord; top: bord; bottom: bord }
     x: -etendue
     y: -etendue + decalageY
@@ -31,6 +32,13 @@ BorderImage {
     height: parent ? parent.height + 2 * etendue : 0
     smooth: true
 
+    OmbreLogicielle {
+        anchors.fill: parent
+        visible: ombre.logiciel && ombre.couleur.a > 0
+        couleur: ombre.couleur
+        flou: ombre.flou
+        coins: ombre.coins
+    }
     AnneauOmbre {
         anchors.fill: parent
         visible: ombre.anneau
