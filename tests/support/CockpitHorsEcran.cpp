@@ -73,6 +73,12 @@ void CockpitReel::preparer()
     const QString cache = maison + QStringLiteral("/.cache/Wexmoor/Wexmoor");
     ASSERT_TRUE(QDir().mkpath(deplies) && QDir().mkpath(cache));
     ASSERT_TRUE(QFile::link(deplies, cache + QStringLiteral("/polices")));
+    // The views compiled once for the run, as a user's second start finds them: each fresh home
+    // would compile them all again. An entry holds its view's build stamp, so a rebuilt view
+    // is compiled anew.
+    const QString vuesCompilees = buildDir() + QStringLiteral("/tests/qml-compile");
+    ASSERT_TRUE(QDir().mkpath(vuesCompilees));
+    env.insert(QStringLiteral("QML_DISK_CACHE_PATH"), vuesCompilees);
     // The speech daemon's socket lies there: found and ended with the test.
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), execution);
     // A French user: the cockpit answers in the system's language.
