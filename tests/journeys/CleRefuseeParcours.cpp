@@ -50,8 +50,25 @@ TEST_F(CleRefusee, AKeyPastedWithALineBreakIsRefusedAndTheSectionSaysWhy)
     c().lancer(QStringLiteral("sh"), {QStringLiteral("-c"),
                                       QStringLiteral("printf 'sk-parcours\\nGROQ_API_KEY=autre' | xclip -selection clipboard "
                                                      ">/dev/null 2>&1")});
-    cliquer(f.x() + 728, banniere + 63);
+    // xclip serves the text from a child of its own, which may not hold the clipboard yet.
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            return c()
+                .lancer(QStringLiteral("xclip"),
+                        {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")})
+                .startsWith(QStringLiteral("sk-parcours"));
+        },
+        QStringLiteral("the key in the clipboard")));
+    // The OpenAI row's field, the first that asks for a key under the banner.
+    const QRect cles(f.x() + 211, banniere, f.width() - 235, f.bottom() - banniere);
+    const QRect champ = lireMots(cles, {QStringLiteral("coller"), QStringLiteral("la")});
+    ASSERT_FALSE(champ.isNull()) << "no « coller la clé… » field under the banner";
+    cliquer(champ.center().x(), champ.center().y());
     c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"), QStringLiteral("ctrl+v")});
+    // The field's invitation stays until it holds text, focused or not.
+    ASSERT_TRUE(attendreQue(
+        [&] { return lireMots(champ.adjusted(-10, -6, 10, 6), {QStringLiteral("coller")}).isNull(); },
+        QStringLiteral("the pasted key in its field")));
     ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the pasted key masked")));
     avant = photo(QStringLiteral("attente"));
     c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"), QStringLiteral("Return")});

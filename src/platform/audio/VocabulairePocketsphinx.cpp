@@ -268,8 +268,54 @@ QSet<QString> motsDuDictionnaire(const QString &chemin)
     return sortie;
 }
 
+namespace {
+
+// Every word read by one espeak-ng, a paragraph each: each paragraph's phonemes come back between
+// blank lines, as each word alone gives them. Empty when the paragraphs do not come back one for
+// one (a word espeak-ng reads as nothing), then each word is read on its own.
+QHash<QString, QString> prononcerEnUneFois(const QStringList &mots, int delaiMs)
+{
+    QHash<QString, QString> sortie;
+    QProcess p;
+    p.start(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-q"),
+                                          QStringLiteral("-x"), QStringLiteral("--sep=_")});
+    if (!p.waitForStarted(delaiMs))
+        return sortie;
+    p.write((mots.join(QStringLiteral("\n\n")) + u'\n').toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(delaiMs)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return sortie;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return sortie;
+    static const QRegularExpression entre(QStringLiteral("\n\\s*\n"));
+    const QStringList dits = QString::fromUtf8(p.readAllStandardOutput()).split(entre, Qt::SkipEmptyParts);
+    QStringList lus;
+    for (const QString &d : dits)
+        if (!d.simplified().isEmpty())
+            lus.append(d.simplified());
+    if (lus.size() != mots.size())
+        return sortie;
+    for (qsizetype i = 0; i < mots.size(); ++i)
+        sortie.insert(mots[i], lus[i]);
+    return sortie;
+}
+
+} // namespace
+
 QHash<QString, QString> prononcerAvecEspeak(const QStringList &lesMots, int delaiMs)
 {
+    // One process for them all: a start of espeak-ng costs about as much as reading thirty
+    // words, and a vocabulary asks for thirty-odd at once.
+    QStringList enUneFois;
+    for (const QString &m : lesMots)
+        if (!m.simplified().isEmpty() && !m.contains(u'\n') && !enUneFois.contains(m))
+            enUneFois.append(m);
+    if (enUneFois.size() > 1 && enUneFois.size() == lesMots.size())
+        if (QHash<QString, QString> lus = prononcerEnUneFois(enUneFois, delaiMs); !lus.isEmpty())
+            return lus;
     QHash<QString, QString> sortie;
     for (const QString &m : lesMots) {
         QProcess p;

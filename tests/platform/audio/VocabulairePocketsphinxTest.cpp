@@ -171,3 +171,20 @@ TEST(VocabulairePocketsphinx, EspeakReadsTheNamesTheDictionaryLacks)
     EXPECT_EQ(phonesDepuisEspeak(dits.value("harfang")).join(u' '), "HH AA R F AE NG");
     EXPECT_EQ(phonesDepuisEspeak(dits.value("gerfaut's")).join(u' '), "JH ER F AW T S");
 }
+
+// The words of a vocabulary are read by one espeak-ng: each comes back as it does alone, and a
+// word read as nothing leaves every other word its own reading.
+TEST(VocabulairePocketsphinx, ManyWordsReadAtOnceAreReadAsEachAlone)
+{
+    const QStringList mots{"harfang", "gerfaut's", "zorglubix", "x86", "O'Brien", "hello-world", "claude"};
+    QHash<QString, QString> seuls;
+    for (const QString &m : mots)
+        seuls.insert(m, prononcerAvecEspeak({m}).value(m));
+    ASSERT_FALSE(seuls.value("harfang").isEmpty()) << "espeak-ng is installed by scripts/install-deps";
+    EXPECT_EQ(prononcerAvecEspeak(mots), seuls);
+
+    const auto avecUnVide = prononcerAvecEspeak({"harfang", "...", "gerfaut's"});
+    EXPECT_EQ(avecUnVide.value("harfang"), seuls.value("harfang"));
+    EXPECT_EQ(avecUnVide.value("gerfaut's"), seuls.value("gerfaut's"));
+    EXPECT_FALSE(avecUnVide.contains("..."));
+}
