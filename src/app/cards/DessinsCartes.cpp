@@ -225,12 +225,14 @@ QSGNode *BordDegrade::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     return noeud;
 }
 
-AnneauOmbre::AnneauOmbre(QQuickItem *parent) : QQuickItem(parent)
+ItemOmbre::ItemOmbre(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents, true);
 }
 
-void AnneauOmbre::setCouleur(const QColor &v)
+AnneauOmbre::AnneauOmbre(QQuickItem *parent) : ItemOmbre(parent) {}
+
+void ItemOmbre::setCouleur(const QColor &v)
 {
     if (v == m_couleur)
         return;
@@ -239,7 +241,7 @@ void AnneauOmbre::setCouleur(const QColor &v)
     update();
 }
 
-void AnneauOmbre::setFlou(double v)
+void ItemOmbre::setFlou(double v)
 {
     if (v == m_flou)
         return;
@@ -248,7 +250,7 @@ void AnneauOmbre::setFlou(double v)
     update();
 }
 
-void AnneauOmbre::setCoins(double v)
+void ItemOmbre::setCoins(double v)
 {
     if (v == m_coins)
         return;
@@ -694,37 +696,7 @@ QImage Fournisseur::requestImage(const QString &id, QSize *taille, const QSize &
 
 } // namespace OmbresCartes
 
-OmbreLogicielle::OmbreLogicielle(QQuickItem *parent) : QQuickItem(parent)
-{
-    setFlag(ItemHasContents, true);
-}
-
-void OmbreLogicielle::setCouleur(const QColor &v)
-{
-    if (v == m_couleur)
-        return;
-    m_couleur = v;
-    emit changeOmbre();
-    update();
-}
-
-void OmbreLogicielle::setFlou(double v)
-{
-    if (v == m_flou)
-        return;
-    m_flou = v;
-    emit changeOmbre();
-    update();
-}
-
-void OmbreLogicielle::setCoins(double v)
-{
-    if (v == m_coins)
-        return;
-    m_coins = v;
-    emit changeOmbre();
-    update();
-}
+OmbreLogicielle::OmbreLogicielle(QQuickItem *parent) : ItemOmbre(parent) {}
 
 void OmbreLogicielle::geometryChange(const QRectF &nouvelle, const QRectF &ancienne)
 {

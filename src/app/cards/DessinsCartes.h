@@ -49,6 +49,32 @@ private:
     double m_rayon = 14;
 };
 
+// What every shadow item takes from QML: its colour, its blur and the radius of the corners it
+// lies under; a change is drawn at the next frame.
+class ItemOmbre : public QQuickItem {
+    Q_OBJECT
+    Q_PROPERTY(QColor couleur READ couleur WRITE setCouleur NOTIFY changeOmbre)
+    Q_PROPERTY(double flou READ flou WRITE setFlou NOTIFY changeOmbre)
+    Q_PROPERTY(double coins READ coins WRITE setCoins NOTIFY changeOmbre)
+public:
+    explicit ItemOmbre(QQuickItem *parent = nullptr);
+
+    QColor couleur() const { return m_couleur; }
+    void setCouleur(const QColor &v);
+    double flou() const { return m_flou; }
+    void setFlou(double v);
+    double coins() const { return m_coins; }
+    void setCoins(double v);
+
+signals:
+    void changeOmbre();
+
+protected:
+    QColor m_couleur = Qt::black;
+    double m_flou = 12;
+    double m_coins = 14;
+};
+
 // A shadow's nine-patch without its middle, for a card whose own fill hides what lies under it
 // (the middle would be blended under every such card for nothing). Same picture and same
 // stretch as the nine-patch image drawn whole; the views use it on a GPU only. `forme` is
@@ -58,23 +84,14 @@ private:
 // hides (`forme`), when it has one. Square-cornered opaque content (`formesCarrees`) is cut out
 // too, and the ring around it then drawn in several nodes, none reaching over that content: what
 // the card draws over it can then merge with the same draws of the cards around.
-class AnneauOmbre : public QQuickItem {
+class AnneauOmbre : public ItemOmbre {
     Q_OBJECT
-    Q_PROPERTY(QColor couleur READ couleur WRITE setCouleur NOTIFY changeOmbre)
-    Q_PROPERTY(double flou READ flou WRITE setFlou NOTIFY changeOmbre)
-    Q_PROPERTY(double coins READ coins WRITE setCoins NOTIFY changeOmbre)
     Q_PROPERTY(QRectF forme READ forme WRITE setForme NOTIFY changeOmbre)
     Q_PROPERTY(bool centre READ centre WRITE setCentre NOTIFY changeOmbre)
     Q_PROPERTY(QVariantList formesCarrees READ formesCarrees WRITE setFormesCarrees NOTIFY changeOmbre)
 public:
     explicit AnneauOmbre(QQuickItem *parent = nullptr);
 
-    QColor couleur() const { return m_couleur; }
-    void setCouleur(const QColor &v);
-    double flou() const { return m_flou; }
-    void setFlou(double v);
-    double coins() const { return m_coins; }
-    void setCoins(double v);
     QRectF forme() const { return m_forme; }
     void setForme(const QRectF &v);
     // The middle cell is drawn too (a shape that does not fill its own middle), less `forme`.
@@ -116,17 +133,11 @@ public:
     // How many of a picture's outer rows and columns are wholly transparent, all round.
     static int bordVide(const QImage &image);
 
-signals:
-    void changeOmbre();
-
 protected:
     QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *) override;
     void itemChange(ItemChange change, const ItemChangeData &valeur) override;
 
 private:
-    QColor m_couleur = Qt::black;
-    double m_flou = 12;
-    double m_coins = 14;
     QRectF m_forme;
     QList<QRectF> m_formesCarrees;
     bool m_centre = false;
@@ -136,20 +147,10 @@ private:
 // the item's size, drawn unscaled as one image while the canvas is not zoomed. The nine-patch's
 // cells, smoothly scaled at each frame under a repaint area of several rectangles, went span by
 // span through Qt's drawing thread pool for every card under a change.
-class OmbreLogicielle : public QQuickItem {
+class OmbreLogicielle : public ItemOmbre {
     Q_OBJECT
-    Q_PROPERTY(QColor couleur READ couleur WRITE setCouleur NOTIFY changeOmbre)
-    Q_PROPERTY(double flou READ flou WRITE setFlou NOTIFY changeOmbre)
-    Q_PROPERTY(double coins READ coins WRITE setCoins NOTIFY changeOmbre)
 public:
     explicit OmbreLogicielle(QQuickItem *parent = nullptr);
-
-    QColor couleur() const { return m_couleur; }
-    void setCouleur(const QColor &v);
-    double flou() const { return m_flou; }
-    void setFlou(double v);
-    double coins() const { return m_coins; }
-    void setCoins(double v);
 
     // What a picture is made from: its size in pixels, the shadow's look, the size it covers.
     struct Cle {
@@ -160,17 +161,11 @@ public:
         bool operator==(const Cle &) const = default;
     };
 
-signals:
-    void changeOmbre();
-
 protected:
     QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *) override;
     void geometryChange(const QRectF &nouvelle, const QRectF &ancienne) override;
 
 private:
-    QColor m_couleur = Qt::black;
-    double m_flou = 12;
-    double m_coins = 14;
     // The picture the node shows.
     Cle m_cle;
 };
