@@ -25,6 +25,37 @@ void remplirEnCouleurs(EcranTerminal &ecran)
     ecran.alimenter("derniere");
 }
 
+// A 30 × 14 view of `ecran` on a background of its own, in an item that zooms it from its
+// top-left corner, in a window `fois` its size whose magenta shows wherever the view draws nothing.
+struct VueZoomee {
+    VueZoomee(EcranTerminal &ecran, int fois) : vue(&ecran)
+    {
+        vue.horloge = [this] { return t; };
+        vue.definirFond(fond);
+        const QSizeF cell = vue.tailleCellule();
+        taille = QSize(int(std::ceil(30 * cell.width())), int(std::ceil(14 * cell.height())));
+        fenetre.setColor(Qt::magenta);
+        fenetre.resize(taille * fois);
+        zoom.setParentItem(fenetre.contentItem());
+        zoom.setTransformOrigin(QQuickItem::TopLeft);
+        vue.setParentItem(&zoom);
+        vue.setSize(taille);
+    }
+    bool montrer()
+    {
+        fenetre.show();
+        return QTest::qWaitForWindowExposed(&fenetre) &&
+               fenetre.rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    }
+    // Destroyed in turn from the last: the view first, then what holds it.
+    QQuickWindow fenetre;
+    QQuickItem zoom;
+    VueEmulateur vue;
+    QColor fond{0x10, 0x10, 0x18};
+    QSize taille;
+    std::uint64_t t = 1'000'000'000;
+};
+
 // The screen as a terminal draws it one cell at a time: the background, the glyph at the
 // cell's left edge on the baseline, the underline.
 QImage cellParCellule(const EcranTerminal &ecran, const VueEmulateur &vue, QSize taille, QColor fondVue)
@@ -268,24 +299,10 @@ TEST(VueEmulateur, ShownSmallerItIsPaintedAtTheSizeItShows)
 {
     EcranTerminal ecran(30, 14);
     remplirEnCouleurs(ecran);
-    VueEmulateur vue(&ecran);
-    std::uint64_t t = 1'000'000'000;
-    vue.horloge = [&] { return t; };
-    const QColor fond(0x10, 0x10, 0x18);
-    vue.definirFond(fond);
-    const QSizeF cell = vue.tailleCellule();
-    const QSize taille(int(std::ceil(30 * cell.width())), int(std::ceil(14 * cell.height())));
-    QQuickWindow fenetre;
-    fenetre.setColor(Qt::magenta);
-    fenetre.resize(taille);
-    QQuickItem zoom(fenetre.contentItem());
-    zoom.setTransformOrigin(QQuickItem::TopLeft);
+    VueZoomee z(ecran, 1);
+    auto &[fenetre, zoom, vue, fond, taille, t] = z;
     zoom.setScale(0.5);
-    vue.setParentItem(&zoom);
-    vue.setSize(taille);
-    fenetre.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
-    ASSERT_EQ(fenetre.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+    ASSERT_TRUE(z.montrer());
 
     const auto comparer = [&](const char *etape, qreal echelle) {
         const QImage vu = fenetre.grabWindow().convertToFormat(QImage::Format_RGB32);
@@ -328,23 +345,9 @@ TEST(VueEmulateur, AtEveryScaleAZoomSettlesAtEachBandIsPaintedWhole)
 {
     EcranTerminal ecran(30, 14);
     ecran.alimenter("ab\r\ncd");
-    VueEmulateur vue(&ecran);
-    std::uint64_t t = 1'000'000'000;
-    vue.horloge = [&] { return t; };
-    const QColor fond(0x10, 0x10, 0x18);
-    vue.definirFond(fond);
-    const QSizeF cell = vue.tailleCellule();
-    const QSize taille(int(std::ceil(30 * cell.width())), int(std::ceil(14 * cell.height())));
-    QQuickWindow fenetre;
-    fenetre.setColor(Qt::magenta);
-    fenetre.resize(taille * 2);
-    QQuickItem zoom(fenetre.contentItem());
-    zoom.setTransformOrigin(QQuickItem::TopLeft);
-    vue.setParentItem(&zoom);
-    vue.setSize(taille);
-    fenetre.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
-    ASSERT_EQ(fenetre.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+    VueZoomee z(ecran, 2);
+    auto &[fenetre, zoom, vue, fond, taille, t] = z;
+    ASSERT_TRUE(z.montrer());
     for (const qreal echelle :
          {0.41, 0.53, 0.67, 0.71, 0.83, 0.97, 1.13, 1.27, 1.39, 1.51, 1.63, 1.77, 1.93}) {
         zoom.setScale(echelle);
