@@ -401,16 +401,40 @@ TEST(AnneauOmbre, AroundOpaqueContentTheRingGoesInGroupsThatStayOffIt)
         << "nothing cut out: one node";
 }
 
+// A scene written in QML, in a window of its own that shows it once `montrer` is called.
+struct SceneQml {
+    SceneQml(const QByteArray &qml, const QString &nom)
+    {
+        TypesQml::enregistrer();
+        TypesQml::equiper(*vue.engine());
+        composant.setData(qml, QUrl(QStringLiteral("qrc:/wexmoor/cards/%1.qml").arg(nom)));
+        racine.reset(qobject_cast<QQuickItem *>(composant.create()));
+    }
+    // False, and why, when the scene did not load or the window never showed.
+    testing::AssertionResult montrer(QSize taille)
+    {
+        if (!racine)
+            return testing::AssertionFailure() << composant.errorString().toStdString();
+        racine->setParentItem(vue.contentItem());
+        vue.resize(taille);
+        vue.show();
+        if (!QTest::qWaitForWindowExposed(&vue))
+            return testing::AssertionFailure() << "the window never showed";
+        return testing::AssertionSuccess();
+    }
+    bool logiciel() { return vue.rendererInterface()->graphicsApi() == QSGRendererInterface::Software; }
+
+    QQuickView vue;
+    QQmlComponent composant{vue.engine()};
+    std::unique_ptr<QQuickItem> racine;
+};
+
 // Without a GPU a card's shadow is its nine-patch stretched once to the item's size and drawn
 // from there: beside the nine-patch stretched by the window, it must look the same, at any size
 // and zoomed.
 TEST(OmbreLogicielle, LooksLikeTheNinePatchTheWindowStretches)
 {
-    TypesQml::enregistrer();
-    QQuickView vue;
-    TypesQml::equiper(*vue.engine());
-    QQmlComponent composant(vue.engine());
-    composant.setData(R"(
+    SceneQml scene(R"(
 import QtQuick
 import Wexmoor.Cartes
 Rectangle {
@@ -443,15 +467,12 @@ Rectangle {
     }
 }
 )",
-                      QUrl(QStringLiteral("qrc:/wexmoor/cards/OmbreLogicielle.qml")));
-    std::unique_ptr<QQuickItem> racine(qobject_cast<QQuickItem *>(composant.create()));
-    ASSERT_NE(racine, nullptr) << composant.errorString().toStdString();
-    racine->setParentItem(vue.contentItem());
-    vue.resize(840, 360);
-    vue.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
-    if (vue.rendererInterface()->graphicsApi() != QSGRendererInterface::Software)
+                   QStringLiteral("OmbreLogicielle"));
+    ASSERT_TRUE(scene.montrer({840, 360}));
+    if (!scene.logiciel())
         GTEST_SKIP() << "the tests draw with the software renderer";
+    QQuickView &vue = scene.vue;
+    QQuickItem *racine = scene.racine.get();
     struct Cas {
         QSize taille;
         double zoom;
@@ -490,11 +511,7 @@ Rectangle {
 // drawn, the card's body must stay as it is.
 TEST(OmbreLogicielle, OnceAZoomIsDrawnNothingIsDrawnAgainUnderTheCard)
 {
-    TypesQml::enregistrer();
-    QQuickView vue;
-    TypesQml::equiper(*vue.engine());
-    QQmlComponent composant(vue.engine());
-    composant.setData(R"(
+    SceneQml scene(R"(
 import QtQuick
 import Wexmoor.Cartes
 Rectangle {
@@ -517,15 +534,12 @@ Rectangle {
     }
 }
 )",
-                      QUrl(QStringLiteral("qrc:/wexmoor/cards/OmbreSousUnCorps.qml")));
-    std::unique_ptr<QQuickItem> racine(qobject_cast<QQuickItem *>(composant.create()));
-    ASSERT_NE(racine, nullptr) << composant.errorString().toStdString();
-    racine->setParentItem(vue.contentItem());
-    vue.resize(400, 300);
-    vue.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
-    if (vue.rendererInterface()->graphicsApi() != QSGRendererInterface::Software)
+                   QStringLiteral("OmbreSousUnCorps"));
+    ASSERT_TRUE(scene.montrer({400, 300}));
+    if (!scene.logiciel())
         GTEST_SKIP() << "the tests draw with the software renderer";
+    QQuickView &vue = scene.vue;
+    QQuickItem *racine = scene.racine.get();
     // What the window shows (a grab of the window would draw it all again), over the body.
     const QRect corps = QRectF(60, 61, 200, 148).toRect();
     const auto ecran = [&](double zoom) {
