@@ -22,6 +22,7 @@
 #include "shell/ChronoPerf.h"
 #include "terminals/ContrasteTerminal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -387,8 +388,13 @@ QImage VueEmulateur::peindreBande(const BandeDessinee &etat, int bande, qreal dp
     const qreal dprFenetre = window() ? window()->effectiveDevicePixelRatio() : dpr;
     image.setDevicePixelRatio(dprFenetre);
     // The picture's last row and column are only partly the band's: the painter's fill rounds
-    // them away when less than half is, and they would show whatever the memory held.
-    image.fill(QColor(m_fond.red(), m_fond.green(), m_fond.blue()));
+    // them away when less than half is, and they would show whatever the memory held. Only
+    // they are filled first: the painter fills the rest.
+    const QRgb fond = qRgb(m_fond.red(), m_fond.green(), m_fond.blue());
+    auto *derniere = reinterpret_cast<QRgb *>(image.scanLine(image.height() - 1));
+    std::fill_n(derniere, image.width(), fond);
+    for (int y = 0; y < image.height() - 1; ++y)
+        reinterpret_cast<QRgb *>(image.scanLine(y))[image.width() - 1] = fond;
     QPainter p(&image);
     p.scale(dpr / dprFenetre, dpr / dprFenetre);
     p.translate(0, -etat.cadre.top());
