@@ -388,13 +388,17 @@ TEST_P(VideoBoutEnBout, TheVideoWallpaperMovesAndLoops)
     QElapsedTimer lecture;
     lecture.start();
     for (int i = 2; lecture.elapsed() < 3000; ++i) {
+        Balle vue;
         ASSERT_TRUE(wxtest::attendre(
             [&] {
-                const Balle b = balle(image = ecran());
-                return b.pixels > 2000 && (b.centre - derniere.centre).manhattanLength() > 4;
+                vue = balle(image = ecran());
+                return vue.pixels > 2000 && (vue.centre - derniere.centre).manhattanLength() > 4;
             },
             10000))
-            << "the ball moves on from shot " << i - 1 << ", " << lecture.elapsed() << " ms into the playing";
+            << "the ball moves on from shot " << i - 1 << ", " << lecture.elapsed()
+            << " ms into the playing (at " << derniere.centre.x() << ',' << derniere.centre.y()
+            << ", last seen " << vue.pixels << " pixels at " << vue.centre.x() << ',' << vue.centre.y()
+            << ')';
         image.save(artefacts() + nom.arg(i));
         derniere = balle(image);
     }
