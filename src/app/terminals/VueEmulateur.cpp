@@ -389,9 +389,10 @@ int VueEmulateur::bordBande(int bande, int total) const
 {
     // A row of pixels belongs to the band its middle falls in; the last band reaches the
     // view's bottom.
-    const qreal e = echellePeinte();
+    if (bande <= 0)
+        return 0;
     const qreal y = bande >= total ? height() : bande * rangeesParBande * m_cellule.height();
-    return bande <= 0 ? 0 : std::max(bordBande(bande - 1, total), int(std::lround(y * e)));
+    return int(std::lround(y * echellePeinte()));
 }
 
 int VueEmulateur::largeurPixels() const
