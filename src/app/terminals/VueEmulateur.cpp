@@ -366,17 +366,10 @@ int VueEmulateur::nombreBandes() const
 VueEmulateur::BandeDessinee VueEmulateur::bandeDessinee(int bande, int total, QRgb encreDefaut) const
 {
     const int premiere = bande * rangeesParBande, derniere = premiere + rangeesParBande;
+    const qreal haut = premiere * m_cellule.height();
+    const qreal bas = bande == total - 1 ? height() : std::min(height(), derniere * m_cellule.height());
     BandeDessinee etat;
-    if (const QQuickWindow *fenetre = window(); fenetre && logiciel(fenetre)) {
-        // Whole rows of pixels at the scale painted, each cell at its own place in them.
-        const qreal e = echellePeinte();
-        const int haut = bordBande(bande, total), bas = bordBande(bande + 1, total);
-        etat.cadre = QRectF(0, haut / e, largeurPixels() / e, (bas - haut) / e);
-    } else {
-        const qreal haut = premiere * m_cellule.height();
-        const qreal bas = bande == total - 1 ? height() : std::min(height(), derniere * m_cellule.height());
-        etat.cadre = QRectF(0, haut, width(), bas - haut);
-    }
+    etat.cadre = QRectF(0, haut, width(), bas - haut);
     etat.generation = m_generation;
     etat.encreDefaut = encreDefaut;
     etat.rangees.reserve(rangeesParBande);
@@ -385,80 +378,11 @@ VueEmulateur::BandeDessinee VueEmulateur::bandeDessinee(int bande, int total, QR
     return etat;
 }
 
-int VueEmulateur::bordBande(int bande, int total) const
-{
-    // A row of pixels belongs to the band its middle falls in; the last band reaches the
-    // view's bottom.
-    if (bande <= 0)
-        return 0;
-    const qreal y = bande >= total ? height() : bande * rangeesParBande * m_cellule.height();
-    return int(std::lround(y * echellePeinte()));
-}
-
-int VueEmulateur::largeurPixels() const
-{
-    return std::max(1, int(std::lround(width() * echellePeinte())));
-}
-
-VueEmulateur::Pose VueEmulateur::pose() const
-{
-    Pose p;
-    if (width() <= 0 || height() <= 0)
-        return p;
-    const QPointF o = mapToScene(QPointF(0, 0)), droite = mapToScene(QPointF(width(), 0)),
-                  bas = mapToScene(QPointF(0, height())), coin = mapToScene(QPointF(width(), height()));
-    p.x = o.x();
-    p.y = o.y();
-    p.sx = (droite.x() - o.x()) / width();
-    p.sy = (bas.y() - o.y()) / height();
-    constexpr qreal tolerance = 1e-3;
-    p.droite = p.sx > 0 && p.sy > 0 && std::abs(droite.y() - o.y()) < tolerance &&
-               std::abs(bas.x() - o.x()) < tolerance && std::abs(coin.x() - droite.x()) < tolerance &&
-               std::abs(coin.y() - bas.y()) < tolerance;
-    return p;
-}
-
-QRectF VueEmulateur::cadreAffiche(const BandeDessinee &etat, int bande, int total, int hauteurImage,
-                                  qreal dpr) const
-{
-    const QQuickWindow *fenetre = window();
-    if (!fenetre || !logiciel(fenetre))
-        return etat.cadre;
-    if (!m_pose.droite) {
-        // Turned or in perspective no edge falls on whole pixels: a band reaches down to the
-        // last row its picture has, so the row it shares with the next is drawn (the next band
-        // covers the rest).
-        QRectF cadre = etat.cadre;
-        if (bande + 1 < total)
-            cadre.setHeight(std::max(cadre.height(), hauteurImage / dpr));
-        return cadre;
-    }
-    // The software renderer skips what an opaque node covers only in whole pixels: each edge
-    // on a whole pixel of the window, so the bands cover the view's area exactly and nothing
-    // behind them is drawn again while only the text changes. The pixels painted keep their
-    // place from the view's top-left, moved to the nearest whole pixel with it. The edges
-    // reach a hair past the pixel: the scene's transforms, in single precision, would
-    // otherwise leave an edge a hair short of it, and the row uncovered.
-    const qreal e = echellePeinte();
-    constexpr qreal marge = 1.0 / 1024;
-    const auto bord = [&](qreal origine, qreal s, int pixels, qreal decalage) {
-        return (std::round(origine + pixels * s / e) - origine + decalage) / s;
-    };
-    const Pose &p = m_pose;
-    const qreal gauche = bord(p.x, p.sx, 0, -marge), droite = bord(p.x, p.sx, largeurPixels(), marge);
-    const qreal haut = bord(p.y, p.sy, bordBande(bande, total), -marge);
-    const qreal bas = bord(p.y, p.sy, bordBande(bande + 1, total), marge);
-    return QRectF(gauche, haut, droite - gauche, bas - haut);
-}
-
 QImage VueEmulateur::peindreBande(const BandeDessinee &etat, int bande, qreal dpr)
 {
-    // A band's size in pixels is whole under the software renderer: no rounding error may
-    // add a row or a column.
-    const qreal arrondi = window() && logiciel(window()) ? 1e-6 : 0;
     // A new image each time: the texture made from the last one may not have uploaded it yet.
-    QImage image(std::max(1, int(std::ceil(etat.cadre.width() * dpr - arrondi))),
-                 std::max(1, int(std::ceil(etat.cadre.height() * dpr - arrondi))), QImage::Format_RGB32);
+    QImage image(std::max(1, int(std::ceil(etat.cadre.width() * dpr))),
+                 std::max(1, int(std::ceil(etat.cadre.height() * dpr))), QImage::Format_RGB32);
     // The image keeps the window's ratio; the scale the view shows at, below it, is the
     // painter's (an image's ratio under 1 places what it holds wrongly).
     const qreal dprFenetre = window() ? window()->effectiveDevicePixelRatio() : dpr;
@@ -515,9 +439,6 @@ void VueEmulateur::surImageFenetre()
 {
     if (m_echelle <= 0 || !isVisible())
         return;
-    // Moved by the camera or a drag: its bands go to whole pixels at the new place.
-    if (pose() != m_pose)
-        update();
     const qreal vue = echelleEcran();
     if (vue == m_echelleVue)
         return;
@@ -653,12 +574,6 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     const qreal dpr = ratioPeinture(fenetre);
     // Painted at the scale it shows at, a band maps pixel for pixel: sampled, not blended.
     const bool net = soft && memeEchelle(echelleEcran(), m_echelle);
-    bool deplacee = false;
-    if (soft) {
-        const Pose ici = pose();
-        deplacee = ici != m_pose;
-        m_pose = ici;
-    }
     if (m_versionPreparee != m_version || m_dprPrepare != dpr || preparees.size() != n) {
         preparees.clear();
         prepareeEntiere = QImage();
@@ -729,21 +644,19 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         for (int b = 0; b < n; ++b, enfant = enfant->nextSibling()) {
             auto *noeud = static_cast<QSGImageNode *>(enfant);
             // The software renderer's bands have textures of their own even in one piece.
-            if ((soft || !quitteEntiere) && noeud->texture() && etats[b] == m_bandes[b]) {
-                if (deplacee) {
-                    // Its picture holds: only its place on the window's pixels changes.
-                    noeud->setRect(
-                        cadreAffiche(etats[b], b, n, noeud->texture()->textureSize().height(), dpr));
-                    noeud->markDirty(QSGNode::DirtyGeometry);
-                }
+            if ((soft || !quitteEntiere) && noeud->texture() && etats[b] == m_bandes[b])
                 continue;
-            }
             QImage image = preparees.isEmpty() ? QImage() : std::move(preparees[b].image);
             if (image.isNull()) {
                 // Not painted ahead: a new node, or a change the polish did not see.
                 image = peindreBande(etats[b], b, dpr);
             }
-            const QRectF cadre = cadreAffiche(etats[b], b, n, image.height(), dpr);
+            // The software renderer draws a picture in whole pixels: a band shown in its own
+            // fractional height leaves the row it shares with the next one to neither, so it
+            // reaches down to the last row its picture has (the next band covers the rest).
+            QRectF cadre = etats[b].cadre;
+            if (soft && b + 1 < n)
+                cadre.setHeight(std::max(cadre.height(), image.height() / dpr));
             poser(noeud, fenetre->createTextureFromImage(image, QQuickWindow::TextureIsOpaque), true,
                   QRectF(QPointF(0, 0), image.size()), cadre);
             m_bandes[b] = std::move(etats[b]);

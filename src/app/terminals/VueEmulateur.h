@@ -158,22 +158,6 @@ private:
         BandeDessinee etat;
         QImage image;
     };
-    // Where the view lies in the window: the scene position of its top-left and its scale
-    // along each axis; `droite` when it is neither turned nor seen in perspective.
-    struct Pose {
-        qreal x = 0, y = 0, sx = 1, sy = 1;
-        bool droite = false;
-        bool operator==(const Pose &) const = default;
-    };
-    Pose pose() const;
-    // Under the software renderer, the rows of pixels (at the scale painted) from the view's
-    // top to the top of band `bande` (to the view's bottom for `total`), and the view's width
-    // in pixels: every band's picture is a whole number of rows.
-    int bordBande(int bande, int total) const;
-    int largeurPixels() const;
-    // Where band `bande` is shown, in the view's units: under the software renderer, on whole
-    // pixels of the window so that the bands cover the view's area exactly.
-    QRectF cadreAffiche(const BandeDessinee &etat, int bande, int total, int hauteurImage, qreal dpr) const;
     RangeeDessinee rangeeDessinee(int rangee) const;
     int nombreBandes() const;
     BandeDessinee bandeDessinee(int bande, int total, QRgb encreDefaut) const;
@@ -263,9 +247,6 @@ private:
     // last seen on screen, and the wait for a zoom to settle.
     qreal m_echelle = 0;
     qreal m_echelleVue = 0;
-    // Where the view lay when its bands were last placed: moved since (a pan, a drag), they
-    // are placed again on whole pixels without being painted again.
-    Pose m_pose;
     QTimer *m_reglageEchelle = nullptr;
     QMetaObject::Connection m_suiviEchelle;
 };

@@ -7,10 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QQuickWindow>
-#include <QRegion>
-#include <QSGRenderNode>
 #include <QSGRendererInterface>
-#include <QSGSimpleRectNode>
 #include <QTest>
 
 #include "support/Attente.h"
@@ -369,114 +366,6 @@ TEST(VueEmulateur, AtEveryScaleAZoomSettlesAtEachBandIsPaintedWhole)
         EXPECT_TRUE(autres.isEmpty())
             << "at " << echelle
             << ", rows that are not the background: " << autres.join(QStringLiteral(", ")).toStdString();
-    }
-}
-
-// A layer of the window that keeps, in window pixels, what the renderer has asked it to draw.
-class CoucheTemoin : public QQuickItem {
-public:
-    CoucheTemoin() { setFlag(ItemHasContents, true); }
-    QRegion demande;
-
-protected:
-    QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *) override
-    {
-        auto *noeud = static_cast<Noeud *>(ancien);
-        if (!noeud)
-            noeud = new Noeud(this);
-        noeud->cadre = boundingRect();
-        noeud->markDirty(QSGNode::DirtyMaterial);
-        return noeud;
-    }
-
-private:
-    struct Noeud : QSGRenderNode {
-        explicit Noeud(CoucheTemoin *c) : couche(c) {}
-        void render(const RenderState *etat) override { couche->demande += *etat->clipRegion(); }
-        RenderingFlags flags() const override { return BoundedRectRendering; }
-        QRectF rect() const override { return cadre; }
-        CoucheTemoin *couche;
-        QRectF cadre;
-    };
-};
-
-// A see-through layer over the view (a frame, a glow) drawn again with each of its changes.
-class Voile : public QQuickItem {
-public:
-    Voile() { setFlag(ItemHasContents, true); }
-    void changer()
-    {
-        m_teinte = (m_teinte + 40) % 256;
-        update();
-    }
-
-protected:
-    QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *) override
-    {
-        auto *noeud = static_cast<QSGSimpleRectNode *>(ancien);
-        if (!noeud)
-            noeud = new QSGSimpleRectNode;
-        noeud->setRect(boundingRect());
-        noeud->setColor(QColor(m_teinte, 255 - m_teinte, 128, 40));
-        return noeud;
-    }
-
-private:
-    int m_teinte = 0;
-};
-
-// Under the software renderer the view's bands are opaque: whatever its scale and place on the
-// window, they hide what lies behind the view to its last pixel, so a layer over it drawn
-// again with the text has nothing behind the view drawn again. Bands meeting between two
-// pixels left a row to neither, and everything behind was drawn again there at each change.
-TEST(VueEmulateur, WhereverItLiesNothingBehindItIsDrawnAgainWhileItsTextChanges)
-{
-    EcranTerminal ecran(30, 14);
-    remplirEnCouleurs(ecran);
-    VueZoomee z(ecran, 2);
-    auto &[fenetre, zoom, vue, fond, taille, t] = z;
-    CoucheTemoin derriere;
-    derriere.setParentItem(fenetre.contentItem());
-    derriere.setSize(fenetre.size());
-    derriere.setZ(-1);
-    Voile voile;
-    voile.setParentItem(&zoom);
-    // A little past the view on each side: the layer behind is drawn again around it.
-    voile.setPosition(QPointF(-4, -4));
-    voile.setSize(QSizeF(taille) + QSizeF(8, 8));
-    ASSERT_TRUE(z.montrer());
-    struct Cas {
-        qreal echelle;
-        QPointF place;
-    };
-    for (const Cas &c : {Cas{0.67, {10.3, 7.6}}, Cas{0.41, {3.5, 11.25}}, Cas{0.83, {5.1, 2.9}},
-                         Cas{1.27, {0.7, 0.35}}, Cas{1.39, {8.45, 6.55}}}) {
-        zoom.setScale(c.echelle);
-        zoom.setPosition(c.place);
-        ASSERT_TRUE(wxtest::attendre([&] { return std::abs(vue.echellePeinte() - c.echelle) < 1e-6; }))
-            << "the zoom settled at " << c.echelle << "; painted at " << vue.echellePeinte();
-        // Then moved by a fraction of a pixel, as a pan leaves it, the text changing as it goes.
-        for (const QPointF pas : {QPointF(0, 0), QPointF(0.37, 0.29), QPointF(0.41, 0.58)}) {
-            zoom.setPosition(c.place + pas);
-            // A grab draws the whole window: what the next frame draws is only what changed.
-            fenetre.grabWindow();
-            derriere.demande = QRegion();
-            t += std::uint64_t(Cadence::periodeMs) * 4 * 1'000'000;
-            ecran.alimenter("\x1b[5;1H\x1b[2K\x1b[1;3" + QByteArray::number(1 + qint64(t / 1'000'000) % 6) +
-                            "mligne changee " + QByteArray::number(qint64(t)) + "\x1b[0m");
-            voile.changer();
-            ASSERT_TRUE(wxtest::attendre([&] { return !derriere.demande.isEmpty(); }))
-                << "the layer over the view reaches past it: the layer behind is drawn again around it";
-            const QRectF vu = vue.mapRectToScene(vue.boundingRect());
-            const QRect dedans = vu.toAlignedRect().adjusted(1, 1, -1, -1);
-            const QRegion sous = derriere.demande.intersected(dedans);
-            std::string rangees;
-            for (const QRect &r : sous)
-                rangees += " (" + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
-                           std::to_string(r.width()) + "x" + std::to_string(r.height()) + ")";
-            EXPECT_TRUE(sous.isEmpty()) << "at " << c.echelle << " moved to " << (c.place + pas).x() << ","
-                                        << (c.place + pas).y() << ", drawn again behind the view:" << rangees;
-        }
     }
 }
 
