@@ -5,7 +5,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <utility>
 
 namespace MotsCourants {
 
@@ -15,9 +14,14 @@ std::optional<Liste> Liste::lire(const QString &chemin, Forme forme)
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     // Folded into one block as read, then ordered by offsets: no string object per word. Each
-    // word's length is kept beside its offset, so that ordering them does not look for its end.
+    // word's length is kept beside its offset, so that ordering them does not look for its end,
+    // and its first bytes as a number, which orders most pairs in one comparison.
+    struct Place {
+        quint64 tete; // the first eight bytes, big-endian, zeros past the end
+        quint32 debut, taille;
+    };
     QByteArray plies;
-    std::vector<std::pair<quint32, quint32>> debuts;
+    std::vector<Place> debuts;
     {
         const QByteArray tout = f.readAll();
         plies.reserve(tout.size() + 1);
@@ -46,19 +50,25 @@ std::optional<Liste> Liste::lire(const QString &chemin, Forme forme)
             } else {
                 plies += Pliage::plier(QString::fromUtf8(ligne)).toUtf8();
             }
-            debuts.emplace_back(quint32(depart), quint32(plies.size() - depart));
+            Place p{0, quint32(depart), quint32(plies.size() - depart)};
+            for (qsizetype i = 0; i < 8; ++i)
+                p.tete = p.tete << 8 | (i < p.taille ? uchar(plies.at(depart + i)) : 0);
+            debuts.push_back(p);
             plies += '\n';
         }
     }
-    const auto mot = [&plies](const std::pair<quint32, quint32> &d) {
-        return QByteArrayView(plies.constData() + d.first, d.second);
+    const auto mot = [&plies](const Place &p) {
+        return QByteArrayView(plies.constData() + p.debut, p.taille);
     };
-    std::sort(debuts.begin(), debuts.end(), [&](const auto &a, const auto &b) { return mot(a) < mot(b); });
+    // No word holds a zero byte: equal heads leave the order to the whole words.
+    std::sort(debuts.begin(), debuts.end(), [&](const Place &a, const Place &b) {
+        return a.tete != b.tete ? a.tete < b.tete : mot(a) < mot(b);
+    });
     Liste l;
     l.m_mots.reserve(plies.size());
     l.m_debuts.reserve(debuts.size());
     QByteArrayView precedent;
-    for (const auto &d : debuts) {
+    for (const Place &d : debuts) {
         const QByteArrayView m = mot(d);
         if (!l.m_debuts.empty() && precedent == m)
             continue;
