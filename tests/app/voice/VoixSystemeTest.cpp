@@ -51,7 +51,13 @@ struct ModulesDeLaMachine {
     QTemporaryDir dossier;
     const QByteArray avant = qgetenv("XDG_CONFIG_HOME");
     ModulesDeLaMachine() { qputenv("XDG_CONFIG_HOME", dossier.path().toUtf8()); }
-    ~ModulesDeLaMachine() { qputenv("XDG_CONFIG_HOME", avant); }
+    ~ModulesDeLaMachine()
+    {
+        if (avant.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", avant);
+    }
     ModulesDeLaMachine(const ModulesDeLaMachine &) = delete;
     ModulesDeLaMachine &operator=(const ModulesDeLaMachine &) = delete;
 };
