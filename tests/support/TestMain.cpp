@@ -26,6 +26,22 @@ int main(int argc, char **argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/wx-test-home-XXXXXX"));
     if (home.isValid()) {
         wxtest::habiter(home.path().toUtf8());
+        // The speech daemon a cockpit of the tests starts speaks through one silent module with
+        // a voice a language: with the machine's modules, listing their voices took the speech
+        // client and the daemon seconds of CPU at each start. A test about the machine's own
+        // voice gives itself another configuration folder.
+        const QString parole = home.path() + QStringLiteral("/.config/speech-dispatcher");
+        wxtest::ecrireFichier(parole + QStringLiteral("/speechd.conf"),
+                              "AddModule \"muet\" \"sd_generic\" \"muet.conf\"\n"
+                              "DefaultModule muet\n"
+                              "AudioOutputMethod \"alsa\"\n"
+                              "AudioALSADevice \"null\"\n");
+        wxtest::ecrireFichier(parole + QStringLiteral("/modules/muet.conf"),
+                              "GenericExecuteSynth \"true\"\n"
+                              "GenericLanguage \"fr\" \"fr\" \"utf-8\"\n"
+                              "GenericLanguage \"en\" \"en\" \"utf-8\"\n"
+                              "AddVoice \"fr\" \"MALE1\" \"fr\"\n"
+                              "AddVoice \"en\" \"MALE1\" \"en\"\n");
         qunsetenv("HARLUNE_CONTROL_URL");
         qunsetenv("HARLUNE_CONTROL_TOKEN");
         qunsetenv("HARLUNE_NODE_ID");
@@ -41,7 +57,8 @@ int main(int argc, char **argv)
         if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
             const QString run = home.path() + QStringLiteral("/run");
             if (QDir().mkdir(run) &&
-                QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+                QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner))
                 qputenv("XDG_RUNTIME_DIR", run.toUtf8());
         }
         // A run under CI is marked so in its environment, and the terminal tools our users run read
@@ -76,7 +93,8 @@ int main(int argc, char **argv)
     // Every case chosen was skipped (a program or a device this machine lacks): the code CTest
     // reports as skipped rather than passed.
     const ::testing::UnitTest &tests = *::testing::UnitTest::GetInstance();
-    if (resultat == 0 && tests.test_to_run_count() > 0 && tests.skipped_test_count() == tests.test_to_run_count())
+    if (resultat == 0 && tests.test_to_run_count() > 0 &&
+        tests.skipped_test_count() == tests.test_to_run_count())
         resultat = 77;
     // No speech daemon started on demand by this process or its children outlives it. Each
     // cockpit's own daemons were ended, late ones included, when the cockpit was.

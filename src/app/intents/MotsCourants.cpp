@@ -13,9 +13,15 @@ std::optional<Liste> Liste::lire(const QString &chemin, Forme forme)
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // Folded into one block as read, then ordered by offsets: no string object per word.
+    // Folded into one block as read, then ordered by offsets: no string object per word. Each
+    // word's length is kept beside its offset, so that ordering them does not look for its end,
+    // and its first bytes as a number, which orders most pairs in one comparison.
+    struct Place {
+        quint64 tete; // the first eight bytes, big-endian, zeros past the end
+        quint32 debut, taille;
+    };
     QByteArray plies;
-    std::vector<quint32> debuts;
+    std::vector<Place> debuts;
     {
         const QByteArray tout = f.readAll();
         plies.reserve(tout.size() + 1);
@@ -36,7 +42,7 @@ std::optional<Liste> Liste::lire(const QString &chemin, Forme forme)
             }
             if (ligne.isEmpty())
                 continue;
-            debuts.push_back(quint32(plies.size()));
+            const qsizetype depart = plies.size();
             // Most lines are plain ASCII in lower case: folding them is only lower-casing.
             if (std::all_of(ligne.begin(), ligne.end(), [](char c) { return uchar(c) < 0x80; })) {
                 for (const char c : ligne)
@@ -44,20 +50,29 @@ std::optional<Liste> Liste::lire(const QString &chemin, Forme forme)
             } else {
                 plies += Pliage::plier(QString::fromUtf8(ligne)).toUtf8();
             }
+            Place p{0, quint32(depart), quint32(plies.size() - depart)};
+            for (qsizetype i = 0; i < 8; ++i)
+                p.tete = p.tete << 8 | (i < p.taille ? uchar(plies.at(depart + i)) : 0);
+            debuts.push_back(p);
             plies += '\n';
         }
     }
-    const auto mot = [&plies](quint32 d) {
-        return QByteArrayView(plies).sliced(d, plies.indexOf('\n', d) - d);
+    const auto mot = [&plies](const Place &p) {
+        return QByteArrayView(plies.constData() + p.debut, p.taille);
     };
-    std::sort(debuts.begin(), debuts.end(), [&](quint32 a, quint32 b) { return mot(a) < mot(b); });
+    // No word holds a zero byte: equal heads leave the order to the whole words.
+    std::sort(debuts.begin(), debuts.end(), [&](const Place &a, const Place &b) {
+        return a.tete != b.tete ? a.tete < b.tete : mot(a) < mot(b);
+    });
     Liste l;
     l.m_mots.reserve(plies.size());
     l.m_debuts.reserve(debuts.size());
-    for (const quint32 d : debuts) {
+    QByteArrayView precedent;
+    for (const Place &d : debuts) {
         const QByteArrayView m = mot(d);
-        if (!l.m_debuts.empty() && l.mot(l.m_debuts.back()) == m)
+        if (!l.m_debuts.empty() && precedent == m)
             continue;
+        precedent = m;
         l.m_debuts.push_back(quint32(l.m_mots.size()));
         l.m_mots += m;
         l.m_mots += '\n';

@@ -126,8 +126,9 @@ VoiceEngine::VoiceEngine(Dependances deps, QObject *parent) : QObject(parent), d
               : moteur == "parakeet" ? STTEngine::parakeet
                                      : STTEngine::apple;
 
+    localeReconnaisseur_ = Langue::speechIdentifier();
     if (deps_.reconnaisseurPour)
-        recognizer_ = deps_.reconnaisseurPour(Langue::speechIdentifier());
+        recognizer_ = deps_.reconnaisseurPour(localeReconnaisseur_);
     journaliserChargement();
     available_ = recognizer_ && recognizer_->disponible();
     if (engine_ != STTEngine::apple && deps_.modelePour)
@@ -846,7 +847,20 @@ void VoiceEngine::rebuildRecognizerForLanguage()
         setPartial({});
     }
     livrerCommandeEnAttente();
-    recognizer_ = deps_.reconnaisseurPour ? deps_.reconnaisseurPour(Langue::speechIdentifier()) : nullptr;
+    // What the recogniser still decodes of a command let go has been delivered above.
+    if (recognizer_ && recognitionEnCours_)
+        recognizer_->annuler();
+    recognitionEnCours_ = false;
+    const QString locale = Langue::speechIdentifier();
+    if (locale != localeReconnaisseur_ || !recognizer_) {
+        if (recognizer_)
+            reconnaisseursGardes_[localeReconnaisseur_] = std::move(recognizer_);
+        if (auto garde = reconnaisseursGardes_.extract(locale))
+            recognizer_ = std::move(garde.mapped());
+        else
+            recognizer_ = deps_.reconnaisseurPour ? deps_.reconnaisseurPour(locale) : nullptr;
+        localeReconnaisseur_ = locale;
+    }
     journaliserChargement();
     preparerIndices();
     if (engine_ == STTEngine::apple)

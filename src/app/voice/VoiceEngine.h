@@ -19,6 +19,7 @@
 #include <chrono>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -357,6 +358,10 @@ private:
 
     Dependances deps_;
     std::unique_ptr<ReconnaisseurSysteme> recognizer_;
+    QString localeReconnaisseur_; // the speech locale recognizer_ was made for
+    // The recognisers of the other languages met, kept: their models take seconds to load, and
+    // a switch back finds them loaded.
+    std::map<QString, std::unique_ptr<ReconnaisseurSysteme>> reconnaisseursGardes_;
     bool recognitionEnCours_ = false;
     // A command let go whose text the recogniser is still decoding: delivered when the
     // recogniser has decoded all its audio, however late that is on a busy machine.

@@ -231,9 +231,33 @@ struct ReconnaisseurPocketsphinx::Travail {
         return j;
     }
 
+    // The orders asked for ahead while the models loaded, before any start (the cockpit gives
+    // its words right after it made the recogniser): they are those to build first, and the
+    // requests before them are superseded.
+    std::optional<Ordres> preparesPendantLeChargement()
+    {
+        std::lock_guard l(verrou);
+        const auto demarrage = std::find_if(ordres.cbegin(), ordres.cend(), [](const Ordre &o) {
+            return std::holds_alternative<Demarrer>(o);
+        });
+        const auto dernier = std::find_if(std::make_reverse_iterator(demarrage), ordres.crend(),
+                                          [](const Ordre &o) { return std::holds_alternative<Preparer>(o); });
+        if (dernier == ordres.crend())
+            return std::nullopt;
+        Ordres voulus = std::get<Preparer>(*dernier).ordres;
+        const auto fin = dernier.base();
+        ordres.erase(std::remove_if(ordres.begin(), ordres.begin() + (fin - ordres.cbegin()),
+                                    [](const Ordre &o) { return std::holds_alternative<Preparer>(o); }),
+                     ordres.begin() + (fin - ordres.cbegin()));
+        return voulus;
+    }
+
     void charger()
     {
         jeu = chargerGenerique(true);
+        if (jeu && vocabulaire && !quitter)
+            if (auto voulus = preparesPendantLeChargement())
+                ordresInitiaux = std::move(voulus);
         // Built before the first capture, which would otherwise wait for it.
         if (jeu && vocabulaire && ordresInitiaux && !quitter) {
             construireOrdres(*jeu, *ordresInitiaux);

@@ -6,6 +6,8 @@
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppLanguage.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
 #include "support/Attente.h"
 #include "support/CleEnv.h"
 #include "support/EnFrancais.h"
@@ -407,6 +409,37 @@ TEST_F(VoiceEngineTest, NoRecogniserForTheLanguageLeavesTheEngineUnavailable)
         EXPECT_FALSE(en.modeleFrancaisManquant());
         Langue::setOverride(avant);
     }
+}
+
+// A recogniser's models take seconds to load: a switch to another language and back finds the
+// one it had. A capture under way at a switch still ends at once, its recognition cancelled.
+TEST_F(VoiceEngineTest, ASwitchToAnotherLanguageAndBackKeepsTheRecognisersMet)
+{
+    VoiceEngine &e = moteur();
+    ASSERT_TRUE(e.presser(GesteVoix::commande));
+    entend("open");
+    const struct {
+        AppLanguage langue;
+        QStringList locales; // those a recogniser was made for, in turn
+    } cas[] = {
+        {AppLanguage::En, {"fr-FR", "en-US"}},
+        {AppLanguage::Fr, {"fr-FR", "en-US"}},
+        {AppLanguage::En, {"fr-FR", "en-US"}},
+        {AppLanguage::En, {"fr-FR", "en-US"}}, // told again with no change
+    };
+    int tour = 0;
+    for (const auto &c : cas) {
+        SCOPED_TRACE(tour);
+        Langue::setOverride(c.langue);
+        // Each switch tells the recogniser in force the words to expect.
+        e.contextualStrings = {QStringLiteral("mot%1").arg(++tour)};
+        BusWx::instance().poster(NomsWx::appLanguageChanged);
+        EXPECT_EQ(reco->preparations, e.contextualStrings);
+        EXPECT_EQ(locales, c.locales);
+        EXPECT_FALSE(e.isRecording());
+    }
+    EXPECT_EQ(reco->annulations, 1);
+    EXPECT_TRUE(finals.isEmpty());
 }
 
 // The system recogniser's models load for seconds after the start: the journal says when it

@@ -3,16 +3,16 @@
 
 #include "kit/temps/Horloge.h"
 
-#include "platform/InstanceLock.h"
 #include "platform/CanalInstance.h"
+#include "platform/InstanceLock.h"
 #include "platform/UserDefaults.h"
 #include "support/Attente.h"
 #include "support/EnFrancais.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
-#include <QLocalServer>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -46,6 +46,21 @@ void arreterSpeechd(const QString &dossier)
     }
 }
 
+// The machine's own speech modules, not the silent one every test process is given.
+struct ModulesDeLaMachine {
+    QTemporaryDir dossier;
+    const QByteArray avant = qgetenv("XDG_CONFIG_HOME");
+    ModulesDeLaMachine() { qputenv("XDG_CONFIG_HOME", dossier.path().toUtf8()); }
+    ~ModulesDeLaMachine()
+    {
+        if (avant.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", avant);
+    }
+    ModulesDeLaMachine(const ModulesDeLaMachine &) = delete;
+    ModulesDeLaMachine &operator=(const ModulesDeLaMachine &) = delete;
+};
 
 struct Compte {
     int fins = 0;
@@ -73,7 +88,12 @@ TEST(FinEnonce, EndsEachUtteranceExactlyOnce)
         // speech-dispatcher never says the line ended: the guard stops the voice and ends it.
         {"guard", [](FinEnonce &, Compte &) {}, {1, 1}},
         {"natural end", [](FinEnonce &f, Compte &) { f.finNaturelle(); }, {1, 0}},
-        {"natural end twice", [](FinEnonce &f, Compte &) { f.finNaturelle(); f.finNaturelle(); }, {1, 0}},
+        {"natural end twice",
+         [](FinEnonce &f, Compte &) {
+             f.finNaturelle();
+             f.finNaturelle();
+         },
+         {1, 0}},
         {"stopped", [](FinEnonce &f, Compte &) { f.annuler(); }, {0, 0}},
         // The forced stop reports "ready" at once: still a single end.
         {"stop reports ready", [](FinEnonce &, Compte &) {}, {1, 1}},
@@ -83,11 +103,13 @@ TEST(FinEnonce, EndsEachUtteranceExactlyOnce)
         FinEnonce f;
         Compte n;
         const bool rapporte = std::string(c.nom) == "stop reports ready";
-        f.commencer(1, [&] { ++n.fins; }, [&] {
-            ++n.arrets;
-            if (rapporte)
-                f.finNaturelle();
-        });
+        f.commencer(
+            1, [&] { ++n.fins; },
+            [&] {
+                ++n.arrets;
+                if (rapporte)
+                    f.finNaturelle();
+            });
         EXPECT_TRUE(f.enCours());
         c.apres(f, n);
         laisserPasser(50);
@@ -101,8 +123,10 @@ TEST(FinEnonce, ANewLineDropsTheEndOfThePreviousOne)
 {
     FinEnonce f;
     int premiere = 0, seconde = 0;
-    f.commencer(1, [&] { ++premiere; }, [] {});
-    f.commencer(60000, [&] { ++seconde; }, [] {});
+    f.commencer(
+        1, [&] { ++premiere; }, [] {});
+    f.commencer(
+        60000, [&] { ++seconde; }, [] {});
     laisserPasser(50);
     EXPECT_EQ(premiere, 0);
     EXPECT_EQ(seconde, 0);
@@ -123,6 +147,7 @@ TEST(VoixSysteme, TheGuardGrowsWithTheLine)
 // fails or stays "speaking", the line ends and the voice comes back to rest.
 TEST(VoixSysteme, ALineOnSpeechDispatcherAlwaysEnds)
 {
+    ModulesDeLaMachine machine;
     VoixSysteme voix(QStringLiteral("speechd"), [](const QString &) { return 300; });
     if (!voix.disponible())
         GTEST_SKIP() << "no speech-dispatcher engine here";
@@ -165,7 +190,8 @@ TEST(VoixSysteme, AMissingEngineSaysSoInFrenchAndTheEngineComesBackToRest)
     VoiceEngine moteur(std::move(d));
 
     moteur.speak(QStringLiteral("Ada a fini."));
-    EXPECT_EQ(moteur.statusMessage(), QStringLiteral("Voix du système indisponible — vérifiez speech-dispatcher"));
+    EXPECT_EQ(moteur.statusMessage(),
+              QStringLiteral("Voix du système indisponible — vérifiez speech-dispatcher"));
     EXPECT_FALSE(moteur.enTrainDeParler());
     // The next line is not stuck behind the first one.
     moteur.speak(QStringLiteral("Encore."));
@@ -184,11 +210,14 @@ TEST(VoixSysteme, TheCockpitStartsAndQuitsWithNoSoundServer)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("PULSE_SERVER"), racine.filePath(QStringLiteral("pas-de-son")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), racine.path());
+    // The machine's own speech modules, whose voices take seconds to list at the start.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), racine.filePath(QStringLiteral("config")));
     p.setProcessEnvironment(env);
     p.start(programme);
     ASSERT_TRUE(p.waitForStarted(5000));
     // Listening on its channel means the start went past the voice engine's set-up.
-    ASSERT_TRUE(wxtest::attendre([&] { return QFileInfo::exists(CanalInstance::cheminSocket(etat)); }, 15000));
+    ASSERT_TRUE(
+        wxtest::attendre([&] { return QFileInfo::exists(CanalInstance::cheminSocket(etat)); }, 15000));
     EXPECT_EQ(p.state(), QProcess::Running);
     p.terminate();
     // Quitting waits for the system voice's first connection, which a loaded machine can
@@ -224,7 +253,8 @@ TEST(VoixSysteme, TheCockpitQuitsCleanlyWhileTheSpeechClientIsStillConnecting)
     p.setProcessEnvironment(env);
     p.start(programme);
     ASSERT_TRUE(p.waitForStarted(5000));
-    ASSERT_TRUE(wxtest::attendre([&] { return QFileInfo::exists(CanalInstance::cheminSocket(etat)); }, 15000));
+    ASSERT_TRUE(
+        wxtest::attendre([&] { return QFileInfo::exists(CanalInstance::cheminSocket(etat)); }, 15000));
     p.terminate();
     const bool fini = p.waitForFinished(30000);
     if (!fini)

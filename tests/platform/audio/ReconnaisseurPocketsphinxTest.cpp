@@ -10,6 +10,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -279,4 +280,40 @@ TEST(ReconnaisseurPocketsphinx, TheSameNamesInAnotherOrderAreNotBuiltAgain)
     r.finirPuis([&](const QString &t) { toutLeTexte = t; });
     ASSERT_TRUE(wxtest::attendre([&] { return toutLeTexte.has_value(); }, 60000));
     EXPECT_EQ(*constructions, 2);
+}
+
+// The cockpit gives its words right after it made the recogniser, while the models still load:
+// the first orders built are those, once, not the ones without them and then again.
+TEST(ReconnaisseurPocketsphinx, WordsGivenWhileTheModelsLoadAreBuiltOnce)
+{
+    ASSERT_TRUE(ReconnaisseurPocketsphinx::Modele::anglaisUS().present());
+    auto demandes = std::make_shared<QList<QStringList>>(); // the words each build asked to say
+    auto verrou = std::make_shared<std::mutex>();
+    ReconnaisseurPocketsphinx::Vocabulaire v;
+    v.ordres.gabarits = {QStringLiteral("open {nom}")};
+    v.ordres.noms = {QStringLiteral("Zorglubix")};
+    v.prononcer = [demandes, verrou](const QStringList &mots) {
+        {
+            std::lock_guard l(*verrou);
+            demandes->append(mots);
+        }
+        return VocabulairePocketsphinx::prononcerAvecEspeak(mots);
+    };
+    ReconnaisseurPocketsphinx r(ReconnaisseurPocketsphinx::Modele::anglaisUS(), std::move(v));
+    const QStringList indices{QStringLiteral("Merlinette")};
+    r.preparer({QStringLiteral("Tournesolix")});
+    r.preparer(indices);
+    ASSERT_TRUE(r.attendreChargement());
+
+    Ecoute e;
+    r.demarrer(indices, e.rappels());
+    nourrir(r, std::vector<qint16>(8000, 0));
+    std::optional<QString> toutLeTexte;
+    r.finirPuis([&](const QString &t) { toutLeTexte = t; });
+    ASSERT_TRUE(wxtest::attendre([&] { return toutLeTexte.has_value(); }, 60000));
+    std::lock_guard l(*verrou);
+    ASSERT_EQ(demandes->size(), 1) << "built again";
+    EXPECT_TRUE(demandes->first().contains(QStringLiteral("merlinette")))
+        << demandes->first().join(u' ').toStdString();
+    EXPECT_TRUE(e.erreurs.isEmpty());
 }
