@@ -24,15 +24,19 @@ endfunction()
 
 # Big targets compile their sources in batches, one translation unit per batch, so that the Qt
 # and standard headers are parsed once per batch rather than once per file. A batch holds up to
-# ten sources of one folder, counted in the folder's order: a file added, or set apart with
-# wx_alone, moves only its own folder's batches and meets no new neighbour anywhere else.
-# WX_UNITY_BUILD=OFF builds file by file.
+# ten sources of one folder (BATCH <n> for another size), counted in the folder's order: a file
+# added, or set apart with wx_alone, moves only its own folder's batches and meets no new
+# neighbour anywhere else. WX_UNITY_BUILD=OFF builds file by file.
 option(WX_UNITY_BUILD "Compile the big targets in batches of sources" ON)
 function(wx_unity target)
   if(NOT WX_UNITY_BUILD)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  cmake_parse_arguments(ARG "" "BATCH" "" ${ARGN})
+  if(NOT ARG_BATCH)
+    set(ARG_BATCH 10)
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP WX_UNITY_BATCH ${ARG_BATCH})
   # Inside a batch every source is an included file, so GCC takes a class that holds a type of
   # the file's anonymous namespace for a header's class, which it is not.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
@@ -46,6 +50,7 @@ endfunction()
 
 function(wx_unity_batches target)
   get_target_property(sources ${target} SOURCES)
+  get_target_property(size ${target} WX_UNITY_BATCH)
   get_target_property(target_dir ${target} SOURCE_DIR)
   foreach(source IN LISTS sources)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${target_dir} NORMALIZE OUTPUT_VARIABLE path)
@@ -60,7 +65,7 @@ function(wx_unity_batches target)
     if(NOT DEFINED rank_${key})
       set(rank_${key} 0)
     endif()
-    math(EXPR batch "${rank_${key}} / 10")
+    math(EXPR batch "${rank_${key}} / ${size}")
     math(EXPR rank_${key} "${rank_${key}} + 1")
     # A source set apart keeps its place in the count, so its neighbours' batches stay as they were.
     get_source_file_property(alone ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)

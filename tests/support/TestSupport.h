@@ -10,6 +10,12 @@
 // XDG folders, so nothing a test writes reaches the real user's files.
 namespace wxtest {
 
+// A text written in UTF-8 in the test's source (accents, symbols) as a QString.
+inline QString u8(const char *texte)
+{
+    return QString::fromUtf8(texte);
+}
+
 // Root of the source tree and of the build tree (for fixtures and built programs).
 QString sourceDir();
 QString buildDir();

@@ -18,14 +18,14 @@
 
 namespace {
 
-TacheCrew tache(const QString &id, EtatTache etat, bool reprenable = false)
+TacheCrew tacheNuit(const QString &id, EtatTache etat, bool reprenable = false)
 {
     TacheCrew t = wxtest::tacheDe(id, etat);
     t.reprenable = reprenable;
     return t;
 }
 
-Mission mission(const QString &id, QList<TacheCrew> taches, EtatMission statut = EtatMission::EnCours)
+Mission missionNuit(const QString &id, QList<TacheCrew> taches, EtatMission statut = EtatMission::EnCours)
 {
     return wxtest::missionDe(id, std::move(taches), statut);
 }
@@ -34,7 +34,7 @@ QList<TacheCrew> serie(const QString &prefixe, int n, EtatTache etat, bool repre
 {
     QList<TacheCrew> r;
     for (int i = 0; i < n; ++i)
-        r.append(tache(prefixe + QString::number(i), etat, reprenable));
+        r.append(tacheNuit(prefixe + QString::number(i), etat, reprenable));
     return r;
 }
 
@@ -49,10 +49,12 @@ QStringList ids(const QList<PlanVeille::Acte> &actes)
 TEST(PlanVeille, BudgetsCapTheNightAndWhatWasPreparedIsSkippedSilently)
 {
     const QList<Mission> missions{
-        mission("m1", serie("r", 8, EtatTache::EnAttente, true) + serie("d", 25, EtatTache::Terminee)),
-        mission("m2", {tache("v1", EtatTache::EnRevue), tache("a1", EtatTache::EnAttente), tache("x", EtatTache::Active)}),
-        mission("m3", {tache("d-fin", EtatTache::Terminee), tache("v-fin", EtatTache::EnRevue)}, EtatMission::Terminee),
-        mission("m4", {tache("r-ann", EtatTache::EnAttente, true)}, EtatMission::Annulee),
+        missionNuit("m1", serie("r", 8, EtatTache::EnAttente, true) + serie("d", 25, EtatTache::Terminee)),
+        missionNuit("m2", {tacheNuit("v1", EtatTache::EnRevue), tacheNuit("a1", EtatTache::EnAttente),
+                           tacheNuit("x", EtatTache::Active)}),
+        missionNuit("m3", {tacheNuit("d-fin", EtatTache::Terminee), tacheNuit("v-fin", EtatTache::EnRevue)},
+                    EtatMission::Terminee),
+        missionNuit("m4", {tacheNuit("r-ann", EtatTache::EnAttente, true)}, EtatMission::Annulee),
     };
     const PlanVeille p = VeilleLogic::plan(missions, {}, 6, 20);
     EXPECT_EQ(ids(p.reprises), (QStringList{"r0", "r1", "r2", "r3", "r4", "r5"}));
@@ -152,10 +154,10 @@ TEST_F(PasseDeNuitTest, TheNightResumesWhatWasSuspendedAndReviewsOnceWithinTheNi
     auto *joue = banc.get();
     app.installerMissionRunner(std::make_unique<MissionRunner>(app, std::move(banc)));
     app.missionRunner().surCloture = nullptr;
-    TacheCrew revue = tache("v1", EtatTache::EnRevue);
+    TacheCrew revue = tacheNuit("v1", EtatTache::EnRevue);
     revue.raison = QStringLiteral("tests rouges");
-    app.missionStore().ajouter(mission("m1", {tache("r1", EtatTache::EnAttente, true)}));
-    app.missionStore().ajouter(mission("m2", {revue}));
+    app.missionStore().ajouter(missionNuit("m1", {tacheNuit("r1", EtatTache::EnAttente, true)}));
+    app.missionStore().ajouter(missionNuit("m2", {revue}));
     app.setVeilleuse(true);
     app.veille().nightLog = NightLog::fresh(horloge->maintenant());
 
@@ -187,7 +189,7 @@ TEST_F(PasseDeNuitTest, TheNightResumesWhatWasSuspendedAndReviewsOnceWithinTheNi
 TEST_F(PasseDeNuitTest, NoRoomInAnyWindowLeavesTheResumptionsForLater)
 {
     AppState &app = construire();
-    app.missionStore().ajouter(mission("m1", serie("r", 3, EtatTache::EnAttente, true)));
+    app.missionStore().ajouter(missionNuit("m1", serie("r", 3, EtatTache::EnAttente, true)));
     app.setVeilleuse(true);
     app.veille().nightLog = NightLog::fresh(horloge->maintenant());
     // Left out: no forge brain in this state, so the cache is read as it is.

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QDateTime t0(QDate(2026, 3, 14), QTime(9, 0), QTimeZone::utc());
+const QDateTime debutGrammaire(QDate(2026, 3, 14), QTime(9, 0), QTimeZone::utc());
 
 using A = ActionRelais;
 
@@ -107,10 +107,10 @@ Relais relais(const QString &nom, EtatRelais etat, QDateTime creeA, A action = {
 
 TEST_F(RelaisGrammaireTest, ArmedListsSourcesAndSummary)
 {
-    const Relais tard = relais(QStringLiteral("Mérlin"), EtatRelais::arme, t0.addSecs(20));
-    const Relais tot = relais(QStringLiteral("Arthur"), EtatRelais::arme, t0);
-    const Relais fait = relais(QStringLiteral("Merlin"), EtatRelais::fait, t0.addSecs(5));
-    const Relais mission = relais(QStringLiteral("mission"), EtatRelais::arme, t0.addSecs(20));
+    const Relais tard = relais(QStringLiteral("Mérlin"), EtatRelais::arme, debutGrammaire.addSecs(20));
+    const Relais tot = relais(QStringLiteral("Arthur"), EtatRelais::arme, debutGrammaire);
+    const Relais fait = relais(QStringLiteral("Merlin"), EtatRelais::fait, debutGrammaire.addSecs(5));
+    const Relais mission = relais(QStringLiteral("mission"), EtatRelais::arme, debutGrammaire.addSecs(20));
     const QList<Relais> file{tard, tot, fait, mission};
     EXPECT_EQ(RelaisCalcul::armes(file), (QList<Relais>{tot, tard, mission}));
     EXPECT_EQ(RelaisCalcul::pourSource(file, QStringLiteral("MERLIN")), QStringList{tard.id});
@@ -118,7 +118,7 @@ TEST_F(RelaisGrammaireTest, ArmedListsSourcesAndSummary)
     EXPECT_EQ(RelaisCalcul::resume({}), QStringLiteral("Aucun relais armé."));
     QList<Relais> cinq;
     for (int i = 0; i < 5; ++i)
-        cinq << relais(QStringLiteral("Merlin"), EtatRelais::arme, t0.addSecs(i));
+        cinq << relais(QStringLiteral("Merlin"), EtatRelais::arme, debutGrammaire.addSecs(i));
     const QString resume = RelaisCalcul::resume(cinq);
     EXPECT_TRUE(resume.startsWith(QStringLiteral("5 relais armé(s) : "))) << resume.toStdString();
     EXPECT_EQ(resume.count(QStringLiteral(" · ")), 2);
@@ -154,28 +154,32 @@ TEST_F(RelaisGrammaireTest, TheJudgeOfAFinishedTerminal)
 
 TEST_F(RelaisGrammaireTest, RelaysReadBackEqualAndBadValuesTakeTheirDefaults)
 {
-    Relais plein = relais(QStringLiteral("Merlin"), EtatRelais::echoue, t0,
+    Relais plein = relais(QStringLiteral("Merlin"), EtatRelais::echoue, debutGrammaire,
                           {A::Envoyer{QStringLiteral("Arthur"), QStringLiteral("relance")}});
     plein.declencheur = DeclencheurRelais::besoin;
-    plein.tireA = t0.addSecs(3);
+    plein.tireA = debutGrammaire.addSecs(3);
     plein.raison = QStringLiteral("« Arthur » n'est pas une session ouverte.");
-    const QList<Relais> tous{plein, relais(QStringLiteral("mission"), EtatRelais::arme, t0, {A::Dormir{}}),
-                             relais(QStringLiteral("Lyre"), EtatRelais::annule, t0, {A::Consigne{QStringLiteral("x")}}),
-                             relais(QStringLiteral("Lyre"), EtatRelais::fait, t0)};
+    const QList<Relais> tous{
+        plein, relais(QStringLiteral("mission"), EtatRelais::arme, debutGrammaire, {A::Dormir{}}),
+        relais(QStringLiteral("Lyre"), EtatRelais::annule, debutGrammaire,
+               {A::Consigne{QStringLiteral("x")}}),
+        relais(QStringLiteral("Lyre"), EtatRelais::fait, debutGrammaire)};
     for (const Relais &r : tous)
-        EXPECT_EQ(Relais::depuisJson(r.versJson(), t0.addDays(3)), r) << r.ligne().toStdString();
+        EXPECT_EQ(Relais::depuisJson(r.versJson(), debutGrammaire.addDays(3)), r) << r.ligne().toStdString();
     const QJsonObject prevenir = tous.last().versJson();
     for (const char *absente : {"tireA", "raison", "actionCible", "actionTexte"})
         EXPECT_FALSE(prevenir.contains(QLatin1StringView(absente))) << absente;
 
-    const Relais vide = Relais::depuisJson({}, t0);
+    const Relais vide = Relais::depuisJson({}, debutGrammaire);
     EXPECT_EQ(vide.id.size(), 36);
     EXPECT_EQ(vide.source, (SourceRelais{SourceRelais::Terminal{QString()}}));
     EXPECT_EQ(vide.declencheur, DeclencheurRelais::fini);
     EXPECT_EQ(vide.action, (A{A::Prevenir{}}));
     EXPECT_EQ(vide.etat, EtatRelais::arme);
-    EXPECT_EQ(vide.creeA, t0);
-    const auto lire = [](const char *json) { return Relais::depuisJson(QJsonDocument::fromJson(json).object(), t0); };
+    EXPECT_EQ(vide.creeA, debutGrammaire);
+    const auto lire = [](const char *json) {
+        return Relais::depuisJson(QJsonDocument::fromJson(json).object(), debutGrammaire);
+    };
     EXPECT_EQ(lire(R"({"etat":"perdu"})").etat, EtatRelais::arme);
     EXPECT_EQ(lire(R"({"declencheur":"Besoin"})").declencheur, DeclencheurRelais::fini);
     EXPECT_EQ(lire(R"({"actionType":"exploser","sourceType":"Mission"})").action, (A{A::Prevenir{}}));

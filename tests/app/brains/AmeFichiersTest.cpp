@@ -7,7 +7,7 @@
 
 namespace {
 
-void ecrire(const QString &chemin, const QByteArray &octets)
+void ecrireAme(const QString &chemin, const QByteArray &octets)
 {
     QFile f(chemin);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -27,11 +27,11 @@ TEST(AmeFichiers, SoulIsTheBodyOfTheFileOrTheBuiltInText)
     QTemporaryDir dossier;
     const AmeFichiers ame{dossier.path()};
     EXPECT_EQ(ame.soul(), AmeFichiers::soulParDefaut());
-    ecrire(dossier.filePath(QStringLiteral("SOUL.md")), "---\nton: sec\n---\n\n  Sois bref.\n");
+    ecrireAme(dossier.filePath(QStringLiteral("SOUL.md")), "---\nton: sec\n---\n\n  Sois bref.\n");
     EXPECT_EQ(ame.soul(), QStringLiteral("Sois bref."));
-    ecrire(dossier.filePath(QStringLiteral("SOUL.md")), "---\nton: sec\n---\n");
+    ecrireAme(dossier.filePath(QStringLiteral("SOUL.md")), "---\nton: sec\n---\n");
     EXPECT_EQ(ame.soul(), AmeFichiers::soulParDefaut());
-    ecrire(dossier.filePath(QStringLiteral("SOUL.md")), "\xff\xfe");
+    ecrireAme(dossier.filePath(QStringLiteral("SOUL.md")), "\xff\xfe");
     EXPECT_EQ(ame.soul(), AmeFichiers::soulParDefaut());
     EXPECT_TRUE(AmeFichiers::soulParDefaut().startsWith(QStringLiteral("You are the crew")));
     EXPECT_FALSE(AmeFichiers::soulParDefaut().endsWith(u'\n'));
@@ -45,12 +45,12 @@ TEST(AmeFichiers, FactsAreAppendedAsBulletsAndNothingIsLost)
     EXPECT_FALSE(ame.ajouterAuUser(QStringLiteral("  \n"), QDateTime()));
     ASSERT_TRUE(ame.ajouterAuUser(QStringLiteral("  aime le thé  "), QDateTime()));
     EXPECT_EQ(lire(user), QByteArray("# USER\n- aime le thé\n"));
-    ecrire(user, "# USER\nsans fin");
+    ecrireAme(user, "# USER\nsans fin");
     ASSERT_TRUE(ame.ajouterAuUser(QStringLiteral("parle vite"), QDateTime()));
     EXPECT_EQ(lire(user), QByteArray("# USER\nsans fin\n- parle vite\n"));
     EXPECT_EQ(ame.user(), QStringLiteral("# USER\nsans fin\n- parle vite"));
     // A file that cannot be read back is kept as it is.
-    ecrire(user, "\xff\xfe notes");
+    ecrireAme(user, "\xff\xfe notes");
     EXPECT_FALSE(ame.ajouterAuUser(QStringLiteral("encore"), QDateTime()));
     EXPECT_EQ(lire(user), QByteArray("\xff\xfe notes"));
 }

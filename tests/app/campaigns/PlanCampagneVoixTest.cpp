@@ -12,10 +12,16 @@ namespace {
 using L = LignePlanCampagne;
 
 L texte(const QString &t, const QString &outil = {}) { return {L::TourTexte{{t, outil}}}; }
-L audio(const QString &t, const QString &outil = {}) { return {L::TourAudio{{t, outil}}}; }
+L ligneAudio(const QString &t, const QString &outil = {})
+{
+    return {L::TourAudio{{t, outil}}};
+}
 L silence(double ms) { return {L::AttendreSilence{ms}}; }
 L dialecte(DialecteRealtime d) { return {L::Dialecte{d}}; }
-L fin() { return {L::Fin{}}; }
+L ligneFin()
+{
+    return {L::Fin{}};
+}
 
 TEST(PlanCampagneVoixTest, LectureEtErreursParLigne)
 {
@@ -29,13 +35,26 @@ TEST(PlanCampagneVoixTest, LectureEtErreursParLigne)
         {"blancs et commentaires", "\n  \t\n# un plan\n   # indenté\n", {}, {}},
         {"commentaires comptés dans la numérotation", "# a\n# b\n{pas du json\n", {}, {"ligne 3 illisible"}},
         {"CR LF compte deux lignes", "# a\r\n# b\r\n{\"x\":1}\r\n", {}, {"ligne 5 sans directive connue"}},
-        {"autres fins de ligne", QString("# a\u2028# b\u0085{\"x\":1}\u2029\v{\"fin\":true}"), {fin()},
+        {"autres fins de ligne",
+         QString("# a\u2028# b\u0085{\"x\":1}\u2029\v{\"fin\":true}"),
+         {ligneFin()},
          {"ligne 3 sans directive connue"}},
-        {"tableau et nombre nu", "[1,2]\n42\n\"texte\"", {}, {"ligne 1 illisible", "ligne 2 illisible", "ligne 3 illisible"}},
-        {"objet sans clé connue", "{}\n{\"tour\":\"x\"}", {}, {"ligne 1 sans directive connue", "ligne 2 sans directive connue"}},
-        {"tout est lu après fin", "{\"tour_texte\":\"a\"}\n{\"fin\":true}\n{\"tour_texte\":\"b\"}\n{oups",
-         {texte("a"), fin(), texte("b")}, {"ligne 4 illisible"}},
-        {"espaces et tabulations autour", " \t{\"tour_audio\":\"x.wav\",\"outil_repond\":\"{}\"}\t ", {audio("x.wav", "{}")}, {}},
+        {"tableau et nombre nu",
+         "[1,2]\n42\n\"texte\"",
+         {},
+         {"ligne 1 illisible", "ligne 2 illisible", "ligne 3 illisible"}},
+        {"objet sans clé connue",
+         "{}\n{\"tour\":\"x\"}",
+         {},
+         {"ligne 1 sans directive connue", "ligne 2 sans directive connue"}},
+        {"tout est lu après fin",
+         "{\"tour_texte\":\"a\"}\n{\"fin\":true}\n{\"tour_texte\":\"b\"}\n{oups",
+         {texte("a"), ligneFin(), texte("b")},
+         {"ligne 4 illisible"}},
+        {"espaces et tabulations autour",
+         " \t{\"tour_audio\":\"x.wav\",\"outil_repond\":\"{}\"}\t ",
+         {ligneAudio("x.wav", "{}")},
+         {}},
     };
     for (const auto &c : cas) {
         const PlanCampagne::Lecture l = PlanCampagne::lire(c.texte);
@@ -55,9 +74,9 @@ TEST(PlanCampagneVoixTest, Directives)
         {R"({"dialecte":"openai"})", dialecte(DialecteRealtime::openai)},
         {R"({"dialecte":"XAI"})", dialecte(DialecteRealtime::openai)},
         {R"({"dialecte":"klingon"})", dialecte(DialecteRealtime::openai)},
-        {R"({"dialecte":3,"fin":true})", fin()},
+        {R"({"dialecte":3,"fin":true})", ligneFin()},
         {R"({"dialecte":"xai","tour_texte":"perdu"})", dialecte(DialecteRealtime::xai)},
-        {R"({"tour_texte":"","fin":true})", fin()},
+        {R"({"tour_texte":"","fin":true})", ligneFin()},
         {R"({"tour_texte":"t","tour_audio":"a.wav"})", texte("t")},
         {R"({"tour_texte":"t","outil_repond":"{\"ok\":1}"})", texte("t", "{\"ok\":1}")},
         {R"({"tour_texte":"t","outil_repond":{"ok":1}})", texte("t")},
@@ -66,7 +85,7 @@ TEST(PlanCampagneVoixTest, Directives)
         {R"({"attendre_silence_ms":" -20 "})", silence(-20)},
         {R"({"attendre_silence_ms":1500.7})", silence(1500)},
         {R"({"attendre_silence_ms":"1500,5"})", std::nullopt},
-        {R"({"attendre_silence_ms":"1500,5","fin":true})", fin()},
+        {R"({"attendre_silence_ms":"1500,5","fin":true})", ligneFin()},
         {R"({"attendre_silence_ms":true})", std::nullopt},
         {R"({"fin":false})", std::nullopt},
         {R"({"fin":"true"})", std::nullopt},
@@ -100,10 +119,17 @@ TEST(PlanCampagneVoixTest, DialecteEtToursAttendus)
     } cas[] = {
         {"rien", {}, DialecteRealtime::openai, 0},
         {"le premier dialecte compte",
-         {dialecte(DialecteRealtime::live), texte("a"), dialecte(DialecteRealtime::xai)}, DialecteRealtime::live, 1},
+         {dialecte(DialecteRealtime::live), texte("a"), dialecte(DialecteRealtime::xai)},
+         DialecteRealtime::live,
+         1},
         {"texte, audio, annonce; pas le silence",
-         {texte("a"), silence(10), audio("b.wav"), annonce}, DialecteRealtime::openai, 3},
-        {"rien après le premier fin", {texte("a"), fin(), texte("b"), fin(), texte("c")}, DialecteRealtime::openai, 1},
+         {texte("a"), silence(10), ligneAudio("b.wav"), annonce},
+         DialecteRealtime::openai,
+         3},
+        {"rien après le premier fin",
+         {texte("a"), ligneFin(), texte("b"), ligneFin(), texte("c")},
+         DialecteRealtime::openai,
+         1},
     };
     for (const auto &c : cas) {
         EXPECT_EQ(PlanCampagne::dialecte(c.lignes), c.dialecte) << c.nom;

@@ -2,12 +2,13 @@
 
 #include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 TEST(NoeudTaches, EachRowStateGivesItsLabelAndPoint)
 {

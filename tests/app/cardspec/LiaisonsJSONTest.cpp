@@ -7,7 +7,10 @@
 
 namespace {
 
-QJsonValue json(const char *texte) { return QJsonDocument::fromJson(QByteArray("[") + texte + "]").array().at(0); }
+QJsonValue jsonLiaison(const char *texte)
+{
+    return QJsonDocument::fromJson(QByteArray("[") + texte + "]").array().at(0);
+}
 
 const SourceCatalogue &builtin() { return SourceCatalog::builtin(); }
 
@@ -52,7 +55,7 @@ TEST(BindingParser, ReadsValueBindingsAgainstTheWhitelist)
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.json);
-        const auto lu = BindingParser::value(json(c.json), builtin());
+        const auto lu = BindingParser::value(jsonLiaison(c.json), builtin());
         EXPECT_EQ(lu, c.attendu);
         if (lu) {
             EXPECT_EQ(BindingParser::value(BindingEncoder::value(*lu), builtin()), lu);
@@ -82,7 +85,7 @@ TEST(BindingParser, ReadsTableBindings)
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.json);
-        const auto lu = BindingParser::table(json(c.json), c.colonnes, builtin());
+        const auto lu = BindingParser::table(jsonLiaison(c.json), c.colonnes, builtin());
         ASSERT_EQ(lu.has_value(), c.champs.has_value());
         if (!lu)
             continue;
@@ -93,7 +96,8 @@ TEST(BindingParser, ReadsTableBindings)
         EXPECT_EQ(BindingParser::table(BindingEncoder::table(*lu), 4, builtin()), lu);
     }
     const auto avecAction = BindingParser::table(
-        json(R"({"source":"linear","fields":["identifier"],"rowActionLabel":"Voir","rowActionIntent":"ouvre {identifier}",
+        jsonLiaison(
+            R"({"source":"linear","fields":["identifier"],"rowActionLabel":"Voir","rowActionIntent":"ouvre {identifier}",
                  "rowAction":{"verb":"linearState","issueId":"{identifier}","state":"Done"},"filter":{"priority":{"lt":3}}})"),
         1, builtin());
     ASSERT_TRUE(avecAction && avecAction->rowAction);
@@ -123,7 +127,7 @@ TEST(BindingParser, ReadsThresholds)
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.json);
-        EXPECT_EQ(BindingParser::threshold(json(c.json), builtin()), c.attendu);
+        EXPECT_EQ(BindingParser::threshold(jsonLiaison(c.json), builtin()), c.attendu);
     }
 }
 
@@ -131,7 +135,7 @@ TEST(BindingParser, ReadsRowMapsAndKeepsTheirNamesNameable)
 {
     const auto premiers = [](const char *texte) {
         QStringList noms;
-        for (const auto &m : BindingParser::rowMaps(json(texte), builtin()))
+        for (const auto &m : BindingParser::rowMaps(jsonLiaison(texte), builtin()))
             noms << m.source + ":" + QString::number(m.fields.size()) + ":" + QString::number(m.call);
         return noms;
     };
@@ -158,13 +162,15 @@ TEST(BindingParser, ReadsRowMapsAndKeepsTheirNamesNameable)
 
     // A capitalised name is kept lower-cased, so a binding (whose source is lower-cased) finds it.
     const auto cartes = BindingParser::rowMaps(
-        json(R"([{"source":"Paiements","rows":" data ","fields":[{"name":"montant","path":"amount","type":"NUMBER","format":"centimes"}]}])"),
+        jsonLiaison(
+            R"([{"source":"Paiements","rows":" data ","fields":[{"name":"montant","path":"amount","type":"NUMBER","format":"centimes"}]}])"),
         builtin());
     ASSERT_EQ(cartes.size(), 1);
     EXPECT_EQ(cartes[0], (MCPRowMap{"paiements", 0, "data", {{"montant", "amount", FieldType::number, RowFormat::centimes}}}));
     SourceCatalogue catalogue = builtin();
     catalogue << SourceDecl{SourceID{"paiements"}, {{"montant", FieldType::number}}, "", "", {}};
-    EXPECT_TRUE(BindingParser::value(json(R"({"source":"Paiements","agg":"sum:montant"})"), catalogue).has_value());
+    EXPECT_TRUE(BindingParser::value(jsonLiaison(R"({"source":"Paiements","agg":"sum:montant"})"), catalogue)
+                    .has_value());
 }
 
 TEST(SavedCardTexts, RoundTripThresholdsAndRowMaps)
@@ -193,5 +199,5 @@ TEST(SavedCardTexts, RoundTripThresholdsAndRowMaps)
     EXPECT_EQ(BindingEncoder::value(ExtractBinding{"p", RowFormat::none}), (QJsonObject{{"extract", "p"}}));
     const MCPCallSpec appel{"stripe.list", R"({"limit":3})"};
     EXPECT_EQ(BindingParser::mcpCall(BindingEncoder::mcpCall(appel)), appel);
-    EXPECT_EQ(BindingParser::mcpCall(json(R"({"tool":"x"})")), std::nullopt);
+    EXPECT_EQ(BindingParser::mcpCall(jsonLiaison(R"({"tool":"x"})")), std::nullopt);
 }

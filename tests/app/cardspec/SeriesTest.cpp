@@ -8,7 +8,10 @@
 
 namespace {
 
-QJsonValue json(const char *texte) { return QJsonDocument::fromJson(QByteArray("[") + texte + "]").array().at(0); }
+QJsonValue jsonSerie(const char *texte)
+{
+    return QJsonDocument::fromJson(QByteArray("[") + texte + "]").array().at(0);
+}
 
 const QTimeZone paris{"Europe/Paris"};
 
@@ -50,7 +53,7 @@ TEST(SeriesBinding, ReadsTheWaysAComposerNamesSeries)
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.json);
-        EXPECT_EQ(SeriesBindingParser::parse(json(c.json)), c.attendu);
+        EXPECT_EQ(SeriesBindingParser::parse(jsonSerie(c.json)), c.attendu);
     }
 }
 

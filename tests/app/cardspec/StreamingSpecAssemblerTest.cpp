@@ -54,7 +54,7 @@ TextBlock texte(const char *t) { return TextBlock{QString::fromUtf8(t)}; }
 
 // A card whose texts hold what breaks naive scanners: a brace in a text, escaped quotes,
 // a Unicode escape, a raw accented letter; its third block does not read.
-const QString carte = QStringLiteral(
+const QString carteFlux = QStringLiteral(
     R"(Voici : {"title":"Caf\u00e9 \"ouvert\"","subtitle":"Équipe","blocks":[)"
     R"({"kind":"text","text":"a } b \\"},)"
     R"({"kind":"kpis","items":[{"label":"Agents","value":3,"binding":{"source":"crew","agg":"count"}}]},)"
@@ -65,19 +65,19 @@ const QString carte = QStringLiteral(
 
 TEST(StreamingSpecAssembler, ReportsEachPartOnceWhateverThePrefixes)
 {
-    const auto complet = CardSpecParser::parse(carte, SourceCatalog::builtin());
+    const auto complet = CardSpecParser::parse(carteFlux, SourceCatalog::builtin());
     ASSERT_TRUE(complet);
-    const auto r = nourrir(tousLesPrefixes(carte));
+    const auto r = nourrir(tousLesPrefixes(carteFlux));
     EXPECT_EQ(r.titres, QStringList{"Café \"ouvert\""});
     EXPECT_EQ(r.sousTitres, QStringList{"Équipe"});
     EXPECT_EQ(r.blocs, complet->blocks);
 
     // The same text twice, then an older one: nothing again.
     StreamingSpecAssembler a;
-    a.ingest(carte);
+    a.ingest(carteFlux);
     EXPECT_EQ(a.consumedBlocks, 4);
-    EXPECT_EQ(a.ingest(carte), StreamingSpecAssembler::Delta{});
-    EXPECT_EQ(a.ingest(carte.left(40)), StreamingSpecAssembler::Delta{});
+    EXPECT_EQ(a.ingest(carteFlux), StreamingSpecAssembler::Delta{});
+    EXPECT_EQ(a.ingest(carteFlux.left(40)), StreamingSpecAssembler::Delta{});
 }
 
 TEST(StreamingSpecAssembler, FindsTitlesOnlyOutsideTheBlocks)
@@ -210,7 +210,7 @@ QStringList deltasDifficiles(const QString &texte)
 
 TEST_F(FluxCarteTest, AStreamedCardArrivesPieceByPieceAndEqualsTheFinalReading)
 {
-    auto reponse = ServeurOpenAIFactice::flux(deltasDifficiles(carte));
+    auto reponse = ServeurOpenAIFactice::flux(deltasDifficiles(carteFlux));
     const QByteArray octets = reponse.morceaux.join();
     const auto e = octets.indexOf(QByteArray("\xc3\x89"));
     ASSERT_GE(e, 0);
@@ -218,7 +218,7 @@ TEST_F(FluxCarteTest, AStreamedCardArrivesPieceByPieceAndEqualsTheFinalReading)
 
     const auto [resultat, rapport] = composer();
     ASSERT_TRUE(resultat && resultat->has_value());
-    EXPECT_EQ(**resultat, carte);
+    EXPECT_EQ(**resultat, carteFlux);
     const auto final = CardSpecParser::parse(**resultat, SourceCatalog::builtin());
     ASSERT_TRUE(final);
     EXPECT_EQ(rapport.titres, QStringList{final->title});
@@ -228,9 +228,9 @@ TEST_F(FluxCarteTest, AStreamedCardArrivesPieceByPieceAndEqualsTheFinalReading)
 
 TEST_F(FluxCarteTest, AStreamCutShortGivesWhatCameAndTheClientsError)
 {
-    const auto fin = carte.indexOf(QStringLiteral(",{\"kind\":\"kpis\",\"items\":[]}"));
+    const auto fin = carteFlux.indexOf(QStringLiteral(",{\"kind\":\"kpis\",\"items\":[]}"));
     ASSERT_GT(fin, 0);
-    groq.toujours(ServeurOpenAIFactice::flux(deltasDifficiles(carte.left(fin)), std::nullopt, false));
+    groq.toujours(ServeurOpenAIFactice::flux(deltasDifficiles(carteFlux.left(fin)), std::nullopt, false));
     const auto [resultat, rapport] = composer();
     ASSERT_TRUE(resultat);
     EXPECT_FALSE(resultat->has_value());

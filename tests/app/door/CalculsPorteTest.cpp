@@ -6,6 +6,7 @@
 #include "app/door/EtiquettesCalcul.h"
 #include "app/door/ScriptCalcul.h"
 #include "support/EnFrancais.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,7 @@
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 } // namespace
 

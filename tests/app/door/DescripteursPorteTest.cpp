@@ -29,7 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 using clientporte::connecter;
 

@@ -6,7 +6,7 @@ namespace {
 
 using Etat = LecteurRequete::Etat;
 
-QByteArray requete(const QByteArray &entetes, const QByteArray &corps)
+QByteArray requeteBrute(const QByteArray &entetes, const QByteArray &corps)
 {
     return "POST /action HTTP/1.1\r\n" + entetes + "Content-Length: " + QByteArray::number(corps.size()) +
            "\r\n\r\n" + corps;
@@ -31,7 +31,7 @@ std::pair<Etat, qsizetype> nourrir(LecteurRequete &lecteur, const QByteArray &oc
 // complete exactly when its body has arrived, and its header is read once.
 TEST(LecteurRequete, CompletesWhenTheBodyArrivesWhateverTheChunks)
 {
-    const QByteArray octets = requete("Authorization: Bearer abc\r\n", R"({"action":"etat"})");
+    const QByteArray octets = requeteBrute("Authorization: Bearer abc\r\n", R"({"action":"etat"})");
     for (const qsizetype pas : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(5), qsizetype(64), octets.size()}) {
         SCOPED_TRACE(pas);
         LecteurRequete lecteur{LimitesPorte{}};
@@ -48,7 +48,7 @@ TEST(LecteurRequete, CompletesWhenTheBodyArrivesWhateverTheChunks)
 TEST(LecteurRequete, KnowsTheHeaderBeforeTheBody)
 {
     LecteurRequete lecteur{LimitesPorte{}};
-    const QByteArray octets = requete("Authorization: Bearer abc\r\n", QByteArray(500, 'x'));
+    const QByteArray octets = requeteBrute("Authorization: Bearer abc\r\n", QByteArray(500, 'x'));
     lecteur.ajouter(QByteArrayView(octets).first(octets.indexOf("\r\n\r\n") + 4));
     EXPECT_EQ(lecteur.etat(), Etat::enCours);
     ASSERT_TRUE(lecteur.entete().has_value());
@@ -74,28 +74,29 @@ TEST(LecteurRequete, RefusesWhatPassesItsBounds)
     };
     const QList<Cas> cas{
         // The request line and nine header lines: ten lines.
-        {"as many lines as allowed", requete(lignes(8), "{}"), Etat::complete},
-        {"one line too many", requete(lignes(9), "{}"), Etat::illisible, Refus::illisible},
+        {"as many lines as allowed", requeteBrute(lignes(8), "{}"), Etat::complete},
+        {"one line too many", requeteBrute(lignes(9), "{}"), Etat::illisible, Refus::illisible},
         {"one line too many, header never ends", "POST /action HTTP/1.1\r\n" + lignes(11), Etat::illisible,
          Refus::illisible},
         {"header too long, never ends", "POST /action HTTP/1.1\r\nX: " + QByteArray(2000, 'a'),
          Etat::illisible, Refus::illisible},
-        {"header too long with its end", requete("X: " + QByteArray(1000, 'a') + "\r\n", "{}"),
+        {"header too long with its end", requeteBrute("X: " + QByteArray(1000, 'a') + "\r\n", "{}"),
          Etat::illisible, Refus::illisible},
-        {"body within the request bound", requete({}, QByteArray(3000, 'b')), Etat::complete},
-        {"request too long", requete({}, QByteArray(5000, 'b')), Etat::illisible, Refus::tropGrande},
+        {"body within the request bound", requeteBrute({}, QByteArray(3000, 'b')), Etat::complete},
+        {"request too long", requeteBrute({}, QByteArray(5000, 'b')), Etat::illisible, Refus::tropGrande},
         {"body past the bound without a length", "POST /action HTTP/1.1\r\n\r\n" + QByteArray(5000, 'b'),
          Etat::complete},
-        {"header not UTF-8", requete("X: \xff\xfe\r\n", "{}"), Etat::illisible, Refus::illisible},
+        {"header not UTF-8", requeteBrute("X: \xff\xfe\r\n", "{}"), Etat::illisible, Refus::illisible},
         {"request line of one word", "POST\r\n\r\n", Etat::illisible, Refus::illisible},
         {"chunked", "POST /action HTTP/1.1\r\nTransfer-Encoding: gzip, chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
          Etat::illisible, Refus::longueurRequise},
         {"unknown coding", "POST /action HTTP/1.1\r\nTransfer-Encoding: chunked, gzip\r\n\r\n{}",
          Etat::illisible, Refus::codageInconnu},
-        {"coding and length", requete("Transfer-Encoding: chunked\r\n", "{}"), Etat::illisible,
+        {"coding and length", requeteBrute("Transfer-Encoding: chunked\r\n", "{}"), Etat::illisible,
          Refus::illisible},
-        {"lengths that differ", requete("Content-Length: 3\r\n", "{}"), Etat::illisible, Refus::illisible},
-        {"equal lengths", requete("Content-Length: 2\r\n", "{}"), Etat::complete},
+        {"lengths that differ", requeteBrute("Content-Length: 3\r\n", "{}"), Etat::illisible,
+         Refus::illisible},
+        {"equal lengths", requeteBrute("Content-Length: 2\r\n", "{}"), Etat::complete},
         {"length with a sign", "POST /action HTTP/1.1\r\nContent-Length: +2\r\n\r\n{}", Etat::illisible,
          Refus::illisible},
         {"length as a list", "POST /action HTTP/1.1\r\nContent-Length: 2, 2\r\n\r\n{}", Etat::illisible,

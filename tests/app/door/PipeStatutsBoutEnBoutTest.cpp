@@ -16,14 +16,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Sortie {
+struct SortiePipe {
     int code = -1;
     QByteArray stdout_;
 };
 
 // Runs harlunectl as an agent's terminal would, with its node id in the environment,
 // while this thread's loop serves the door.
-Sortie depuisLeTerminal(const QString &nodeId, const QStringList &arguments)
+SortiePipe depuisLeTerminal(const QString &nodeId, const QStringList &arguments)
 {
     QProcess ctl;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -75,7 +75,7 @@ TEST_F(PipeStatutsBoutEnBout, FinishedAndBlockedMoveTheCallersWindow)
     const auto etatDe = [&](const char *id) { return store.etatTerminal(id, horloge->maintenant()); };
     ASSERT_EQ(etatDe("term.2"), FenetreEtat::travaille);
 
-    const Sortie fini = depuisLeTerminal("term.2", {"fini", "tests verts"});
+    const SortiePipe fini = depuisLeTerminal("term.2", {"fini", "tests verts"});
     EXPECT_EQ(fini.code, 0);
     EXPECT_EQ(fini.stdout_, "Véga a fini : tests verts\n");
     const QByteArray secondes = QByteArray::number(horloge->maintenant().toSecsSinceEpoch());
@@ -86,7 +86,7 @@ TEST_F(PipeStatutsBoutEnBout, FinishedAndBlockedMoveTheCallersWindow)
 
     // Within the cache's reuse time: the door dropped the entry, so the change shows at once.
     horloge->avancer(100ms);
-    const Sortie bloque = depuisLeTerminal("term.2", {"bloque", "il me faut le mot de passe\tstaging"});
+    const SortiePipe bloque = depuisLeTerminal("term.2", {"bloque", "il me faut le mot de passe\tstaging"});
     EXPECT_EQ(bloque.code, 0);
     EXPECT_EQ(bloque.stdout_, "Véga est bloqué : il me faut le mot de passe staging\n");
     EXPECT_EQ(contenu(fichier(HooksStatut::suffixeStatut)), "fini " + secondes + "\nbesoin " + secondes + "\n");

@@ -15,7 +15,7 @@
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 class PondreBoutEnBout : public wxtest::CockpitHorsEcran {
 protected:

@@ -31,13 +31,13 @@ public:
     }
 };
 
-struct Sortie {
+struct SortiePorte {
     int code = -1;
     QByteArray stdout_;
 };
 
 // Runs a companion while this thread's loop keeps serving the door it talks to.
-Sortie lancer(const QString &programme, const QStringList &arguments, const QByteArray &entree = {})
+SortiePorte lancer(const QString &programme, const QStringList &arguments, const QByteArray &entree = {})
 {
     QProcess processus;
     processus.start(programme, arguments);
@@ -82,11 +82,11 @@ TEST_F(PorteBoutEnBout, AnswersTheStateOverTheWire)
 TEST_F(PorteBoutEnBout, ServesHarlunectl)
 {
     const QString ctl = wxtest::builtProgram("harlunectl");
-    const Sortie texte = lancer(ctl, {"etat"});
+    const SortiePorte texte = lancer(ctl, {"etat"});
     EXPECT_EQ(texte.code, 0);
     EXPECT_EQ(texte.stdout_, "Scène Prod — Merlin travaille — ailleurs : Harfang sur API.\n");
 
-    const Sortie json = lancer(ctl, {"etat", "--json"});
+    const SortiePorte json = lancer(ctl, {"etat", "--json"});
     EXPECT_EQ(json.code, 0);
     EXPECT_EQ(QJsonDocument::fromJson(json.stdout_)
                   .object()
@@ -98,7 +98,7 @@ TEST_F(PorteBoutEnBout, ServesHarlunectl)
               1);
 
     // A verb the application has not wired yet is refused, plainly.
-    const Sortie refus = lancer(ctl, {"taches"});
+    const SortiePorte refus = lancer(ctl, {"taches"});
     EXPECT_EQ(refus.code, 1);
 }
 
@@ -109,7 +109,7 @@ TEST_F(PorteBoutEnBout, ServesHarluneMcpToolCalls)
         "\n"
         R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"hrl_etat","arguments":{}}})"
         "\n";
-    const Sortie sortie = lancer(wxtest::builtProgram("harlune-mcp"), {}, messages);
+    const SortiePorte sortie = lancer(wxtest::builtProgram("harlune-mcp"), {}, messages);
     EXPECT_EQ(sortie.code, 0);
     const QList<QByteArray> lignes = sortie.stdout_.trimmed().split('\n');
     ASSERT_EQ(lignes.size(), 2);
@@ -126,7 +126,7 @@ TEST_F(PorteBoutEnBout, AToolCallPastTheDoorsBoundIsSaidTooLarge)
         "\n"
         R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"hrl_postit","arguments":{"texte":")" +
         QByteArray(3 * 1024 * 1024, 'p') + R"("}}})" + "\n";
-    const Sortie sortie = lancer(wxtest::builtProgram("harlune-mcp"), {}, messages);
+    const SortiePorte sortie = lancer(wxtest::builtProgram("harlune-mcp"), {}, messages);
     EXPECT_EQ(sortie.code, 0);
     const QList<QByteArray> lignes = sortie.stdout_.trimmed().split('\n');
     ASSERT_EQ(lignes.size(), 2);

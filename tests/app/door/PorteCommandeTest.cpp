@@ -59,7 +59,7 @@ protected:
     QByteArray jeton;
 };
 
-int modePosix(const QString &chemin)
+int modePosixCommande(const QString &chemin)
 {
     return int(std::filesystem::status(chemin.toStdString()).permissions() & std::filesystem::perms::mask);
 }
@@ -393,8 +393,8 @@ TEST(PorteCommandeSeule, PublishesItsEndpointOwnerOnlyAndWithdrawsOnlyItsOwn)
                                   premiere.token()}));
     EXPECT_EQ(premiere.token().size(), 44);
     EXPECT_TRUE(premiere.token().endsWith(u'=') && !premiere.token().endsWith(QStringLiteral("==")));
-    EXPECT_EQ(modePosix(PorteControle::cheminEndpoint()), 0600);
-    EXPECT_EQ(modePosix(PorteControle::dossierSupport()), 0700);
+    EXPECT_EQ(modePosixCommande(PorteControle::cheminEndpoint()), 0600);
+    EXPECT_EQ(modePosixCommande(PorteControle::dossierSupport()), 0700);
 
     // Switched off and on quickly: the new door writes its file before the old one stops.
     PorteCommande seconde(&executeur);

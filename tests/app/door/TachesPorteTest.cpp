@@ -20,7 +20,7 @@
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 QJsonValue json(const std::optional<PorteJSON> &data)
 {

@@ -27,8 +27,7 @@
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
-
+using wxtest::u8;
 
 // The CPU time a thread of a process has used so far, in seconds.
 double tempsDuFil(qint64 pid, qint64 fil)

@@ -26,6 +26,7 @@
 #include "state/HudStore.h"
 #include "support/Attente.h"
 #include "support/TerminauxDeTest.h"
+#include "support/TestSupport.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetreAgent.h"
@@ -44,7 +45,7 @@ namespace {
 
 using wxtest::SurfaceScriptee;
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 // Merlin is alive and ready, Milan is still starting, Harfang's child has ended. All three
 // show on the canvas.

@@ -8,6 +8,7 @@
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
+#include "support/TestSupport.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -18,7 +19,7 @@
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 class Panneau : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "state/HudStore.h"
 
 #include "support/ImpressionQt.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +25,7 @@ namespace {
 
 using namespace OperationsAmbiance;
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 class Ambiances : public wxtest::EtatDeTest {
 protected:

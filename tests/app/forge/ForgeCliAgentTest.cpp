@@ -16,10 +16,7 @@
 
 namespace {
 
-QString u8(const char *s)
-{
-    return QString::fromUtf8(s);
-}
+using wxtest::u8;
 
 TEST(ForgeCliAgent, TheToolGetsAnEnvironmentBuiltFromNothing)
 {

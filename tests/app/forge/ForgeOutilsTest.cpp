@@ -25,10 +25,7 @@
 
 namespace {
 
-QString u8(const char *s)
-{
-    return QString::fromUtf8(s);
-}
+using wxtest::u8;
 
 QString lignes(int n, bool finale)
 {

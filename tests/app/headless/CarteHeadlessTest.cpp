@@ -28,7 +28,7 @@ namespace {
 
 namespace E = Evenements;
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 TEST(VueCarteHeadless, EventsShowOnOneLineAndMoveTheState)
 {

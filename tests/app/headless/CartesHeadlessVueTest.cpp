@@ -27,7 +27,7 @@
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 class VuesHeadless : public wxtest::EtatDeTest {
 protected:

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "shell/AppLanguage.h"
+#include "support/EnFrancais.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // The hook's reasons are the French texts the tool reads back.
-struct EnFrancais {
-    EnFrancais() { Langue::setOverride(AppLanguage::Fr); }
-    ~EnFrancais() { Langue::setOverride(avant); }
-    std::optional<AppLanguage> avant = Langue::override();
-};
+using wxtest::EnFrancais;
 
 TEST(ExecuteurHeadless, Arguments)
 {

@@ -33,7 +33,7 @@ QString git(const QString &depot, const QStringList &arguments)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-void ecrire(const QString &chemin, const QByteArray &octets)
+void ecrireJalon(const QString &chemin, const QByteArray &octets)
 {
     QDir().mkpath(QFileInfo(chemin).path());
     QFile f(chemin);
@@ -70,15 +70,15 @@ protected:
         git(d, {"init", "-q"});
         git(d, {"config", "user.email", "u@x"});
         git(d, {"config", "user.name", "u"});
-        ecrire(d + "/a.txt", "un\n");
-        ecrire(d + "/s.txt", "s\n");
+        ecrireJalon(d + "/a.txt", "un\n");
+        ecrireJalon(d + "/s.txt", "s\n");
         git(d, {"add", "-A"});
         git(d, {"commit", "-q", "-m", "base"});
-        ecrire(d + "/s.txt", "cache\n");
+        ecrireJalon(d + "/s.txt", "cache\n");
         git(d, {"stash", "-q"});
-        ecrire(d + "/a.txt", "un\ndeux\n");
+        ecrireJalon(d + "/a.txt", "un\ndeux\n");
         git(d, {"add", "a.txt"});
-        ecrire(d + "/nouveau.txt", "n\n");
+        ecrireJalon(d + "/nouveau.txt", "n\n");
     }
     QStringList etatUtilisateur()
     {
@@ -148,7 +148,7 @@ TEST_F(JalonsTerminauxTest, AReattachedGrokIsFoundFromItsPane)
     EXPECT_EQ(argumentsHooksStatut(*etat, AgentCLI::grok(), "term.1", depot.path(), false, "g1"), QStringList());
     sondesRepondues();
     EXPECT_FALSE(CibleJournal::chemin(repertoire, "term.1"));
-    ecrire(journal, "{}\n");
+    ecrireJalon(journal, "{}\n");
     EXPECT_EQ(argumentsHooksStatut(*etat, AgentCLI::grok(), "term.1", depot.path(), false, "g1"), QStringList());
     sondesRepondues();
     EXPECT_EQ(CibleJournal::chemin(repertoire, "term.1"), journal);
@@ -162,7 +162,7 @@ TEST_F(JalonsTerminauxTest, AStalledPaneProbeLeavesTheGuiThreadRunning)
 {
     const QString uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
     const QString journal = CibleJournalGrok::journal(depot.path(), uuid);
-    ecrire(journal, "{}\n");
+    ecrireJalon(journal, "{}\n");
     wxtest::ProgrammeRetenu retenu;
     retenu.retenir("tmux", "echo 'grok -s " + uuid + "'");
     int battements = 0;
@@ -203,7 +203,7 @@ TEST_F(JalonsTerminauxTest, BirthAndTurnCheckpointsLeaveTheUserAlone)
     };
     voir(F::travaille); // the first state seen takes nothing
     voir(F::idle);
-    ecrire(d + "/agent.txt", "a\nb\n");
+    ecrireJalon(d + "/agent.txt", "a\nb\n");
     voir(F::travaille);
     voir(F::travaille);
     voir(F::besoinDeVous);

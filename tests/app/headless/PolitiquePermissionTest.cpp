@@ -12,17 +12,14 @@
 #include <QTemporaryDir>
 
 #include "shell/AppLanguage.h"
+#include "support/EnFrancais.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // The hook's reasons are the French texts the tool reads back.
-struct EnFrancais {
-    EnFrancais() { Langue::setOverride(AppLanguage::Fr); }
-    ~EnFrancais() { Langue::setOverride(avant); }
-    std::optional<AppLanguage> avant = Langue::override();
-};
+using wxtest::EnFrancais;
 
 using V = VerdictPermission;
 constexpr V A = V::autorise;

@@ -8,8 +8,9 @@
 
 namespace {
 
-const HoteSSH banc{QStringLiteral("banc"), QStringLiteral("banc"), {}, HoteSSH::Origine::fichier};
-const HoteSSH atelier{QStringLiteral("atelier"), QStringLiteral("atelier"), {}, HoteSSH::Origine::fichier};
+const HoteSSH bancInitiatives{QStringLiteral("banc"), QStringLiteral("banc"), {}, HoteSSH::Origine::fichier};
+const HoteSSH atelierInitiatives{
+    QStringLiteral("atelier"), QStringLiteral("atelier"), {}, HoteSSH::Origine::fichier};
 
 class InitiativesHermes : public wxtest::EtatDeTest {
 protected:
@@ -17,7 +18,7 @@ protected:
     {
         EtatDeTest::SetUp();
         construire();
-        etat->hotes().setHotes({banc, atelier});
+        etat->hotes().setHotes({bancInitiatives, atelierInitiatives});
         poste = std::make_unique<PosteChatHermes>(*etat, PosteChatHermes::Crochets{});
     }
     void TearDown() override
@@ -54,9 +55,9 @@ protected:
 
 TEST_F(InitiativesHermes, AnInitiativeGoesToTheCardOfTheHostItsTitleNamesElseToTheLastCard)
 {
-    CarteChatHermes *bancAncien = ouvrir(banc, "Juno");
-    CarteChatHermes *bancRecent = ouvrir(banc, "Vega");
-    CarteChatHermes *surAtelier = ouvrir(atelier, "Lyra");
+    CarteChatHermes *bancAncien = ouvrir(bancInitiatives, "Juno");
+    CarteChatHermes *bancRecent = ouvrir(bancInitiatives, "Vega");
+    CarteChatHermes *surAtelier = ouvrir(atelierInitiatives, "Lyra");
     struct Cas {
         const char *nom;
         std::optional<QString> titre;
@@ -101,8 +102,8 @@ TEST_F(InitiativesHermes, AnEarThatGivesUpSaysSoInTheHistoryAndOnTheLastCard)
     const QString phrase = QStringLiteral("Accès refusé. Ridaru ne pourra plus prendre l'initiative jusqu'au prochain lancement.");
     poste->oreilleHermesSEstTue(QStringLiteral("Accès refusé."));
     EXPECT_EQ(lignes(phrase), 1);
-    CarteChatHermes *premiere = ouvrir(banc, "Juno");
-    CarteChatHermes *derniere = ouvrir(atelier, "Lyra");
+    CarteChatHermes *premiere = ouvrir(bancInitiatives, "Juno");
+    CarteChatHermes *derniere = ouvrir(atelierInitiatives, "Lyra");
     poste->oreilleHermesSEstTue(QStringLiteral("Accès refusé."));
     EXPECT_TRUE(premiere->vue().messages.isEmpty());
     ASSERT_EQ(derniere->vue().messages.size(), 1);

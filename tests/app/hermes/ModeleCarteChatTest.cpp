@@ -15,11 +15,12 @@
 
 namespace {
 
-const HoteSSH banc{QStringLiteral("banc"), QStringLiteral("moi@127.0.0.1"), {}, HoteSSH::Origine::fichier};
+const HoteSSH bancModele{
+    QStringLiteral("banc"), QStringLiteral("moi@127.0.0.1"), {}, HoteSSH::Origine::fichier};
 
 // The host as the test scripts it: each command body is answered from `reponses` by the word
 // it carries (list, export, delete), at once or, when `retenu`, at the test's word.
-struct HoteScripte {
+struct HoteModele {
     QHash<QString, std::optional<QString>> reponses;
     QStringList corps;
     bool retenu = false;
@@ -55,11 +56,11 @@ struct HoteScripte {
     }
 };
 
-const QString table = QStringLiteral("Title            Last Active  ID\n"
-                                     "---------------- ------------ ----------\n"
-                                     "Rangement        2h ago       s-range\n"
-                                     "—                1d ago       s-sanstitre\n"
-                                     "API              now          api-xyz\n");
+const QString tableModele = QStringLiteral("Title            Last Active  ID\n"
+                                           "---------------- ------------ ----------\n"
+                                           "Rangement        2h ago       s-range\n"
+                                           "—                1d ago       s-sanstitre\n"
+                                           "API              now          api-xyz\n");
 
 QString export_(const QString &id, const QString &titre, const QString &reponse)
 {
@@ -75,7 +76,7 @@ protected:
         EtatDeTest::SetUp();
         construire();
         poste = std::make_unique<PosteChatHermes>(*etat, PosteChatHermes::Crochets{});
-        hote.reponses.insert(QStringLiteral("sessions list"), table);
+        hote.reponses.insert(QStringLiteral("sessions list"), tableModele);
     }
     void TearDown() override
     {
@@ -86,7 +87,7 @@ protected:
 
     ModeleCarteChat &ouvrir()
     {
-        carte = poste->ouvrirChatHermes(AgentCLI::hermes(), banc, false, QStringLiteral("Juno"));
+        carte = poste->ouvrirChatHermes(AgentCLI::hermes(), bancModele, false, QStringLiteral("Juno"));
         modele = std::make_unique<ModeleCarteChat>(*etat, *poste, *carte, hote.executer());
         EXPECT_TRUE(wxtest::attendre([&] { return !modele->liste().fils().isEmpty(); }));
         return *modele;
@@ -111,7 +112,7 @@ protected:
         return MessageChat{.id = id, .role = role, .texte = texte, .date = QDateTime::currentDateTime(), .etat = etat};
     }
 
-    HoteScripte hote;
+    HoteModele hote;
     std::unique_ptr<PosteChatHermes> poste;
     CarteChatHermes *carte = nullptr;
     std::unique_ptr<ModeleCarteChat> modele;

@@ -17,7 +17,8 @@ namespace {
 namespace E = EvenementGateway;
 using Etape = std::variant<E::Evenement, BasculeChat>;
 
-const HoteSSH banc{QStringLiteral("banc"), QStringLiteral("moi@127.0.0.1"), {}, HoteSSH::Origine::fichier};
+const HoteSSH bancPoste{
+    QStringLiteral("banc"), QStringLiteral("moi@127.0.0.1"), {}, HoteSSH::Origine::fichier};
 
 // The road to Hermes as the test scripts it: each turn plays its steps, then, when asked to,
 // waits for the test's word before it ends.
@@ -95,7 +96,7 @@ protected:
         EtatDeTest::TearDown();
     }
 
-    CarteChatHermes *ouvrir(const std::optional<HoteSSH> &hote = banc)
+    CarteChatHermes *ouvrir(const std::optional<HoteSSH> &hote = bancPoste)
     {
         CarteChatHermes *c = poste->ouvrirChatHermes(AgentCLI::hermes(), hote, false, QStringLiteral("Juno"));
         EXPECT_TRUE(wxtest::attendre([&] { return poste->cartes().cartes().contains(c); }));
@@ -273,7 +274,7 @@ TEST_F(ChatHermes, AVerdictThatDoesNotReachTheGatewayReopensTheGreenLight)
 
 TEST_F(ChatHermes, ResumingAnOpenThreadOnlyBringsItsCardBack)
 {
-    poste->reprendreFilHermes(AgentCLI::hermes(), banc, QStringLiteral("20261219_abcdef"), std::nullopt,
+    poste->reprendreFilHermes(AgentCLI::hermes(), bancPoste, QStringLiteral("20261219_abcdef"), std::nullopt,
                               QStringLiteral("Juno"));
     ASSERT_TRUE(wxtest::attendre([&] { return poste->cartes().cartes().size() == 1; }));
     CarteChatHermes *c = poste->cartes().cartes().first();
@@ -285,7 +286,8 @@ TEST_F(ChatHermes, ResumingAnOpenThreadOnlyBringsItsCardBack)
 
     CarteChatHermes *autre = ouvrir();
     EXPECT_EQ(etat->fenetres().focusId(), autre->id());
-    poste->reprendreFilHermes(AgentCLI::hermes(), banc, QStringLiteral("20261219_abcdef"), QStringLiteral("x"), {});
+    poste->reprendreFilHermes(AgentCLI::hermes(), bancPoste, QStringLiteral("20261219_abcdef"),
+                              QStringLiteral("x"), {});
     EXPECT_EQ(poste->cartes().cartes().size(), 2);
     EXPECT_EQ(etat->fenetres().focusId(), c->id());
     EXPECT_TRUE(historique().contains(QStringLiteral("Ce fil est déjà ouvert : abcdef")));
@@ -347,8 +349,8 @@ TEST_F(ChatsSauves, SavedCardsReopenOnTheirThreadsAndAreNotLostBeforeTheyDo)
     RouteScriptee route;
     AppState &app = construire();
     PosteChatHermes::de(app).crochets() = route.crochets();
-    CarteChatHermes *c = PosteChatHermes::de(app).ouvrirChatHermes(AgentCLI::hermes(), banc, false,
-                                                                    QStringLiteral("Juno"));
+    CarteChatHermes *c = PosteChatHermes::de(app).ouvrirChatHermes(AgentCLI::hermes(), bancPoste, false,
+                                                                   QStringLiteral("Juno"));
     ASSERT_TRUE(wxtest::attendre([&] { return PosteChatHermes::de(app).cartes().cartes().size() == 1; }));
     c->modifierVue([](VueCarteChat &v) { v.sessionId = QStringLiteral("20261219_abcdef"); });
     c->setTitre(QStringLiteral("Rangement"));
@@ -362,7 +364,7 @@ TEST_F(ChatsSauves, SavedCardsReopenOnTheirThreadsAndAreNotLostBeforeTheyDo)
     EXPECT_EQ(suite.chatsARessusciter, attendu);
     suite.persistSessionNow();
     AppState &troisieme = redemarrer();
-    troisieme.hotes().setHotes({banc});
+    troisieme.hotes().setHotes({bancPoste});
     PosteChatHermes &poste = PosteChatHermes::de(troisieme);
     poste.crochets() = route.crochets();
     ASSERT_EQ(troisieme.chatsARessusciter, attendu);
@@ -388,7 +390,7 @@ protected:
     {
         EtatDeTest::SetUp();
         construire();
-        etat->hotes().setHotes({banc, atelier});
+        etat->hotes().setHotes({bancPoste, atelier});
         PosteChatHermes::de(*etat).crochets() = route.crochets();
     }
     PosteChatHermes &poste() { return PosteChatHermes::de(*etat); }
@@ -462,7 +464,7 @@ TEST_F(PorteChat, ASpokenRequestGoesToTheLastCardAndSaysWhereItWent)
 {
     route.tours.append({{}, IssueTourChat{}, true});
     PosteChatHermes &p = poste();
-    CarteChatHermes *c = p.ouvrirChatHermes(AgentCLI::hermes(), banc, false, QStringLiteral("Juno"));
+    CarteChatHermes *c = p.ouvrirChatHermes(AgentCLI::hermes(), bancPoste, false, QStringLiteral("Juno"));
     ASSERT_TRUE(wxtest::attendre([&] { return p.cartes().cartes().size() == 1; }));
     p.parlerAHermesALaVoix(QStringLiteral("  range le dossier "));
     p.parlerAHermesALaVoix(QStringLiteral("et puis ?"));

@@ -6,10 +6,11 @@
 
 namespace {
 
-const HoteSSH banc{QStringLiteral("banc"), QStringLiteral("banc"), {}, HoteSSH::Origine::fichier};
-const HoteSSH atelier{QStringLiteral("atelier"), QStringLiteral("atelier"), {}, HoteSSH::Origine::fichier};
+const HoteSSH bancFils{QStringLiteral("banc"), QStringLiteral("banc"), {}, HoteSSH::Origine::fichier};
+const HoteSSH atelierFils{
+    QStringLiteral("atelier"), QStringLiteral("atelier"), {}, HoteSSH::Origine::fichier};
 
-QString table(const QString &id)
+QString tableFils(const QString &id)
 {
     return QStringLiteral("Title      Last Active  ID\n---------- ------------ ----\nFil        now          %1\n").arg(id);
 }
@@ -27,7 +28,7 @@ struct Hotes {
     }
 };
 
-QStringList ids(const StoreFilsHermes &s)
+QStringList idsFils(const StoreFilsHermes &s)
 {
     QStringList l;
     for (const FilHermesDistant &f : s.fils())
@@ -38,22 +39,23 @@ QStringList ids(const StoreFilsHermes &s)
 TEST(StoreFilsHermes, UnforcedTheListKeepsTheHostThatFilledItAndAFailedListingEmptiesIt)
 {
     Hotes hotes;
-    hotes.sorties = {{"banc", table("s-banc")}, {"atelier", table("s-atelier")}};
+    hotes.sorties = {{"banc", tableFils("s-banc")}, {"atelier", tableFils("s-atelier")}};
     StoreFilsHermes store(hotes.executer());
-    store.rafraichir(banc, false);
+    store.rafraichir(bancFils, false);
     ASSERT_TRUE(wxtest::attendre([&] { return !store.fils().isEmpty(); }));
     EXPECT_EQ(store.pourHote()->nom, QStringLiteral("banc"));
 
-    store.rafraichir(atelier, false);
-    store.rafraichir(banc, false);
+    store.rafraichir(atelierFils, false);
+    store.rafraichir(bancFils, false);
     EXPECT_EQ(hotes.listes, QStringList{"banc"}) << "another host unforced, and the same host with threads, list nothing";
 
-    store.rafraichir(atelier, true);
+    store.rafraichir(atelierFils, true);
     ASSERT_TRUE(wxtest::attendre([&] { return store.pourHote()->nom == u"atelier"; }));
-    EXPECT_EQ(ids(store), QStringList{"s-atelier"}) << "the threads always come with the host they were listed on";
+    EXPECT_EQ(idsFils(store), QStringList{"s-atelier"})
+        << "the threads always come with the host they were listed on";
 
     hotes.sorties["atelier"] = std::nullopt;
-    store.rafraichir(atelier, true);
+    store.rafraichir(atelierFils, true);
     ASSERT_TRUE(wxtest::attendre([&] { return !store.enCours(); }));
     EXPECT_TRUE(store.fils().isEmpty());
 

@@ -6,6 +6,7 @@
 
 #include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 using Lignes = QList<QStringList>;
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 struct CasCSV {
     const char *nom;

@@ -1,12 +1,13 @@
 #include "hold/CargoSoute.h"
 
 #include "support/ImpressionQt.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 CargoTable table(QString fichier, QString feuille, QStringList colonnes, QList<QStringList> lignes)
 {

@@ -16,7 +16,7 @@ namespace {
 
 using classeurs::Entree;
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 class Soute : public ::testing::Test {
 protected:

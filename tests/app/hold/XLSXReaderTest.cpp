@@ -3,6 +3,7 @@
 #include "ClasseursDeTest.h"
 #include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -15,7 +16,7 @@ using classeurs::Entree;
 using Lignes = QList<QStringList>;
 using Kind = XLSXReader::XLSXError::Kind;
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 struct Lu {
     std::expected<XLSXReader::Workbook, XLSXReader::XLSXError> resultat;

@@ -24,8 +24,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QString ecrire(const QString &dossier, const QString &nom, const QByteArray &octets,
-               QFileDevice::Permissions droits = {})
+QString ecrireRetour(const QString &dossier, const QString &nom, const QByteArray &octets,
+                     QFileDevice::Permissions droits = {})
 {
     QFile f(dossier + u'/' + nom);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size());
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(Retour, ALocalFileOpensOnceForAClickAndAgainAfterASecond)
 {
-    const QString rapport = ecrire(fichiers.path(), QStringLiteral("rapport.pdf"), "%PDF");
+    const QString rapport = ecrireRetour(fichiers.path(), QStringLiteral("rapport.pdf"), "%PDF");
     poste().voirFichierProduit(rapport, QStringLiteral("term.1"));
     EXPECT_EQ(ouverts, QStringList{rapport});
     EXPECT_EQ(derniereLigne(), QStringLiteral("✓ Retour ← Merlin · rapport.pdf"));
@@ -95,7 +95,7 @@ TEST_F(Retour, ALocalFileOpensOnceForAClickAndAgainAfterASecond)
         {1000ms, "rapport.pdf", 2}, // a second later it is a new one
         {10ms, "autre.txt", 3},     // another path acts however close
     };
-    ecrire(fichiers.path(), QStringLiteral("autre.txt"), "a");
+    ecrireRetour(fichiers.path(), QStringLiteral("autre.txt"), "a");
     for (const auto &c : clics) {
         horloge->avancer(c.attente);
         poste().voirFichierProduit(fichiers.filePath(QString::fromUtf8(c.chemin)), QStringLiteral("term.1"));
@@ -128,7 +128,8 @@ TEST_F(Retour, ARelativePathIsTheAgentsFolders)
             << c.chemin << " in " << c.dossier;
 
     QDir(fichiers.path()).mkpath(QStringLiteral("sortie"));
-    const QString rapport = ecrire(fichiers.path() + QStringLiteral("/sortie"), QStringLiteral("rapport.pdf"), "%PDF");
+    const QString rapport =
+        ecrireRetour(fichiers.path() + QStringLiteral("/sortie"), QStringLiteral("rapport.pdf"), "%PDF");
     etat->terminaux().modifier(QStringLiteral("term.1"), [&](SessionTerminal &s) { s.cwd = fichiers.path(); });
     poste().voirFichierProduit(QStringLiteral("sortie/rapport.pdf"), QStringLiteral("term.1"));
     EXPECT_EQ(ouverts, QStringList{rapport});
@@ -154,9 +155,10 @@ TEST_F(Retour, AProgramOrALauncherIsShownAsTextNeverRun)
         QString chemin;
         bool lance;
     } cas[] = {
-        {ecrire(fichiers.path(), QStringLiteral("deploie.sh"), "#!/bin/sh\nrm -rf ~\n", x), true},
-        {ecrire(fichiers.path(), QStringLiteral("outil.desktop"), "[Desktop Entry]\nExec=sh -c id\n"), true},
-        {ecrire(fichiers.path(), QStringLiteral("notes.txt"), "ok"), false},
+        {ecrireRetour(fichiers.path(), QStringLiteral("deploie.sh"), "#!/bin/sh\nrm -rf ~\n", x), true},
+        {ecrireRetour(fichiers.path(), QStringLiteral("outil.desktop"), "[Desktop Entry]\nExec=sh -c id\n"),
+         true},
+        {ecrireRetour(fichiers.path(), QStringLiteral("notes.txt"), "ok"), false},
     };
     for (const auto &c : cas) {
         ouverts.clear();
@@ -169,7 +171,7 @@ TEST_F(Retour, AProgramOrALauncherIsShownAsTextNeverRun)
               QStringLiteral("outil.desktop se lancerait à l'ouverture : je le montre en texte, sans l'exécuter."));
     // A web page shows in the cockpit's browser card, nothing is opened outside.
     ouverts.clear();
-    const QString page = ecrire(fichiers.path(), QStringLiteral("page.html"), "<p>ok</p>");
+    const QString page = ecrireRetour(fichiers.path(), QStringLiteral("page.html"), "<p>ok</p>");
     poste().ouvrirEnGrand(QUrl::fromLocalFile(page));
     EXPECT_TRUE(ouverts.isEmpty());
     EXPECT_TRUE(etat->tuiles().browserVisible());
@@ -185,7 +187,7 @@ TEST_F(Retour, ARemoteFileIsCopiedIntoTheCacheFirstThenOpened)
 {
     if (!serveur.pret())
         GTEST_SKIP() << serveur.erreur().toStdString();
-    ecrire(serveur.home(), QStringLiteral("plan.png"), "PNG des octets");
+    ecrireRetour(serveur.home(), QStringLiteral("plan.png"), "PNG des octets");
     poste().voirFichierProduit(QStringLiteral("~/plan.png"), QStringLiteral("term.2"));
     EXPECT_EQ(etatDe("term.2"), std::optional<EtatBecquee>(EtatsBecquee::Retour{QStringLiteral("plan.png")}));
     ASSERT_TRUE(wxtest::attendre([&] { return !ouverts.isEmpty(); }, 30000)) << derniereLigne().toStdString();
@@ -203,7 +205,7 @@ TEST_F(Retour, ARemoteCopyThatFailsSaysWhy)
 {
     if (!serveur.pret())
         GTEST_SKIP() << serveur.erreur().toStdString();
-    ecrire(serveur.home(), QStringLiteral("vide.txt"), "");
+    ecrireRetour(serveur.home(), QStringLiteral("vide.txt"), "");
     const HoteSSH banc{QStringLiteral("banc"), serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
     const struct {
         const char *chemin;

@@ -11,7 +11,7 @@
 
 namespace {
 
-using I = IntentionHarlune;
+using IH = IntentionHarlune;
 
 // The tutorial learns of a gesture the pilot carried out for the voice; the door's gestures
 // teach it nothing.
@@ -44,12 +44,15 @@ TEST_F(PiloteVoixHarluneTest, SpokenGesturesReachTheTutorial)
         QList<GesteBrevet> attendus;
     };
     const QList<Cas> cas{
-        {"an order given", {I::Dicter{"Personne", "lance les tests", true}}, true, {GesteBrevet::consigneDonnee}},
-        {"a screen read", {I::Lire{"Orion", false}}, true, {GesteBrevet::ecranLu}},
-        {"the state asked", {I::Etat{}}, true, {GesteBrevet::etatDemande}},
-        {"a focus that moved nothing", {I::Focus{"Personne"}}, true, {}},
-        {"a page that could not open", {I::OuvrirWeb{"  ", false}}, true, {}},
-        {"through the door", {I::Dicter{"Personne", "lance les tests", true}}, false, {}},
+        {"an order given",
+         {IH::Dicter{"Personne", "lance les tests", true}},
+         true,
+         {GesteBrevet::consigneDonnee}},
+        {"a screen read", {IH::Lire{"Orion", false}}, true, {GesteBrevet::ecranLu}},
+        {"the state asked", {IH::Etat{}}, true, {GesteBrevet::etatDemande}},
+        {"a focus that moved nothing", {IH::Focus{"Personne"}}, true, {}},
+        {"a page that could not open", {IH::OuvrirWeb{"  ", false}}, true, {}},
+        {"through the door", {IH::Dicter{"Personne", "lance les tests", true}}, false, {}},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -107,7 +110,7 @@ TEST_F(PiloteVoixHarluneTest, ADictationSaysWhetherItsTextWentOrWaits)
             c.session(s);
         });
         const QString dit = PiloteVoixHarlune(*etat, *porte, porte->voix(), false)
-                                .executer(I{I::Dicter{"Orion", "lance les tests", c.valider}})
+                                .executer(IH{IH::Dicter{"Orion", "lance les tests", c.valider}})
                                 .value_or(QString());
         EXPECT_EQ(dit, c.attendu);
         EXPECT_EQ(!surface->ecrits.isEmpty(), c.tape);

@@ -46,7 +46,7 @@
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 class CouchesRacine : public wxtest::RacineDeTest {
 protected:

@@ -19,7 +19,7 @@ namespace {
 // A card with a header over its terminal and a focus frame over both, two lists beside it,
 // and the layers a window stacks over everything: an empty full-window Loader, a layer that
 // only draws, a list that only lays out markers, and a faded-out dial that takes nothing.
-const char *const scene = R"(
+const char *const sceneRacine = R"(
 import QtQuick
 Item {
     width: 600; height: 400
@@ -56,7 +56,7 @@ protected:
     {
         fenetre.resize(600, 400);
         QQmlComponent composant(&moteur);
-        composant.setData(scene, QUrl(QStringLiteral("qrc:/test/Scene.qml")));
+        composant.setData(sceneRacine, QUrl(QStringLiteral("qrc:/test/Scene.qml")));
         racine.reset(qobject_cast<QQuickItem *>(composant.create()));
         ASSERT_TRUE(racine) << composant.errorString().toStdString();
         racine->setParentItem(fenetre.contentItem());

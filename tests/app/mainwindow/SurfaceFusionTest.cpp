@@ -49,16 +49,16 @@ TEST(SurfaceFusion, EscapeFoldsThenClearsThenPassesOn)
     EtatSurface e = etat("ouvrir", true, 2);
     e.toutMontrer = true;
     auto [un, e1] = SurfaceFusion::echap(e, 4);
-    EXPECT_EQ(e1, EffetSurface(Simple::fermerSuggestions));
+    EXPECT_EQ(e1, EffetSurface(EffetsSurface::Simple::fermerSuggestions));
     EXPECT_EQ(un, etat("ouvrir", false, {}, true));
     auto [deux, e2] = SurfaceFusion::echap(un, 4);
-    EXPECT_EQ(e2, EffetSurface(Simple::viderTexte));
+    EXPECT_EQ(e2, EffetSurface(EffetsSurface::Simple::viderTexte));
     EXPECT_EQ(deux, EtatSurface{});
     auto [trois, e3] = SurfaceFusion::echap(deux, 4);
-    EXPECT_EQ(e3, EffetSurface(Simple::rien));
+    EXPECT_EQ(e3, EffetSurface(EffetsSurface::Simple::rien));
     EXPECT_EQ(trois, deux);
     // Spaces count as text to clear when the list is not shown.
-    EXPECT_EQ(SurfaceFusion::echap(etat("  "), 4).second, EffetSurface(Simple::viderTexte));
+    EXPECT_EQ(SurfaceFusion::echap(etat("  "), 4).second, EffetSurface(EffetsSurface::Simple::viderTexte));
 }
 
 TEST(SurfaceFusion, ReturnRunsTheHighlightThenTheHoverThenSubmits)
@@ -74,7 +74,7 @@ TEST(SurfaceFusion, ReturnRunsTheHighlightThenTheHoverThenSubmits)
         {"hover alone", etat("x", false, {}, false, s[1]), Executer{s[1]}},
         {"stale highlight falls back to hover", etat("x", false, 9, false, s[3]), Executer{s[3]}},
         {"hover not in the list", etat(" texte \n", false, {}, false, appeau("z")), Soumettre{"texte"}},
-        {"blank", etat("  "), Simple::rien},
+        {"blank", etat("  "), EffetsSurface::Simple::rien},
     };
     for (const auto &c : cas) {
         const auto [apres, effet] = SurfaceFusion::entree(c.etat, s);
@@ -96,7 +96,7 @@ TEST(SurfaceFusion, ArrowsWalkTheSuggestions)
         e = suivant;
     }
     EXPECT_EQ(vus, (QList<std::optional<int>>{4, 3, 2, 1, 0, std::nullopt}));
-    EXPECT_EQ(SurfaceFusion::haut(etat("x"), 0).second, EffetSurface(Simple::rien));
+    EXPECT_EQ(SurfaceFusion::haut(etat("x"), 0).second, EffetSurface(EffetsSurface::Simple::rien));
     // An out-of-range index simply decreases.
     EXPECT_EQ(SurfaceFusion::haut(etat("x", false, 9), 5).first.surligne, 8);
 
@@ -105,7 +105,7 @@ TEST(SurfaceFusion, ArrowsWalkTheSuggestions)
     // From the field, down enters the list at its first entry, and is taken.
     EXPECT_EQ(SurfaceFusion::bas(etat("x"), 5).first.surligne, 0);
     EXPECT_EQ(SurfaceFusion::bas(etat("x"), 5).second, EffetSurface(Surligner{0}));
-    EXPECT_EQ(SurfaceFusion::bas(etat("x"), 0).second, EffetSurface(Simple::rien));
+    EXPECT_EQ(SurfaceFusion::bas(etat("x"), 0).second, EffetSurface(EffetsSurface::Simple::rien));
 }
 
 TEST(SurfaceFusion, TabCompletesTheRetainedSuggestion)
@@ -116,8 +116,8 @@ TEST(SurfaceFusion, TabCompletesTheRetainedSuggestion)
     EXPECT_EQ(apres.texte, QStringLiteral("a"));
     EXPECT_EQ(apres.surligne, 0);
     EXPECT_FALSE(apres.replie);
-    EXPECT_EQ(SurfaceFusion::tab(etat("x"), {}).second, EffetSurface(Simple::rien));
-    EXPECT_EQ(SurfaceFusion::tab(etat("x", false, 7), s).second, EffetSurface(Simple::rien));
+    EXPECT_EQ(SurfaceFusion::tab(etat("x"), {}).second, EffetSurface(EffetsSurface::Simple::rien));
+    EXPECT_EQ(SurfaceFusion::tab(etat("x", false, 7), s).second, EffetSurface(EffetsSurface::Simple::rien));
 }
 
 TEST(SurfaceFusion, HoverStoresOnlyActiveEntries)
@@ -126,7 +126,7 @@ TEST(SurfaceFusion, HoverStoresOnlyActiveEntries)
     const EtatSurface survolee = SurfaceFusion::survoler(etat("x"), a).first;
     EXPECT_EQ(survolee.survole, a);
     EXPECT_EQ(SurfaceFusion::survoler(survolee, inactif).first.survole, std::nullopt);
-    EXPECT_EQ(SurfaceFusion::survoler(survolee, a), Transition(survolee, Simple::rien));
+    EXPECT_EQ(SurfaceFusion::survoler(survolee, a), Transition(survolee, EffetsSurface::Simple::rien));
 }
 
 TEST(SurfaceFusion, EditingReopensAndDropsTheHighlight)

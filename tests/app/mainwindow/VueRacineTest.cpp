@@ -703,7 +703,7 @@ class FondusTheme : public Racine {
 protected:
     void TearDown() override
     {
-        Palette::setTheme(ThemeCouleurs::nuit());
+        ::Palette::setTheme(ThemeCouleurs::nuit());
         PaletteVue::instance().rafraichir();
         Racine::TearDown();
     }

@@ -13,7 +13,7 @@ namespace {
 using namespace wxtest;
 
 // The reference servers that scripts/install-deps puts under the build tree.
-QString serveurReference(const char *paquet)
+QString cheminServeurReference(const char *paquet)
 {
     return buildDir() + QStringLiteral("/mcp-serveurs/node_modules/@modelcontextprotocol/%1/dist/index.js").arg(QLatin1String(paquet));
 }
@@ -24,8 +24,9 @@ protected:
     {
         CockpitDeTest::SetUp();
         for (const char *paquet : {"server-everything", "server-filesystem"})
-            ASSERT_TRUE(QFileInfo::exists(serveurReference(paquet)))
-                << serveurReference(paquet).toStdString() << " is missing: run scripts/install-deps --tests";
+            ASSERT_TRUE(QFileInfo::exists(cheminServeurReference(paquet)))
+                << cheminServeurReference(paquet).toStdString()
+                << " is missing: run scripts/install-deps --tests";
         ASSERT_TRUE(fichiers.isValid());
         QFile note(fichiers.filePath(QStringLiteral("note.txt")));
         ASSERT_TRUE(note.open(QIODevice::WriteOnly));
@@ -33,8 +34,12 @@ protected:
     }
     QList<MCPServerConfig> serveurs() const
     {
-        return {MCPServerConfig{.name = "everything", .command = "node", .args = {serveurReference("server-everything"), "stdio"}},
-                MCPServerConfig{.name = "filesystem", .command = "node", .args = {serveurReference("server-filesystem"), fichiers.path()}}};
+        return {MCPServerConfig{.name = "everything",
+                                .command = "node",
+                                .args = {cheminServeurReference("server-everything"), "stdio"}},
+                MCPServerConfig{.name = "filesystem",
+                                .command = "node",
+                                .args = {cheminServeurReference("server-filesystem"), fichiers.path()}}};
     }
     int outils(AppState &app, const QString &nom)
     {

@@ -4,6 +4,7 @@
 
 #include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,7 @@
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 TacheCrew tache(const QString &titre, AgentKind role, ExecuteurCible cible = ExecuteurCible::Auto)
 {

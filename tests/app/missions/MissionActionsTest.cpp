@@ -17,6 +17,7 @@
 #include "FluxQt.h"
 #include "support/Attente.h"
 #include "support/ImpressionQt.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ namespace {
 
 using wxtest::ExecuteurFactice;
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 class MissionActionsTest : public wxtest::EtatDeTest {
 protected:

@@ -31,10 +31,7 @@ namespace {
 
 using wxtest::ExecuteurFactice;
 
-QString u8(const char *s)
-{
-    return QString::fromUtf8(s);
-}
+using wxtest::u8;
 
 // Every item of that name under `item`, in tree order.
 void tous(QQuickItem *item, const QString &nom, QList<QQuickItem *> &trouves)

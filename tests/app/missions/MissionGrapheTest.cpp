@@ -6,7 +6,7 @@ namespace {
 
 using E = EtatTache;
 
-TacheCrew t(const QString &id, QStringList deps = {}, E etat = E::EnAttente)
+TacheCrew tacheGraphe(const QString &id, QStringList deps = {}, E etat = E::EnAttente)
 {
     TacheCrew x;
     x.id = id;
@@ -38,21 +38,35 @@ TEST(MissionGraphe, WavesCyclesAndCuts)
     } cas[] = {
         {"vide", {}, std::nullopt, {}, {}, {}},
         {"losange",
-         {t("A"), t("B", {"A"}), t("C", {"A"}), t("D", {"B", "C"})},
+         {tacheGraphe("A"), tacheGraphe("B", {"A"}), tacheGraphe("C", {"A"}), tacheGraphe("D", {"B", "C"})},
          std::nullopt,
          {},
          {{"A"}, {"B", "C"}, {"D"}},
          {{"A"}, {"B", "C"}, {"D"}}},
-        {"dépendance inconnue", {t("A", {"Z"}), t("B", {"A"})}, std::nullopt, {}, {{"A"}, {"B"}}, {{"A"}, {"B"}}},
-        {"deux en boucle", {t("A", {"B"}), t("B", {"A"})}, QStringList{"A", "B", "A"}, {{"B", "A"}}, {}, {{"B"}, {"A"}}},
+        {"dépendance inconnue",
+         {tacheGraphe("A", {"Z"}), tacheGraphe("B", {"A"})},
+         std::nullopt,
+         {},
+         {{"A"}, {"B"}},
+         {{"A"}, {"B"}}},
+        {"deux en boucle",
+         {tacheGraphe("A", {"B"}), tacheGraphe("B", {"A"})},
+         QStringList{"A", "B", "A"},
+         {{"B", "A"}},
+         {},
+         {{"B"}, {"A"}}},
         {"boucle après un chemin",
-         {t("A", {"B"}), t("B", {"C"}), t("C", {"B"})},
+         {tacheGraphe("A", {"B"}), tacheGraphe("B", {"C"}), tacheGraphe("C", {"B"})},
          QStringList{"B", "C", "B"},
          {{"C", "B"}},
          {},
          {{"C"}, {"B"}, {"A"}}},
-        {"soi-même", {t("A", {"A", "A"})}, QStringList{"A", "A"}, {{"A", "A"}}, {}, {{"A"}}},
-        {"boucle et tâche libre", {t("A"), t("B", {"C"}), t("C", {"B"})}, QStringList{"B", "C", "B"}, {{"C", "B"}}, {},
+        {"soi-même", {tacheGraphe("A", {"A", "A"})}, QStringList{"A", "A"}, {{"A", "A"}}, {}, {{"A"}}},
+        {"boucle et tâche libre",
+         {tacheGraphe("A"), tacheGraphe("B", {"C"}), tacheGraphe("C", {"B"})},
+         QStringList{"B", "C", "B"},
+         {{"C", "B"}},
+         {},
          {{"A", "C"}, {"B"}}},
     };
     for (const auto &c : cas) {
@@ -69,9 +83,9 @@ TEST(MissionGraphe, WavesCyclesAndCuts)
 
 TEST(MissionGraphe, LongChainsStopAtTheirBounds)
 {
-    QList<TacheCrew> chaine{t("T0")};
+    QList<TacheCrew> chaine{tacheGraphe("T0")};
     for (int i = 1; i < 300; ++i)
-        chaine.append(t(QStringLiteral("T%1").arg(i), {QStringLiteral("T%1").arg(i - 1)}));
+        chaine.append(tacheGraphe(QStringLiteral("T%1").arg(i), {QStringLiteral("T%1").arg(i - 1)}));
     const auto v = MissionGraphe::vagues(chaine);
     ASSERT_EQ(v.size(), 256);
     EXPECT_EQ(v.last(), QStringList{"T255"});
@@ -79,39 +93,46 @@ TEST(MissionGraphe, LongChainsStopAtTheirBounds)
     // A hundred separate two-task cycles: only 64 are cut, and nothing hangs.
     QList<TacheCrew> boucles;
     for (int i = 0; i < 100; ++i)
-        boucles << t(QStringLiteral("A%1").arg(i), {QStringLiteral("B%1").arg(i)})
-                << t(QStringLiteral("B%1").arg(i), {QStringLiteral("A%1").arg(i)});
+        boucles << tacheGraphe(QStringLiteral("A%1").arg(i), {QStringLiteral("B%1").arg(i)})
+                << tacheGraphe(QStringLiteral("B%1").arg(i), {QStringLiteral("A%1").arg(i)});
     const auto coupure = MissionGraphe::casserLesCycles(boucles);
     EXPECT_EQ(coupure.retirees.size(), 64);
     EXPECT_TRUE(MissionGraphe::cycle(coupure.taches));
 
     // A deep chain is walked without recursion.
-    QList<TacheCrew> profonde{t("P0", {"P49999"})};
+    QList<TacheCrew> profonde{tacheGraphe("P0", {"P49999"})};
     for (int i = 1; i < 50000; ++i)
-        profonde.append(t(QStringLiteral("P%1").arg(i), {QStringLiteral("P%1").arg(i - 1)}));
+        profonde.append(tacheGraphe(QStringLiteral("P%1").arg(i), {QStringLiteral("P%1").arg(i - 1)}));
     EXPECT_EQ(MissionGraphe::cycle(profonde)->size(), 50001);
 }
 
 TEST(MissionGraphe, ReadyTasksWaitForFinishedDependencies)
 {
-    QList<TacheCrew> l{t("A", {}, E::Terminee), t("B", {"A"}), t("C", {"B"}), t("D", {"Z"})};
+    QList<TacheCrew> l{tacheGraphe("A", {}, E::Terminee), tacheGraphe("B", {"A"}), tacheGraphe("C", {"B"}),
+                       tacheGraphe("D", {"Z"})};
     EXPECT_EQ(ids(MissionGraphe::pretes(l)), (QStringList{"B", "D"}));
     l[1].etat = E::EnRevue;
     EXPECT_EQ(ids(MissionGraphe::pretes(l)), QStringList{"D"});
     // A cycle leaves no waves, but the free task is still ready.
-    EXPECT_EQ(ids(MissionGraphe::pretes({t("A"), t("B", {"C"}), t("C", {"B"})})), QStringList{"A"});
+    EXPECT_EQ(
+        ids(MissionGraphe::pretes({tacheGraphe("A"), tacheGraphe("B", {"C"}), tacheGraphe("C", {"B"})})),
+        QStringList{"A"});
     EXPECT_TRUE(MissionGraphe::pretes({}).isEmpty());
 }
 
 TEST(MissionGraphe, CancelledTasksBlockWhatDependsOnThem)
 {
-    QList<TacheCrew> l{t("A", {}, E::Annulee), t("B", {"A"}), t("C", {"B"}), t("D")};
+    QList<TacheCrew> l{tacheGraphe("A", {}, E::Annulee), tacheGraphe("B", {"A"}), tacheGraphe("C", {"B"}),
+                       tacheGraphe("D")};
     EXPECT_EQ(MissionGraphe::bloquees(l), (QStringList{"B", "C"}));
     l[1].etat = E::Terminee;
     EXPECT_EQ(MissionGraphe::bloquees(l), (QStringList{"B", "C"}));
     // Listed in plan order even when a dependant comes first.
-    EXPECT_EQ(MissionGraphe::bloquees({t("C", {"B"}), t("B", {"A"}), t("A", {}, E::Annulee)}), (QStringList{"C", "B"}));
-    EXPECT_TRUE(MissionGraphe::bloquees({t("A", {}, E::Annulee), t("B", {}, E::Annulee)}).isEmpty());
+    EXPECT_EQ(MissionGraphe::bloquees(
+                  {tacheGraphe("C", {"B"}), tacheGraphe("B", {"A"}), tacheGraphe("A", {}, E::Annulee)}),
+              (QStringList{"C", "B"}));
+    EXPECT_TRUE(MissionGraphe::bloquees({tacheGraphe("A", {}, E::Annulee), tacheGraphe("B", {}, E::Annulee)})
+                    .isEmpty());
     EXPECT_TRUE(MissionGraphe::bloquees({}).isEmpty());
 }
 
@@ -119,17 +140,19 @@ TEST(MissionGraphe, CancelledTasksBlockWhatDependsOnThem)
 // the later one is left out of the graph.
 TEST(MissionGraphe, ARepeatedIdCountsOnceAsItsFirstTask)
 {
-    const QList<TacheCrew> l{t("A"), t("B", {"A"}), t("A", {"B"}, E::Terminee), t("C", {"A"})};
+    const QList<TacheCrew> l{tacheGraphe("A"), tacheGraphe("B", {"A"}), tacheGraphe("A", {"B"}, E::Terminee),
+                             tacheGraphe("C", {"A"})};
     EXPECT_FALSE(MissionGraphe::cycle(l));
     EXPECT_EQ(MissionGraphe::vagues(l), (QList<QStringList>{{"A"}, {"B", "C"}}));
     EXPECT_EQ(ids(MissionGraphe::pretes(l)), QStringList{"A"}); // the finished twin does not free B or C
     EXPECT_TRUE(MissionGraphe::casserLesCycles(l).retirees.isEmpty());
 
-    QList<TacheCrew> annulee{t("A", {}, E::Annulee), t("A"), t("B", {"A"})};
+    QList<TacheCrew> annulee{tacheGraphe("A", {}, E::Annulee), tacheGraphe("A"), tacheGraphe("B", {"A"})};
     EXPECT_EQ(MissionGraphe::bloquees(annulee), QStringList{"B"});
     EXPECT_TRUE(MissionGraphe::pretes(annulee).isEmpty());
 
     // A cycle through the first task of an id is found and cut there.
-    const auto coupure = MissionGraphe::casserLesCycles({t("A", {"B"}), t("B", {"A"}), t("B")});
+    const auto coupure =
+        MissionGraphe::casserLesCycles({tacheGraphe("A", {"B"}), tacheGraphe("B", {"A"}), tacheGraphe("B")});
     EXPECT_EQ(coupure.retirees, (QList<QPair<QString, QString>>{{"B", "A"}}));
 }

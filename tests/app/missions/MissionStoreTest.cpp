@@ -14,7 +14,7 @@ namespace {
 
 using E = EtatTache;
 
-TacheCrew t(const QString &id, E etat = E::EnAttente, AgentKind agent = AgentKind::Codeur)
+TacheCrew tacheStockee(const QString &id, E etat = E::EnAttente, AgentKind agent = AgentKind::Codeur)
 {
     TacheCrew x = TacheCrew::nouvelle(id, id);
     x.etat = etat;
@@ -23,7 +23,8 @@ TacheCrew t(const QString &id, E etat = E::EnAttente, AgentKind agent = AgentKin
     return x;
 }
 
-Mission m(const QString &id, QList<TacheCrew> taches, EtatMission statut = EtatMission::Planifiee)
+Mission missionStockee(const QString &id, QList<TacheCrew> taches,
+                       EtatMission statut = EtatMission::Planifiee)
 {
     Mission x = Mission::nouvelle(QStringLiteral("Titre ") + id, QStringLiteral("demande"), std::move(taches), {}, id);
     x.statut = statut;
@@ -36,11 +37,11 @@ TEST(MissionStore, AddReplaceUpdateAndLookUp)
 {
     MissionStore store;
     QSignalSpy changements(&store, &MissionStore::missionsChanged);
-    store.ajouter(m("A", {t("a1")}));
-    store.ajouter(m("B", {t("a1"), t("b2")}));
+    store.ajouter(missionStockee("A", {tacheStockee("a1")}));
+    store.ajouter(missionStockee("B", {tacheStockee("a1"), tacheStockee("b2")}));
     EXPECT_EQ(store.missions()[0].id, QStringLiteral("B"));
     // Same id: replaced where it stands, stored as given even when its state disagrees.
-    store.ajouter(m("A", {t("a1", E::Terminee)}, EtatMission::EnCours));
+    store.ajouter(missionStockee("A", {tacheStockee("a1", E::Terminee)}, EtatMission::EnCours));
     ASSERT_EQ(store.missions().size(), 2);
     EXPECT_EQ(store.missions()[1].statut, EtatMission::EnCours);
     EXPECT_EQ(changements.size(), 3);
@@ -56,11 +57,15 @@ TEST(MissionStore, AddReplaceUpdateAndLookUp)
         EtatMission ecrit;
         EtatMission attendu;
     } cas[] = {
-        {{t("x", E::Terminee), t("y", E::Annulee)}, EtatMission::Terminee, EtatMission::Terminee},
-        {{t("x", E::Terminee), t("y", E::BesoinHumain)}, EtatMission::Terminee, EtatMission::BesoinHumain},
-        {{t("x", E::Active)}, EtatMission::ArretTemps, EtatMission::ArretTemps},
-        {{t("x", E::Active)}, EtatMission::ArretBlocage, EtatMission::ArretBlocage},
-        {{t("x", E::Active)}, EtatMission::Annulee, EtatMission::Annulee},
+        {{tacheStockee("x", E::Terminee), tacheStockee("y", E::Annulee)},
+         EtatMission::Terminee,
+         EtatMission::Terminee},
+        {{tacheStockee("x", E::Terminee), tacheStockee("y", E::BesoinHumain)},
+         EtatMission::Terminee,
+         EtatMission::BesoinHumain},
+        {{tacheStockee("x", E::Active)}, EtatMission::ArretTemps, EtatMission::ArretTemps},
+        {{tacheStockee("x", E::Active)}, EtatMission::ArretBlocage, EtatMission::ArretBlocage},
+        {{tacheStockee("x", E::Active)}, EtatMission::Annulee, EtatMission::Annulee},
     };
     for (const auto &c : cas) {
         const auto apres = store.maj("A", [&](Mission &x) {
@@ -74,16 +79,17 @@ TEST(MissionStore, AddReplaceUpdateAndLookUp)
     }
     EXPECT_FALSE(store.maj("Z", [](Mission &) { ADD_FAILURE(); }));
 
-    Mission remplacee = m("B", {t("b9", E::Active)});
+    Mission remplacee = missionStockee("B", {tacheStockee("b9", E::Active)});
     EXPECT_EQ(store.remplacer(remplacee)->statut, EtatMission::EnCours);
-    EXPECT_FALSE(store.remplacer(m("Z", {})));
+    EXPECT_FALSE(store.remplacer(missionStockee("Z", {})));
     EXPECT_EQ(store.missions().size(), 2);
 }
 
 TEST(MissionStore, TransitionsGoThroughTheTaskTable)
 {
     MissionStore store;
-    store.ajouter(m("A", {t("a1"), t("a2", E::Terminee), t("a3", E::Annulee)}));
+    store.ajouter(missionStockee(
+        "A", {tacheStockee("a1"), tacheStockee("a2", E::Terminee), tacheStockee("a3", E::Annulee)}));
     EXPECT_TRUE(store.transition("A", "a1", E::Revendiquee));
     EXPECT_EQ(store.mission("A")->statut, EtatMission::EnCours);
     EXPECT_FALSE(store.transition("A", "a1", E::Terminee));
@@ -99,10 +105,14 @@ TEST(MissionStore, TransitionsGoThroughTheTaskTable)
 TEST(MissionStore, RestoreInFlightAndRemoval)
 {
     MissionStore store;
-    QList<Mission> lues{m("A", {t("a1", E::Active), t("a2", E::BesoinHumain), t("a3", E::Revendiquee),
-                                t("a4", E::RateLimited), t("a5", E::EnRevue), t("a6", E::Terminee)},
-                              EtatMission::BesoinHumain),
-                        m("B", {t("b1", E::Revendiquee), t("b2", E::Active)}, EtatMission::Annulee)};
+    QList<Mission> lues{
+        missionStockee("A",
+                       {tacheStockee("a1", E::Active), tacheStockee("a2", E::BesoinHumain),
+                        tacheStockee("a3", E::Revendiquee), tacheStockee("a4", E::RateLimited),
+                        tacheStockee("a5", E::EnRevue), tacheStockee("a6", E::Terminee)},
+                       EtatMission::BesoinHumain),
+        missionStockee("B", {tacheStockee("b1", E::Revendiquee), tacheStockee("b2", E::Active)},
+                       EtatMission::Annulee)};
     store.restaurer(lues);
     const Mission a = *store.mission("A");
     for (int i = 0; i < 4; ++i) {
@@ -137,9 +147,11 @@ TEST_F(RafraichirMissionTest, LaysOutSavesAndSpeaksOnlyWhenAsked)
 {
     AppState &app = construire();
     QSignalSpy passes(&app.choregraphe(), &Choregraphe::passe);
-    app.missionStore().ajouter(m("A", {t("a1", E::Terminee), t("a2", E::BesoinHumain)}));
-    app.missionStore().ajouter(m("B", {t("b1", E::Terminee)}));
-    app.missionStore().ajouter(m("C", {t("c1", E::Terminee), t("c2", E::Active)}));
+    app.missionStore().ajouter(
+        missionStockee("A", {tacheStockee("a1", E::Terminee), tacheStockee("a2", E::BesoinHumain)}));
+    app.missionStore().ajouter(missionStockee("B", {tacheStockee("b1", E::Terminee)}));
+    app.missionStore().ajouter(
+        missionStockee("C", {tacheStockee("c1", E::Terminee), tacheStockee("c2", E::Active)}));
 
     rafraichirMission(app, "A", false);
     ASSERT_EQ(passes.size(), 1);

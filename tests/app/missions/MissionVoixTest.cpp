@@ -17,6 +17,7 @@
 #include "support/CleEnv.h"
 #include "support/ImpressionQt.h"
 #include "support/ServeurOpenAIFactice.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,7 @@ namespace {
 using wxtest::ExecuteurFactice;
 using wxtest::ServeurOpenAIFactice;
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 // Requests said to the cockpit, down the whole pipeline, with one brain pointed at the scripted
 // stand-in and a runner whose executor the test holds.

@@ -30,7 +30,7 @@ using wxtest::ReponseScriptee;
 using wxtest::RequeteOpenAI;
 using wxtest::ServeurOpenAIFactice;
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 // The approvals card holding the verifier's « git push origin main », drawn in this process by
 // the cockpit's own view at the size the waiting stack gives one action: what the cockpit's

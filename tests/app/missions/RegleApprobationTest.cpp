@@ -21,8 +21,9 @@ RegleApprobation aucun(QStringList sauf = {})
     return {P{P::Aucun{}}, std::move(sauf)};
 }
 
-ActionEnAttente action(const QString &id, const QString &titre, std::optional<QString> detail = std::nullopt,
-                       std::optional<QString> cible = std::nullopt)
+ActionEnAttente actionRegle(const QString &id, const QString &titre,
+                            std::optional<QString> detail = std::nullopt,
+                            std::optional<QString> cible = std::nullopt)
 {
     ActionEnAttente a;
     a.id = id;
@@ -90,10 +91,10 @@ TEST(Approbations, DecisionsFollowTheRule)
 {
     wxtest::EnFrancais fr;
     const QList<ActionEnAttente> lot{
-        action("1", "Déployer en production", "kubectl apply"),
-        action("2", "Supprimer la branche", std::nullopt, "main"),
-        action("3", "Lancer les tests", "npm test -- --redeploy"),
-        action("4", "Redeployment of staging"),
+        actionRegle("1", "Déployer en production", "kubectl apply"),
+        actionRegle("2", "Supprimer la branche", std::nullopt, "main"),
+        actionRegle("3", "Lancer les tests", "npm test -- --redeploy"),
+        actionRegle("4", "Redeployment of staging"),
     };
     const struct {
         const char *nom;
@@ -126,8 +127,8 @@ TEST(Approbations, DecisionsFollowTheRule)
 TEST(Approbations, OrphanExceptionsAndSummaries)
 {
     wxtest::EnFrancais fr;
-    const QList<ActionEnAttente> lot{action("1", "Supprimer la branche", "git push --delete"),
-                                     action("2", "Écrire le README")};
+    const QList<ActionEnAttente> lot{actionRegle("1", "Supprimer la branche", "git push --delete"),
+                                     actionRegle("2", "Écrire le README")};
     EXPECT_EQ(Approbations::exclusionsOrphelines(lot, tout({"Écrire", "x", "deploiement", "delete"})),
               (QStringList{"x", "deploiement"}));
     EXPECT_EQ(Approbations::exclusionsOrphelines({}, tout({"a", "b"})), (QStringList{"a", "b"}));

@@ -5,12 +5,13 @@
 #include "FluxQt.h"
 #include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 TacheCrew tache(const char *id, EtatTache etat, QStringList apres = {}, AgentKind role = AgentKind::Codeur)
 {

@@ -7,12 +7,13 @@
 #include "review/RevueDiff.h"
 #include "shell/Traduction.h"
 #include "state/HudStore.h"
+#include "support/TestSupport.h"
 
 #include <QScopeGuard>
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 class EnvoiRevueTerminal : public wxtest::PosteReel {
 protected:

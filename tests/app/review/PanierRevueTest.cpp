@@ -3,12 +3,13 @@
 #include "review/PromptRevue.h"
 
 #include "support/EnFrancais.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 const QDateTime t0 = QDateTime(QDate(2026, 5, 4), QTime(10, 0), Qt::UTC);
 

@@ -3,6 +3,7 @@
 
 #include "app/review/HorsDepotDeTest.h"
 #include "kit/git/DepotTemporaire.h"
+#include "support/TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,7 +13,7 @@
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 void script(const QString &chemin, const QByteArray &corps)
 {

@@ -29,7 +29,7 @@ namespace {
 
 using wxtest::agentDe;
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 LigneDiff ligne(std::optional<qint64> ancien, std::optional<qint64> nouveau, const QString &texte)
 {

@@ -25,7 +25,7 @@ namespace {
 
 using wxtest::agentDe;
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 class VueRevue : public wxtest::EtatDeTest {
 protected:

@@ -24,8 +24,8 @@ namespace {
 
 using namespace OperationsScenes;
 
-SessionTerminal terminal(const QString &id, double rang, std::optional<QString> tmux = {},
-                         std::optional<QString> hote = {})
+SessionTerminal terminalOp(const QString &id, double rang, std::optional<QString> tmux = {},
+                           std::optional<QString> hote = {})
 {
     SessionTerminal s;
     s.sessionId = id;
@@ -37,7 +37,7 @@ SessionTerminal terminal(const QString &id, double rang, std::optional<QString> 
     return s;
 }
 
-SceneWorkspace scene(const QString &id, QStringList terminaux = {}, QStringList tmux = {})
+SceneWorkspace sceneOp(const QString &id, QStringList terminaux = {}, QStringList tmux = {})
 {
     SceneWorkspace s;
     s.id = id;
@@ -88,10 +88,11 @@ protected:
 
 TEST_F(Scenes, AttachingATerminalMovesItAndItsLocalSessionIntoTheActiveSceneOnly)
 {
-    app().terminaux().setSessions({terminal("term.1", 1, "harlune-claude"), terminal("term.2", 2, "t-nas", "nas")});
-    SceneWorkspace b = scene("B", {"term.1", "term.2"}, {"harlune-claude", "autre"});
+    app().terminaux().setSessions(
+        {terminalOp("term.1", 1, "harlune-claude"), terminalOp("term.2", 2, "t-nas", "nas")});
+    SceneWorkspace b = sceneOp("B", {"term.1", "term.2"}, {"harlune-claude", "autre"});
     b.tmuxDistants = {"t-nas"};
-    poser({scene("A", {"term.1"}, {"harlune-claude"}), b}, "A");
+    poser({sceneOp("A", {"term.1"}, {"harlune-claude"}), b}, "A");
     app().fenetres().setMasquees({"term.1", "term.9"});
 
     attacherTerminalALaScene(app(), "term.1", std::nullopt);
@@ -118,7 +119,7 @@ TEST_F(Scenes, AttachingATerminalMovesItAndItsLocalSessionIntoTheActiveSceneOnly
 
 TEST_F(Scenes, WithNoActiveSceneAttachingChangesNothingAndTheWindowStaysHidden)
 {
-    poser({scene("A")}, "gone");
+    poser({sceneOp("A")}, "gone");
     app().fenetres().setMasquees({"term.1"});
     attacherTerminalALaScene(app(), "term.1", QStringLiteral("harlune-claude"));
     EXPECT_EQ(s("A").terminaux, QStringList{});
@@ -129,9 +130,9 @@ TEST_F(Scenes, WithNoActiveSceneAttachingChangesNothingAndTheWindowStaysHidden)
 // scene too, keeps its host beside it.
 TEST_F(Scenes, AHostsTmuxSessionIsNotedOnceWithItsHostUnlessItIsTheScenes)
 {
-    SceneWorkspace distante = scene("R");
+    SceneWorkspace distante = sceneOp("R");
     distante.hote = QStringLiteral("NAS");
-    poser({scene("L"), distante}, "L");
+    poser({sceneOp("L"), distante}, "L");
     noterTmuxDeScene(app(), "nas", "harlune-claude");
     EXPECT_EQ(s("L").tmuxDistants, QStringList{"nas:harlune-claude"});
     geo().setSceneActive("R");
@@ -147,9 +148,10 @@ TEST_F(Scenes, TheCaptureWritesWhatTheCanvasShowsIntoTheActiveScene)
     app().fenetres().setFenetres({{.kind = AgentKind::Scribe, .rang = 2},
                                   {.kind = AgentKind::Codeur, .rang = 1},
                                   {.kind = AgentKind::Chef, .rang = 2}});
-    app().terminaux().setSessions({terminal("term.3", 3, "harlune-claude-3"), terminal("term.1", 1, "harlune-claude"),
-                                   terminal("term.2", 2, "harlune-claude-2"), terminal("term.4", 4, "t", "nas"),
-                                   terminal("term.5", 5)});
+    app().terminaux().setSessions({terminalOp("term.3", 3, "harlune-claude-3"),
+                                   terminalOp("term.1", 1, "harlune-claude"),
+                                   terminalOp("term.2", 2, "harlune-claude-2"),
+                                   terminalOp("term.4", 4, "t", "nas"), terminalOp("term.5", 5)});
     app().fenetres().setMasquees({"term.2"});
     app().choregraphe().setEpingles({"term.1", "note.x"});
     geo().setPosition("term.1", {10, 20});
@@ -158,8 +160,8 @@ TEST_F(Scenes, TheCaptureWritesWhatTheCanvasShowsIntoTheActiveScene)
     app().fenetres().setPlan(PlanFenetres::Colonnes);
     app().fenetres().setPlanAuto(false);
     // The hidden terminal's session belongs elsewhere now; "parti" is remembered, liveness unknown.
-    SceneWorkspace a = scene("A", {}, {"harlune-claude-2", "parti"});
-    poser({a, scene("B", {"term.1", "term.8"}, {"harlune-claude", "x"})}, "A");
+    SceneWorkspace a = sceneOp("A", {}, {"harlune-claude-2", "parti"});
+    poser({a, sceneOp("B", {"term.1", "term.8"}, {"harlune-claude", "x"})}, "A");
 
     capturerSceneCourante(app());
     const SceneWorkspace premiere = s("A");
@@ -191,18 +193,19 @@ TEST_F(Scenes, TheCaptureWritesWhatTheCanvasShowsIntoTheActiveScene)
 
 TEST_F(Scenes, SwitchingShowsExactlyTheTargetsTerminalsAndPutsItsPinsBack)
 {
-    app().terminaux().setSessions({terminal("term.1", 1), terminal("term.2", 2), terminal("term.3", 3)});
+    app().terminaux().setSessions(
+        {terminalOp("term.1", 1), terminalOp("term.2", 2), terminalOp("term.3", 3)});
     app().fenetres().setMasquees({"term.3"});
     app().fenetres().setFocusId(QStringLiteral("term.1"));
     app().fenetres().setStageId(QStringLiteral("term.1"));
     geo().setPosition("note.a", {1, 1});
     geo().setPosition("note.b", {2, 2});
-    SceneWorkspace b = scene("B", {"term.3", "term.gone"});
+    SceneWorkspace b = sceneOp("B", {"term.3", "term.gone"});
     b.agents = {"pas-un-role"};
     b.epingles = {"note.a"};
     b.positions = {{"note.a", {50, 60}}};
     b.plan = PlanFenetres::Colonnes;
-    poser({scene("A"), b}, "A");
+    poser({sceneOp("A"), b}, "A");
 
     basculerScene(app(), "B");
 
@@ -228,7 +231,7 @@ TEST_F(Scenes, SwitchingShowsExactlyTheTargetsTerminalsAndPutsItsPinsBack)
 
 TEST_F(Scenes, SwitchingToTheActiveSceneOrToNoSceneDoesNothing)
 {
-    poser({scene("A"), scene("B")}, "A");
+    poser({sceneOp("A"), sceneOp("B")}, "A");
     for (const QString id : {"A", "nulle-part"}) {
         SCOPED_TRACE(id.toStdString());
         basculerScene(app(), id);
@@ -253,13 +256,13 @@ TEST_F(Scenes, ClosingASceneSwitchesToTheOneBeforeAndNeverClosesTheLast)
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.quoi);
-        poser({scene("A"), scene("B"), scene("C")}, c.active);
+        poser({sceneOp("A"), sceneOp("B"), sceneOp("C")}, c.active);
         fermerScene(app(), c.fermee);
         EXPECT_EQ(geo().sceneActive(), c.attendue);
         EXPECT_EQ(ids(), c.restent);
     }
     EXPECT_EQ(app().hud().toast(), Lf(QStringLiteral("Scène fermée — %@"), QStringLiteral("B")));
-    poser({scene("A"), scene("B")}, "A");
+    poser({sceneOp("A"), sceneOp("B")}, "A");
     fermerScene(app(), "A");
     fermerScene(app(), "B");
     EXPECT_EQ(ids(), QStringList{"B"});
@@ -267,7 +270,7 @@ TEST_F(Scenes, ClosingASceneSwitchesToTheOneBeforeAndNeverClosesTheLast)
 
 TEST_F(Scenes, ANewSceneIsNamedAppendedAndEntered)
 {
-    poser({scene("A")}, "A");
+    poser({sceneOp("A")}, "A");
     const QString id = nouvelleScene(app(), std::nullopt, QStringLiteral("~/x/"));
     EXPECT_EQ(id.size(), 36);
     EXPECT_EQ(id, id.toUpper());
@@ -281,12 +284,12 @@ TEST_F(Scenes, ANewSceneIsNamedAppendedAndEntered)
 
 TEST_F(Scenes, ScenesAreCalledByNameThenHostThenFolder)
 {
-    SceneWorkspace b = scene("B");
+    SceneWorkspace b = sceneOp("B");
     b.hote = QStringLiteral("H");
     b.dossier = QStringLiteral("~/src/api/");
-    SceneWorkspace c = scene("C");
+    SceneWorkspace c = sceneOp("C");
     c.dossier = QStringLiteral("/w/web");
-    poser({scene("A"), b, c}, "A");
+    poser({sceneOp("A"), b, c}, "A");
     EXPECT_EQ(nomsScenes(app()), (QStringList{"A", "B", "C", "H", "api", "web"}));
 
     EXPECT_FALSE(allerALaScene(app(), QStringLiteral("personne")));
@@ -305,11 +308,11 @@ TEST_F(Scenes, AFolderGetsOneSceneAndTheSpokenNameFindsAnExistingDirectory)
     QFile fichier(base + "/alpha");          // a regular file of that name does not count
     ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
     app().terminaux().setDernierDossier(base);
-    SceneWorkspace distante = scene("R");
+    SceneWorkspace distante = sceneOp("R");
     distante.nom = QStringLiteral("alpha");
     distante.hote = QStringLiteral("nas");
     distante.dossier = QStringLiteral("/loin/alpha");
-    poser({scene("A"), distante}, "A");
+    poser({sceneOp("A"), distante}, "A");
 
     // The remote scene of that name is passed over: its folder is not on this machine.
     EXPECT_EQ(dossierNomme(app(), QStringLiteral("alpha")), racine.path() + "/alpha");
@@ -337,7 +340,7 @@ TEST_F(Scenes, TheFolderPanelGoesToTheChosenFoldersSceneAndACancelChangesNothing
     const QString beta = racine.path() + "/beta";
     QDir().mkpath(beta);
     app().terminaux().setDernierDossier(racine.path());
-    poser({scene("A")}, "A");
+    poser({sceneOp("A")}, "A");
     PanneauDossier &panneau = PanneauDossier::partage();
 
     const struct {
@@ -379,7 +382,7 @@ TEST_F(Scenes, TheFolderPanelGoesToTheChosenFoldersSceneAndACancelChangesNothing
 
 TEST_F(Scenes, ByVoiceAFolderThatIsNowhereStillNamesTheNewScene)
 {
-    poser({scene("A")}, "A");
+    poser({sceneOp("A")}, "A");
     nouvelleSceneLocaleALaVoix(app(), QStringLiteral("zzz-introuvable"));
     EXPECT_EQ(app().geo().sceneCourante().nom, "zzz-introuvable");
     EXPECT_EQ(app().geo().sceneCourante().dossier, std::nullopt);
@@ -395,10 +398,10 @@ TEST_F(Scenes, AThreadIsResumedOnlyForClaudeInTheActiveSceneWithItsTranscriptOnD
     const QByteArray homeAvant = qgetenv("HOME");
     qputenv("HOME", maison.path().toUtf8());
     const QString fil = QStringLiteral("0f5b7a52-8d1e-4c1f-9a61-3f2c1b0e9d77");
-    SceneWorkspace a = scene("A");
+    SceneWorkspace a = sceneOp("A");
     a.dossier = maison.path() + "/proj";
     a.filsLocaux = {{"harlune-claude", fil}};
-    poser({a, scene("B")}, "A");
+    poser({a, sceneOp("B")}, "A");
     const QString transcript = CibleJournal::cheminTranscript(fil, maison.path() + "/proj");
     QDir().mkpath(QFileInfo(transcript).path());
     QFile f(transcript);
@@ -418,7 +421,7 @@ TEST_F(Scenes, AThreadIsResumedOnlyForClaudeInTheActiveSceneWithItsTranscriptOnD
 
 TEST_F(Scenes, ReattachmentCountsEverySessionToReopenAndWritesNothingWhenAllAreShown)
 {
-    poser({scene("A", {}, {"harlune-claude"}), scene("B", {}, {"pas-un-nom", "harlune-inconnu"})}, "A");
+    poser({sceneOp("A", {}, {"harlune-claude"}), sceneOp("B", {}, {"pas-un-nom", "harlune-inconnu"})}, "A");
     app().hotes().marquerTmux(QStringLiteral("local:harlune-claude"));
     rebrancherSceneLocale(app(), "A", {}, {});
     EXPECT_TRUE(lignesHistorique().isEmpty());
@@ -434,7 +437,7 @@ TEST_F(Scenes, ReattachmentCountsEverySessionToReopenAndWritesNothingWhenAllAreS
 // and the scene keeps its session names for when tmux is installed.
 TEST_F(Scenes, WithoutTmuxTheReattachmentSaysSoAndTheSceneKeepsItsSessionNames)
 {
-    poser({scene("B", {}, {"pas-un-nom", "harlune-inconnu"})}, "B");
+    poser({sceneOp("B", {}, {"pas-un-nom", "harlune-inconnu"})}, "B");
     rebrancherSceneLocale(app(), "B", {}, {}, false);
     const QString texte = Lf(QStringLiteral("tmux introuvable : %lld session(s) de la scène repartent sans tmux — "
                                             "installez tmux pour les retrouver."),
@@ -478,7 +481,7 @@ TEST_F(Scenes, ACardBroughtUpIsCentredOnlyWhenItIsNotWhollyInTheComfortableArea)
 
 TEST_F(Scenes, ShowingTheGalleryCapturesTheSceneHidingItDoesNot)
 {
-    poser({scene("A")}, "A");
+    poser({sceneOp("A")}, "A");
     app().choregraphe().setEpingles({"note.a"});
     basculerGalerieScenes(app());
     EXPECT_TRUE(geo().galerieVisible());

@@ -56,7 +56,8 @@ TEST(RebranchementLocal, ReadsThePaneListingFirstPaneFirst)
     EXPECT_TRUE(RebranchementLocal::cwdParTmux(QString()).isEmpty());
 }
 
-SceneWorkspace scene(const QString &id, std::optional<QString> dossier, Noms tmux, std::optional<QString> hote = {})
+SceneWorkspace sceneLocale(const QString &id, std::optional<QString> dossier, Noms tmux,
+                           std::optional<QString> hote = {})
 {
     SceneWorkspace s;
     s.id = id;
@@ -78,15 +79,26 @@ TEST(RebranchementLocal, ASessionSeveralScenesClaimStaysWithTheFirstSceneHolding
     const QString t = QStringLiteral("harlune-claude");
     const Cas cas[] = {
         {"first containing folder owns",
-         {scene("A", "/a", {t}), scene("B", "/a/b", {t})}, {{t, "/a/b/c"}}, {{t}, {}}},
+         {sceneLocale("A", "/a", {t}), sceneLocale("B", "/a/b", {t})},
+         {{t, "/a/b/c"}},
+         {{t}, {}}},
         {"only the exact folder qualifies",
-         {scene("A", "/ab", {t}), scene("B", "/a/b/", {t, t})}, {{t, "/a/b"}}, {{}, {t, t}}},
+         {sceneLocale("A", "/ab", {t}), sceneLocale("B", "/a/b/", {t, t})},
+         {{t, "/a/b"}},
+         {{}, {t, t}}},
         {"a remote scene never owns but loses",
-         {scene("R", "/a", {t}, "nas"), scene("L", "/a", {t})}, {{t, "/a"}}, {{}, {t}}},
+         {sceneLocale("R", "/a", {t}, "nas"), sceneLocale("L", "/a", {t})},
+         {{t, "/a"}},
+         {{}, {t}}},
         {"no owner leaves the name",
-         {scene("A", "/x", {t}), scene("B", std::nullopt, {t})}, {{t, "/a"}}, {{t}, {t}}},
-        {"no folder map changes nothing", {scene("A", "/a", {t}), scene("B", "/a", {t})}, {}, {{t}, {t}}},
-        {"a name one scene holds is left", {scene("A", "/z", {t})}, {{t, "/a"}}, {{t}}},
+         {sceneLocale("A", "/x", {t}), sceneLocale("B", std::nullopt, {t})},
+         {{t, "/a"}},
+         {{t}, {t}}},
+        {"no folder map changes nothing",
+         {sceneLocale("A", "/a", {t}), sceneLocale("B", "/a", {t})},
+         {},
+         {{t}, {t}}},
+        {"a name one scene holds is left", {sceneLocale("A", "/z", {t})}, {{t, "/a"}}, {{t}}},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.quoi);

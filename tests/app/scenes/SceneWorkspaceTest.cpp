@@ -53,8 +53,8 @@ TEST(SceneWorkspace, TheMainSceneIsLocalAndEmpty)
 
 namespace {
 
-SceneWorkspace scene(QString nom, std::optional<QString> hote = std::nullopt,
-                     std::optional<QString> dossier = std::nullopt)
+SceneWorkspace sceneEspace(QString nom, std::optional<QString> hote = std::nullopt,
+                           std::optional<QString> dossier = std::nullopt)
 {
     return {.id = nom, .nom = nom, .dossier = std::move(dossier), .hote = std::move(hote)};
 }
@@ -64,9 +64,9 @@ TEST(SceneWorkspace, NewNamesCountOnAndSkipTakenNames)
     wxtest::EnFrancais fr;
     EXPECT_EQ(SceneWorkspace::nomNeuf({}), "Scène 1");
     // Starts at 3 (two scenes plus one), finds 3 taken and moves on.
-    EXPECT_EQ(SceneWorkspace::nomNeuf({SceneWorkspace::principale(), scene("Scène 3")}), "Scène 4");
+    EXPECT_EQ(SceneWorkspace::nomNeuf({SceneWorkspace::principale(), sceneEspace("Scène 3")}), "Scène 4");
     // Plain text equality, not the folded name.
-    EXPECT_EQ(SceneWorkspace::nomNeuf({scene("scène 2")}), "Scène 2");
+    EXPECT_EQ(SceneWorkspace::nomNeuf({sceneEspace("scène 2")}), "Scène 2");
 }
 
 TEST(SceneWorkspace, FoldersAreNormalisedAndNamed)
@@ -102,9 +102,9 @@ TEST(SceneWorkspace, FoldersAreNormalisedAndNamed)
 TEST(SceneWorkspace, FindsScenesByFolderAndByName)
 {
     const QList<SceneWorkspace> scenes{
-        scene("Distante", "nas", "/srv/api"),
-        scene("Locale", std::nullopt, "/srv/api/"),
-        scene("été"),
+        sceneEspace("Distante", "nas", "/srv/api"),
+        sceneEspace("Locale", std::nullopt, "/srv/api/"),
+        sceneEspace("été"),
     };
     EXPECT_EQ(SceneWorkspace::indexDuDossier(scenes, "/srv/api"), 1);
     EXPECT_EQ(SceneWorkspace::indexDuDossier({scenes[0]}, "/srv/api"), std::nullopt) << "remote never";
@@ -115,8 +115,8 @@ TEST(SceneWorkspace, FindsScenesByFolderAndByName)
     EXPECT_EQ(SceneWorkspace::indexDuNom(scenes, "nas"), 0);
     EXPECT_EQ(SceneWorkspace::indexDuNom(scenes, "api"), 0) << "by folder name, remote or not";
     // Name before host, host before folder, whatever the list order.
-    const QList<SceneWorkspace> rivales{scene("x", std::nullopt, "/home/prod"), scene("y", "prod"),
-                                        scene("prod")};
+    const QList<SceneWorkspace> rivales{sceneEspace("x", std::nullopt, "/home/prod"),
+                                        sceneEspace("y", "prod"), sceneEspace("prod")};
     EXPECT_EQ(SceneWorkspace::indexDuNom(rivales, "Prod"), 2);
     EXPECT_EQ(SceneWorkspace::indexDuNom(rivales.mid(0, 2), "Prod"), 1);
     EXPECT_EQ(SceneWorkspace::indexDuNom(rivales.mid(0, 1), "Prod"), 0);
@@ -125,9 +125,10 @@ TEST(SceneWorkspace, FindsScenesByFolderAndByName)
     const QList<SceneWorkspace> avecPrincipale{scenes[2], SceneWorkspace::principale()};
     for (const char *dit : {"principale", " PRINCIPALE ", "Principale"})
         EXPECT_EQ(SceneWorkspace::indexDuNom(avecPrincipale, dit), 1) << dit;
-    EXPECT_EQ(SceneWorkspace::indexDuNom({SceneWorkspace::principale(), scene("x", std::nullopt, "/w/principale")},
-                                         "principale"),
-              1);
+    EXPECT_EQ(
+        SceneWorkspace::indexDuNom(
+            {SceneWorkspace::principale(), sceneEspace("x", std::nullopt, "/w/principale")}, "principale"),
+        1);
     EXPECT_EQ(SceneWorkspace::indexDuNom(avecPrincipale, "princip"), std::nullopt);
 }
 
@@ -170,7 +171,7 @@ TEST(SceneWorkspace, ReadingIsTolerantKeyByKey)
 
 TEST(SceneWorkspace, WritesEveryKeyButAnAbsentFolderHostOrVisit)
 {
-    SceneWorkspace s = scene("Docs");
+    SceneWorkspace s = sceneEspace("Docs");
     s.positions.insert("term.1", {1.5, -2});
     s.plan = PlanFenetres::PreviewAgents;
     const QJsonObject o = s.versJson();

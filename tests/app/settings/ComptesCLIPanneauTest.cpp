@@ -32,10 +32,7 @@ using wxtest::ServeurOpenAIFactice;
 
 namespace {
 
-QString u8(const char *s)
-{
-    return QString::fromUtf8(s);
-}
+using wxtest::u8;
 
 void ecrire(const QString &chemin, const QByteArray &contenu)
 {

@@ -32,7 +32,7 @@ using wxtest::ServeurOpenAIFactice;
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 int droits(const QString &chemin)
 {

@@ -9,6 +9,7 @@
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
+#include "support/TestSupport.h"
 
 #include <QQuickWindow>
 
@@ -18,7 +19,7 @@ namespace {
 
 using Raccourcis::Piece;
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 // The three voice keys as the voice page stores them; an absent value removes the key.
 class ClesVoix {

@@ -22,14 +22,18 @@
 namespace {
 
 // What the page keeps in the user defaults, each under its own key.
-const char *const cles[] = {"wx.compagnon", "barre.outilsDansLaConsole", "harlune.rangerOuverture.v1",
-                            "harlune.rangerFermeture.v1", "palier.actif", "themeNomme"};
+const char *const clesApparence[] = {"wx.compagnon",
+                                     "barre.outilsDansLaConsole",
+                                     "harlune.rangerOuverture.v1",
+                                     "harlune.rangerFermeture.v1",
+                                     "palier.actif",
+                                     "themeNomme"};
 
 class PageApparence : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char *cle : cles)
+        for (const char *cle : clesApparence)
             UserDefaults::ouvrir()->remove(QLatin1String(cle));
     }
     void TearDown() override { SetUp(); }
@@ -73,7 +77,7 @@ TEST_F(PageApparence, ShownWithNothingStoredItWritesNothingAndTheCanvasPanelTake
     EXPECT_TRUE(dessin->property("rangerALOuverture").toBool());
     EXPECT_TRUE(dessin->property("rangerALaFermeture").toBool());
     EXPECT_TRUE(dessin->property("zoomSemantique").toBool());
-    for (const char *cle : cles)
+    for (const char *cle : clesApparence)
         EXPECT_FALSE(UserDefaults::ouvrir()->contains(QLatin1String(cle))) << cle;
     // No theme chosen: straight to the grids, no card outlined.
     EXPECT_FALSE(trouver(QStringLiteral("carteAffiche"))->isVisible());

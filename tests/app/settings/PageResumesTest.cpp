@@ -6,7 +6,7 @@
 
 namespace {
 
-using ReglageResumes::Cadence;
+using CadenceResumes = ReglageResumes::Cadence;
 
 class PageResumes : public wxtest::PageReglagesEnTest {
 protected:
@@ -34,13 +34,13 @@ TEST_F(PageResumes, ReadsWhatIsStoredAndRewritesNothing)
     const struct {
         QVariant actifs, cadence;
         bool lusActifs;
-        std::optional<Cadence> lue;
+        std::optional<CadenceResumes> lue;
         const char *montree;
     } cas[] = {
         {{}, {}, true, std::nullopt, "normale"},
-        {false, QStringLiteral("eco"), false, Cadence::eco, "eco"},
-        {true, QStringLiteral("vive"), true, Cadence::vive, "vive"},
-        {QStringLiteral("false"), QStringLiteral("normale"), true, Cadence::normale, "normale"},
+        {false, QStringLiteral("eco"), false, CadenceResumes::eco, "eco"},
+        {true, QStringLiteral("vive"), true, CadenceResumes::vive, "vive"},
+        {QStringLiteral("false"), QStringLiteral("normale"), true, CadenceResumes::normale, "normale"},
         {0, QStringLiteral("rapide"), true, std::nullopt, "normale"},
         {{}, QStringLiteral("Vive"), true, std::nullopt, "normale"},
         {{}, 2, true, std::nullopt, "normale"},
@@ -72,7 +72,7 @@ TEST_F(PageResumes, ChoosingACadenceStoresItsRawValueAndTitlingOffKeepsIt)
         return;
     wxtest::cliquer(fenetre, choix("vive"));
     EXPECT_EQ(stocke(ReglageResumes::cleCadence), QVariant(QStringLiteral("vive")));
-    EXPECT_EQ(ReglageResumes::cadence(), Cadence::vive);
+    EXPECT_EQ(ReglageResumes::cadence(), CadenceResumes::vive);
     EXPECT_EQ(cochee(), QStringLiteral("vive"));
 
     // Off: the choices stay shown but do not move, and the stored cadence is kept.

@@ -10,6 +10,7 @@
 #include "shell/BusWx.h"
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
+#include "support/TestSupport.h"
 
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -19,7 +20,7 @@
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 // The posts of one notification name since the spy was made.
 int postes(const QSignalSpy &spy, const char *nom)

@@ -14,6 +14,7 @@
 #include "state/HudStore.h"
 #include "support/Attente.h"
 #include "support/EnFrancais.h"
+#include "support/TestSupport.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -26,7 +27,7 @@ using S = SectionReglages;
 using U = SousSectionReglages;
 namespace SR = SectionsReglages;
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+using wxtest::u8;
 
 TEST(SectionReglagesResoudre, AFreeTextNamesTheSectionItContains)
 {

@@ -4,13 +4,13 @@
 
 namespace {
 
-const QDateTime t0 = QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC);
+const QDateTime debutLivraison = QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC);
 
 JobLivraison job(const QString &id, const QString &session, int minute,
                  EtatLivraison etat = EtatsLivraison::EnFile{})
 {
     JobLivraison j = JobLivraison::nouveau(session, QStringLiteral("texte"), NaturesLivraison::Collage{true},
-                                           t0.addSecs(minute * 60));
+                                           debutLivraison.addSecs(minute * 60));
     j.id = id;
     j.etat = etat;
     return j;
@@ -40,16 +40,16 @@ TEST(LivreurCalcul, SessionsAreOrderedByTheirOldestPendingJob)
 TEST(LivreurCalcul, FinishedJobsGoAfterTheirRetention)
 {
     JobLivraison recent = job("recent", "x", 0, EtatsLivraison::Livree{});
-    recent.finiA = t0.addSecs(-119);
+    recent.finiA = debutLivraison.addSecs(-119);
     JobLivraison vieux = job("vieux", "x", 0, EtatsLivraison::Livree{});
-    vieux.finiA = t0.addSecs(-120);
+    vieux.finiA = debutLivraison.addSecs(-120);
     JobLivraison sansFin = job("sansFin", "x", -3, EtatsLivraison::Parquee{QStringLiteral("r")});
     JobLivraison futur = job("futur", "x", 0, EtatsLivraison::Abandonnee{QStringLiteral("r")});
-    futur.finiA = t0.addSecs(30);
+    futur.finiA = debutLivraison.addSecs(30);
     const JobLivraison ancienEnCours = job("ancien", "x", -600);
     QStringList restes;
     for (const JobLivraison &j :
-         LivreurCalcul::ranger({recent, vieux, sansFin, futur, ancienEnCours}, t0, 120))
+         LivreurCalcul::ranger({recent, vieux, sansFin, futur, ancienEnCours}, debutLivraison, 120))
         restes.push_back(j.id);
     EXPECT_EQ(restes, (QStringList{"recent", "futur", "ancien"}));
 }

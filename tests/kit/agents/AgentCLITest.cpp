@@ -10,10 +10,7 @@
 
 namespace {
 
-QString u8(const char *texte)
-{
-    return QString::fromUtf8(texte);
-}
+using wxtest::u8;
 
 // An executable (or not) file at `chemin`, folders created on the way.
 void poserFichier(const QString &chemin, bool executable)

@@ -1,14 +1,12 @@
 #include "kit/agents/NommageTerminal.h"
 #include "kit/agents/AgentCLI.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString u8(const char *texte)
-{
-    return QString::fromUtf8(texte);
-}
+using wxtest::u8;
 
 QStringList noms(std::initializer_list<const char *> liste)
 {

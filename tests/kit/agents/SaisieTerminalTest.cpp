@@ -11,10 +11,7 @@
 
 namespace {
 
-QString u8(const char *texte)
-{
-    return QString::fromUtf8(texte);
-}
+using wxtest::u8;
 
 } // namespace
 

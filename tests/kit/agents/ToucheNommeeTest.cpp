@@ -1,13 +1,11 @@
 #include "kit/agents/ToucheNommee.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString u8(const char *texte)
-{
-    return QString::fromUtf8(texte);
-}
+using wxtest::u8;
 
 } // namespace
 

@@ -28,7 +28,7 @@ QStringList liste(std::initializer_list<const char *> mots)
     return l;
 }
 
-QJsonObject objet(const QByteArray &json)
+QJsonObject objetJson(const QByteArray &json)
 {
     return QJsonDocument::fromJson(json).object();
 }
@@ -311,7 +311,7 @@ TEST(Harlunectl, UnknownVerbsAndOptionsAreTheDoorsToRefuse)
         EXPECT_EQ(sortie.code, c.code) << quoi.toStdString() << ": " << sortie.err.toStdString();
         EXPECT_TRUE(sortie.err.isEmpty()) << quoi.toStdString() << ": " << sortie.err.toStdString();
         ASSERT_EQ(banc.porte.requetes().size(), 1) << quoi.toStdString();
-        EXPECT_EQ(objet(banc.porte.requetes().front().corps), objet(c.corps)) << quoi.toStdString();
+        EXPECT_EQ(objetJson(banc.porte.requetes().front().corps), objetJson(c.corps)) << quoi.toStdString();
         EXPECT_EQ(QString::fromUtf8(sortie.out).trimmed(),
                   c.code == 1 ? QStringLiteral("Verbe inconnu : nope") : QStringLiteral("Fait."));
     }
@@ -394,7 +394,8 @@ TEST(Harlunectl, BuildsTheRequestOfEachVerb)
         EXPECT_EQ(sortie.code, 0) << quoi << sortie.err.toStdString();
         ASSERT_EQ(banc.porte.requetes().size(), 1) << quoi;
         const auto &requete = banc.porte.requetes().front();
-        EXPECT_EQ(objet(requete.corps), objet(c.corps)) << quoi << " → " << requete.corps.toStdString();
+        EXPECT_EQ(objetJson(requete.corps), objetJson(c.corps))
+            << quoi << " → " << requete.corps.toStdString();
         EXPECT_EQ(requete.methode, "POST");
         EXPECT_EQ(requete.chemin, "/action");
         EXPECT_EQ(requete.entetes.value("authorization"), "Bearer jeton-secret");
@@ -557,9 +558,10 @@ TEST(Harlunectl, McpConfigIsReadyToPasteIntoAnotherTool)
     EXPECT_EQ(sortie.code, 0);
     EXPECT_TRUE(sortie.out.contains("\"/opt/h/harlune-mcp\"")) << "slashes stay plain";
     EXPECT_TRUE(sortie.out.contains("\n    ")) << "pretty-printed";
-    const QJsonObject attendu = objet(R"({"mcpServers":{"harlune":{"command":"/opt/h/harlune-mcp","args":[],
+    const QJsonObject attendu =
+        objetJson(R"({"mcpServers":{"harlune":{"command":"/opt/h/harlune-mcp","args":[],
         "env":{"HARLUNE_CONTROL_URL":"http://127.0.0.1:4242","HARLUNE_CONTROL_TOKEN":"le-jeton"}}}})");
-    EXPECT_EQ(objet(sortie.out), attendu);
+    EXPECT_EQ(objetJson(sortie.out), attendu);
 }
 
 namespace {
@@ -603,7 +605,7 @@ TEST(Harlunectl, OuvrirShowsPagesInTheCockpit)
     EXPECT_EQ(sortie.code, 0);
     EXPECT_EQ(sortie.out, "Page ouverte.\n");
     ASSERT_EQ(banc.porte.requetes().size(), 1);
-    EXPECT_EQ(objet(banc.porte.requetes()[0].corps),
+    EXPECT_EQ(objetJson(banc.porte.requetes()[0].corps),
               (QJsonObject{{QStringLiteral("action"), QStringLiteral("ouvrir_web")},
                            {QStringLiteral("cible"), banc.travail + QStringLiteral("/rapport.html")}}));
 
@@ -611,7 +613,7 @@ TEST(Harlunectl, OuvrirShowsPagesInTheCockpit)
     sortie = banc.ouvrir(liste({"https://debian.org"}));
     EXPECT_EQ(sortie.code, 0);
     EXPECT_EQ(sortie.out, "");
-    EXPECT_EQ(objet(banc.porte.requetes()[1].corps).value(QStringLiteral("cible")),
+    EXPECT_EQ(objetJson(banc.porte.requetes()[1].corps).value(QStringLiteral("cible")),
               QStringLiteral("https://debian.org"));
 }
 

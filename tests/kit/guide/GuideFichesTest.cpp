@@ -10,7 +10,7 @@
 
 namespace {
 
-QStringList ids(const QList<FicheGuide> &fiches)
+QStringList idsFiches(const QList<FicheGuide> &fiches)
 {
     QStringList l;
     for (const auto &f : fiches)
@@ -165,10 +165,11 @@ TEST(GuideFiches, IdsAreUniqueAndCarryTheirKindsPrefix)
 TEST(GuideFiches, TheCatalogueOrdersWalkthroughsConceptsCommandsThenTroubleshooting)
 {
     const QList<FicheGuide> toutes = GuideCatalogue::fiches();
-    const QStringList attendus = ids(GuideParcours::fiches()) + ids(GuideConcepts::fiches()) +
-                                 ids(GuideCatalogue::commandesGenerees(CommandeControle::outilsPorte())) +
-                                 ids(GuideDepannage::fiches());
-    EXPECT_EQ(ids(toutes), attendus);
+    const QStringList attendus =
+        idsFiches(GuideParcours::fiches()) + idsFiches(GuideConcepts::fiches()) +
+        idsFiches(GuideCatalogue::commandesGenerees(CommandeControle::outilsPorte())) +
+        idsFiches(GuideDepannage::fiches());
+    EXPECT_EQ(idsFiches(toutes), attendus);
 
     const auto trouvees = GuideCatalogue::chercher(QStringLiteral("scènes"), toutes);
     ASSERT_FALSE(trouvees.isEmpty());

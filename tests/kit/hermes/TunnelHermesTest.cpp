@@ -6,7 +6,7 @@ namespace {
 
 using namespace ReveilGateway;
 
-HoteSSH hote(QStringList options = {})
+HoteSSH hoteAvecOptions(QStringList options = {})
 {
     return HoteSSH{"banc", "u@machine", options, HoteSSH::Origine::fichier};
 }
@@ -55,19 +55,21 @@ TEST(TunnelHermes, ArgumentListsPutTheHostOptionsBeforeTheDestination)
                             "-o", "ServerAliveCountMax=3",
                             "-o", "ExitOnForwardFailure=yes",
                             "-L", "127.0.0.1:48650:127.0.0.1:9000"};
-    EXPECT_EQ(*TunnelSSH::arguments(hote({"-p", "2222"}), r), QStringList(fixes) << "-p" << "2222" << "u@machine");
-    EXPECT_EQ(*TunnelSSH::arguments(hote(), r), QStringList(fixes) << "u@machine");
+    EXPECT_EQ(*TunnelSSH::arguments(hoteAvecOptions({"-p", "2222"}), r), QStringList(fixes) << "-p"
+                                                                                            << "2222"
+                                                                                            << "u@machine");
+    EXPECT_EQ(*TunnelSSH::arguments(hoteAvecOptions(), r), QStringList(fixes) << "u@machine");
 
-    EXPECT_EQ(*TunnelSSH::argumentsSurLeMaitre(hote({"-4"}), "/s", "cmd"),
+    EXPECT_EQ(*TunnelSSH::argumentsSurLeMaitre(hoteAvecOptions({"-4"}), "/s", "cmd"),
               (QStringList{"-S", "/s", "-o", "BatchMode=yes", "-4", "u@machine", "--", "cmd"}));
-    EXPECT_EQ(*TunnelSSH::argumentsSortieDuMaitre(hote(), "/s"),
+    EXPECT_EQ(*TunnelSSH::argumentsSortieDuMaitre(hoteAvecOptions(), "/s"),
               (QStringList{"-S", "/s", "-O", "exit", "-o", "BatchMode=yes", "u@machine"}));
-    EXPECT_EQ(*TunnelSSH::argumentsHorsMaitre(hote(), "cmd", 7),
+    EXPECT_EQ(*TunnelSSH::argumentsHorsMaitre(hoteAvecOptions(), "cmd", 7),
               (QStringList{"-o", "BatchMode=yes", "-o", "ConnectTimeout=7", "-o",
                            "StrictHostKeyChecking=accept-new", "u@machine", "--", "cmd"}));
 
     // A destination ssh would take for an option never reaches it.
-    HoteSSH piege = hote();
+    HoteSSH piege = hoteAvecOptions();
     piege.destination = "-oProxyCommand=id";
     EXPECT_FALSE(TunnelSSH::arguments(piege, r).has_value());
     EXPECT_FALSE(TunnelSSH::argumentsHorsMaitre(piege, "cmd", 10).has_value());

@@ -22,7 +22,7 @@ using Origine = HoteSSH::Origine;
 
 namespace {
 
-QString lire(const QString &chemin)
+QString lireTexte(const QString &chemin)
 {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -93,7 +93,7 @@ TEST(HotesSSH, SshConfigTextGivesItsConcreteAliasesAsDestinations)
         hote("evil", "evil"),
         hote("last", "last"),
     };
-    EXPECT_EQ(HotesSSH::parserSSHConfig(lire(wxtest::fixture("ssh/config"))), attendus);
+    EXPECT_EQ(HotesSSH::parserSSHConfig(lireTexte(wxtest::fixture("ssh/config"))), attendus);
 }
 
 namespace {
