@@ -40,6 +40,16 @@ void nourrir(ReconnaisseurSysteme &r, const std::vector<qint16> &pcm)
     }
 }
 
+// Half a second of silence heard with these names as hints, to its end: whether it ended.
+bool ecouterUnSilence(ReconnaisseurPocketsphinx &r, const QStringList &indices, Ecoute &e)
+{
+    r.demarrer(indices, e.rappels());
+    nourrir(r, std::vector<qint16>(8000, 0));
+    std::optional<QString> toutLeTexte;
+    r.finirPuis([&](const QString &t) { toutLeTexte = t; });
+    return wxtest::attendre([&] { return toutLeTexte.has_value(); }, 60000);
+}
+
 } // namespace
 
 TEST(ReconnaisseurPocketsphinx, OnlyEnglishHasASystemRecogniser)
@@ -274,11 +284,7 @@ TEST(ReconnaisseurPocketsphinx, TheSameNamesInAnotherOrderAreNotBuiltAgain)
     r.preparer(indices);
     ASSERT_EQ(deuxieme->get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
     Ecoute e;
-    r.demarrer(indices, e.rappels());
-    nourrir(r, std::vector<qint16>(8000, 0));
-    std::optional<QString> toutLeTexte;
-    r.finirPuis([&](const QString &t) { toutLeTexte = t; });
-    ASSERT_TRUE(wxtest::attendre([&] { return toutLeTexte.has_value(); }, 60000));
+    ASSERT_TRUE(ecouterUnSilence(r, indices, e));
     EXPECT_EQ(*constructions, 2);
 }
 
@@ -306,11 +312,7 @@ TEST(ReconnaisseurPocketsphinx, WordsGivenWhileTheModelsLoadAreBuiltOnce)
     ASSERT_TRUE(r.attendreChargement());
 
     Ecoute e;
-    r.demarrer(indices, e.rappels());
-    nourrir(r, std::vector<qint16>(8000, 0));
-    std::optional<QString> toutLeTexte;
-    r.finirPuis([&](const QString &t) { toutLeTexte = t; });
-    ASSERT_TRUE(wxtest::attendre([&] { return toutLeTexte.has_value(); }, 60000));
+    ASSERT_TRUE(ecouterUnSilence(r, indices, e));
     std::lock_guard l(*verrou);
     ASSERT_EQ(demandes->size(), 1) << "built again";
     EXPECT_TRUE(demandes->first().contains(QStringLiteral("merlinette")))
