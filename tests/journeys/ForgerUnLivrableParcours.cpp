@@ -166,17 +166,21 @@ protected:
         return centre;
     }
     // The pill, once it shows at the same place on two photos in a row.
-    std::optional<QPoint> vasYARepos(const QString &quoi)
+    // What `trouver` finds on the screen once two looks in a row find it at the same place: a
+    // card that has just changed moves its rows for a moment.
+    template <typename Trouver>
+    auto aRepos(Trouver trouver, const QString &quoi) -> decltype(trouver(QImage()))
     {
-        std::optional<QPoint> avant, pilule;
+        decltype(trouver(QImage())) avant, place;
         attendreQue(
             [&] {
-                avant = std::exchange(pilule, vasY(photo(QStringLiteral("ForgerUnLivrable-attente"))));
-                return pilule && avant == pilule;
+                avant = std::exchange(place, trouver(photo(QStringLiteral("ForgerUnLivrable-attente"))));
+                return place && avant == place;
             },
             quoi);
-        return pilule;
+        return place;
     }
+    std::optional<QPoint> vasYARepos(const QString &quoi) { return aRepos(vasY, quoi); }
     // Types a request for the coder; true once its card waits, at rest, for the green light.
     bool nouvelleMission(const QString &demande)
     {
@@ -238,7 +242,7 @@ TEST_F(ForgerUnLivrable, TheGreenLitMissionIsDeliveredAndVerified)
 TEST_F(ForgerUnLivrable, TheLinearPillFilesTheTableFromTheAskedTemplateWithTheFileAttached)
 {
     etape(QStringLiteral("the Linear pill clicked beside Ouvrir"));
-    const auto pilule = ouvrir(photo(QStringLiteral("ForgerUnLivrable-attente")));
+    const auto pilule = aRepos(ouvrir, QStringLiteral("the Ouvrir pill at rest"));
     ASSERT_TRUE(pilule);
     cliquer(pilule->right() + 52, pilule->center().y());
     ASSERT_TRUE(attendreQue(
