@@ -237,18 +237,15 @@ struct ReconnaisseurPocketsphinx::Travail {
     std::optional<Ordres> preparesPendantLeChargement()
     {
         std::lock_guard l(verrou);
-        const auto demarrage = std::find_if(ordres.cbegin(), ordres.cend(), [](const Ordre &o) {
-            return std::holds_alternative<Demarrer>(o);
-        });
-        const auto dernier = std::find_if(std::make_reverse_iterator(demarrage), ordres.crend(),
-                                          [](const Ordre &o) { return std::holds_alternative<Preparer>(o); });
-        if (dernier == ordres.crend())
+        const auto preparer = [](const Ordre &o) { return std::holds_alternative<Preparer>(o); };
+        const auto demarrage = std::find_if(
+            ordres.begin(), ordres.end(), [](const Ordre &o) { return std::holds_alternative<Demarrer>(o); });
+        const auto dernier = std::find_if(std::make_reverse_iterator(demarrage), ordres.rend(), preparer);
+        if (dernier == ordres.rend())
             return std::nullopt;
-        Ordres voulus = std::get<Preparer>(*dernier).ordres;
+        Ordres voulus = std::move(std::get<Preparer>(*dernier).ordres);
         const auto fin = dernier.base();
-        ordres.erase(std::remove_if(ordres.begin(), ordres.begin() + (fin - ordres.cbegin()),
-                                    [](const Ordre &o) { return std::holds_alternative<Preparer>(o); }),
-                     ordres.begin() + (fin - ordres.cbegin()));
+        ordres.erase(std::remove_if(ordres.begin(), fin, preparer), fin);
         return voulus;
     }
 
