@@ -21,11 +21,19 @@ struct BrainRouter::Partage {
     QMutex lock;
     SurEvenement onEvent;
     QSet<QString> notedOverrides;
+    // Set as the router goes: a call it sent may still answer after, and must then find
+    // nothing of it to touch.
+    bool parti = false;
 
     SurEvenement rappel()
     {
         QMutexLocker verrou(&lock);
         return onEvent;
+    }
+    bool estParti()
+    {
+        QMutexLocker verrou(&lock);
+        return parti;
     }
 };
 
@@ -46,7 +54,12 @@ BrainRouter::BrainRouter(QList<BrainPtr> brains, RateLimiter &limiter, Horloge &
         m_known.append(b->id());
 }
 
-BrainRouter::~BrainRouter() = default;
+BrainRouter::~BrainRouter()
+{
+    QMutexLocker verrou(&m_partage->lock);
+    m_partage->parti = true;
+    m_partage->onEvent = {};
+}
 
 const QList<BrainPtr> &BrainRouter::defaultBrains()
 {
@@ -247,6 +260,9 @@ void BrainRouter::noterLimite(const QString &id, const ErreurCerveau &erreur)
 QCoro::Task<std::expected<std::pair<QString, QString>, ErreurCerveau>> BrainRouter::cascade(Ordre ordre, Appel appel)
 {
     const QList<BrainPtr> &liste = ordre.brains;
+    // The brains are shared and outlive the router: an answer that comes once it has gone
+    // ends the walk there, before anything of the router is read.
+    const std::shared_ptr<Partage> partage = m_partage;
     // The next brain that may serve, from `depuis` on; -1 when none is left.
     const auto suivant = [&](qsizetype depuis) -> qsizetype {
         for (qsizetype j = depuis; j < liste.size(); ++j)
@@ -261,6 +277,8 @@ QCoro::Task<std::expected<std::pair<QString, QString>, ErreurCerveau>> BrainRout
         if (resultat)
             co_return std::pair{*resultat, brain->id()};
         ErreurCerveau erreur = resultat.error();
+        if (partage->estParti())
+            co_return std::unexpected(erreur);
         const BrainFailure echec = BrainFailure::classify(erreur);
         if (echec.transient) {
             dire(Lf(QStringLiteral("Cerveau %@ : %@ — nouvelle tentative dans 500 ms…"), brain->id(), echec.label));
@@ -269,6 +287,8 @@ QCoro::Task<std::expected<std::pair<QString, QString>, ErreurCerveau>> BrainRout
             if (encore)
                 co_return std::pair{*encore, brain->id()};
             erreur = encore.error();
+            if (partage->estParti())
+                co_return std::unexpected(erreur);
         }
         if (!gardee)
             gardee = erreur;

@@ -1,8 +1,10 @@
 #include "brains/BrainMeter.h"
 #include "brains/BrainRouter.h"
 #include "brains/PromptSlots.h"
+#include "brains/RateLimiter.h"
 
 #include "support/EnFrancais.h"
+#include "support/HorlogeSimulee.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
+
+#include <coroutine>
 
 namespace {
 
@@ -84,6 +88,56 @@ TEST(BrainRouterCatalogue, HoldsTheSevenBrainsInOrderWithTheirForgeModes)
     EXPECT_TRUE(noms[6] == QStringLiteral("IA incluse") || noms[6] == QStringLiteral("Included AI")) << noms[6].toStdString();
     using enum ForgeMode;
     EXPECT_EQ(modes, (QList<std::optional<ForgeMode>>{cliAgent, cliAgent, apiTools, apiTools, std::nullopt, std::nullopt, std::nullopt}));
+}
+
+// The brains are shared by every router, so a call may answer once the router that sent it has
+// gone (a state torn down while a request was out). The walk must stop there: no retry, no
+// relay, no sentence, nothing of the router read.
+TEST(BrainRouterCascade, AnAnswerAfterTheRouterHasGoneEndsTheWalkWithItsFailure)
+{
+    // Awaited through a copy (the task's promise takes its awaiters by value): the handle is kept outside.
+    struct Retenue {
+        std::shared_ptr<std::coroutine_handle<>> suite = std::make_shared<std::coroutine_handle<>>();
+        bool await_ready() const { return false; }
+        void await_suspend(std::coroutine_handle<> h) const { *suite = h; }
+        void await_resume() const {}
+    };
+    struct CerveauLent final : Brain {
+        Retenue retenue;
+        mutable int appels = 0;
+        QString id() const override { return QStringLiteral("lent"); }
+        QString displayName() const override { return id(); }
+        bool isAvailable() const override { return true; }
+        QCoro::Task<ResultatCerveau> complete(QString, double, BrainTask) const override
+        {
+            ++appels;
+            co_await retenue;
+            co_return std::unexpected(ErreurCerveau(BrainError::timedOut(QStringLiteral("lent"))));
+        }
+    };
+    const auto lent = std::make_shared<CerveauLent>();
+    const auto relais = std::make_shared<CerveauLent>();
+    RateLimiter limiteur;
+    wxtest::HorlogeSimulee horloge;
+    QStringList phrases;
+    auto routeur = std::make_unique<BrainRouter>(QList<BrainPtr>{lent, relais}, limiteur, horloge);
+    routeur->setOnEvent([&](const QString &p) { phrases << p; });
+
+    std::optional<BrainRouter::ResultatServi> resultat;
+    QObject contexte;
+    QCoro::connect(routeur->completeServed(QStringLiteral("bonjour"), 5, BrainTask::routing), &contexte,
+                   [&](BrainRouter::ResultatServi r) { resultat = std::move(r); });
+    ASSERT_EQ(lent->appels, 1);
+    routeur.reset();
+    ASSERT_TRUE(*lent->retenue.suite);
+    std::exchange(*lent->retenue.suite, {}).resume();
+
+    ASSERT_TRUE(resultat.has_value());
+    ASSERT_FALSE(*resultat);
+    EXPECT_EQ(resultat->error(), ErreurCerveau(BrainError::timedOut(QStringLiteral("lent"))));
+    EXPECT_EQ(lent->appels, 1) << "a passing failure is not tried again for a router that is gone";
+    EXPECT_EQ(relais->appels, 0);
+    EXPECT_TRUE(phrases.isEmpty()) << phrases.join(u'\n').toStdString();
 }
 
 TEST(PromptSlots, TruncatesNeutralisesAndAssembles)
