@@ -80,12 +80,15 @@
 #include "workshop/TraceGraphique.h"
 
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
 
 #include <cstdio>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcFond, "wx.fond")
 
 QVariantMap versVue(const PaliersCanvas::MesuresVignette &m)
 {
@@ -293,6 +296,11 @@ void OutilsCanvasQml::tracerFond(QSizeF bornes, QSizeF calque, QSizeF video, dou
         (FondsCanvas::ligneTraceFond(bornes, calque, rect, echelle, affiche) + u'\n').toUtf8().constData(),
         stderr);
     std::fflush(stderr);
+}
+
+void OutilsCanvasQml::signalerFond(const QString &message) const
+{
+    qCWarning(lcFond).noquote() << message;
 }
 
 namespace TypesQml {

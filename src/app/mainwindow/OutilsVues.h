@@ -57,6 +57,8 @@ public:
     // The video wallpaper's trace of one layout pass, on standard error while WX_TRACE_FOND is set.
     Q_INVOKABLE void tracerFond(QSizeF bornes, QSizeF calque, QSizeF video, double echelle,
                                 QSizeF affiche) const;
+    // The video wallpaper's player failing, and what the wallpaper does about it ("wx.fond").
+    Q_INVOKABLE void signalerFond(const QString &message) const;
 };
 
 class QQmlEngine;

@@ -468,6 +468,46 @@ TEST_F(FondBoutEnBout, TheVideoWallpaperSaysNothingUnasked)
     EXPECT_FALSE(lire(erreurs()).contains("[FOND]"));
 }
 
+// A file that cannot play is loaded again three times, once for each failure, then left: the
+// poster stays. GStreamer reports each failure of this file as two errors ("This appears to be
+// a text file", then "Internal data stream error."): each reload follows the first of them.
+TEST_F(FondBoutEnBout, AVideoThatCannotPlayIsLoadedAgainOnceForEachFailureThenLeft)
+{
+    const QString clip = racine.filePath(QStringLiteral("fond/clip.mov"));
+    QDir().mkpath(racine.filePath(QStringLiteral("fond")));
+    wxtest::ecrireFichier(clip, QByteArray(40000, 'x'));
+    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.jpg")),
+                            racine.filePath(QStringLiteral("fond/clip.jpg"))));
+    env.insert(QStringLiteral("QT_MEDIA_BACKEND"), QStringLiteral("gstreamer"));
+    demarrerAvecFond(clip);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const auto lignes = [&] {
+        QStringList l;
+        for (const QString &ligne : QString::fromUtf8(lire(erreurs())).split(u'\n'))
+            if (ligne.startsWith(QStringLiteral("wx.fond: ")))
+                l << ligne.mid(9);
+        return l;
+    };
+    ASSERT_TRUE(wxtest::attendre([&] { return lignes().size() >= 4; }, 20000))
+        << lignes().join(u'\n').toStdString();
+    // The poster is what shows: its flat orange, under the veil, away from the pointer.
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            const QImage i = ecran();
+            const QColor c = i.isNull() ? QColor() : i.pixelColor(i.width() / 4, i.height() / 3);
+            return c.red() > c.green() + 40 && c.green() > c.blue() + 20;
+        },
+        10000));
+    EXPECT_EQ(lignes().join(u'\n').toStdString(),
+              "lecteur en erreur (This appears to be a text file), fichier rechargé (1/3)\n"
+              "lecteur en erreur (This appears to be a text file), fichier rechargé (2/3)\n"
+              "lecteur en erreur (This appears to be a text file), fichier rechargé (3/3)\n"
+              "lecteur en erreur (This appears to be a text file) après trois rechargements : le fond reste "
+              "sur son affiche");
+    ASSERT_TRUE(arreter());
+}
+
 INSTANTIATE_TEST_SUITE_P(Lecteurs, VideoBoutEnBout,
                          ::testing::Values(Lecture{"gstreamer", true}, Lecture{"gstreamer", false},
                                            Lecture{"ffmpeg", true}, Lecture{"ffmpeg", false}));

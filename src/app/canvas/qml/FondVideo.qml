@@ -39,10 +39,18 @@ Item {
         // 300 ms for the GUI thread (a busy start, the software renderer drawing on that thread):
         // the player stops on a stream error and the wallpaper freezes. Load the file again, a
         // few times in a row at most, so that a file that cannot play is not retried forever.
-        onErrorOccurred: {
+        // One failure may come as several errors (GStreamer says the element's, then the
+        // stream's): it is one reload, or three failures would be spent in a load and a half.
+        onErrorOccurred: (erreur, texte) => {
+            if (relance.running || fond.reprises > 3)
+                return
             if (fond.reprises < 3) {
                 ++fond.reprises
+                OutilsCanvas.signalerFond("lecteur en erreur (" + texte + "), fichier rechargé (" + fond.reprises + "/3)")
                 relance.restart()
+            } else {
+                ++fond.reprises
+                OutilsCanvas.signalerFond("lecteur en erreur (" + texte + ") après trois rechargements : le fond reste sur son affiche")
             }
         }
         onPositionChanged: if (position > 0) fond.reprises = 0
