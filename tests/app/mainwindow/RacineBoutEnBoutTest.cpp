@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -247,6 +248,20 @@ protected:
         fermerAccueil();
     }
 
+    // The clip of the fixtures (or `contenu` in its place) and its poster, in a wallpapers' folder.
+    QString poserClip(const std::optional<QByteArray> &contenu = std::nullopt)
+    {
+        const QString clip = racine.filePath(QStringLiteral("fond/clip.mov"));
+        QDir().mkpath(racine.filePath(QStringLiteral("fond")));
+        if (contenu)
+            wxtest::ecrireFichier(clip, *contenu);
+        else
+            EXPECT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.mov")), clip));
+        EXPECT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.jpg")),
+                                racine.filePath(QStringLiteral("fond/clip.jpg"))));
+        return clip;
+    }
+
     // Escape, as the user closes the welcome. The door takes no photo while the welcome shows:
     // once it does, the welcome is gone.
     void fermerAccueil()
@@ -350,11 +365,7 @@ class VideoBoutEnBout : public FondBoutEnBout, public ::testing::WithParamInterf
 
 TEST_P(VideoBoutEnBout, TheVideoWallpaperMovesAndLoops)
 {
-    const QString clip = racine.filePath(QStringLiteral("fond/clip.mov"));
-    QDir().mkpath(racine.filePath(QStringLiteral("fond")));
-    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.mov")), clip));
-    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.jpg")),
-                            racine.filePath(QStringLiteral("fond/clip.jpg"))));
+    const QString clip = poserClip();
     env.insert(QStringLiteral("QT_MEDIA_BACKEND"), QString::fromLatin1(GetParam().media));
     if (!GetParam().logiciel)
         env.remove(QStringLiteral("QT_QUICK_BACKEND"));
@@ -412,11 +423,7 @@ TEST_P(VideoBoutEnBout, TheVideoWallpaperMovesAndLoops)
 // video lies, its scale and its poster's size; not asked, it says nothing.
 TEST_F(FondBoutEnBout, TheVideoWallpaperTracesItsLayoutWhenAsked)
 {
-    const QString clip = racine.filePath(QStringLiteral("fond/clip.mov"));
-    QDir().mkpath(racine.filePath(QStringLiteral("fond")));
-    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.mov")), clip));
-    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.jpg")),
-                            racine.filePath(QStringLiteral("fond/clip.jpg"))));
+    const QString clip = poserClip();
     env.insert(QStringLiteral("WX_TRACE_FOND"), QStringLiteral("1"));
     demarrerAvecFond(clip);
     if (IsSkipped() || HasFatalFailure())
@@ -454,9 +461,7 @@ TEST_F(FondBoutEnBout, TheVideoWallpaperTracesItsLayoutWhenAsked)
 // Without WX_TRACE_FOND the same wallpaper writes no trace.
 TEST_F(FondBoutEnBout, TheVideoWallpaperSaysNothingUnasked)
 {
-    const QString clip = racine.filePath(QStringLiteral("fond/clip.mov"));
-    QDir().mkpath(racine.filePath(QStringLiteral("fond")));
-    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.mov")), clip));
+    const QString clip = poserClip();
     env.remove(QStringLiteral("WX_TRACE_FOND"));
     demarrerAvecFond(clip);
     if (IsSkipped() || HasFatalFailure())
@@ -473,11 +478,7 @@ TEST_F(FondBoutEnBout, TheVideoWallpaperSaysNothingUnasked)
 // a text file", then "Internal data stream error."): each reload follows the first of them.
 TEST_F(FondBoutEnBout, AVideoThatCannotPlayIsLoadedAgainOnceForEachFailureThenLeft)
 {
-    const QString clip = racine.filePath(QStringLiteral("fond/clip.mov"));
-    QDir().mkpath(racine.filePath(QStringLiteral("fond")));
-    wxtest::ecrireFichier(clip, QByteArray(40000, 'x'));
-    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.jpg")),
-                            racine.filePath(QStringLiteral("fond/clip.jpg"))));
+    const QString clip = poserClip(QByteArray(40000, 'x'));
     env.insert(QStringLiteral("QT_MEDIA_BACKEND"), QStringLiteral("gstreamer"));
     demarrerAvecFond(clip);
     if (IsSkipped() || HasFatalFailure())
