@@ -129,11 +129,14 @@ QCoro::Task<ResultatTache> MissionBenchExecuteur::forger(TacheCrew tache)
     const ForgeOutils outils{.chantier = *chantier, .minimise = true, .maxLignesApercu = 20, .maxCarResultat = 4000};
     // Held for the whole loop: the owner may swap the member while a turn is awaited.
     const std::shared_ptr<ForgeProposeur> proposeurDuTour = proposeur;
+    const std::shared_ptr<bool> vivant = m_vivant;
     constexpr int tours = 4;
     ForgeContexteTour contexte{.mission = tache.titre, .resultats = {}, .tour = 0};
     for (int tour = 0; tour < tours; ++tour) {
         contexte.tour = tour;
         const ResultatTour reponse = co_await proposeurDuTour->prochainTour(contexte);
+        if (!*vivant)
+            co_return ResultatTache{Resultats::Echec{}};
         if (!reponse)
             co_return ResultatTache{Resultats::Echec{description(reponse.error())}};
         if (const auto *appels = std::get_if<ForgeTours::Appels>(&*reponse)) {

@@ -52,6 +52,7 @@ public:
 class MissionBenchExecuteur final : public ExecuteurTache {
 public:
     MissionBenchExecuteur(AppState &app, QString base) : app(app), base(std::move(base)) {}
+    ~MissionBenchExecuteur() override { *m_vivant = false; }
     QCoro::Task<ResultatTache> executer(TacheCrew tache, Mission mission) override;
 
     AppState &app;
@@ -65,6 +66,9 @@ public:
 
 private:
     QCoro::Task<ResultatTache> forger(TacheCrew tache);
+
+    // A turn may answer once the executor has gone with its runner.
+    std::shared_ptr<bool> m_vivant = std::make_shared<bool>(true);
 };
 
 // A night mission's executor: the verifier's note waits once for the user's approval, every

@@ -550,21 +550,26 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
         const auto *ligne = std::get_if<CargoIntent::Ligne>(&soute.cas);
         if (std::holds_alternative<CargoIntent::MontreFichier>(soute.cas)
             || std::holds_alternative<CargoIntent::ListeSoute>(soute.cas) || (ligne && !hasActionVerb(texte))) {
-            enqueue(AgentKind::Chercheur, QStringLiteral("→ Soute"), [this, soute, texte]() -> QCoro::Task<void> {
-                app.setStatus(AgentKind::Chercheur, AgentStatus::Working);
-                app.log(AgentKind::Chercheur, QStringLiteral("⟳"), L(QStringLiteral("Lecture de la soute…")));
-                std::optional<SouteCockpit::Reponse> reponse;
-                if (const auto *fichier = std::get_if<CargoIntent::MontreFichier>(&soute.cas))
-                    reponse = co_await app.soute().showClasseur(fichier->indice, texte);
-                else if (const auto *l = std::get_if<CargoIntent::Ligne>(&soute.cas))
-                    reponse = co_await app.soute().runLigne(l->query, texte);
-                else
-                    reponse = co_await app.soute().showSoute();
-                // The log ends on the answer, not on the reading that led to it.
-                if (reponse)
-                    app.log(AgentKind::Chercheur, reponse->glyphe, reponse->texte);
-                app.setStatus(AgentKind::Chercheur, AgentStatus::Done);
-            });
+            enqueue(AgentKind::Chercheur, QStringLiteral("→ Soute"),
+                    [this, vivant, soute, texte]() -> QCoro::Task<void> {
+                        app.setStatus(AgentKind::Chercheur, AgentStatus::Working);
+                        app.log(AgentKind::Chercheur, QStringLiteral("⟳"),
+                                L(QStringLiteral("Lecture de la soute…")));
+                        std::optional<SouteCockpit::Reponse> reponse;
+                        if (const auto *fichier = std::get_if<CargoIntent::MontreFichier>(&soute.cas))
+                            reponse = co_await app.soute().showClasseur(fichier->indice, texte);
+                        else if (const auto *l = std::get_if<CargoIntent::Ligne>(&soute.cas))
+                            reponse = co_await app.soute().runLigne(l->query, texte);
+                        else
+                            reponse = co_await app.soute().showSoute();
+                        // A state torn down during the reading ends it too.
+                        if (!*vivant)
+                            co_return;
+                        // The log ends on the answer, not on the reading that led to it.
+                        if (reponse)
+                            app.log(AgentKind::Chercheur, reponse->glyphe, reponse->texte);
+                        app.setStatus(AgentKind::Chercheur, AgentStatus::Done);
+                    });
             co_return;
         }
     }

@@ -548,6 +548,8 @@ QCoro::Task<void> AtelierStore::reussir(QUuid id, quint64 generation, CardSpec s
     std::optional<InstrumentSnapshot> snapshot;
     if (epinglee && (spec.hasLocalBindings() || spec.hasSouteBindings()))
         snapshot = co_await instrumentSnapshot();
+    if (!*vivant)
+        co_return;
     const SeriesSnapshot series = co_await seriesSnapshot();
     if (!*vivant)
         co_return;

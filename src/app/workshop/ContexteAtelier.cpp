@@ -84,7 +84,11 @@ ComposerContext AtelierStore::contexteSansMemoire() const
 QCoro::Task<ComposerContext> AtelierStore::composerContext()
 {
     ComposerContext c = contexteSansMemoire();
+    // The store may go while its memory is read: what comes back then reads nothing of it.
+    const auto vivant = m_vivant;
     const LectureMemoire m = co_await lireMemoire(app, 12, false);
+    if (!*vivant)
+        co_return c;
     const QDateTime maintenant = app.horloge().maintenant();
     QStringList lignes;
     for (const Memoire::ResolvedCase &cas : m.cas)
@@ -140,7 +144,10 @@ QCoro::Task<InstrumentSnapshot> AtelierStore::instrumentSnapshot()
 QCoro::Task<SeriesSnapshot> AtelierStore::seriesSnapshot()
 {
     SeriesSnapshot s;
+    const auto vivant = m_vivant;
     const LectureMemoire m = co_await lireMemoire(app, 0, true);
+    if (!*vivant)
+        co_return s;
     s.resolvedAt = m.dates;
     const MetricLogStore journal = m_metricLog;
     const QFuture<QHash<QString, QList<SeriesPoint>>> lecture = QtConcurrent::run([journal] { return journal.read(); });

@@ -135,6 +135,8 @@ QCoro::Task<void> AtelierStore::tickInstrumentMCP(QUuid id)
             contexte.insert(position, *valeur);
     }
     InstrumentSnapshot snapshot = co_await instrumentSnapshot();
+    if (!*vivant)
+        co_return;
     const SeriesSnapshot series = co_await seriesSnapshot();
     if (!*vivant)
         co_return;
@@ -189,6 +191,8 @@ QCoro::Task<void> AtelierStore::refreshInstrumentsLocal()
         co_return;
     const auto vivant = m_vivant;
     const InstrumentSnapshot snapshot = co_await instrumentSnapshot();
+    if (!*vivant)
+        co_return;
     const SeriesSnapshot series = co_await seriesSnapshot();
     if (!*vivant)
         co_return;

@@ -159,6 +159,8 @@ void AtelierStore::reevaluerRestaurees()
 {
     [](AtelierStore *moi, std::shared_ptr<bool> vivant) -> QCoro::Task<void> {
         const InstrumentSnapshot snapshot = co_await moi->instrumentSnapshot();
+        if (!*vivant)
+            co_return;
         const SeriesSnapshot series = co_await moi->seriesSnapshot();
         if (!*vivant)
             co_return;

@@ -94,6 +94,8 @@ QCoro::Task<void> AtelierStore::retoucher(QUuid id, QString request, QString car
         std::optional<InstrumentSnapshot> snapshot;
         if (epinglee && (nouvelle->hasLocalBindings() || nouvelle->hasSouteBindings()))
             snapshot = co_await instrumentSnapshot();
+        if (!*vivant)
+            co_return;
         const SeriesSnapshot series = co_await seriesSnapshot();
         if (!*vivant)
             co_return;

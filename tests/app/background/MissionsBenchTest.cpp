@@ -16,6 +16,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <coroutine>
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,6 +174,45 @@ TEST_F(MissionsBenchTest, AReportThatFailsItsCheckFailsTheTaskAndKeepsTheLastDel
         EXPECT_EQ(executer(e, codeur), ResultatTache(Resultats::Echec{c.raison}));
         EXPECT_EQ(e.livraison, bonne);
     }
+}
+
+// The executor goes with its runner (a test's state torn down) while a forge turn is out: the
+// turn that answers then writes nothing into it. Its place is scrubbed so that a write into it
+// faults instead of passing unseen.
+TEST_F(MissionsBenchTest, AForgeTurnThatAnswersOnceTheExecutorHasGoneWritesNothingIntoIt)
+{
+    // Awaited through a copy (the task's promise takes its awaiters by value): the handle is kept outside.
+    struct Retenue {
+        std::shared_ptr<std::coroutine_handle<>> suite = std::make_shared<std::coroutine_handle<>>();
+        bool await_ready() const { return false; }
+        void await_suspend(std::coroutine_handle<> h) const { *suite = h; }
+        void await_resume() const {}
+    };
+    // The canned turns, the announcing one held until the test lets it go.
+    struct ProposeurRetenu final : ForgeProposeur {
+        QCoro::Task<ResultatTour> prochainTour(ForgeContexteTour contexte) override
+        {
+            if (contexte.tour == 1)
+                co_await retenue;
+            QCoro::Task<ResultatTour> tour = canne.prochainTour(std::move(contexte));
+            ResultatTour r = co_await std::move(tour);
+            co_return r;
+        }
+        MissionBenchProposeur canne;
+        Retenue retenue;
+    };
+    AppState &app = construire();
+    const auto retenu = std::make_shared<ProposeurRetenu>();
+    alignas(MissionBenchExecuteur) std::byte place[sizeof(MissionBenchExecuteur)];
+    auto *e = new (place) MissionBenchExecuteur(app, dossier.filePath("forge"));
+    e->proposeur = retenu;
+    const TacheCrew codeur = tache("t1", AgentKind::Codeur);
+    QCoro::Task<ResultatTache> travail = e->executer(codeur, wxtest::missionDe("m1", {codeur}));
+    ASSERT_TRUE(wxtest::attendre([&] { return bool(*retenu->retenue.suite); }));
+    e->~MissionBenchExecuteur();
+    std::memset(place, 0xA5, sizeof place);
+    std::exchange(*retenu->retenue.suite, {}).resume();
+    EXPECT_TRUE(std::holds_alternative<Resultats::Echec>(QCoro::waitFor(std::move(travail))));
 }
 
 // The runner driven end to end: the coder's report is forged and checked, the verifier's note

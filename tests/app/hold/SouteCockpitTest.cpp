@@ -26,6 +26,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+#include <new>
+
 namespace {
 
 CargoFile nomme(const QString &nom, bool rompu = false)
@@ -241,6 +245,29 @@ TEST_F(SouteCockpitTest, TypedRequestsReachTheHold)
     ASSERT_TRUE(wxtest::attendre([&] { return etat->pulse().activeRequests() == 0; }, 15000));
     EXPECT_FALSE(std::any_of(etat->history().cbegin(), etat->history().cend(),
                              [](const HistoryEntry &e) { return e.text.startsWith("Commande 8"); }));
+}
+
+// A state torn down while the researcher reads the hold (a test's state going with its request
+// still out): the reading then ends with nothing of the pipeline left to write to. The state
+// lives in a place of the test's own, scrubbed once it has gone, so that a read of it faults
+// instead of passing on stale bytes.
+TEST_F(SouteCockpitTest, AReadingThatEndsOnceTheStateHasGoneWritesNothing)
+{
+    etat.reset();
+    alignas(AppState) std::byte place[sizeof(AppState)];
+    auto *app = new (place) AppState(AppState::Options{.dossierEtat = [d = etatDir.path()] { return d; }});
+    IndexRetenu index;
+    index.brancher(app->soute());
+    QCoro::waitFor(app->orchestrator().handle(QStringLiteral("montre la soute")));
+    ASSERT_EQ(index.attentes.size(), 1);
+    app->~AppState();
+    std::memset(place, 0xA5, sizeof place);
+    index.finir(0, {nomme("tard.csv")});
+    // Queued after the end of the reading: once it has run, the reading has come back.
+    bool servi = false;
+    QMetaObject::invokeMethod(
+        qApp, [&] { servi = true; }, Qt::QueuedConnection);
+    EXPECT_TRUE(wxtest::attendre([&] { return servi; }));
 }
 
 TEST_F(SouteCockpitTest, TheHoldCardShowsOnceAndItsAliasesGetFreeNames)

@@ -5,25 +5,31 @@
 
 #include "../state/EtatDeTest.h"
 
+#include "canvas/TaillesCartes.h"
 #include "cardspec/CardSpecJSON.h"
 #include "integrations/EnvFile.h"
+#include "mcp/CockpitMCP.h"
+#include "memory/Memoire.h"
+#include "orchestrator/Orchestrator.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "shell/PulseStore.h"
-#include "state/HudStore.h"
 #include "state/AppState.h"
+#include "state/HudStore.h"
 #include "support/Attente.h"
 #include "support/ServeurOpenAIFactice.h"
 #include "support/TestSupport.h"
 #include "workshop/OrdresAtelier.h"
-#include "canvas/TaillesCartes.h"
-#include "orchestrator/Orchestrator.h"
-#include "mcp/CockpitMCP.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QJsonArray>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -165,6 +171,39 @@ TEST(AtelierRegles, ARefreshPeriodIsAtLeastTwoMinutes)
         CardRecipe r;
         r.intervalSeconds = intervalle;
         EXPECT_EQ(AtelierStore::periode(r), periode) << intervalle;
+    }
+}
+
+// The store may go while the memory's workers read for it (a state torn down, a test's state
+// going): the reading that comes back then reads nothing of the store. Its place is scrubbed so
+// that any such read faults instead of passing on stale bytes.
+TEST(AtelierStoreParti, AMemoryReadingThatComesBackOnceTheStoreHasGoneReadsNothingOfIt)
+{
+    QTemporaryDir dossier;
+    AppState app(AppState::Options{.headless = true,
+                                   .dossierEtat = [d = dossier.path()] { return d; },
+                                   .memoire = *Memoire::ouvrir(QStringLiteral(":memory:"))});
+    // A live instrument, so that a local refresh reads the memory.
+    GenerativeCardModel vive = prete(QStringLiteral("vive"), true);
+    CardRecipe recette;
+    recette.hasLocalBindings = true;
+    vive.recipe = recette;
+    using Lecture = QCoro::Task<> (*)(AtelierStore &);
+    const std::pair<const char *, Lecture> cas[] = {
+        {"composerContext", [](AtelierStore &s) -> QCoro::Task<> { (void)co_await s.composerContext(); }},
+        {"seriesSnapshot", [](AtelierStore &s) -> QCoro::Task<> { (void)co_await s.seriesSnapshot(); }},
+        {"refreshInstrumentsLocal",
+         [](AtelierStore &s) -> QCoro::Task<> { co_await s.refreshInstrumentsLocal(); }},
+    };
+    for (const auto &[nom, lire] : cas) {
+        alignas(AtelierStore) std::byte place[sizeof(AtelierStore)];
+        auto *store = new (place) AtelierStore(app);
+        store->setGenerativeCards({vive});
+        QCoro::Task<> lecture = lire(*store);
+        store->~AtelierStore();
+        std::memset(place, 0xA5, sizeof place);
+        QCoro::waitFor(std::move(lecture));
+        SUCCEED() << nom;
     }
 }
 
