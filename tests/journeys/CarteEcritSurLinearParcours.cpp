@@ -10,7 +10,7 @@
 // the held-call card, which a click too soon leaves alone and Ctrl+Return held lets go.
 namespace {
 
-std::unique_ptr<wxtest::ServeurOpenAIFactice> s_cerveau;
+std::unique_ptr<wxtest::ServeurOpenAIFactice> s_cerveauCarte;
 
 const QString carteIssues = QStringLiteral(
     R"({"title":"Issues à suivre","subtitle":"Linear","blocks":[)"
@@ -22,22 +22,23 @@ class CarteLinear : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
-        s_cerveau = std::make_unique<wxtest::ServeurOpenAIFactice>();
-        s_cerveau->selon = [](const wxtest::RequeteOpenAI &) -> std::optional<wxtest::ReponseScriptee> {
+        s_cerveauCarte = std::make_unique<wxtest::ServeurOpenAIFactice>();
+        s_cerveauCarte->selon = [](const wxtest::RequeteOpenAI &) -> std::optional<wxtest::ReponseScriptee> {
             return wxtest::ServeurOpenAIFactice::flux({carteIssues});
         };
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             ASSERT_TRUE(QDir().mkpath(k.maison + "/brelvo"));
-            wxtest::ecrireFichier(k.maison + "/brelvo/.env",
-                                  "BRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\n"
-                                  "GROQ_BASE_URL="
-                                      + s_cerveau->base().toUtf8() + "\n");
+            wxtest::ecrireFichier(
+                k.maison + "/brelvo/.env",
+                "BRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\n"
+                "GROQ_BASE_URL=" +
+                    s_cerveauCarte->base().toUtf8() + "\n");
         });
     }
     static void TearDownTestSuite()
     {
         Parcours::TearDownTestSuite();
-        s_cerveau.reset();
+        s_cerveauCarte.reset();
     }
     static qsizetype lignes(const QString &ligne) { return c().historique().count(ligne); }
 };

@@ -20,7 +20,7 @@
 // is asked to show.
 namespace {
 
-std::unique_ptr<wxtest::ServeurOpenAIFactice> s_cerveau;
+std::unique_ptr<wxtest::ServeurOpenAIFactice> s_cerveauCartes;
 std::unique_ptr<QProcess> s_bus, s_gestionnaire;
 QString s_montres;
 
@@ -91,8 +91,9 @@ class CartesGenerees : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
-        s_cerveau = std::make_unique<wxtest::ServeurOpenAIFactice>();
-        s_cerveau->selon = [](const wxtest::RequeteOpenAI &r) -> std::optional<wxtest::ReponseScriptee> {
+        s_cerveauCartes = std::make_unique<wxtest::ServeurOpenAIFactice>();
+        s_cerveauCartes->selon =
+            [](const wxtest::RequeteOpenAI &r) -> std::optional<wxtest::ReponseScriptee> {
             const QString prompt = r.json()["messages"].toArray().last()["content"].toString();
             if (prompt.contains(QStringLiteral("toutes les sortes")))
                 return enMorceaux(carteComplete, 5);
@@ -116,17 +117,18 @@ protected:
                                     {"env", QJsonObject{{"FACTICE_JOURNAL", k.racine.filePath("slack.log")}}}};
             wxtest::ecrireFichier(k.maison + "/brelvo/mcp.json",
                                   QJsonDocument(QJsonObject{{"servers", QJsonObject{{"slack", slack}}}}).toJson());
-            wxtest::ecrireFichier(k.maison + "/brelvo/.env",
-                                  "BRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\n"
-                                  "GROQ_BASE_URL="
-                                      + s_cerveau->base().toUtf8() + "\n");
+            wxtest::ecrireFichier(
+                k.maison + "/brelvo/.env",
+                "BRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\n"
+                "GROQ_BASE_URL=" +
+                    s_cerveauCartes->base().toUtf8() + "\n");
             wxtest::ecrireJournalMetrique(k.maison, QStringLiteral("resolues"));
         });
     }
     static void TearDownTestSuite()
     {
         Parcours::TearDownTestSuite();
-        s_cerveau.reset();
+        s_cerveauCartes.reset();
         for (auto *p : {s_gestionnaire.get(), s_bus.get()})
             if (p) {
                 p->kill();
@@ -157,15 +159,17 @@ TEST_F(CartesGenerees, ACardAskedForInWordsFillsInThenStandsReady)
     ASSERT_TRUE(attendreQue(
         [&] { return c().historique().contains(QStringLiteral("✻ Atelier : « fais-moi un tableau de bord des agents »")); },
         QStringLiteral("the workshop starting the card")));
-    ASSERT_TRUE(attendreQue([&] { return s_cerveau->requetes().size() >= 1; }, QStringLiteral("the composer asked")));
+    ASSERT_TRUE(attendreQue([&] { return s_cerveauCartes->requetes().size() >= 1; },
+                            QStringLiteral("the composer asked")));
     photo(QStringLiteral("CartesGenerees-en-construction"));
     etape(QStringLiteral("the card drawn"));
     ASSERT_TRUE(attendreQue(
         [&] { return c().historique().contains(QStringLiteral("✓ Carte dessinée : Tableau des agents")); },
         QStringLiteral("the card ready"), 30000));
-    const QString prompt = s_cerveau->requetes().first().json()["messages"].toArray().last()["content"].toString();
+    const QString prompt =
+        s_cerveauCartes->requetes().first().json()["messages"].toArray().last()["content"].toString();
     EXPECT_TRUE(prompt.contains(QStringLiteral("fais-moi un tableau de bord des agents")));
-    EXPECT_TRUE(s_cerveau->requetes().first().json()["stream"].toBool());
+    EXPECT_TRUE(s_cerveauCartes->requetes().first().json()["stream"].toBool());
     photo(QStringLiteral("CartesGenerees-prete"));
 }
 
@@ -291,15 +295,16 @@ TEST_F(CartesGenerees, EveryBlockKindAFailedCardAndAPausedInstrumentShow)
 TEST_F(CartesGenerees, ACardQuitDuringItsRedrawComesBackReadyAndThePreviewLeavesTheSavedCardsAlone)
 {
     etape(QStringLiteral("a redraw whose answer never comes, then quit"));
-    s_cerveau->retenir = [](const wxtest::RequeteOpenAI &) { return true; };
+    s_cerveauCartes->retenir = [](const wxtest::RequeteOpenAI &) { return true; };
     c().ctl({"commande", "redessine la carte des agents"});
-    ASSERT_TRUE(attendreQue([&] { return s_cerveau->retenues() == 1; }, QStringLiteral("the redraw asking the brain")));
+    ASSERT_TRUE(attendreQue([&] { return s_cerveauCartes->retenues() == 1; },
+                            QStringLiteral("the redraw asking the brain")));
     ASSERT_TRUE(attendreQue(
         [&] { return c().historique().contains(QStringLiteral("✻ Atelier (redessine) : « fais-moi un tableau de bord des agents »")); },
         QStringLiteral("the redraw saved in the history")));
     ASSERT_TRUE(c().arreter());
-    s_cerveau->retenir = nullptr;
-    s_cerveau->relacher();
+    s_cerveauCartes->retenir = nullptr;
+    s_cerveauCartes->relacher();
 
     etape(QStringLiteral("started again: the card is there, ready"));
     ASSERT_TRUE(redemarreEtCopie(3, QStringLiteral("the card back ready and copied")));

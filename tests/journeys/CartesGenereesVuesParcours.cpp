@@ -13,7 +13,7 @@
 // one answer, born block after block; then a card the brain cannot write, shown as failed.
 namespace {
 
-std::unique_ptr<wxtest::ServeurOpenAIFactice> s_cerveau;
+std::unique_ptr<wxtest::ServeurOpenAIFactice> s_cerveauVues;
 // From the second case on, the brain answers with no card at all.
 bool s_illisible = false;
 // Answers given first, in order, whatever the request.
@@ -36,8 +36,8 @@ class CartesGenereesVues : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
-        s_cerveau = std::make_unique<wxtest::ServeurOpenAIFactice>();
-        s_cerveau->selon = [](const wxtest::RequeteOpenAI &) -> std::optional<wxtest::ReponseScriptee> {
+        s_cerveauVues = std::make_unique<wxtest::ServeurOpenAIFactice>();
+        s_cerveauVues->selon = [](const wxtest::RequeteOpenAI &) -> std::optional<wxtest::ReponseScriptee> {
             if (!s_avant.isEmpty())
                 return s_avant.takeFirst();
             return wxtest::ServeurOpenAIFactice::flux(
@@ -48,7 +48,7 @@ protected:
             s_reglagesCerveau =
                 "BRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\n"
                 "GROQ_BASE_URL=" +
-                s_cerveau->base().toUtf8() + "\n";
+                s_cerveauVues->base().toUtf8() + "\n";
             wxtest::ecrireFichier(k.maison + "/brelvo/.env", s_reglagesCerveau);
             wxtest::ecrireJournalMetrique(k.maison, QStringLiteral("resolues"));
         });
@@ -64,7 +64,7 @@ protected:
     static void TearDownTestSuite()
     {
         Parcours::TearDownTestSuite();
-        s_cerveau.reset();
+        s_cerveauVues.reset();
     }
 };
 
@@ -176,14 +176,14 @@ TEST_F(CartesGenereesVues, WithoutABrainTheCardFailsAtOnceAndAFailedCallIsMadeOn
     const auto echecs = [&] { return c().historique().filter(QStringLiteral("✕ Atelier : échec (")); };
     etape(QStringLiteral("no brain in the settings"));
     wxtest::ecrireFichier(c().maison + "/brelvo/.env", "BRAIN_WARM=0\n");
-    const qsizetype demandes = s_cerveau->requetes().size();
+    const qsizetype demandes = s_cerveauVues->requetes().size();
     const qsizetype echouees = echecs().size();
     c().ctl({"commande", "fais-moi un tableau de bord sans cerveau"});
     ASSERT_TRUE(
         attendreQue([&] { return echecs().size() > echouees; }, QStringLiteral("the card failed"), 30000))
         << c().historique().mid(0, 10).join('\n').toStdString();
     EXPECT_EQ(echecs().first(), QStringLiteral("✕ Atelier : échec (aucun cerveau disponible)"));
-    EXPECT_EQ(s_cerveau->requetes().size(), demandes) << "no brain is asked";
+    EXPECT_EQ(s_cerveauVues->requetes().size(), demandes) << "no brain is asked";
     wxtest::ecrireFichier(c().maison + "/brelvo/.env", s_reglagesCerveau);
 
     const auto refus = wxtest::ServeurOpenAIFactice::statut(401, R"({"error":{"message":"cle refusee"}})");
@@ -200,7 +200,7 @@ TEST_F(CartesGenereesVues, WithoutABrainTheCardFailsAtOnceAndAFailedCallIsMadeOn
     for (const auto &k : cas) {
         etape(QString::fromUtf8(k.nom));
         s_avant = {refus, k.ensuite};
-        const qsizetype avant = s_cerveau->requetes().size();
+        const qsizetype avant = s_cerveauVues->requetes().size();
         const qsizetype dessinees =
             c().historique().count(QStringLiteral("✓ Carte dessinée : Tableau des agents"));
         const qsizetype ratees = echecs().size();
@@ -212,7 +212,8 @@ TEST_F(CartesGenereesVues, WithoutABrainTheCardFailsAtOnceAndAFailedCallIsMadeOn
                        echecs().size() > ratees;
             },
             QStringLiteral("the run over"), 30000));
-        EXPECT_EQ(s_cerveau->requetes().size() - avant, 2) << "the failed call made once more, and only once";
+        EXPECT_EQ(s_cerveauVues->requetes().size() - avant, 2)
+            << "the failed call made once more, and only once";
         const QStringList essais = c().historique().filter(QStringLiteral("• Atelier : nouvel essai ("));
         ASSERT_FALSE(essais.isEmpty()) << c().historique().mid(0, 10).join('\n').toStdString();
         EXPECT_TRUE(essais.first().contains(QStringLiteral("401")) ||

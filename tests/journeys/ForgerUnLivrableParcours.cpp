@@ -17,7 +17,7 @@ namespace {
 using wxtest::RequeteOpenAI;
 using wxtest::ServeurOpenAIFactice;
 
-std::unique_ptr<ServeurOpenAIFactice> s_cerveau;
+std::unique_ptr<ServeurOpenAIFactice> s_cerveauForge;
 // The model's next turn is refused for a used-up window that reopens two seconds later.
 bool s_quota = false;
 // Words of the text a resumed run starts from.
@@ -52,15 +52,16 @@ class ForgerUnLivrable : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
-        s_cerveau = std::make_unique<ServeurOpenAIFactice>();
-        s_cerveau->selon = [](const RequeteOpenAI &r) { return repondre(r); };
+        s_cerveauForge = std::make_unique<ServeurOpenAIFactice>();
+        s_cerveauForge->selon = [](const RequeteOpenAI &r) { return repondre(r); };
         s_linear = std::make_unique<ServeurOpenAIFactice>();
         s_linear->selon = repondreLinear;
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             wxtest::ecrireFichier(k.maison + QStringLiteral("/brelvo/.env"),
                                   "BRAIN_FORGE=openrouter\nBRAIN_WARM=0\nOPENROUTER_API_KEY=cle-parcours\n"
                                   "LINEAR_API_KEY=lin_api_parcours\n"
-                                  "OPENROUTER_BASE_URL=" + s_cerveau->base().toUtf8() + "\n");
+                                  "OPENROUTER_BASE_URL=" +
+                                      s_cerveauForge->base().toUtf8() + "\n");
             wxtest::ecrireFichier(k.maison + QStringLiteral("/.ssh/id_test"), "CLE-PRIVEE-DE-TEST\n");
             k.env.insert(QStringLiteral("WX_LINEAR_URL"), s_linear->racine());
         });
@@ -68,7 +69,7 @@ protected:
     static void TearDownTestSuite()
     {
         Parcours::TearDownTestSuite();
-        s_cerveau.reset();
+        s_cerveauForge.reset();
         s_linear.reset();
     }
 
@@ -267,7 +268,7 @@ TEST_F(ForgerUnLivrable, AUsedUpWindowEndsTheRunInAFailureOnTheCardThenResumesOn
     s_quota = true;
     // The resumed run's first question waits until the failure has been seen on the card.
     const auto reprise = [](const RequeteOpenAI &r) { return r.corps.contains(motsReprise); };
-    s_cerveau->retenir = reprise;
+    s_cerveauForge->retenir = reprise;
     const int livrees = livraisons();
     const int accordes = int(feuxVerts().size());
     commander(QStringLiteral("vas-y"));
@@ -278,17 +279,18 @@ TEST_F(ForgerUnLivrable, AUsedUpWindowEndsTheRunInAFailureOnTheCardThenResumesOn
     EXPECT_FALSE(s_quota) << "the model was never asked";
 
     etape(QStringLiteral("the window reopens: the forge resumes the mission by itself"));
-    ASSERT_TRUE(attendreQue([&] { return s_cerveau->retenues() == 1; }, QStringLiteral("the resumed run asking the model")));
+    ASSERT_TRUE(attendreQue([&] { return s_cerveauForge->retenues() == 1; },
+                            QStringLiteral("the resumed run asking the model")));
     photo(QStringLiteral("ForgerUnLivrable-reprise"));
-    s_cerveau->retenir = nullptr;
-    s_cerveau->relacher();
+    s_cerveauForge->retenir = nullptr;
+    s_cerveauForge->relacher();
     ASSERT_TRUE(attendreQue([&] { return livraisons() == livrees + 1; }, QStringLiteral("the resumed run's delivery"), 60000));
     ASSERT_TRUE(attendreQue([&] { return !echecMontre(photo(QStringLiteral("ForgerUnLivrable-attente"))); },
                             QStringLiteral("the failure gone from the card")));
     photo(QStringLiteral("ForgerUnLivrable-repris"));
     // One resumption: its first turn is the only request without tool results that carries it.
     qsizetype premiersTours = 0;
-    for (const RequeteOpenAI &r : s_cerveau->requetes()) {
+    for (const RequeteOpenAI &r : s_cerveauForge->requetes()) {
         const QJsonArray messages = r.json()[QStringLiteral("messages")].toArray();
         premiersTours += reprise(r) && std::none_of(messages.begin(), messages.end(), [](const QJsonValue &m) {
             return m[QStringLiteral("role")].toString() == u"tool";

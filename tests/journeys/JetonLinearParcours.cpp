@@ -16,7 +16,7 @@
 // again with them. A refusal within five minutes of that renewal asks for no other.
 namespace {
 
-std::unique_ptr<wxtest::ServeurOpenAIFactice> s_linear;
+std::unique_ptr<wxtest::ServeurOpenAIFactice> s_linearJeton;
 std::unique_ptr<wxtest::ServeurOpenAIFactice> s_service;
 std::unique_ptr<wxtest::TrousseauPrive> s_trousseau;
 QString s_sansTrousseau;
@@ -32,8 +32,8 @@ class JetonLinear : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
-        s_linear = std::make_unique<wxtest::ServeurOpenAIFactice>();
-        s_linear->selon = [](const wxtest::RequeteOpenAI &r) -> std::optional<wxtest::ReponseScriptee> {
+        s_linearJeton = std::make_unique<wxtest::ServeurOpenAIFactice>();
+        s_linearJeton->selon = [](const wxtest::RequeteOpenAI &r) -> std::optional<wxtest::ReponseScriptee> {
             if (autorisation(r) == "Bearer lin-neuf" && !std::exchange(s_neufServi, true))
                 return wxtest::ServeurOpenAIFactice::statut(
                     200, R"({"data":{"issues":{"nodes":[{"id":"i1","identifier":"KTR-56","title":"Réparer la pompe",)"
@@ -53,7 +53,7 @@ protected:
             k.env.remove(QStringLiteral("WX_TROUSSEAU_OFF"));
             k.env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                          s_trousseau->environnement().value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")));
-            k.env.insert(QStringLiteral("WX_LINEAR_URL"), s_linear->racine());
+            k.env.insert(QStringLiteral("WX_LINEAR_URL"), s_linearJeton->racine());
             ASSERT_TRUE(QDir().mkpath(k.maison + QStringLiteral("/brelvo")));
             QByteArray env;
             QMap<QString, QString> reglages = wxtest::cerveauxSurCetteMachine();
@@ -67,7 +67,7 @@ protected:
     {
         Parcours::TearDownTestSuite();
         s_trousseau.reset();
-        s_linear.reset();
+        s_linearJeton.reset();
         s_service.reset();
     }
     void SetUp() override
@@ -83,7 +83,7 @@ TEST_F(JetonLinear, ARefusedTokenIsRenewedSilentlyAndTheNextFetchCarriesIt)
     etape(QStringLiteral("the cockpit's first fetch meets the expired key"));
     ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("• Jeton Linear rafraîchi en silence")); },
                             QStringLiteral("the silent renewal's history line"), 90000));
-    const auto requetes = s_linear->requetes();
+    const auto requetes = s_linearJeton->requetes();
     ASSERT_EQ(requetes.size(), 2);
     EXPECT_EQ(autorisation(requetes[0]), "Bearer lin-ancien");
     EXPECT_EQ(autorisation(requetes[1]), "Bearer lin-neuf");
@@ -110,8 +110,8 @@ TEST_F(JetonLinear, ASecondRefusalWithinFiveMinutesAsksForNoOtherRenewal)
             return false;
         },
         QStringLiteral("the refusal's history line"), 150000));
-    EXPECT_EQ(s_linear->requetes().size(), 3);
-    EXPECT_EQ(autorisation(s_linear->requetes().last()), "Bearer lin-neuf");
+    EXPECT_EQ(s_linearJeton->requetes().size(), 3);
+    EXPECT_EQ(autorisation(s_linearJeton->requetes().last()), "Bearer lin-neuf");
     EXPECT_EQ(s_service->requetes().size(), 1) << "no renewal within 300 s";
 }
 

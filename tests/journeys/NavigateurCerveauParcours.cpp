@@ -11,16 +11,17 @@
 // clicked; and a question about the page sends its text to the model and shows the fields.
 namespace {
 
-std::unique_ptr<wxtest::ServeurOpenAIFactice> s_site;
-std::unique_ptr<wxtest::ServeurOpenAIFactice> s_cerveau;
+std::unique_ptr<wxtest::ServeurOpenAIFactice> s_siteNavigateur;
+std::unique_ptr<wxtest::ServeurOpenAIFactice> s_cerveauNavigateur;
 int s_reperages = 0;
 
 class NavigateurCerveau : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
-        s_site = std::make_unique<wxtest::ServeurOpenAIFactice>();
-        s_site->selon = [](const wxtest::RequeteOpenAI &r) -> std::optional<wxtest::ReponseScriptee> {
+        s_siteNavigateur = std::make_unique<wxtest::ServeurOpenAIFactice>();
+        s_siteNavigateur->selon =
+            [](const wxtest::RequeteOpenAI &r) -> std::optional<wxtest::ReponseScriptee> {
             wxtest::ReponseScriptee p;
             p.entetes = {{"Content-Type", "text/html; charset=utf-8"}};
             if (r.chemin == "/icones.html") {
@@ -31,8 +32,9 @@ protected:
             p.morceaux = {"ok"};
             return p;
         };
-        s_cerveau = std::make_unique<wxtest::ServeurOpenAIFactice>();
-        s_cerveau->selon = [](const wxtest::RequeteOpenAI &r) -> std::optional<wxtest::ReponseScriptee> {
+        s_cerveauNavigateur = std::make_unique<wxtest::ServeurOpenAIFactice>();
+        s_cerveauNavigateur->selon =
+            [](const wxtest::RequeteOpenAI &r) -> std::optional<wxtest::ReponseScriptee> {
             const QString prompt = r.json()["messages"].toArray().last()["content"].toString();
             // The first time the model names the wrong button, then the right one.
             if (prompt.startsWith(QStringLiteral("Une action a DÉJÀ été autorisée")))
@@ -54,20 +56,20 @@ protected:
             wxtest::ecrireFichier(k.maison + "/brelvo/.env",
                                   "BRAIN_ROUTING=groq\nBRAIN_SUMMARY=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-"
                                   "parcours\nGROQ_BASE_URL=" +
-                                      s_cerveau->base().toUtf8() + "\n");
+                                      s_cerveauNavigateur->base().toUtf8() + "\n");
         });
     }
     static void TearDownTestSuite()
     {
         Parcours::TearDownTestSuite();
-        s_site.reset();
-        s_cerveau.reset();
+        s_siteNavigateur.reset();
+        s_cerveauNavigateur.reset();
     }
 
     static int requetes(const QByteArray &chemin)
     {
         int n = 0;
-        for (const auto &r : s_site->requetes())
+        for (const auto &r : s_siteNavigateur->requetes())
             n += r.chemin == chemin;
         return n;
     }
@@ -92,7 +94,9 @@ TEST_F(NavigateurCerveau, TheModelLocatesOnlyWhatWasApprovedAndReadsThePage)
     passerAccueil();
     etape(QStringLiteral("a page whose send button shows no text"));
     ASSERT_EQ(
-        c().appel({QStringLiteral("ouvrir_web"), s_site->racine() + QStringLiteral("/icones.html")}).code, 0);
+        c().appel({QStringLiteral("ouvrir_web"), s_siteNavigateur->racine() + QStringLiteral("/icones.html")})
+            .code,
+        0);
     ASSERT_TRUE(
         attendreQue([] { return requetes("/icones.html") == 1; }, QStringLiteral("the page asked for")));
     ASSERT_TRUE(attendreQue(
@@ -140,7 +144,7 @@ TEST_F(NavigateurCerveau, TheModelLocatesOnlyWhatWasApprovedAndReadsThePage)
     ASSERT_TRUE(attendreQue([] { return historique().contains(QStringLiteral("✓ Lecture : 127.0.0.1")); },
                             QStringLiteral("the reading")));
     QString prompt;
-    for (const auto &r : s_cerveau->requetes()) {
+    for (const auto &r : s_cerveauNavigateur->requetes()) {
         const QString p = r.json()["messages"].toArray().last()["content"].toString();
         if (p.startsWith(QStringLiteral("Tu lis le texte brut d'une page web.")))
             prompt = p;

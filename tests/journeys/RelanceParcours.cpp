@@ -10,7 +10,7 @@
 // agent opened afterwards starts at once.
 namespace {
 
-const QString question = QStringLiteral("quelle heure est-il ?");
+const QString questionApresRelance = QStringLiteral("quelle heure est-il ?");
 const QString prompt = QStringLiteral("Faux agent pret");
 
 class Relance : public wxtest::Parcours {
@@ -168,10 +168,11 @@ TEST_F(Relance, AFifthAgentOpensAtOnceAndTheOthersAnswer)
     EXPECT_FALSE(s_avant.values().contains(tmuxDe(cinquieme))) << "a session of its own";
 
     const QString rebranche = s_avant.lastKey();
-    etape(QStringLiteral("« %1, %2 » typed in the console").arg(rebranche, question));
-    commander(rebranche + QStringLiteral(", ") + question);
-    EXPECT_TRUE(attendreQue([&] { return ecranDe(rebranche).contains(QStringLiteral("Reçu : ") + question); },
-                            QStringLiteral("%1's pane showing its answer").arg(rebranche)));
+    etape(QStringLiteral("« %1, %2 » typed in the console").arg(rebranche, questionApresRelance));
+    commander(rebranche + QStringLiteral(", ") + questionApresRelance);
+    EXPECT_TRUE(attendreQue(
+        [&] { return ecranDe(rebranche).contains(QStringLiteral("Reçu : ") + questionApresRelance); },
+        QStringLiteral("%1's pane showing its answer").arg(rebranche)));
 }
 
 } // namespace
