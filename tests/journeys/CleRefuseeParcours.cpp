@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <optional>
+
 // A newcomer claims Fusion in the voice settings, then pastes a key copied with the next line of
 // another file: the key is refused, .env is not written, and the keys section stays open with
 // the sentence saying why, instead of folding away as if the key had been saved.
@@ -59,10 +61,17 @@ TEST_F(CleRefusee, AKeyPastedWithALineBreakIsRefusedAndTheSectionSaysWhy)
                 .startsWith(QStringLiteral("sk-parcours"));
         },
         QStringLiteral("the key in the clipboard")));
-    // The OpenAI row's field, the first that asks for a key under the banner.
+    // The OpenAI row's field, the first that asks for a key under the banner, read once the page
+    // holds still: a single look under load once missed it.
     const QRect cles(f.x() + 211, banniere, f.width() - 235, f.bottom() - banniere);
-    const QRect champ = lireMots(cles, {QStringLiteral("coller"), QStringLiteral("la")});
-    ASSERT_FALSE(champ.isNull()) << "no « coller la clé… » field under the banner";
+    const std::optional<QRect> lu = aRepos(
+        [&]() -> std::optional<QRect> {
+            const QRect r = lireMots(cles, {QStringLiteral("coller"), QStringLiteral("la")});
+            return r.isNull() ? std::nullopt : std::optional(r);
+        },
+        QStringLiteral("the « coller la clé… » field under the banner"));
+    ASSERT_TRUE(lu) << "no « coller la clé… » field under the banner";
+    const QRect champ = *lu;
     cliquer(champ.center().x(), champ.center().y());
     c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"), QStringLiteral("ctrl+v")});
     // The field's invitation stays until it holds text, focused or not.

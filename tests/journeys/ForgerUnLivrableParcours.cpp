@@ -172,14 +172,8 @@ protected:
     template <typename Trouver>
     auto aRepos(Trouver trouver, const QString &quoi) -> decltype(trouver(QImage()))
     {
-        decltype(trouver(QImage())) avant, place;
-        attendreQue(
-            [&] {
-                avant = std::exchange(place, trouver(photo(QStringLiteral("ForgerUnLivrable-attente"))));
-                return place && avant == place;
-            },
-            quoi);
-        return place;
+        return Parcours::aRepos([&] { return trouver(photo(QStringLiteral("ForgerUnLivrable-attente"))); },
+                                quoi);
     }
     std::optional<QPoint> vasYARepos(const QString &quoi) { return aRepos(vasY, quoi); }
     // Types a request for the coder; true once its card waits, at rest, for the green light.

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,20 @@ protected:
     bool paletteAvec(const QString &mots, const QRect &rangees);
     // Waits until `condition` holds; false (and a message naming `quoi`) when it never did.
     bool attendreQue(const std::function<bool()> &condition, const QString &quoi, int ms = 20000);
+    // What `trouver` finds once two looks in a row find the same (nothing found is never kept):
+    // what has just been drawn may still move for a moment. Empty, and a message naming `quoi`,
+    // when it never held.
+    template <typename Trouver> auto aRepos(Trouver trouver, const QString &quoi) -> decltype(trouver())
+    {
+        decltype(trouver()) avant, place;
+        attendreQue(
+            [&] {
+                avant = std::exchange(place, trouver());
+                return place && avant == place;
+            },
+            quoi);
+        return place;
+    }
 
     // Waits until the screen inside `zone` differs from `avant`, a photo taken before the
     // gesture that draws there (a menu opening); false (and a message naming `quoi`) when it never did.
