@@ -9,6 +9,7 @@
 #include "missions/MissionRunner.h"
 #include "missions/MissionStore.h"
 #include "support/Attente.h"
+#include "support/Retenue.h"
 #include "support/TestSupport.h"
 
 #include <QCoroTask>
@@ -16,7 +17,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <coroutine>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -181,13 +181,6 @@ TEST_F(MissionsBenchTest, AReportThatFailsItsCheckFailsTheTaskAndKeepsTheLastDel
 // faults instead of passing unseen.
 TEST_F(MissionsBenchTest, AForgeTurnThatAnswersOnceTheExecutorHasGoneWritesNothingIntoIt)
 {
-    // Awaited through a copy (the task's promise takes its awaiters by value): the handle is kept outside.
-    struct Retenue {
-        std::shared_ptr<std::coroutine_handle<>> suite = std::make_shared<std::coroutine_handle<>>();
-        bool await_ready() const { return false; }
-        void await_suspend(std::coroutine_handle<> h) const { *suite = h; }
-        void await_resume() const {}
-    };
     // The canned turns, the announcing one held until the test lets it go.
     struct ProposeurRetenu final : ForgeProposeur {
         QCoro::Task<ResultatTour> prochainTour(ForgeContexteTour contexte) override
@@ -199,7 +192,7 @@ TEST_F(MissionsBenchTest, AForgeTurnThatAnswersOnceTheExecutorHasGoneWritesNothi
             co_return r;
         }
         MissionBenchProposeur canne;
-        Retenue retenue;
+        wxtest::Retenue retenue;
     };
     AppState &app = construire();
     const auto retenu = std::make_shared<ProposeurRetenu>();
@@ -208,10 +201,10 @@ TEST_F(MissionsBenchTest, AForgeTurnThatAnswersOnceTheExecutorHasGoneWritesNothi
     e->proposeur = retenu;
     const TacheCrew codeur = tache("t1", AgentKind::Codeur);
     QCoro::Task<ResultatTache> travail = e->executer(codeur, wxtest::missionDe("m1", {codeur}));
-    ASSERT_TRUE(wxtest::attendre([&] { return bool(*retenu->retenue.suite); }));
+    ASSERT_TRUE(wxtest::attendre([&] { return retenu->retenue.enAttente(); }));
     e->~MissionBenchExecuteur();
     std::memset(place, 0xA5, sizeof place);
-    std::exchange(*retenu->retenue.suite, {}).resume();
+    retenu->retenue.lacher();
     EXPECT_TRUE(std::holds_alternative<Resultats::Echec>(QCoro::waitFor(std::move(travail))));
 }
 

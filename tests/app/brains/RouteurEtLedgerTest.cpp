@@ -5,6 +5,7 @@
 
 #include "support/EnFrancais.h"
 #include "support/HorlogeSimulee.h"
+#include "support/Retenue.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
-
-#include <coroutine>
 
 namespace {
 
@@ -95,15 +94,8 @@ TEST(BrainRouterCatalogue, HoldsTheSevenBrainsInOrderWithTheirForgeModes)
 // relay, no sentence, nothing of the router read.
 TEST(BrainRouterCascade, AnAnswerAfterTheRouterHasGoneEndsTheWalkWithItsFailure)
 {
-    // Awaited through a copy (the task's promise takes its awaiters by value): the handle is kept outside.
-    struct Retenue {
-        std::shared_ptr<std::coroutine_handle<>> suite = std::make_shared<std::coroutine_handle<>>();
-        bool await_ready() const { return false; }
-        void await_suspend(std::coroutine_handle<> h) const { *suite = h; }
-        void await_resume() const {}
-    };
     struct CerveauLent final : Brain {
-        Retenue retenue;
+        wxtest::Retenue retenue;
         mutable int appels = 0;
         QString id() const override { return QStringLiteral("lent"); }
         QString displayName() const override { return id(); }
@@ -129,8 +121,8 @@ TEST(BrainRouterCascade, AnAnswerAfterTheRouterHasGoneEndsTheWalkWithItsFailure)
                    [&](BrainRouter::ResultatServi r) { resultat = std::move(r); });
     ASSERT_EQ(lent->appels, 1);
     routeur.reset();
-    ASSERT_TRUE(*lent->retenue.suite);
-    std::exchange(*lent->retenue.suite, {}).resume();
+    ASSERT_TRUE(lent->retenue.enAttente());
+    lent->retenue.lacher();
 
     ASSERT_TRUE(resultat.has_value());
     ASSERT_FALSE(*resultat);
