@@ -4,6 +4,8 @@
 #include "terminals/LectureEcran.h"
 #include "terminals/ManifestesDetection.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace ActiviteTerminal {
@@ -93,6 +95,46 @@ bool demandeUneReponse(const QString &ecran, const QString &cli, int lignesBasse
     const QString b = LectureEcran::bas(ecran, lignesBasses);
     return !LectureEcran::travailEnCours(b, m.marqueursTravail, m.invitesVides) &&
            contientUn(b, m.marqueursQuestion);
+}
+
+ListeCommandes listeCommandes(const QString &ecran, const QString &cli, const QString &texte)
+{
+    const ManifesteDetection &m = ManifestesDetection::pour(cli);
+    const QString commande = Pliage::rognerEspaces(texte).toLower();
+    if (m.motifEntreeCommandes.isEmpty() || !commande.startsWith(u'/') || commande.contains(u'\n'))
+        return ListeCommandes::sansObjet;
+    const QStringList lignes = lignesNettes(ecran.toLower());
+    qsizetype i = lignes.size() - 1;
+    while (i >= 0 && !lignes[i].endsWith(commande))
+        --i;
+    if (i < 0)
+        return ListeCommandes::sansObjet;
+    // The composer's edge may lie between the command and its list.
+    const auto trait = [](const QString &l) {
+        return std::none_of(l.begin(), l.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    };
+    qsizetype j = i + 1;
+    while (j < lignes.size() && trait(lignes[j]))
+        ++j;
+    // Read only as a slash command is about to be sent: compiled then.
+    const QRegularExpressionMatch entree = j < lignes.size()
+                                               ? QRegularExpression(m.motifEntreeCommandes).match(lignes[j])
+                                               : QRegularExpressionMatch();
+    if (!entree.hasMatch())
+        return ListeCommandes::absente;
+    // The list answers the word being typed: the command, or its last word once it has some.
+    const QStringList mots = commande.mid(1).split(u' ', Qt::SkipEmptyParts);
+    if (entree.captured(1).startsWith(mots.value(mots.size() - 1)))
+        return ListeCommandes::aJour;
+    // Another name first: the list for the command itself holds few entries (« /exit » proposes
+    // « quit » alone), while the whole list runs on past what shows.
+    if (!m.motifSuiteCommandes.isEmpty()) {
+        const QRegularExpression suite(m.motifSuiteCommandes);
+        for (qsizetype k = j + 1; k < lignes.size() && k <= j + 12; ++k)
+            if (suite.match(lignes[k]).hasMatch())
+                return ListeCommandes::enRetard;
+    }
+    return ListeCommandes::aJour;
 }
 
 } // namespace ActiviteTerminal

@@ -18,6 +18,10 @@ struct LivreurTuning {
     // after a paste as part of it (gemini makes one within 30 ms of its last key a new line).
     // The program's own clock, so a fast test keeps it too.
     double retourApresEcho = 0.1;
+    // How long the Return of a slash command waits, after its echo, for the tool's list of
+    // commands to propose it (its own clock too). Past it, a list still another command's
+    // parks the job; no list at all lets the Return go.
+    double attenteListeCommandes = 3;
 
     static constexpr int essaisMax = 3;
     static constexpr int longueurFragment = 48;

@@ -79,7 +79,9 @@ const ManifesteDetection &claude()
                         // under it ("⏸ manual mode on · ? for shortcuts"), and its advice
                         // when tmux keeps focus events to itself.
                         QStringLiteral("(?m)^\\S* ?[a-z]+ · /effort$"), QStringLiteral("(?m)^(⏸|⏵⏵) [^\n]*$"),
-                        QStringLiteral("(?m)^tmux focus-events off · [^\n]*$")}};
+                        QStringLiteral("(?m)^tmux focus-events off · [^\n]*$")},
+        .motifEntreeCommandes = {},
+        .motifSuiteCommandes = {}};
     return m;
 }
 
@@ -113,7 +115,9 @@ const ManifesteDetection &codex()
                         QStringLiteral("(?m)^worked for [0-9][^\n]*$"),
                         QStringLiteral("(?m)^press enter to (confirm|continue)[^\n]*$"),
                         QStringLiteral("(?m)^enter continue · esc back[^\n]*$"),
-                        QStringLiteral("(?m)^└ tip: [^\n]*$")}};
+                        QStringLiteral("(?m)^└ tip: [^\n]*$")},
+        .motifEntreeCommandes = {},
+        .motifSuiteCommandes = {}};
     return m;
 }
 
@@ -159,7 +163,10 @@ const ManifesteDetection &gemini()
                         phrase(QStringLiteral("ℹ this request failed. press f12 for diagnostics, or run /settings and "
                                               "change \"error verbosity\" to full for full details.")),
                         phrase(QStringLiteral("ℹ skipping project agents due to untrusted folder. to enable, ensure "
-                                              "that the project root is trusted."))}};
+                                              "that the project root is trusted."))},
+        // "quit   exit the cli" under the composer; past eight entries, "▼" then "(1/42)".
+        .motifEntreeCommandes = QStringLiteral("^(\\S+) {2,}\\S"),
+        .motifSuiteCommandes = QStringLiteral("^\\(\\d+/\\d+\\)$")};
     return m;
 }
 
@@ -171,7 +178,9 @@ const ManifesteDetection &generique()
                                       .motifsRepos = {inviteVide()},
                                       .invitesVides = {},
                                       .verifie = false,
-                                      .motifsDecor = {}};
+                                      .motifsDecor = {},
+                                      .motifEntreeCommandes = {},
+                                      .motifSuiteCommandes = {}};
     return m;
 }
 

@@ -19,6 +19,12 @@ struct ManifesteDetection {
     // placeholder. Searched in the screen's lines, trimmed and lower-cased, every space a plain
     // one, joined by LF; a line that a match touches is the tool's, not the agent's.
     QStringList motifsDecor;
+    // The tool's list of slash commands, drawn under a command being typed: a regular
+    // expression of one of its lines (capture 1, the command it proposes), and one of the line
+    // that says the list runs on past what shows. Empty for a tool whose Return never picks
+    // from such a list.
+    QString motifEntreeCommandes;
+    QString motifSuiteCommandes;
     bool operator==(const ManifesteDetection &) const = default;
 };
 

@@ -204,14 +204,42 @@ void PosteTerminaux::pomper(const QString &sessionId, const QDateTime &maintenan
             const QDateTime vu = job.echoVuA.value_or(maintenant);
             if (!job.echoVuA)
                 majJob(job.id, maintenant, [&](JobLivraison &j) { j.echoVuA = maintenant; });
-            if (const qint64 resteMs = secondesEnMs(tuning.retourApresEcho) - vu.msecsTo(maintenant); resteMs > 0) {
+            const auto revenirDans = [&](qint64 resteMs) {
                 if (!m_retours.contains(job.id))
                     m_retours.insert(job.id, std::shared_ptr<Echeance>(m_app.horloge().apres(
                                                  std::chrono::milliseconds(resteMs), [this, sessionId, jobId = job.id, parle] {
                                                      m_retours.remove(jobId);
                                                      pomper(sessionId, m_app.horloge().maintenant(), parle);
                                                  })));
+            };
+            if (const qint64 resteMs = secondesEnMs(tuning.retourApresEcho) - vu.msecsTo(maintenant);
+                resteMs > 0) {
+                revenirDans(resteMs);
                 return;
+            }
+            // A slash command goes once the tool's list proposes it; each change of the screen
+            // judges again, and the bound comes back by itself.
+            const ActiviteTerminal::ListeCommandes liste =
+                ActiviteTerminal::listeCommandes(surface->tampon(), session.cli.id, job.texte);
+            if (liste == ActiviteTerminal::ListeCommandes::absente ||
+                liste == ActiviteTerminal::ListeCommandes::enRetard) {
+                if (const qint64 resteMs =
+                        secondesEnMs(tuning.attenteListeCommandes) - vu.msecsTo(maintenant);
+                    resteMs > 0) {
+                    revenirDans(resteMs);
+                    return;
+                }
+                if (liste == ActiviteTerminal::ListeCommandes::enRetard) {
+                    m_retours.remove(job.id);
+                    const QString raison =
+                        L(QStringLiteral("sa liste de commandes en proposait toujours une autre"));
+                    majJob(job.id, maintenant, [&](JobLivraison &j) {
+                        j.etat = EtatsLivraison::Parquee{raison};
+                        j.retourDu = false;
+                    });
+                    parquer(job, session, raison, parle);
+                    return;
+                }
             }
             m_retours.remove(job.id);
             surface->ecrire(SaisieTerminal::retour);

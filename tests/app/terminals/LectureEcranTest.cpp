@@ -295,3 +295,40 @@ TEST(ActiviteTerminal, ExtractsAndUsefulScreen)
               QStringLiteral("> lance"));
     EXPECT_EQ(ActiviteTerminal::ecranUtile(claude, QStringLiteral("harlune-gemini")).split(u'\n').size(), 2);
 }
+
+// gemini's screens as a slash command shows under its composer: the whole list it draws first,
+// then the one for the command, an alias's, a subcommand's; and what is not for this reading.
+TEST(ActiviteTerminal, ASlashCommandsListIsJudgedAgainstWhatWasTyped)
+{
+    using L = ActiviteTerminal::ListeCommandes;
+    const struct {
+        const char *fichier;
+        const char *cli;
+        const char *texte;
+        L attendu;
+    } cas[] = {
+        // The list of every command, « clear » first: a Return would run that.
+        {"gemini-reel-commande-liste-entiere.txt", "gemini", "/quit", L::enRetard},
+        {"gemini-reel-commande-quit.txt", "gemini", "/quit", L::aJour},
+        {"gemini-reel-commande-quit.txt", "gemini", " /QUIT ", L::aJour},
+        {"gemini-reel-commande-sans-liste.txt", "gemini", "/quit", L::absente},
+        // An alias proposes the command it stands for, alone.
+        {"gemini-reel-commande-exit.txt", "gemini", "/exit", L::aJour},
+        {"gemini-reel-commande-memoire.txt", "gemini", "/memory show", L::aJour},
+        // A command that is not on the screen is not judged.
+        {"gemini-reel-commande-liste-entiere.txt", "gemini", "/clear", L::sansObjet},
+        {"gemini-reel-commande-liste-entiere.txt", "gemini", "quit", L::sansObjet},
+        {"gemini-reel-commande-liste-entiere.txt", "claude", "/quit", L::sansObjet},
+        {"gemini-reel-commande-liste-entiere.txt", "gemini", "/quit\nmaintenant", L::sansObjet},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(ActiviteTerminal::listeCommandes(ecran(QString::fromUtf8(c.fichier)),
+                                                   QString::fromUtf8(c.cli), QString::fromUtf8(c.texte)),
+                  c.attendu)
+            << c.fichier << " · " << c.texte;
+    // The whole list names « clear » first: for « /clear » it already proposes what was typed.
+    const QString entiere = ecran(QStringLiteral("gemini-reel-commande-liste-entiere.txt"))
+                                .replace(QStringLiteral("> /quit"), QStringLiteral("> /clear"));
+    EXPECT_EQ(ActiviteTerminal::listeCommandes(entiere, QStringLiteral("gemini"), QStringLiteral("/clear")),
+              L::aJour);
+}

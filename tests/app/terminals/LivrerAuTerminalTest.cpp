@@ -6,7 +6,10 @@
 #include "kit/transfer/Becquee.h"
 #include "state/HudStore.h"
 #include "support/TerminauxDeTest.h"
+#include "support/TestSupport.h"
 #include "windows/FenetresStore.h"
+
+#include <QFile>
 
 using namespace std::chrono_literals;
 
@@ -15,6 +18,14 @@ namespace {
 using wxtest::SurfaceScriptee;
 
 const QString debut = QStringLiteral("\x1b[200~");
+
+QString ecranReel(const QString &nom)
+{
+    QFile f(wxtest::fixture(QStringLiteral("terminals/ecrans/") + nom + QStringLiteral(".txt")));
+    if (!f.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing fixture " << nom.toStdString();
+    return QString::fromUtf8(f.readAll());
+}
 const QString fin = QStringLiteral("\x1b[201~");
 
 // Two claude terminals on scripted screens; Merlin is ready, Milan has just started.
@@ -145,6 +156,83 @@ TEST_F(Livraison, TheReturnWaitsAMomentAfterTheEchoThenGoesOnce)
     horloge->avancer(100ms);
     EXPECT_EQ(un->ecrits.value(1), QStringLiteral("\r"));
     EXPECT_EQ(un->ecrits.size(), 2);
+}
+
+// gemini runs on Return the entry its command list proposes, and draws the list of every
+// command first (« clear » on top) before the one for what was typed: « /quit » whispered to it
+// must not clear its conversation. Its real screens, in the order it draws them.
+TEST_F(Livraison, ASlashCommandsReturnWaitsForTheToolsListToProposeIt)
+{
+    poste().tuning = LivreurTuning::normal();
+    etat->terminaux().modifier(QStringLiteral("term.1"),
+                               [](SessionTerminal &s) { s.cli = AgentCLI::gemini(); });
+    un->surEcrit = [this](const QString &) {
+        un->ecran = ecranReel(QStringLiteral("gemini-reel-commande-sans-liste"));
+    };
+    const QString colle = debut + QStringLiteral("/quit") + fin;
+    ASSERT_EQ(livrer(QStringLiteral("term.1"), QStringLiteral("/quit")),
+              ResultatEnvoi(ResultatsEnvoi::Livre{}));
+    poste().pomper(QStringLiteral("term.1"), horloge->maintenant(), true);
+    horloge->avancer(100ms);
+    EXPECT_EQ(un->ecrits, QStringList{colle}) << "its echo, no list under it yet";
+    un->ecran = ecranReel(QStringLiteral("gemini-reel-commande-liste-entiere"));
+    poste().pomper(QStringLiteral("term.1"), horloge->maintenant(), true);
+    horloge->avancer(200ms);
+    EXPECT_EQ(un->ecrits, QStringList{colle}) << "the list of every command";
+    un->ecran = ecranReel(QStringLiteral("gemini-reel-commande-quit"));
+    poste().pomper(QStringLiteral("term.1"), horloge->maintenant(), true);
+    EXPECT_EQ(un->ecrits, (QStringList{colle, QStringLiteral("\r")}));
+    EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Livree{}));
+    a(10000);
+    EXPECT_EQ(un->ecrits.size(), 2);
+
+    // Plain words go a moment after their echo, as ever.
+    un->ecrits.clear();
+    un->surEcrit = [this](const QString &t) { un->ecran += QString(t).remove(debut).remove(fin); };
+    livrer(QStringLiteral("term.1"), QStringLiteral("quitte"));
+    poste().pomper(QStringLiteral("term.1"), horloge->maintenant(), true);
+    horloge->avancer(100ms);
+    EXPECT_EQ(un->ecrits.value(1), QStringLiteral("\r"));
+}
+
+// Past its bound, a list still another command's parks the text rather than run that command;
+// a command the tool proposes nothing for (no list ever comes) is sent.
+TEST_F(Livraison, ASlashCommandsListThatNeverComesRightParksItsText)
+{
+    poste().tuning = LivreurTuning::normal();
+    const struct {
+        const char *ecran;
+        bool envoye;
+    } cas[] = {{"gemini-reel-commande-liste-entiere", false}, {"gemini-reel-commande-sans-liste", true}};
+    int n = 0;
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.ecran);
+        etat->terminaux().modifier(QStringLiteral("term.1"),
+                                   [](SessionTerminal &s) { s.cli = AgentCLI::gemini(); });
+        un->ecrits.clear();
+        presse.clear();
+        un->surEcrit = [&, this](const QString &) { un->ecran = ecranReel(QString::fromUtf8(c.ecran)); };
+        livrer(QStringLiteral("term.1"), QStringLiteral("/quit"));
+        poste().pomper(QStringLiteral("term.1"), horloge->maintenant(), true);
+        horloge->avancer(2900ms);
+        EXPECT_EQ(un->ecrits.size(), 1);
+        horloge->avancer(100ms);
+        const JobLivraison job = jobs().value(n++);
+        if (c.envoye) {
+            EXPECT_EQ(un->ecrits.value(1), QStringLiteral("\r"));
+            EXPECT_EQ(job.etat, EtatLivraison(EtatsLivraison::Livree{}));
+            EXPECT_TRUE(presse.isEmpty());
+        } else {
+            EXPECT_EQ(un->ecrits.size(), 1) << "no Return into a list that proposes « clear »";
+            EXPECT_EQ(job.etat, EtatLivraison(EtatsLivraison::Parquee{QStringLiteral(
+                                    "sa liste de commandes en proposait toujours une autre")}));
+            EXPECT_EQ(presse, QStringList{QStringLiteral("/quit")});
+            EXPECT_TRUE(etat->hud().toast().value_or(QString()).startsWith(QStringLiteral(
+                "Pas passé chez Merlin — sa liste de commandes en proposait toujours une autre")));
+        }
+        a(20000 * n);
+        EXPECT_EQ(un->ecrits.size(), c.envoye ? 2 : 1) << "nothing more once judged";
+    }
 }
 
 // A program that never asked for bracketed paste gets the text alone, as typed keys: a paste
