@@ -21,8 +21,8 @@ struct ManifesteDetection {
     QStringList motifsDecor;
     // The tool's list of slash commands, drawn under a command being typed: a regular
     // expression of one of its lines (capture 1, the command it proposes), and one of the line
-    // that says the list runs on past what shows. Empty for a tool whose Return never picks
-    // from such a list.
+    // that says the list runs on past what shows. Empty for a tool that draws the list for
+    // the command with the command itself (claude, codex).
     QString motifEntreeCommandes;
     QString motifSuiteCommandes;
     bool operator==(const ManifesteDetection &) const = default;
