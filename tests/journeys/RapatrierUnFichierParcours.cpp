@@ -164,7 +164,8 @@ TEST_F(RapatrierUnFichier, AReportNamedOnTheHostIsCopiedBackThenOpened)
     const qsizetype avantMenu = ouverts().size();
     cliquer(rapport.center().x(), rapport.center().y());
     ASSERT_TRUE(
-        attendreQue([&] { return ouverts().size() > avantMenu; }, QStringLiteral("the report given again")));
+        attendreQue([&] { return ouverts().size() > avantMenu; }, QStringLiteral("the report given again")))
+        << c().historique().mid(0, 8).join(u'\n').toStdString();
     EXPECT_TRUE(ouverts().last().endsWith(QStringLiteral("rapport.pdf"))) << ouverts().last().toStdString();
 }
 
