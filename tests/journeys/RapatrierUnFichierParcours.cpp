@@ -147,6 +147,7 @@ TEST_F(RapatrierUnFichier, AReportNamedOnTheHostIsCopiedBackThenOpened)
         "the produced-file button's menu, by the right button: the newest first; the report chosen"));
     attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("the card at rest"));
     const QImage sansMenu = photo(QStringLiteral("attente"));
+    const qsizetype avantClicDroit = ouverts().size();
     c().xdo({QStringLiteral("mousemove"), QString::number(droite - 6), QStringLiteral("74"),
              QStringLiteral("click"), QStringLiteral("3")});
     const QRect sousLeBouton = QRect(droite - 320, 78, 640, 160).intersected(QRect(0, 0, 1440, 900));
@@ -161,6 +162,8 @@ TEST_F(RapatrierUnFichier, AReportNamedOnTheHostIsCopiedBackThenOpened)
     const QRect dessus(rapport.left() - 4, rapport.top() - 24, 120, 20);
     EXPECT_EQ(lignesEncrees(menu, dessus).size(), 1) << "no file listed above the report";
     photo(QStringLiteral("RapatrierUnFichier-menu-fichiers"));
+    // The right button only shows the menu: nothing was opened behind it.
+    EXPECT_EQ(ouverts().size(), avantClicDroit) << ouverts().join(u'\n').toStdString();
     const qsizetype avantMenu = ouverts().size();
     cliquer(rapport.center().x(), rapport.center().y());
     ASSERT_TRUE(

@@ -477,6 +477,9 @@ TEST_F(CarteDessinee, TheTrailingControlsStandInOrderAndTheFilesAreAMenu)
             titres << entree->property("text").toString();
     }
     EXPECT_EQ(titres, (QStringList{"c.png", "b.png", "a.png"}));
+    // The right button only lists them: the newest is not opened a second time behind the menu.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vus, QStringList{"/tmp/c.png"});
 }
 
 // A tool that ran and ended leaves its last screen on the card, with how it ended over it;

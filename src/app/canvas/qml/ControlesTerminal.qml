@@ -57,18 +57,19 @@ Row {
     }
 
     // The files the agent produced: a click shows the newest, the menu lists them all.
-    ToolButton {
+    // Pointer handlers rather than a ToolButton: a button also counts a right press as its own
+    // click, so the right button would open the newest file behind the menu it asked for.
+    Item {
         id: fichiers
         objectName: "boutonFichiers"
         visible: controles.modele.fichiers.length > 0
         anchors.verticalCenter: parent.verticalCenter
         implicitWidth: 22
         implicitHeight: 20
-        padding: 0
-        flat: true
-        focusPolicy: Qt.NoFocus
-        background: Item {}
-        contentItem: Symbole {
+        width: implicitWidth
+        height: implicitHeight
+        Symbole {
+            anchors.centerIn: parent
             nom: "photo.on.rectangle"
             taille: 9
             font.bold: true
@@ -76,11 +77,16 @@ Row {
         }
         Accessible.role: Accessible.ButtonMenu
         Accessible.name: OutilsCartes.texte("Voir le dernier fichier produit")
-        ToolTip.visible: hovered && !menuFichiers.visible
+        Accessible.onPressAction: controles.modele.voirDernierFichier()
+        HoverHandler { id: survolFichiers }
+        ToolTip.visible: survolFichiers.hovered && !menuFichiers.visible
         ToolTip.text: OutilsCartes.texte("Voir le dernier fichier produit — Ctrl-clic sur un chemin ouvre celui-là")
         // A click is the newest file; held, or with the right button, the menu of them all.
-        onClicked: controles.modele.voirDernierFichier()
-        onPressAndHold: menuFichiers.popup(fichiers, 0, fichiers.height)
+        TapHandler {
+            acceptedButtons: Qt.LeftButton
+            onTapped: controles.modele.voirDernierFichier()
+            onLongPressed: menuFichiers.popup(fichiers, 0, fichiers.height)
+        }
         TapHandler {
             acceptedButtons: Qt.RightButton
             onTapped: menuFichiers.popup(fichiers, 0, fichiers.height)
