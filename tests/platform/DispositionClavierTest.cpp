@@ -5,6 +5,7 @@
 #include "support/ServeurX.h"
 #include "voice/ToucheGeste.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -117,6 +118,12 @@ TEST(DispositionClavier, ReadsTheLayoutOfTheDisplay)
     }
     serveur.terminate();
     serveur.waitForFinished();
+    // A display number freed here is the next one another test's Xvfb takes: the display gone
+    // is asked of a number far above those, with no socket.
+    int libre = 6000;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(libre)))
+        ++libre;
+    qputenv("DISPLAY", QByteArray(":") + QByteArray::number(libre));
     EXPECT_EQ(DispositionClavier::altGrSurLAffichage(), std::nullopt) << "the display gone";
     if (avant.isEmpty())
         qunsetenv("DISPLAY");
