@@ -62,11 +62,15 @@ TEST_F(CleRefusee, AKeyPastedWithALineBreakIsRefusedAndTheSectionSaysWhy)
         },
         QStringLiteral("the key in the clipboard")));
     // The OpenAI row's field, the first that asks for a key under the banner, read once the page
-    // holds still: a single look under load once missed it.
+    // holds still: a single look under load once missed it. Only the rows' trailing part, where
+    // the fields stand: read with the rows' texts beside them, a field's dim invitation came out
+    // whole at some heights of the banner and in pieces at others.
     const QRect cles(f.x() + 211, banniere, f.width() - 235, f.bottom() - banniere);
+    const QRect champs(cles.left() + cles.width() * 3 / 5, cles.top(), cles.width() - cles.width() * 3 / 5,
+                       cles.height());
     const std::optional<QRect> lu = aRepos(
         [&]() -> std::optional<QRect> {
-            const QRect r = lireMots(cles, {QStringLiteral("coller"), QStringLiteral("la")});
+            const QRect r = lireMots(champs, {QStringLiteral("coller"), QStringLiteral("la")});
             return r.isNull() ? std::nullopt : std::optional(r);
         },
         QStringLiteral("the « coller la clé… » field under the banner"));

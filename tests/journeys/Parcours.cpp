@@ -196,11 +196,21 @@ QRect Parcours::lireMots(const QRect &zone, const QStringList &mots, const QStri
         lus.append(
             {c[11].trimmed(), QRect(c[6].toInt() / 2, c[7].toInt() / 2, c[8].toInt() / 2, c[9].toInt() / 2)});
     }
+    // A field's edge read as a brace or a bar stuck to the word beside it is not part of it.
+    const auto nu = [](QString mot) {
+        while (!mot.isEmpty() && !mot.front().isLetterOrNumber())
+            mot.remove(0, 1);
+        while (!mot.isEmpty() && !mot.back().isLetterOrNumber())
+            mot.chop(1);
+        return mot;
+    };
     for (qsizetype i = 0; i + mots.size() <= lus.size(); ++i) {
         bool tous = true;
         QRect boite;
         for (qsizetype j = 0; j < mots.size() && tous; ++j) {
-            tous = lus[i + j].texte.compare(mots[j], Qt::CaseInsensitive) == 0;
+            const QString voulu = nu(mots[j]);
+            tous = voulu.isEmpty() ? lus[i + j].texte == mots[j]
+                                   : nu(lus[i + j].texte).compare(voulu, Qt::CaseInsensitive) == 0;
             boite = boite.united(lus[i + j].boite);
         }
         if (tous)
