@@ -181,6 +181,14 @@ QByteArray lireFichier(const QString &chemin)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QString ecranReel(const QString &nom)
+{
+    QFile f(fixture(QStringLiteral("terminals/ecrans/") + nom + QStringLiteral(".txt")));
+    if (!f.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing fixture " << nom.toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
 QList<QByteArray> lignesFinies(const QString &chemin)
 {
     const QByteArray octets = lireFichier(chemin);

@@ -44,6 +44,9 @@ void arreterSpeechdOrphelins();
 void ecrireFichier(const QString &chemin, const QByteArray &octets);
 // The file's bytes; empty when it cannot be read.
 QByteArray lireFichier(const QString &chemin);
+// A tool's screen as captured: tests/fixtures/terminals/ecrans/<nom>.txt. A missing one fails
+// the running test.
+QString ecranReel(const QString &nom);
 // The lines of a file another process is appending to, up to its last line break: the line
 // it is still writing is not one yet. None when the file cannot be read.
 QList<QByteArray> lignesFinies(const QString &chemin);

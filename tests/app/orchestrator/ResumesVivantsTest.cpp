@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 using namespace std::chrono_literals;
 
 namespace ResumesVivants {
@@ -59,14 +57,6 @@ TEST(ResumesVivants, ScreenFallbackKeepsTheLastLineOfContent)
     EXPECT_EQ(ResumesVivants::repliTampon(ecran, QString(), "claude").titre,
               QStringLiteral("Écrit les migrations de la"));
     EXPECT_EQ(ResumesVivants::repliTampon(QString(300, u'x'), QString(), "claude").resume.size(), 180);
-}
-
-QString ecranReel(const QString &nom)
-{
-    QFile f(wxtest::fixture(QStringLiteral("terminals/ecrans/") + nom + QStringLiteral(".txt")));
-    if (!f.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << nom.toStdString();
-    return QString::fromUtf8(f.readAll());
 }
 
 // The screens of the pinned claude, codex and gemini, read as the terminal tick reads them (24
@@ -118,7 +108,7 @@ TEST(ResumesVivants, TheRealToolsChromeIsNeverTheSummary)
     for (const auto &c : cas) {
         SCOPED_TRACE(c.fichier);
         const QString nom = QString::fromUtf8(c.fichier);
-        const QString extrait = ActiviteTerminal::extraitLisible(ecranReel(nom), 24);
+        const QString extrait = ActiviteTerminal::extraitLisible(wxtest::ecranReel(nom), 24);
         const ResumesVivants::TitreResume attendu =
             c.resume ? ResumesVivants::TitreResume{ResumesVivants::titreCourt(*c.resume, 5), *c.resume}
                      : ResumesVivants::TitreResume{"Terminal", "Rien à l'écran pour l'instant."};
@@ -150,7 +140,8 @@ TEST(ResumeParle, TheLastLinesLeaveTheToolsChromeOut)
     for (const auto &c : cas) {
         SCOPED_TRACE(c.fichier);
         const QString nom = QString::fromUtf8(c.fichier);
-        EXPECT_EQ(ResumeParle::enonce("Milan", "", "", ActiviteTerminal::extraitLisible(ecranReel(nom), 40),
+        EXPECT_EQ(ResumeParle::enonce("Milan", "", "",
+                                      ActiviteTerminal::extraitLisible(wxtest::ecranReel(nom), 40),
                                       nom.section(u'-', 0, 0)),
                   QString::fromUtf8(c.phrase));
     }

@@ -6,20 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
-namespace {
-
-QString ecran(const QString &nom)
-{
-    QFile f(wxtest::fixture(QStringLiteral("terminals/ecrans/") + nom));
-    if (!f.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << nom.toStdString();
-    return QString::fromUtf8(f.readAll());
-}
-
-} // namespace
-
 TEST(LectureEcran, ClassifiesCapturedAgentScreens)
 {
     struct Cas {
@@ -30,37 +16,37 @@ TEST(LectureEcran, ClassifiesCapturedAgentScreens)
         bool reponse;
     };
     const Cas cas[] = {
-        {"claude-travail.txt", "claude", EtatEcran::travaille, true, false},
-        {"claude-question.txt", "claude", EtatEcran::feuVert, false, true},
-        {"claude-confiance.txt", "claude", EtatEcran::feuVert, false, true},
-        {"claude-repos.txt", "claude", EtatEcran::repos, false, false},
+        {"claude-travail", "claude", EtatEcran::travaille, true, false},
+        {"claude-question", "claude", EtatEcran::feuVert, false, true},
+        {"claude-confiance", "claude", EtatEcran::feuVert, false, true},
+        {"claude-repos", "claude", EtatEcran::repos, false, false},
         // The end-of-turn line is above the prompt sent since: that turn is not over.
-        {"claude-repos-ancien.txt", "claude", EtatEcran::inconnu, false, false},
+        {"claude-repos-ancien", "claude", EtatEcran::inconnu, false, false},
         // The user is typing at the prompt: nothing after it to judge.
-        {"claude-saisie.txt", "claude", EtatEcran::inconnu, false, false},
-        {"codex-question.txt", "codex", EtatEcran::feuVert, false, true},
-        {"codex-travail.txt", "codex", EtatEcran::travaille, true, false},
+        {"claude-saisie", "claude", EtatEcran::inconnu, false, false},
+        {"codex-question", "codex", EtatEcran::feuVert, false, true},
+        {"codex-travail", "codex", EtatEcran::travaille, true, false},
         // Its composer waits, empty, under its last answer.
-        {"codex-repos.txt", "codex", EtatEcran::repos, false, false},
-        {"gemini-yn.txt", "gemini", EtatEcran::feuVert, false, true},
-        {"gemini-yn.txt", "grok", EtatEcran::feuVert, false, true},
-        {"melange-travail-question.txt", "claude", EtatEcran::travaille, true, false},
-        {"melange-travail-question.txt", "aider", EtatEcran::travaille, true, false},
-        {"accents.txt", "gemini", EtatEcran::feuVert, false, true},
-        {"shell-tmux.txt", "shell", EtatEcran::inconnu, false, false},
+        {"codex-repos", "codex", EtatEcran::repos, false, false},
+        {"gemini-yn", "gemini", EtatEcran::feuVert, false, true},
+        {"gemini-yn", "grok", EtatEcran::feuVert, false, true},
+        {"melange-travail-question", "claude", EtatEcran::travaille, true, false},
+        {"melange-travail-question", "aider", EtatEcran::travaille, true, false},
+        {"accents", "gemini", EtatEcran::feuVert, false, true},
+        {"shell-tmux", "shell", EtatEcran::inconnu, false, false},
         // Any tool that sits at its empty prompt is at rest, hooks or no hooks.
-        {"faux-pret.txt", "claude", EtatEcran::repos, false, false},
-        {"faux-pret.txt", "codex", EtatEcran::repos, false, false},
-        {"faux-pret.txt", "aider", EtatEcran::repos, false, false},
-        {"faux-travail.txt", "claude", EtatEcran::travaille, true, false},
-        {"faux-travail.txt", "codex", EtatEcran::travaille, true, false},
+        {"faux-pret", "claude", EtatEcran::repos, false, false},
+        {"faux-pret", "codex", EtatEcran::repos, false, false},
+        {"faux-pret", "aider", EtatEcran::repos, false, false},
+        {"faux-travail", "claude", EtatEcran::travaille, true, false},
+        {"faux-travail", "codex", EtatEcran::travaille, true, false},
         // The working line is still on screen, above the prompt sent since: that work is over.
-        {"faux-fini.txt", "claude", EtatEcran::repos, false, false},
-        {"faux-fini.txt", "codex", EtatEcran::repos, false, false},
-        {"faux-fini.txt", "gemini", EtatEcran::repos, false, false},
+        {"faux-fini", "claude", EtatEcran::repos, false, false},
+        {"faux-fini", "codex", EtatEcran::repos, false, false},
+        {"faux-fini", "gemini", EtatEcran::repos, false, false},
     };
     for (const Cas &c : cas) {
-        const QString texte = ecran(QString::fromUtf8(c.fichier));
+        const QString texte = wxtest::ecranReel(QString::fromUtf8(c.fichier));
         const QString cli = QString::fromUtf8(c.cli);
         SCOPED_TRACE(std::string(c.fichier) + " / " + c.cli);
         EXPECT_EQ(LectureEcran::classer(texte, cli, 14), c.etat);
@@ -156,7 +142,7 @@ TEST(LectureEcran, ReadsTheRealToolsScreens)
     for (const Cas &c : cas) {
         const QString nom = QString::fromUtf8(c.fichier);
         const QString cli = nom.section(u'-', 0, 0);
-        const QString texte = ecran(nom + QStringLiteral(".txt"));
+        const QString texte = wxtest::ecranReel(nom + QStringLiteral(""));
         // One line per screen: state, work shown, waiting.
         const auto lu = [&](EtatEcran etat, bool travail, bool reponse) {
             return QStringLiteral("%1 %2 travail=%3 attend=%4")
@@ -284,7 +270,7 @@ TEST(ActiviteTerminal, ExtractsAndUsefulScreen)
 {
     EXPECT_EQ(ActiviteTerminal::extraitLisible(QStringLiteral("a\n\n  b  \n \n\tc"), 2),
               QStringLiteral("b\nc"));
-    const QString shell = ecran("shell-tmux.txt");
+    const QString shell = wxtest::ecranReel("shell-tmux");
     EXPECT_FALSE(ActiviteTerminal::ecranUtile(shell, QStringLiteral("harlune-shell")).contains("0:bash"));
     EXPECT_TRUE(ActiviteTerminal::ecranUtile(shell, std::nullopt).contains("0:bash"));
     EXPECT_TRUE(ActiviteTerminal::ecranUtile(shell, QStringLiteral("harlune-claude")).contains("0:bash"));
@@ -308,26 +294,26 @@ TEST(ActiviteTerminal, ASlashCommandsListIsJudgedAgainstWhatWasTyped)
         L attendu;
     } cas[] = {
         // The list of every command, « clear » first: a Return would run that.
-        {"gemini-reel-commande-liste-entiere.txt", "gemini", "/quit", L::enRetard},
-        {"gemini-reel-commande-quit.txt", "gemini", "/quit", L::aJour},
-        {"gemini-reel-commande-quit.txt", "gemini", " /QUIT ", L::aJour},
-        {"gemini-reel-commande-sans-liste.txt", "gemini", "/quit", L::absente},
+        {"gemini-reel-commande-liste-entiere", "gemini", "/quit", L::enRetard},
+        {"gemini-reel-commande-quit", "gemini", "/quit", L::aJour},
+        {"gemini-reel-commande-quit", "gemini", " /QUIT ", L::aJour},
+        {"gemini-reel-commande-sans-liste", "gemini", "/quit", L::absente},
         // An alias proposes the command it stands for, alone.
-        {"gemini-reel-commande-exit.txt", "gemini", "/exit", L::aJour},
-        {"gemini-reel-commande-memoire.txt", "gemini", "/memory show", L::aJour},
+        {"gemini-reel-commande-exit", "gemini", "/exit", L::aJour},
+        {"gemini-reel-commande-memoire", "gemini", "/memory show", L::aJour},
         // A command that is not on the screen is not judged.
-        {"gemini-reel-commande-liste-entiere.txt", "gemini", "/clear", L::sansObjet},
-        {"gemini-reel-commande-liste-entiere.txt", "gemini", "quit", L::sansObjet},
-        {"gemini-reel-commande-liste-entiere.txt", "claude", "/quit", L::sansObjet},
-        {"gemini-reel-commande-liste-entiere.txt", "gemini", "/quit\nmaintenant", L::sansObjet},
+        {"gemini-reel-commande-liste-entiere", "gemini", "/clear", L::sansObjet},
+        {"gemini-reel-commande-liste-entiere", "gemini", "quit", L::sansObjet},
+        {"gemini-reel-commande-liste-entiere", "claude", "/quit", L::sansObjet},
+        {"gemini-reel-commande-liste-entiere", "gemini", "/quit\nmaintenant", L::sansObjet},
     };
     for (const auto &c : cas)
-        EXPECT_EQ(ActiviteTerminal::listeCommandes(ecran(QString::fromUtf8(c.fichier)),
+        EXPECT_EQ(ActiviteTerminal::listeCommandes(wxtest::ecranReel(QString::fromUtf8(c.fichier)),
                                                    QString::fromUtf8(c.cli), QString::fromUtf8(c.texte)),
                   c.attendu)
             << c.fichier << " · " << c.texte;
     // The whole list names « clear » first: for « /clear » it already proposes what was typed.
-    const QString entiere = ecran(QStringLiteral("gemini-reel-commande-liste-entiere.txt"))
+    const QString entiere = wxtest::ecranReel(QStringLiteral("gemini-reel-commande-liste-entiere"))
                                 .replace(QStringLiteral("> /quit"), QStringLiteral("> /clear"));
     EXPECT_EQ(ActiviteTerminal::listeCommandes(entiere, QStringLiteral("gemini"), QStringLiteral("/clear")),
               L::aJour);

@@ -9,8 +9,6 @@
 #include "support/TestSupport.h"
 #include "windows/FenetresStore.h"
 
-#include <QFile>
-
 using namespace std::chrono_literals;
 
 namespace {
@@ -18,14 +16,6 @@ namespace {
 using wxtest::SurfaceScriptee;
 
 const QString debut = QStringLiteral("\x1b[200~");
-
-QString ecranReel(const QString &nom)
-{
-    QFile f(wxtest::fixture(QStringLiteral("terminals/ecrans/") + nom + QStringLiteral(".txt")));
-    if (!f.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << nom.toStdString();
-    return QString::fromUtf8(f.readAll());
-}
 const QString fin = QStringLiteral("\x1b[201~");
 
 // Two claude terminals on scripted screens; Merlin is ready, Milan has just started.
@@ -167,7 +157,7 @@ TEST_F(Livraison, ASlashCommandsReturnWaitsForTheToolsListToProposeIt)
     etat->terminaux().modifier(QStringLiteral("term.1"),
                                [](SessionTerminal &s) { s.cli = AgentCLI::gemini(); });
     un->surEcrit = [this](const QString &) {
-        un->ecran = ecranReel(QStringLiteral("gemini-reel-commande-sans-liste"));
+        un->ecran = wxtest::ecranReel(QStringLiteral("gemini-reel-commande-sans-liste"));
     };
     const QString colle = debut + QStringLiteral("/quit") + fin;
     ASSERT_EQ(livrer(QStringLiteral("term.1"), QStringLiteral("/quit")),
@@ -175,11 +165,11 @@ TEST_F(Livraison, ASlashCommandsReturnWaitsForTheToolsListToProposeIt)
     poste().pomper(QStringLiteral("term.1"), horloge->maintenant(), true);
     horloge->avancer(100ms);
     EXPECT_EQ(un->ecrits, QStringList{colle}) << "its echo, no list under it yet";
-    un->ecran = ecranReel(QStringLiteral("gemini-reel-commande-liste-entiere"));
+    un->ecran = wxtest::ecranReel(QStringLiteral("gemini-reel-commande-liste-entiere"));
     poste().pomper(QStringLiteral("term.1"), horloge->maintenant(), true);
     horloge->avancer(200ms);
     EXPECT_EQ(un->ecrits, QStringList{colle}) << "the list of every command";
-    un->ecran = ecranReel(QStringLiteral("gemini-reel-commande-quit"));
+    un->ecran = wxtest::ecranReel(QStringLiteral("gemini-reel-commande-quit"));
     poste().pomper(QStringLiteral("term.1"), horloge->maintenant(), true);
     EXPECT_EQ(un->ecrits, (QStringList{colle, QStringLiteral("\r")}));
     EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Livree{}));
@@ -211,7 +201,9 @@ TEST_F(Livraison, ASlashCommandsListThatNeverComesRightParksItsText)
                                    [](SessionTerminal &s) { s.cli = AgentCLI::gemini(); });
         un->ecrits.clear();
         presse.clear();
-        un->surEcrit = [&, this](const QString &) { un->ecran = ecranReel(QString::fromUtf8(c.ecran)); };
+        un->surEcrit = [&, this](const QString &) {
+            un->ecran = wxtest::ecranReel(QString::fromUtf8(c.ecran));
+        };
         livrer(QStringLiteral("term.1"), QStringLiteral("/quit"));
         poste().pomper(QStringLiteral("term.1"), horloge->maintenant(), true);
         horloge->avancer(2900ms);

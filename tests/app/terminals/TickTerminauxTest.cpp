@@ -24,14 +24,6 @@ const QString travail = QStringLiteral("Claude Code\n* Working... (esc to interr
 const QString repos = QStringLiteral("Claude Code\n✻ Baked for 3s\n> \n");
 
 // A screen the real tool showed (tests/fixtures/terminals/ecrans).
-QString ecranReel(const QString &nom)
-{
-    QFile f(wxtest::fixture(QStringLiteral("terminals/ecrans/") + nom + QStringLiteral(".txt")));
-    if (!f.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << nom.toStdString();
-    return QString::fromUtf8(f.readAll());
-}
-
 // What a terminal shows the moment its grid shrinks: the old screen's top rows, until the
 // program has repainted at the new size.
 QString rangeesDuHaut(const QString &ecran, int rangees)
@@ -205,7 +197,7 @@ TEST_F(TickTerminaux, TheFirstChangeAfterAResizeIsARepaintNotActivity)
 TEST_F(TickTerminaux, AQuestionKeepsItsPillWhenTheCardShrinksAndGrowsAgain)
 {
     gemini();
-    const QString confiance = ecranReel(QStringLiteral("gemini-reel-confiance"));
+    const QString confiance = wxtest::ecranReel(QStringLiteral("gemini-reel-confiance"));
     surface->ecran = confiance;
     tick();
     ASSERT_EQ(appels.size(), 1);
@@ -215,13 +207,13 @@ TEST_F(TickTerminaux, AQuestionKeepsItsPillWhenTheCardShrinksAndGrowsAgain)
     surface->ecran = rangeesDuHaut(confiance, 15);
     tick();
     EXPECT_EQ(etatFenetre(), FenetreEtat::besoinDeVous) << "the screen before gemini repainted";
-    surface->ecran = ecranReel(QStringLiteral("gemini-reel-confiance-etroit"));
+    surface->ecran = wxtest::ecranReel(QStringLiteral("gemini-reel-confiance-etroit"));
     for (int i = 0; i < 3; ++i) {
         tick();
         EXPECT_EQ(etatFenetre(), FenetreEtat::besoinDeVous) << "repainted, pass " << i;
     }
     surface->grilleScriptee = {93, 37};
-    surface->ecran = ecranReel(QStringLiteral("gemini-reel-confiance-etroit"));
+    surface->ecran = wxtest::ecranReel(QStringLiteral("gemini-reel-confiance-etroit"));
     tick();
     surface->ecran = confiance;
     tick();
@@ -255,7 +247,7 @@ TEST_F(TickTerminaux, AScreenCutByAResizeIsReadOnceTheAgentHasRepainted)
         etat->terminaux().setSessions({s});
         auto scriptee = std::make_shared<SurfaceScriptee>();
         scriptee->grilleScriptee = {93, 37};
-        const QString plein = ecranReel(QString::fromUtf8(c.ecran));
+        const QString plein = wxtest::ecranReel(QString::fromUtf8(c.ecran));
         scriptee->ecran = plein;
         etat->terminaux().monterSurface(s.sessionId, scriptee);
         const auto lire = [&] { return etat->terminaux().etatTerminal(s.sessionId, horloge->maintenant()); };
@@ -283,7 +275,7 @@ TEST_F(TickTerminaux, AnAgentStoppedAtItsTrustQuestionHasNotFinished)
 {
     gemini();
     observer();
-    const QString confiance = ecranReel(QStringLiteral("gemini-reel-confiance"));
+    const QString confiance = wxtest::ecranReel(QStringLiteral("gemini-reel-confiance"));
     const QStringList rangees = ActiviteTerminal::lignesNettes(confiance);
     // Its logo, then its tips, line by line, for 24 s.
     for (int i = 1; i <= 12; ++i) {
@@ -296,7 +288,7 @@ TEST_F(TickTerminaux, AnAgentStoppedAtItsTrustQuestionHasNotFinished)
     surface->grilleScriptee = {60, 15};
     surface->ecran = rangeesDuHaut(confiance, 15);
     tick();
-    surface->ecran = ecranReel(QStringLiteral("gemini-reel-confiance-etroit"));
+    surface->ecran = wxtest::ecranReel(QStringLiteral("gemini-reel-confiance-etroit"));
     for (int i = 0; i < 30; ++i)
         tick();
     EXPECT_EQ(etatFenetre(), FenetreEtat::besoinDeVous);
@@ -315,7 +307,7 @@ TEST_F(TickTerminaux, AToolThatOnlyStartsAndIsAnsweredUpToItsPromptHasNotFinishe
     for (int i = 0; i < 3; ++i)
         tick();
     ASSERT_TRUE(session().preteA.has_value()) << "a still screen is taken as ready";
-    const QString confiance = ecranReel(QStringLiteral("gemini-reel-confiance"));
+    const QString confiance = wxtest::ecranReel(QStringLiteral("gemini-reel-confiance"));
     const QStringList rangees = ActiviteTerminal::lignesNettes(confiance);
     for (int i = 1; i <= 8; ++i) {
         surface->ecran = rangees.mid(0, i).join(u'\n');
@@ -326,7 +318,7 @@ TEST_F(TickTerminaux, AToolThatOnlyStartsAndIsAnsweredUpToItsPromptHasNotFinishe
         tick();
     for (const char *nom : {"gemini-reel-connexion", "gemini-reel-cle-api", "gemini-reel-repos"}) {
         // Each answer redraws the screen, its top lines first.
-        const QString suivant = ecranReel(QString::fromLatin1(nom));
+        const QString suivant = wxtest::ecranReel(QString::fromLatin1(nom));
         surface->ecran = rangeesDuHaut(suivant, 8);
         tick();
         surface->ecran = suivant;
@@ -344,13 +336,13 @@ TEST_F(TickTerminaux, AToolThatOnlyStartsAndIsAnsweredUpToItsPromptHasNotFinishe
 TEST_F(TickTerminaux, AnAgentThatAsksAfterALongSpanOfWorkHasNotFinished)
 {
     observer();
-    const QString travail = ecranReel(QStringLiteral("claude-reel-travail"));
+    const QString travail = wxtest::ecranReel(QStringLiteral("claude-reel-travail"));
     for (int i = 0; i < 15; ++i) {
         surface->ecran = travail + QString(i, u' ');
         tick();
     }
     ASSERT_TRUE(session().travailleDepuis.has_value());
-    surface->ecran = ecranReel(QStringLiteral("claude-reel-permission-commande"));
+    surface->ecran = wxtest::ecranReel(QStringLiteral("claude-reel-permission-commande"));
     for (int i = 0; i < 15; ++i)
         tick();
     EXPECT_EQ(etatFenetre(), FenetreEtat::besoinDeVous);
@@ -362,7 +354,7 @@ TEST_F(TickTerminaux, AnAgentThatAsksAfterALongSpanOfWorkHasNotFinished)
         surface->ecran = travail + QString(i, u'.');
         tick();
     }
-    surface->ecran = ecranReel(QStringLiteral("claude-reel-fin-de-tour"));
+    surface->ecran = wxtest::ecranReel(QStringLiteral("claude-reel-fin-de-tour"));
     for (int i = 0; i < 12; ++i)
         tick();
     EXPECT_EQ(annonces.size(), 1);
@@ -393,14 +385,14 @@ TEST_F(TickTerminaux, TypingAtThePromptIsNoWork)
         s.vie = EtatsTerminal::Vivant{};
         etat->terminaux().setSessions({s});
         auto scriptee = std::make_shared<SurfaceScriptee>();
-        scriptee->ecran = ecranReel(QString::fromUtf8(c.repos));
+        scriptee->ecran = wxtest::ecranReel(QString::fromUtf8(c.repos));
         etat->terminaux().monterSurface(s.sessionId, scriptee);
         const auto lire = [&] { return etat->terminaux().etatTerminal(s.sessionId, horloge->maintenant()); };
         for (int i = 0; i < 3; ++i)
             tick();
         ASSERT_EQ(lire(), FenetreEtat::idle);
 
-        const QString saisie = ecranReel(QString::fromUtf8(c.saisie));
+        const QString saisie = wxtest::ecranReel(QString::fromUtf8(c.saisie));
         const QString tape = QString::fromUtf8(c.tape);
         const qsizetype debut = tape.indexOf(u' ', 2) - 4; // the words, one more at each pass
         for (qsizetype fin = debut + 5; fin <= tape.size(); fin += 5) {

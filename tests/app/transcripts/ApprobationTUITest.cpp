@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 namespace ApprobationTUI {
 // Found by the test framework's printer through the type's namespace.
 void PrintTo(const Demande &d, std::ostream *os);
@@ -122,14 +120,6 @@ TEST_F(ApprobationTUITest, TenthLineIgnoredActionsStillAddedAndScreenCutAt18Line
     EXPECT_EQ(coupe->question, "bla\nbla\nbla\nbla");
     EXPECT_EQ(ApprobationTUI::lire(haut + "1. a\nEnter to select", "claude"),
               ApprobationTUI::lire(haut + "1. a\nEnter to select", "claude"));
-}
-
-QString ecranReel(const QString &nom)
-{
-    QFile f(wxtest::fixture(QStringLiteral("terminals/ecrans/") + nom + QStringLiteral(".txt")));
-    if (!f.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << nom.toStdString();
-    return QString::fromUtf8(f.readAll());
 }
 
 // Screens of the pinned claude, codex and gemini, captured at a card's sizes. Their banners
@@ -273,7 +263,7 @@ TEST_F(ApprobationTUITest, ReadsTheRealToolsPrompts)
             for (qsizetype i = 0; i < c.libelles.size(); ++i)
                 attendu->choix.push_back(choix(QString::number(i + 1), c.libelles.at(i), int(i)));
         }
-        EXPECT_EQ(ApprobationTUI::lire(ecranReel(nom), nom.section(u'-', 0, 0)), attendu);
+        EXPECT_EQ(ApprobationTUI::lire(wxtest::ecranReel(nom), nom.section(u'-', 0, 0)), attendu);
     }
 }
 
@@ -285,8 +275,8 @@ TEST_F(ApprobationTUITest, WithoutAManifestTheBannerStillGivesNoChoice)
                                 "codex-reel-permission-commande"}) {
         SCOPED_TRACE(fichier);
         const QString nom = QString::fromUtf8(fichier);
-        const auto propre = ApprobationTUI::lire(ecranReel(nom), nom.section(u'-', 0, 0));
-        const auto anonyme = ApprobationTUI::lire(ecranReel(nom), "aider");
+        const auto propre = ApprobationTUI::lire(wxtest::ecranReel(nom), nom.section(u'-', 0, 0));
+        const auto anonyme = ApprobationTUI::lire(wxtest::ecranReel(nom), "aider");
         ASSERT_TRUE(propre && anonyme);
         EXPECT_EQ(anonyme->choix, propre->choix);
         EXPECT_EQ(anonyme->curseur, propre->curseur);
