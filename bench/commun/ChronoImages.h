@@ -31,6 +31,9 @@ struct Mesure {
     double pire = 0;
     double cpuParImage = 0;
     int images = 0;
+    // Where a frame goes (medians): the scene graph's synchronisation, then its drawing.
+    double synchro = 0;
+    double dessin = 0;
 };
 
 // A window that drew nothing while measured (a view that failed to load, say) has no frame
@@ -61,14 +64,25 @@ public:
         m_avant = QObject::connect(
             fenetre, &QQuickWindow::beforeSynchronizing, fenetre, [this] { m_debut = m_horloge.nsecsElapsed(); },
             Qt::DirectConnection);
+        m_synchro = QObject::connect(
+            fenetre, &QQuickWindow::afterSynchronizing, fenetre,
+            [this] { m_finSynchro = m_horloge.nsecsElapsed(); }, Qt::DirectConnection);
+        m_rendu = QObject::connect(
+            fenetre, &QQuickWindow::afterRendering, fenetre,
+            [this] { m_finDessin = m_horloge.nsecsElapsed(); }, Qt::DirectConnection);
         m_apres = QObject::connect(
             fenetre, &QQuickWindow::frameSwapped, fenetre,
             [this] {
                 const qint64 d = m_debut.exchange(-1);
+                const qint64 s = m_finSynchro.exchange(-1), r = m_finDessin.exchange(-1);
                 if (d < 0 || !m_actif)
                     return;
                 std::lock_guard garde(m_verrou);
                 m_durees.push_back(double(m_horloge.nsecsElapsed() - d) / 1e6);
+                if (s >= d && r >= s) {
+                    m_synchros.push_back(double(s - d) / 1e6);
+                    m_dessins.push_back(double(r - s) / 1e6);
+                }
             },
             Qt::DirectConnection);
     }
@@ -94,6 +108,8 @@ public:
     {
         if (m_avant) {
             QObject::disconnect(m_avant);
+            QObject::disconnect(m_synchro);
+            QObject::disconnect(m_rendu);
             QObject::disconnect(m_apres);
             m_avant = {};
             suspendre();
@@ -109,18 +125,26 @@ public:
         m.p95 = d[std::min(d.size() - 1, size_t(double(d.size()) * 0.95))];
         m.pire = d.back();
         m.cpuParImage = m_cpuAvant / double(d.size());
+        const auto mediane = [](std::vector<double> v) {
+            if (v.empty())
+                return 0.0;
+            std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+            return v[v.size() / 2];
+        };
+        m.synchro = mediane(m_synchros);
+        m.dessin = mediane(m_dessins);
         return m;
     }
 
 private:
     QQuickWindow *m_fenetre;
     QElapsedTimer m_horloge;
-    std::atomic<qint64> m_debut{-1};
+    std::atomic<qint64> m_debut{-1}, m_finSynchro{-1}, m_finDessin{-1};
     std::mutex m_verrou;
-    std::vector<double> m_durees;
+    std::vector<double> m_durees, m_synchros, m_dessins;
     std::atomic<bool> m_actif{true};
     double m_cpu0 = 0, m_cpuAvant = 0;
-    QMetaObject::Connection m_avant, m_apres;
+    QMetaObject::Connection m_avant, m_synchro, m_rendu, m_apres;
 };
 
 inline const char *moteur(QQuickWindow *fenetre)

@@ -2,7 +2,8 @@
 // rounds in one run, each in tmux running a stand-in agent that redraws its whole screen 60
 // times a second (the script installs it as the only agent tool of a throw-away HOME). Frame
 // times as the canvas bench measures them, same window and renderer for both: each round's
-// median and 95th percentile, then min / median / max over the rounds.
+// median and 95th percentile, then min / median / max over the rounds; and how much of a frame
+// is the scene graph's synchronisation and how much its drawing.
 #include "../commun/ChronoImages.h"
 #include "../commun/RacineBanc.h"
 #include "../commun/Rondes.h"
@@ -125,7 +126,7 @@ int main(int argc, char **argv)
 
     // One terminal, then sixteen, and again: the machine's load falls on both sides alike.
     constexpr int rondes = 3;
-    std::vector<double> medianesUn, p95Un, medianesSeize, p95Seize, rapports;
+    std::vector<double> medianesUn, p95Un, medianesSeize, p95Seize, rapports, dessinsUn, dessinsSeize;
     for (int ronde = 1; ronde <= rondes; ++ronde) {
         const auto un = ouvrirEtMesurer(fenetre, app, 1);
         const auto seize = un ? ouvrirEtMesurer(fenetre, app, 16) : std::nullopt;
@@ -138,12 +139,18 @@ int main(int argc, char **argv)
         std::printf("round %d\n", ronde);
         banc::ligne("1 live terminal", *un);
         banc::ligne("16 live terminals", *seize);
+        // Where the frames go: sixteen cards cost their drawing, not their synchronisation.
+        for (const auto &[nom, m] : {std::pair{"1", *un}, std::pair{"16", *seize}})
+            std::printf("  %-2s: synchronisation %.2f ms, drawing %.2f ms (medians)\n", nom, m.synchro,
+                        m.dessin);
         if (banc::sansImage({*un, *seize}))
             return 2;
         medianesUn.push_back(un->mediane);
         p95Un.push_back(un->p95);
         medianesSeize.push_back(seize->mediane);
         p95Seize.push_back(seize->p95);
+        dessinsUn.push_back(un->dessin);
+        dessinsSeize.push_back(seize->dessin);
         rapports.push_back(seize->mediane / std::max(un->mediane, 1e-9));
     }
 
@@ -155,6 +162,8 @@ int main(int argc, char **argv)
     ecrire("1 terminal, p95:", p95Un, "ms", 2);
     ecrire("16 terminals, median:", medianesSeize, "ms", 2);
     ecrire("16 terminals, p95:", p95Seize, "ms", 2);
+    ecrire("1 terminal, drawing:", dessinsUn, "ms", 2);
+    ecrire("16 terminals, drawing:", dessinsSeize, "ms", 2);
     ecrire("16 / 1, each round's medians:", rapports, "×", 2);
     const double rapport =
         banc::resumer(medianesSeize).mediane / std::max(banc::resumer(medianesUn).mediane, 1e-9);
