@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGImageNode>
+#include <QSGRenderNode>
 #include <QSGTextureMaterial>
 
 #include <QHash>
@@ -734,6 +735,78 @@ QImage ombreEtiree(const OmbreLogicielle::Cle &cle)
     return image;
 }
 
+// The shadow's picture made at the size it is shown and copied one rectangle of the repaint
+// area at a time. Qt's raster engine copies a picture straight under a clip of one rectangle;
+// stretched to the canvas's zoom under a repaint area of several, it went span by span through
+// its drawing thread pool, for every card round a change at every frame.
+class NoeudOmbreLogicielle : public QSGRenderNode {
+public:
+    void poser(QQuickWindow *fenetre, const OmbreLogicielle::Cle &cle)
+    {
+        m_fenetre = fenetre;
+        m_cle = cle;
+        markDirty(QSGNode::DirtyMaterial);
+    }
+    void render(const RenderState *etat) override
+    {
+        auto *p = m_fenetre ? static_cast<QPainter *>(m_fenetre->rendererInterface()->getResource(
+                                  m_fenetre, QSGRendererInterface::PainterResource))
+                            : nullptr;
+        const QRegion *coupe = etat->clipRegion();
+        if (!p || (coupe && coupe->isEmpty()))
+            return;
+        const QTransform t = matrix()->toTransform();
+        const double dpr = m_fenetre->effectiveDevicePixelRatio();
+        const QRectF cadre(QPointF(0, 0), m_cle.logique);
+        const QRectF cible = t.mapRect(cadre);
+        // Zoomed (or not) without turning: the picture at the size it shows, on whole pixels.
+        // A card turning over stretches the one made at its own size.
+        const bool copie = t.type() <= QTransform::TxScale;
+        OmbreLogicielle::Cle cle = m_cle;
+        if (copie)
+            cle.taille = QSize(std::max(1, int(std::lround(cible.width() * dpr))),
+                               std::max(1, int(std::lround(cible.height() * dpr))));
+        // Kept by the node: the cards of one size share the pictures, made again only for a new
+        // size on screen.
+        if (!(cle == m_cleImage)) {
+            m_image = ombreEtiree(cle);
+            m_cleImage = cle;
+        }
+        const QImage &image = m_image;
+        const QPointF coin(std::round(cible.x() * dpr) / dpr, std::round(cible.y() * dpr) / dpr);
+        p->save();
+        p->resetTransform();
+        p->setOpacity(inheritedOpacity());
+        const auto peindre = [&] {
+            if (copie) {
+                p->setTransform(QTransform());
+                p->drawImage(QRectF(coin, QSizeF(image.size()) / dpr), image);
+            } else {
+                p->setTransform(t);
+                p->setRenderHint(QPainter::SmoothPixmapTransform);
+                p->drawImage(cadre, image);
+            }
+        };
+        if (!coupe) {
+            peindre();
+        } else {
+            for (const QRect &r : *coupe) {
+                p->setClipRect(r);
+                peindre();
+            }
+        }
+        p->restore();
+    }
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override { return BoundedRectRendering; }
+    QRectF rect() const override { return QRectF(QPointF(0, 0), m_cle.logique); }
+
+private:
+    QQuickWindow *m_fenetre = nullptr;
+    OmbreLogicielle::Cle m_cle, m_cleImage;
+    QImage m_image;
+};
+
 } // namespace
 
 QSGNode *OmbreLogicielle::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
@@ -746,19 +819,15 @@ QSGNode *OmbreLogicielle::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *
         m_cle = {};
         return nullptr;
     }
-    // An image node, so that the window clips it to what it draws again, like any other.
-    auto *noeud = static_cast<QSGImageNode *>(ancien);
+    auto *noeud = static_cast<NoeudOmbreLogicielle *>(ancien);
     if (!noeud) {
-        noeud = w->createImageNode();
-        noeud->setOwnsTexture(true);
-        noeud->setFiltering(QSGTexture::Linear);
+        noeud = new NoeudOmbreLogicielle;
         m_cle = {};
     }
     const Cle cle{taille, m_couleur.rgba(), m_flou, m_coins, size()};
     if (!(cle == m_cle)) {
-        noeud->setTexture(w->createTextureFromImage(ombreEtiree(cle)));
+        noeud->poser(w, cle);
         m_cle = cle;
     }
-    noeud->setRect(QRectF(0, 0, width(), height()));
     return noeud;
 }

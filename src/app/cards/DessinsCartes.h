@@ -144,9 +144,10 @@ private:
 };
 
 // The shadow's nine-patch under Qt Quick's software renderer: stretched once into a picture of
-// the item's size, drawn unscaled as one image while the canvas is not zoomed. The nine-patch's
-// cells, smoothly scaled at each frame under a repaint area of several rectangles, went span by
-// span through Qt's drawing thread pool for every card under a change.
+// the size it shows at (the canvas's zoom included), copied unscaled one rectangle of the repaint
+// area at a time. The nine-patch's cells, or one picture stretched to the zoom, smoothly scaled
+// at each frame under a repaint area of several rectangles, went span by span through Qt's
+// drawing thread pool for every card round a change.
 class OmbreLogicielle : public ItemOmbre {
     Q_OBJECT
 public:

@@ -531,6 +531,14 @@ Rectangle {
             model: 4
             Rectangle { x: 60; y: 60.3 + index * 37.4; width: 200; height: 37.4; color: "#808080" }
         }
+        // Over the shadow's ring and the body's edge: its change draws the shadow again there.
+        Rectangle {
+            objectName: "temoin"
+            x: 40; y: 100; width: 40; height: 30
+            color: "#00000000"
+            border.width: 1
+            border.color: "red"
+        }
     }
 }
 )",
@@ -567,6 +575,28 @@ Rectangle {
             },
             600))
             << "the body was painted over after the zoom was drawn";
+
+        // A change over the ring and the body's edge: the shadow is drawn again where it
+        // changed, never over the rest of the body.
+        QObject *temoin = racine->findChild<QObject *>(QStringLiteral("temoin"));
+        ASSERT_NE(temoin, nullptr);
+        const bool allume = temoin->property("color").value<QColor>().alpha() == 0;
+        temoin->setProperty("color", allume ? QColor(0, 0, 255, 60) : QColor(0, 0, 0, 0));
+        const QPoint vu = QPointF(50 * zoom, 115 * zoom).toPoint();
+        ASSERT_TRUE(wxtest::attendre(
+            [&] {
+                const QRgb c = vue.screen()->grabWindow(vue.winId()).toImage().pixel(vu);
+                return (qBlue(c) > qRed(c) + 10) == allume;
+            },
+            3000));
+        // The body right of the change, in what the window shows.
+        const QImage change = ecran(zoom);
+        const int apresTemoin = int(std::ceil(80 * zoom)) + 1 - (int(corps.left() * zoom) + 1);
+        int differents = 0;
+        for (int y = 0; y < change.height(); ++y)
+            for (int x = std::max(0, apresTemoin); x < change.width(); ++x)
+                differents += change.pixel(x, y) != dessine.pixel(x, y);
+        EXPECT_EQ(differents, 0) << "the shadow was drawn over the body beside the change";
     }
 }
 
