@@ -139,7 +139,7 @@ int main(int argc, char **argv)
         std::printf("round %d\n", ronde);
         banc::ligne("1 live terminal", *un);
         banc::ligne("16 live terminals", *seize);
-        // Where the frames go: sixteen cards cost their drawing, not their synchronisation.
+        // Where the frames go: the scene graph's synchronisation, then its drawing.
         for (const auto &[nom, m] : {std::pair{"1", *un}, std::pair{"16", *seize}})
             std::printf("  %-2s: synchronisation %.2f ms, drawing %.2f ms (medians)\n", nom, m.synchro,
                         m.dessin);

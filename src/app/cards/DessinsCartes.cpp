@@ -772,7 +772,6 @@ public:
             m_image = ombreEtiree(cle);
             m_cleImage = cle;
         }
-        const QImage &image = m_image;
         const QPointF coin(std::round(cible.x() * dpr) / dpr, std::round(cible.y() * dpr) / dpr);
         p->save();
         p->resetTransform();
@@ -780,11 +779,11 @@ public:
         const auto peindre = [&] {
             if (copie) {
                 p->setTransform(QTransform());
-                p->drawImage(QRectF(coin, QSizeF(image.size()) / dpr), image);
+                p->drawImage(QRectF(coin, QSizeF(m_image.size()) / dpr), m_image);
             } else {
                 p->setTransform(t);
                 p->setRenderHint(QPainter::SmoothPixmapTransform);
-                p->drawImage(cadre, image);
+                p->drawImage(cadre, m_image);
             }
         };
         if (!coupe) {
