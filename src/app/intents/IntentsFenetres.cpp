@@ -221,11 +221,9 @@ Resultat adePlansSuite(const QString &texte)
         const QString r = reste->trimmed();
         if (r == u"auto" || phrasesAuto.contains(r))
             return IntentADE::PlanAuto{};
+        // « organise tout en grille », "arrange everything in a grid": the plan's phrase ends the
+        // rest. A one-word phrase names a plan only alone, « organise les fenetres grille » none.
         if (const auto plan = planNomme(*reste))
-            return IntentADE::ChoisirPlan{*plan};
-        // « range tout en grille », "arrange everything in a grid".
-        if (const auto plan = planNomme(
-                couperPremier(*reste, {u"tout ", u"everything ", u"les fenetres ", u"the windows "})))
             return IntentADE::ChoisirPlan{*plan};
         return std::nullopt;
     }
