@@ -4,18 +4,32 @@
 
 namespace Intents {
 
+namespace {
+
+// Characters the kit's folding would decompose into others that the grammar reads: "…" into
+// three periods, which would then be deleted, and a number that is no ASCII digit ("½", "²")
+// into digits, which would read as a number the user did not say. They are kept, only in
+// lower case.
+bool gardeTelQuel(QChar c)
+{
+    return c == u'…' || (c.isNumber() && c.unicode() > 0x7f);
+}
+
+} // namespace
+
 QString plier(const QString &texte)
 {
-    // The kit's folding decomposes "…" into three periods, which would then be deleted: the
-    // ellipsis is kept apart and put back as it was.
-    const QStringList morceaux = texte.split(u'…');
     QString plie;
     plie.reserve(texte.size());
-    for (qsizetype i = 0; i < morceaux.size(); ++i) {
-        if (i > 0)
-            plie.append(u'…');
-        plie.append(Pliage::plier(morceaux[i]));
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (!gardeTelQuel(texte.at(i)))
+            continue;
+        plie.append(Pliage::plier(texte.mid(debut, i - debut)));
+        plie.append(QString(texte.at(i)).toCaseFolded());
+        debut = i + 1;
     }
+    plie.append(Pliage::plier(texte.mid(debut)));
     return Pliage::enPhrase(plie);
 }
 

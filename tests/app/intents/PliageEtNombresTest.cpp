@@ -21,8 +21,10 @@ TEST(IntentsPlier, FoldsCaseAccentsPunctuationAndSpaces)
         {"l’île d’Yeu", "l ile d yeu"},
         {"a—b", "a—b"}, // only the hyphen-minus parts words
         {"terminal_2-bis", "terminal 2 bis"},
-        {"œuvre ‘cité’ ′", "œuvre ‘cite ′"}, // ligatures, the opening quote and the prime stay
-        {"ouvre… claude", "ouvre… claude"},  // the ellipsis is no period: it stays
+        {"œuvre ‘cité’ ′", "œuvre ‘cite ′"},      // ligatures, the opening quote and the prime stay
+        {"ouvre… claude", "ouvre… claude"},       // the ellipsis is no period: it stays
+        {"Monte le son ½ 3", "monte le son ½ 3"}, // numbers that are no ASCII digits stay whole
+        {"mp³ ① Ⅻ", "mp³ ① ⅻ"},
         {"a/b + c#1 @d (e)", "a/b + c#1 @d (e)"},
         {"tab\tet\nligne\u00a0insécable", "tab et ligne insecable"},
         {"?!.,;:«»\"", ""},
