@@ -119,14 +119,12 @@ void fermerNoeudAuRegard(AppState &app)
     // A click gives a window the focus, not the gaze: the card the user just chose is the one
     // meant, as for the door's close.
     const auto id = app.hud().focusedCardId() ? app.hud().focusedCardId() : app.fenetres().focusId();
-    const auto rienAuRegard = [&app] {
+    if (!id) {
         app.showToast(L(QStringLiteral("Aucun nœud au regard — Tab ou Ctrl+1 pour en tenir un")));
-    };
-    if (!id)
-        return rienAuRegard();
+        return;
+    }
     switch (KindsNoeud::pour(*id).value_or(KindNoeud::note)) {
-    // The kinds a key closes. A card that is no longer there (the one the last Ctrl+W closed)
-    // leaves nothing under the gaze, and the key says so.
+    // The kinds a key closes; a card or mission that cannot be found closes nothing, silently.
     case KindNoeud::terminal:
     case KindNoeud::document:
     case KindNoeud::flux:
@@ -134,8 +132,7 @@ void fermerNoeudAuRegard(AppState &app)
     case KindNoeud::headless:
     case KindNoeud::mission:
     case KindNoeud::fichiers:
-        if (!FermetureNoeud::fermer(app, *id))
-            rienAuRegard();
+        FermetureNoeud::fermer(app, *id);
         break;
     default:
         app.showToast(L(QStringLiteral("Ce nœud-là ne se ferme pas au clavier")));

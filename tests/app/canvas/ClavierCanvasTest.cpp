@@ -230,12 +230,16 @@ TEST_F(ClavierCanvas, CtrlWActsOnTheCardClickedLast)
     EXPECT_EQ(toast(), "Ce nœud-là ne se ferme pas au clavier");
     EXPECT_EQ(app.notes().size(), 3);
 
-    // The terminal the last Ctrl+W closed is still the card clicked last: the next one says
-    // that nothing is under the gaze, rather than nothing at all.
-    app.showToast(QString());
-    app.hud().setFocusedCardId(QStringLiteral("term.fermé"));
-    RaccourcisCanvas::fermerNoeudAuRegard(app);
-    EXPECT_EQ(toast(), "Aucun nœud au regard — Tab ou Ctrl+1 pour en tenir un");
+    // A node under the gaze whose card or mission cannot be found: nothing is closed and
+    // nothing is said (the gaze is not empty).
+    const QStringList chaineAvant = NavigationClavier::keyboardFocusOrder(app);
+    for (const char *introuvable : {"term.fermé", "chat.inconnu", "headless-inconnu", "mission.inconnue"}) {
+        app.showToast(QString());
+        app.hud().setFocusedCardId(QString::fromUtf8(introuvable));
+        RaccourcisCanvas::fermerNoeudAuRegard(app);
+        EXPECT_EQ(toast(), QString()) << introuvable;
+        EXPECT_EQ(NavigationClavier::keyboardFocusOrder(app), chaineAvant) << introuvable;
+    }
 }
 
 TEST_F(ClavierCanvas, TheRootMonitorRunsTheCanvasTableOnExactlyCommand)
