@@ -2,9 +2,10 @@
 
 #include <functional>
 
-// A user who keeps their hands on the keyboard: the palette opens an agent with Up, Down or
-// Tab, then Return, and the arrows walk its rows; an order the cockpit does not understand leaves
-// the card of what can be said, which Escape, the next request and its × each take away.
+// A user who keeps their hands on the keyboard: the palette opens an agent with Up or Tab,
+// then Return, and the arrows walk its rows (Down from the field leaves them alone); an order
+// the cockpit does not understand leaves the card of what can be said, which Escape, the next
+// request and its × each take away.
 namespace {
 
 class PaletteAuClavier : public wxtest::Parcours {
@@ -38,16 +39,14 @@ protected:
     static inline QStringList s_agents;
 };
 
-TEST_F(PaletteAuClavier, UpDownOrTabThenReturnOpensTheHighlightedAgent)
+TEST_F(PaletteAuClavier, UpOrTabThenReturnOpensTheHighlightedAgent)
 {
     passerAccueil();
     struct Voie {
         QString mot, touche, outil;
     };
     const QList<Voie> voies{{QStringLiteral("codex"), QStringLiteral("Up"), QStringLiteral("codex")},
-                            {QStringLiteral("gemini"), QStringLiteral("Tab"), QStringLiteral("gemini")},
-                            // Down from the field enters the list as Tab does.
-                            {QStringLiteral("codex"), QStringLiteral("Down"), QStringLiteral("codex")}};
+                            {QStringLiteral("gemini"), QStringLiteral("Tab"), QStringLiteral("gemini")}};
     for (const Voie &v : voies) {
         etape(QStringLiteral("Ctrl+K, « %1 », %2: its row highlighted").arg(v.mot, v.touche));
         palette(v.mot);
@@ -75,10 +74,11 @@ TEST_F(PaletteAuClavier, TheArrowsWalkSeveralRows)
     ASSERT_TRUE(attendreImmobile(liste(), QStringLiteral("the rows shown")));
     EXPECT_TRUE(surlignees(photo(QStringLiteral("attente"))).isEmpty()) << "nothing highlighted before a key";
 
-    // Up enters at the last row and steps up, Down steps back.
+    // Up enters at the last row and steps up, Down steps back. Down from the field does
+    // nothing: had it entered the list at its first row, the Up after it would leave the list.
     QList<int> hauts;
-    for (const QString &touche : {QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
-                                  QStringLiteral("Down")}) {
+    for (const QString &touche :
+         {QStringLiteral("Down Up"), QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Down")}) {
         etape(touche);
         const QImage avant = photo(QStringLiteral("attente"));
         touches(touche);

@@ -131,13 +131,12 @@ Transition haut(const EtatSurface &etat, int nb)
 
 Transition bas(const EtatSurface &etat, int nb)
 {
-    if (nb <= 0)
+    // From the field, down leaves the list alone and the key to the field: only up and Tab
+    // enter it.
+    if (nb <= 0 || !etat.surligne)
         return {etat, Simple::rien};
     EtatSurface e = etat;
-    // From the field, down enters the list at its first entry, where Tab would.
-    if (!e.surligne)
-        e.surligne = 0;
-    else if (*e.surligne >= nb - 1)
+    if (*e.surligne >= nb - 1)
         e.surligne.reset();
     else
         e.surligne = *e.surligne + 1;

@@ -372,16 +372,14 @@ TEST_F(Palette, TheFieldKeys)
     EXPECT_EQ(s->etat(), EtatSurface{});
     EXPECT_FALSE(s->toucheEntree());
 
-    // The arrows then Return run the highlighted row: down from the field enters the list at
-    // its first row (the claude terminal), as Tab does; up from the field reaches the last one
-    // (claude headless), once more the claude terminal.
+    // The arrows then Return run the highlighted row: down from the field is not taken and
+    // highlights nothing; up from the field reaches the last one (claude headless), once more
+    // the claude terminal.
     faits.clear();
     taper("claude");
-    EXPECT_TRUE(s->toucheBas());
-    EXPECT_TRUE(s->toucheEntree());
-    EXPECT_EQ(faits, QStringList{"terminal claude appeaux"});
-    faits.clear();
-    taper("claude");
+    const EtatSurface avantBas = s->etat();
+    EXPECT_FALSE(s->toucheBas());
+    EXPECT_EQ(s->etat(), avantBas);
     EXPECT_TRUE(s->toucheHaut());
     EXPECT_TRUE(s->toucheHaut());
     EXPECT_TRUE(s->toucheEntree());

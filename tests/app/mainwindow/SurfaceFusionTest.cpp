@@ -102,10 +102,13 @@ TEST(SurfaceFusion, ArrowsWalkTheSuggestions)
 
     EXPECT_EQ(SurfaceFusion::bas(etat("x", false, 1), 5).first.surligne, 2);
     EXPECT_EQ(SurfaceFusion::bas(etat("x", false, 4), 5).first.surligne, std::nullopt);
-    // From the field, down enters the list at its first entry, and is taken.
-    EXPECT_EQ(SurfaceFusion::bas(etat("x"), 5).first.surligne, 0);
-    EXPECT_EQ(SurfaceFusion::bas(etat("x"), 5).second, EffetSurface(Surligner{0}));
-    EXPECT_EQ(SurfaceFusion::bas(etat("x"), 0).second, EffetSurface(EffetsSurface::Simple::rien));
+    // From the field, down changes nothing and is not taken, with suggestions or none.
+    for (int nb : {5, 0}) {
+        const EtatSurface replie = etat("x", false, {}, true);
+        EXPECT_EQ(SurfaceFusion::bas(replie, nb),
+                  std::pair(replie, EffetSurface(EffetsSurface::Simple::rien)))
+            << nb;
+    }
 }
 
 TEST(SurfaceFusion, TabCompletesTheRetainedSuggestion)
