@@ -15,8 +15,9 @@
 // A user with three agents, the aviary and the tutorial open opens the focus tile from the
 // Canvas menu: the cards stay apart, each arrangement order gives a grid, the stage puts its
 // card inside the window and says how to leave it, and Canvas ▸ Dupliquer copies the terminal
-// just opened. Then utility cards are closed by the names they show as their × closes them, and
-// with the rest, leaving no hole; the connection menus lead somewhere, and the hold's folder
+// just opened. Then utility cards answer to the names they show as their kind allows: the Files
+// window closes, leaving no hole, the hold, a workbook, a page reading and a note say they do
+// not, and closing all leaves them; the connection menus lead somewhere, and the hold's folder
 // dialog chooses the folder it shows.
 namespace {
 
@@ -318,12 +319,12 @@ TEST_F(RangerEtFermer, UtilityCardsCloseByTheNamesTheyShowAsTheirKindAllows)
         bool ferme;
         const char *reponse;
     };
-    // As their × closes them: the hold, a page reading and the Files window by name; the note and
-    // the workbook are left for the close-all.
+    // Files closes; the hold, a workbook, a page reading and a note do not.
     const Cas cas[] = {
-        {"Soute", true, "J'ai fermé Soute."},
-        {"Soute", false, "Je ne trouve aucune fenêtre nommée Soute."},
-        {"Lecture de page", true, "J'ai fermé Lecture de page."},
+        {"Soute", false, "Soute ne se ferme pas."},
+        {"ventes", false, "ventes.csv ne se ferme pas."},
+        {"Lecture de page", false, "Lecture de page ne se ferme pas."},
+        {"note", false, "Note ne se ferme pas."},
         {"Fichiers", true, "J'ai fermé Fichiers."},
         {"Fichiers", false, "Je ne trouve aucune fenêtre nommée Fichiers."},
     };
@@ -332,7 +333,7 @@ TEST_F(RangerEtFermer, UtilityCardsCloseByTheNamesTheyShowAsTheirKindAllows)
         EXPECT_EQ(porte({QStringLiteral("fermer"), QString::fromUtf8(k.nom)}, k.ferme), QString::fromUtf8(k.reponse));
     }
 
-    etape(QStringLiteral("the cards closed up over their places: Ctrl+L moves nothing"));
+    etape(QStringLiteral("the cards closed up over the Files window's place: Ctrl+L moves nothing"));
     ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the canvas at rest after the closings")));
     const QImage refermee = photo(QStringLiteral("RangerEtFermer-apres-fermer"));
     touches(QStringLiteral("ctrl+l"));
@@ -340,21 +341,20 @@ TEST_F(RangerEtFermer, UtilityCardsCloseByTheNamesTheyShowAsTheirKindAllows)
     const QImage rangee = photo(QStringLiteral("RangerEtFermer-apres-ranger"));
     EXPECT_LT(pixelsChanges(refermee, rangee, canvas()), 4000) << "Ctrl+L moved the cards: a hole was left";
 
-    etape(QStringLiteral(
-        "harlunectl fermer_tout: the terminals, the browser, the focus tile, the note and the workbook go"));
+    etape(QStringLiteral("harlunectl fermer_tout: the terminals and the browser go, the other cards stay"));
     const int terminaux = int(agents().size());
     EXPECT_EQ(porte({QStringLiteral("fermer_tout")}),
-              QStringLiteral("%1 fenêtre(s) fermée(s).").arg(terminaux + 4));
+              QStringLiteral("%1 fenêtre(s) fermée(s).").arg(terminaux + 1));
     EXPECT_TRUE(attendreQue([&] { return agents().isEmpty(); }, QStringLiteral("no terminal left")));
-    etape(QStringLiteral("harlunectl fermer_tout again: nothing is left to close"));
+    etape(QStringLiteral("harlunectl fermer_tout again: what is left does not close"));
     EXPECT_EQ(porte({QStringLiteral("fermer_tout")}), QStringLiteral("Il n'y avait rien à fermer."));
     ASSERT_TRUE(auraRepos(canvas(), s_repos, 10000));
     photo(QStringLiteral("RangerEtFermer-fermer-tout"));
-    // The hold again, for its folder dialog below.
-    c().ctl({QStringLiteral("commande"), QStringLiteral("montre la soute")});
-    ASSERT_TRUE(
-        attendreQue([&] { return c().historique().join(u'\n').count(QStringLiteral("✓ Soute : ")) >= 2; },
-                    QStringLiteral("the hold shown again")));
+    // The note and the hold still there, by the names they show.
+    EXPECT_EQ(porte({QStringLiteral("fermer"), QStringLiteral("note")}, false),
+              QStringLiteral("Note ne se ferme pas."));
+    EXPECT_EQ(porte({QStringLiteral("fermer"), QStringLiteral("Soute")}, false),
+              QStringLiteral("Soute ne se ferme pas."));
 }
 
 TEST_F(RangerEtFermer, TheConnectionMenusLeadSomewhere)

@@ -1,7 +1,6 @@
 #include "windows/FermetureNoeud.h"
 
 #include "aviary/OperationsDocuments.h"
-#include "browser/ActionsPage.h"
 #include "canvas/KindNoeud.h"
 #include "files/FenetreFichiers.h"
 #include "files/FichiersStore.h"
@@ -13,11 +12,8 @@
 #include "hold/ClasseurCardsModel.h"
 #include "hold/SouteCockpit.h"
 #include "kit/texte/Pliage.h"
-#include "mcp/CockpitMCP.h"
-#include "memory/MemoireCrew.h"
 #include "missions/MissionActions.h"
 #include "missions/MissionStore.h"
-#include "scenes/NotesCanvas.h"
 #include "scenes/TuilesStore.h"
 #include "scenes/TuilesUtilitaires.h"
 #include "shell/Traduction.h"
@@ -27,54 +23,10 @@
 #include "windows/FenetresStore.h"
 #include "windows/OperationsFenetres.h"
 #include "windows/SurfaceUtilitaire.h"
-#include "workshop/AtelierStore.h"
 
 #include <QFileInfo>
-#include <QUuid>
 
 #include <algorithm>
-
-namespace {
-
-// The cards whose header has a ×: closed by name or with the rest as that × closes them. The
-// jobs and the agent cards have none, and stay.
-bool fermerCarte(AppState &app, const QString &id, std::optional<KindNoeud> kind)
-{
-    if (!kind || !app.fenetres().rangs().contains(id))
-        return false;
-    const auto uuid = [&id] { return QUuid::fromString(QStringView(id).mid(id.indexOf(u'.') + 1)); };
-    switch (*kind) {
-    case KindNoeud::note:
-        NotesCanvas::removeNote(app, id.mid(QStringLiteral("note.").size()));
-        return true;
-    case KindNoeud::soute:
-        if (!app.soute().souteVisible())
-            return false;
-        app.soute().setSouteVisible(false);
-        return true;
-    case KindNoeud::classeur:
-        app.soute().removeClasseurCard(uuid());
-        return true;
-    case KindNoeud::pageLue:
-        if (!ActionsPage::de(app).lecture())
-            return false;
-        ActionsPage::de(app).dismissPageReading();
-        return true;
-    case KindNoeud::memoire:
-        app.memoireCrew().removeMemoireCard(uuid());
-        return true;
-    case KindNoeud::resultatOutil:
-        app.mcpCockpit().removeToolResult(uuid());
-        return true;
-    case KindNoeud::carteGeneree:
-        AtelierStore::de(app).removeGenerativeCard(uuid());
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 namespace FermetureNoeud {
 
@@ -95,14 +47,11 @@ bool fermer(AppState &app, const QString &id)
         return true;
     }
     if (const auto surface = SurfacesUtilitaires::depuis(id)) {
-        const bool visible = *surface == SurfaceUtilitaire::musique ? app.tuiles().focusVisible()
-                                                                    : app.tuiles().browserVisible();
-        // A hidden tile is no closing done: the door does not say it closed what was not there.
-        if (!visible)
+        // Of the utility tiles only the browser closes this way; hidden already, it is closed
+        // as asked.
+        if (*surface != SurfaceUtilitaire::navigateur)
             return false;
-        if (*surface == SurfaceUtilitaire::musique)
-            TuilesUtilitaires::setFocus(app, false);
-        else
+        if (app.tuiles().browserVisible())
             TuilesUtilitaires::setBrowser(app, false);
         return true;
     }
@@ -144,7 +93,10 @@ bool fermer(AppState &app, const QString &id)
         SelectionFichiers::fermerCarteFichier(app, id);
         return true;
     }
-    return fermerCarte(app, id, kind);
+    // Notes, memory, read pages, tool results, generated cards, the hold and its workbooks,
+    // jobs and agent cards never close this way: a note would take its text with it. Their own
+    // × closes them.
+    return false;
 }
 
 std::optional<QString> titreCarte(const AppState &app, const QString &id)

@@ -10,8 +10,10 @@ class AppState;
 // cards show on their headers, by which the user designates them.
 namespace FermetureNoeud {
 
-// Closes the node, handing it to the owner of its kind. True when a closing was done; false
-// for a node of a kind that does not close this way, or one that is not there (a hidden tile).
+// Closes the node, handing it to the owner of its kind. True when a closing was done (or, for
+// the browser, when it was hidden already); false for a node of a kind that does not close
+// this way (notes, cards of memory, tool results and the like, the focus tile), or one that
+// is not there.
 bool fermer(AppState &app, const QString &id);
 
 // The title a card shows on its header, in the interface language; nothing for the kinds

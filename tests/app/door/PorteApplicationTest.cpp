@@ -270,8 +270,8 @@ TEST_F(PorteApplicationTest, ArrangesTheWindowsThroughTheWindowOperations)
     EXPECT_TRUE(etat.geo().sceneCourante().planAuto);
 }
 
-// The focus and browser tiles close at the door by their card id or their title, and only
-// while they are on the canvas; the page stays with the browser.
+// The browser tile closes at the door by its card id or its title, and only while it is on
+// the canvas; the page stays with the browser. The focus tile, named the same ways, stays.
 TEST_F(PorteApplicationTest, ClosesTheUtilityTilesByTheirIdOrTitle)
 {
     AppState &etat = construire();
@@ -280,22 +280,31 @@ TEST_F(PorteApplicationTest, ClosesTheUtilityTilesByTheirIdOrTitle)
         const char *cible;
         void (*montrer)(AppState &, bool);
         bool (TuilesStore::*visible)() const;
+        bool ferme;
         const char *phrase;
     };
     const Cas cas[] = {
-        {"card.browser", TuilesUtilitaires::setBrowser, &TuilesStore::browserVisible, "J'ai fermé Navigateur."},
-        {" navigateur ", TuilesUtilitaires::setBrowser, &TuilesStore::browserVisible, "J'ai fermé Navigateur."},
-        {"card.focus", TuilesUtilitaires::setFocus, &TuilesStore::focusVisible, "J'ai fermé Focus."},
-        {"FOCUS", TuilesUtilitaires::setFocus, &TuilesStore::focusVisible, "J'ai fermé Focus."},
+        {"card.browser", TuilesUtilitaires::setBrowser, &TuilesStore::browserVisible, true,
+         "J'ai fermé Navigateur."},
+        {" navigateur ", TuilesUtilitaires::setBrowser, &TuilesStore::browserVisible, true,
+         "J'ai fermé Navigateur."},
+        {"card.focus", TuilesUtilitaires::setFocus, &TuilesStore::focusVisible, false,
+         "Focus ne se ferme pas."},
+        {"FOCUS", TuilesUtilitaires::setFocus, &TuilesStore::focusVisible, false, "Focus ne se ferme pas."},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.cible);
         const QString args = QStringLiteral(R"({"cible":"%1"})").arg(QString::fromUtf8(c.cible));
         c.montrer(etat, true);
-        EXPECT_EQ(executer(porte, "fermer", args), ReponsePorte::succes(QString::fromUtf8(c.phrase)));
-        EXPECT_FALSE((etat.tuiles().*c.visible)());
+        const QString phrase = QString::fromUtf8(c.phrase);
+        EXPECT_EQ(executer(porte, "fermer", args),
+                  c.ferme ? ReponsePorte::succes(phrase) : ReponsePorte::echec(phrase));
+        EXPECT_EQ((etat.tuiles().*c.visible)(), !c.ferme);
         EXPECT_FALSE(etat.fenetres().rangsDe(KindNoeud::utilitaire).contains(QStringLiteral("card.browser")));
-        // Hidden, it is no window of the canvas.
+        if (!c.ferme) {
+            c.montrer(etat, false);
+            continue;
+        }
         EXPECT_EQ(executer(porte, "fermer", args),
                   ReponsePorte::echec(QStringLiteral("Je ne trouve aucune fenêtre nommée %1.").arg(QString::fromUtf8(c.cible).trimmed())));
     }

@@ -5,6 +5,7 @@
 
 #include "app/door/PorteApplication.h"
 #include "canvas/KindNoeud.h"
+#include "cardspec/GenerativeCardModel.h"
 #include "files/FenetreFichiers.h"
 #include "files/FichiersStore.h"
 #include "headless/CarteHeadless.h"
@@ -16,10 +17,16 @@
 #include "intents/VoixADE.h"
 #include "kit/agents/AgentCLI.h"
 #include "kit/voice/ComptesRendusHarlune.h"
+#include "mcp/CockpitMCP.h"
+#include "mcp/ToolResultsModel.h"
+#include "memory/MemoireCardsModel.h"
+#include "memory/MemoireCrew.h"
 #include "missions/Mission.h"
 #include "missions/MissionStore.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/NotesCanvas.h"
+#include "scenes/TuilesStore.h"
+#include "scenes/TuilesUtilitaires.h"
 #include "shell/AppLanguage.h"
 #include "shell/BrevetStore.h"
 #include "shell/Traduction.h"
@@ -31,6 +38,7 @@
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetreAgent.h"
 #include "windows/FenetresStore.h"
+#include "workshop/AtelierStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -458,32 +466,74 @@ TEST_F(VerbesPorte, ChatHeadlessCrewAndFileCardsClose)
     EXPECT_TRUE(chats.cartes().cartes().isEmpty());
 }
 
-// The cards are named as their headers show them, and close by name as their × closes them:
-// the Files window, the hold, a workbook and a note; closing all closes them with the rest,
-// and the hold's place is laid out again.
-TEST_F(VerbesPorte, TheCardsAnswerToTheNamesTheyShow)
+// The cards are named as their headers show them; each answers by its kind: the Files window
+// and the browser close, every other card stays as it is (a note keeps its text, the hold stays
+// shown), and closing all closes only what closes.
+TEST_F(VerbesPorte, TheCardsAnswerToTheNamesTheyShowAndCloseByTheirKind)
 {
-    etat->soute().setSouteVisible(true);
+    AppState &app = *etat;
+    app.soute().setSouteVisible(true);
     ClasseurCardModel classeur;
     classeur.id = QUuid::createUuid();
     classeur.title = QStringLiteral("Ventes 2024.xlsx");
-    etat->soute().classeurCards().ajouter(classeur);
-    NotesCanvas::addNote(*etat, QStringLiteral("acheter du pain"));
-    FenetreFichiers::ouvrirFenetreFichiers(*etat, std::nullopt, QStringLiteral("essai"));
-    etat->choreograph(QStringLiteral("essai"));
-    ASSERT_TRUE(etat->fichiers().ouverte());
+    app.soute().classeurCards().ajouter(classeur);
+    NotesCanvas::addNote(app, QStringLiteral("acheter du pain"));
+    GenerativeCardModel generee;
+    generee.request = QStringLiteral("un tableau des agents");
+    AtelierStore::de(app).setGenerativeCards({generee});
+    app.mcpCockpit().addToolResult(
+        {QUuid::createUuid(), QStringLiteral("s.t"), std::nullopt, QStringLiteral("42"), std::nullopt, {}});
+    app.memoireCrew().memoireCards().ajouter({QUuid::createUuid(), QStringLiteral("tests"), {}, {}});
+    TuilesUtilitaires::setFocus(app, true);
+    FenetreFichiers::ouvrirFenetreFichiers(app, std::nullopt, QStringLiteral("essai"));
+    app.choreograph(QStringLiteral("essai"));
+    app.fenetres().poser(KindNoeud::jobs, {{QStringLiteral("card.jobs"), 50}});
+    app.fenetres().poser(KindNoeud::agent, {{QStringLiteral("agent.codeur"), 51}});
+    app.fenetres().poser(KindNoeud::pageLue, {{QStringLiteral("card.pagereading"), 52}});
+    ASSERT_TRUE(app.fichiers().ouverte());
+
+    // What each card holds, as it must still be after every closing below.
+    const auto intactes = [&] {
+        EXPECT_EQ(app.notes().size(), 1);
+        EXPECT_EQ(app.notes().value(0).text, QStringLiteral("acheter du pain"));
+        EXPECT_TRUE(app.soute().souteVisible());
+        EXPECT_EQ(app.soute().classeurCards().cartes().size(), 1);
+        EXPECT_EQ(AtelierStore::de(app).generativeCards().size(), 1);
+        EXPECT_EQ(app.mcpCockpit().toolResults().cartes().size(), 1);
+        EXPECT_EQ(app.memoireCrew().memoireCards().cartes().size(), 1);
+        EXPECT_TRUE(app.tuiles().focusVisible());
+    };
+
+    // Every node of a kind that stays, by its id: none closes.
+    QStringList restent;
+    for (const QString &id : app.fenetres().idsOrdonnes()) {
+        const auto kind = KindsNoeud::pour(id);
+        if (kind != KindNoeud::terminal && kind != KindNoeud::fichiers)
+            restent << id;
+    }
+    QStringList kinds;
+    for (const QString &id : restent)
+        kinds << KindsNoeud::toRaw(*KindsNoeud::pour(id));
+    kinds.sort();
+    EXPECT_EQ(kinds, (QStringList{"agent", "carteGeneree", "classeur", "jobs", "memoire", "note", "pageLue",
+                                  "resultatOutil", "soute", "utilitaire"}));
+    for (const QString &id : restent)
+        EXPECT_FALSE(porte->fermerNoeud(id)) << id.toStdString();
+    intactes();
+    // The browser, hidden, is closed as asked.
+    ASSERT_FALSE(app.tuiles().browserVisible());
+    EXPECT_TRUE(porte->fermerNoeud(QStringLiteral("card.browser")));
 
     const struct {
         QString nom;
         bool ferme;
         QString phrase;
     } cas[] = {
-        {QStringLiteral("soute"), true, u8("J'ai fermé Soute.")},
-        {QStringLiteral("soute"), false, u8("Je ne trouve aucune fenêtre nommée soute.")},
-        {u8("  VENTES 2024 "), true, u8("J'ai fermé Ventes 2024.xlsx.")},
-        {QStringLiteral("Ventes 2024.xlsx"), false,
-         u8("Je ne trouve aucune fenêtre nommée Ventes 2024.xlsx.")},
-        {QStringLiteral("note"), true, u8("J'ai fermé Note.")},
+        {QStringLiteral("soute"), false, u8("Soute ne se ferme pas.")},
+        {u8("  VENTES 2024 "), false, u8("Ventes 2024.xlsx ne se ferme pas.")},
+        {QStringLiteral("Ventes 2024.xlsx"), false, u8("Ventes 2024.xlsx ne se ferme pas.")},
+        {QStringLiteral("note"), false, u8("Note ne se ferme pas.")},
+        {QStringLiteral("Lecture de page"), false, u8("Lecture de page ne se ferme pas.")},
         {QStringLiteral("Fichiers"), true, u8("J'ai fermé Fichiers.")},
         {QStringLiteral("Fichiers"), false, u8("Je ne trouve aucune fenêtre nommée Fichiers.")},
     };
@@ -493,23 +543,23 @@ TEST_F(VerbesPorte, TheCardsAnswerToTheNamesTheyShow)
         EXPECT_EQ(r->ok, c.ferme) << c.nom.toStdString();
         EXPECT_EQ(texte(*r), c.phrase) << c.nom.toStdString();
     }
-    EXPECT_FALSE(etat->fichiers().ouverte());
-    EXPECT_FALSE(etat->soute().souteVisible());
-    EXPECT_TRUE(etat->notes().isEmpty());
-    EXPECT_TRUE(etat->soute().classeurCards().cartes().isEmpty());
+    EXPECT_FALSE(app.fichiers().ouverte());
+    // By the gaze too.
+    app.hud().setFocusedCardId(restent.first());
+    EXPECT_EQ(porte->fermerALaPorte(QString(), false).value_or(ReponsePorte::succes({})).ok, false);
+    intactes();
 
-    // Closing all closes them with the terminals.
-    etat->soute().setSouteVisible(true);
-    NotesCanvas::addNote(*etat, QStringLiteral("acheter du pain"));
-    FenetreFichiers::ouvrirFenetreFichiers(*etat, std::nullopt, QStringLiteral("essai"));
-    etat->choreograph(QStringLiteral("essai"));
-    const qsizetype terminaux = etat->terminaux().sessions().size();
+    // Closing all counts what really closed: the Files window and the terminals.
+    FenetreFichiers::ouvrirFenetreFichiers(app, std::nullopt, QStringLiteral("essai"));
+    app.choreograph(QStringLiteral("essai"));
+    const qsizetype terminaux = app.terminaux().sessions().size();
     EXPECT_EQ(porte->fermerToutALaPorte(QString(), false),
-              Lf(QStringLiteral("%d fenêtre(s) fermée(s)."), int(terminaux + 3)));
-    EXPECT_FALSE(etat->fichiers().ouverte());
-    EXPECT_FALSE(etat->soute().souteVisible());
-    EXPECT_TRUE(etat->notes().isEmpty());
+              Lf(QStringLiteral("%d fenêtre(s) fermée(s)."), int(terminaux + 1)));
+    EXPECT_FALSE(app.fichiers().ouverte());
+    EXPECT_TRUE(app.terminaux().sessions().isEmpty());
+    intactes();
     EXPECT_EQ(porte->fermerToutALaPorte(QString(), false), u8("Il n'y avait rien à fermer."));
+    intactes();
 }
 
 // The tutorial learns of an order typed to a named agent, of the crew's state asked for and

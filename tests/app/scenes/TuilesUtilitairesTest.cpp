@@ -120,17 +120,21 @@ TEST_F(Tuiles, AWebPageOpensTheBrowserLoadsAndAnnouncesOnlyANonEmptyText)
     EXPECT_EQ(parole->dites, QStringList{"Page b"});
 }
 
-TEST_F(Tuiles, TheDoorsCloseVerbHidesAShownTileAndClosesNoHiddenOne)
+// The door's close hides the browser tile, and answers that it is closed when it was hidden
+// already; the focus tile does not close that way, shown or not.
+TEST_F(Tuiles, TheDoorsCloseVerbClosesTheBrowserTileOnly)
 {
     PorteApplication porte(*etat);
     for (const CasTuile &c : casTuiles) {
         SCOPED_TRACE(c.nom);
         const QString id = SurfacesUtilitaires::cardId(c.surface);
-        EXPECT_FALSE(porte.fermerNoeud(id));
+        const bool navigateur = c.surface == SurfaceUtilitaire::navigateur;
+        EXPECT_EQ(porte.fermerNoeud(id), navigateur);
         c.montrer(*etat, true);
-        EXPECT_TRUE(porte.fermerNoeud(id));
-        EXPECT_FALSE((etat->tuiles().*c.visible)());
-        EXPECT_FALSE(fenetres().rangs().contains(id));
+        EXPECT_EQ(porte.fermerNoeud(id), navigateur);
+        EXPECT_EQ((etat->tuiles().*c.visible)(), !navigateur);
+        EXPECT_EQ(fenetres().rangs().contains(id), !navigateur);
+        c.montrer(*etat, false);
     }
 }
 
