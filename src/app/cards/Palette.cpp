@@ -1,5 +1,7 @@
 #include "cards/Palette.h"
 
+#include "kit/theme/Tailles.h"
+
 #include <mutex>
 
 namespace {
@@ -172,10 +174,8 @@ QFont policeTitre(double taille)
         f.setFamily(QStringLiteral("serif"));
         f.setStyleHint(QFont::Serif);
     }
-    // Sizes are the views' points, which Qt Quick calls pixels.
-    f.setPixelSize(qRound(p.taille));
     f.setBold(true);
-    return f;
+    return Tailles::police(f, p.taille);
 }
 
 } // namespace Palette

@@ -1,6 +1,11 @@
 #include "cards/PaletteVue.h"
 
 #include "cards/Palette.h"
+#include "kit/theme/PoliceTerminal.h"
+#include "kit/theme/Tailles.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
+#include "terminals/ChoixPolice.h"
 
 #include <QQmlEngine>
 
@@ -10,6 +15,15 @@ PaletteVue &PaletteVue::instance()
 {
     static auto *vue = new PaletteVue;
     return *vue;
+}
+
+PaletteVue::PaletteVue()
+{
+    // A theme or terminal face chosen while the cockpit runs reaches every view at once.
+    BusWx::observer(QString(NomsWx::wxThemeCouleurs), this, [this](const QVariant &) {
+        m_face.reset();
+        emit change();
+    });
 }
 
 void PaletteVue::setZenT(double valeur)
@@ -46,3 +60,20 @@ QFont PaletteVue::cardTitle(double taille, double) const
 {
     return Palette::policeTitre(taille);
 }
+
+double PaletteVue::pt(double taille) const { return Tailles::pointsQt(taille); }
+
+PoliceMono PaletteVue::face() const
+{
+    // Read once per theme or face change: bindings ask at every zen frame.
+    if (!m_face)
+        m_face = ChoixPolice::retenue(Palette::theme().police);
+    return *m_face;
+}
+
+QFont PaletteVue::mono(double taille, int poids, double) const
+{
+    return ChoixPolice::mono(face(), taille, QFont::Weight(poids));
+}
+
+QString PaletteVue::familleMono() const { return PoliceTerminal::familleEnVigueur(face()); }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "kit/theme/PoliceMono.h"
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
+
+#include <optional>
 
 // The palette as QML reads it (the singleton "Palette" of Wexmoor.Cartes). The palette itself
 // announces nothing; the root view writes the redraw signal `zenT` (zen progress plus theme
@@ -31,6 +35,9 @@ class PaletteVue : public QObject {
     Q_PROPERTY(QColor textDim READ textDim NOTIFY change)
     Q_PROPERTY(QColor textFaint READ textFaint NOTIFY change)
     Q_PROPERTY(QColor gridDot READ gridDot NOTIFY change)
+    // The terminal family in force (the user's choice, else the theme's), for every monospaced
+    // text of the views.
+    Q_PROPERTY(QString familleMono READ familleMono NOTIFY change)
 public:
     static PaletteVue &instance();
 
@@ -62,11 +69,18 @@ public:
     QColor gridDot() const;
     // The font of card titles at a nominal size; `zenT` is taken so that bindings re-read it.
     Q_INVOKABLE QFont cardTitle(double taille, double zenT = 0) const;
+    // Qt's point size for a text of `taille` view points: `font.pointSize: PaletteCartes.pt(10.5)`.
+    Q_INVOKABLE double pt(double taille) const;
+    // The terminal family in force at `taille` view points and a weight (Font.Medium…).
+    Q_INVOKABLE QFont mono(double taille, int poids = QFont::Normal, double zenT = 0) const;
+    QString familleMono() const;
 
 signals:
     void change();
 
 private:
-    PaletteVue() = default;
+    PaletteVue();
+    PoliceMono face() const;
     double m_zenT = 0;
+    mutable std::optional<PoliceMono> m_face;
 };

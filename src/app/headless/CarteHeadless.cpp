@@ -11,6 +11,7 @@
 #include "state/AppState.h"
 #include "terminals/TerminauxStore.h"
 #include "kit/temps/Horloge.h"
+#include "kit/theme/MarqueEditeur.h"
 #include "kit/texte/Graphemes.h"
 
 #include <QDir>
@@ -231,6 +232,8 @@ QString CarteHeadless::teinte() const
 QString CarteHeadless::titreEntete() const { return Lf(QStringLiteral("%@ — headless"), m_cli.titre); }
 
 QString CarteHeadless::infobulle() const { return Lf(QStringLiteral("%@ — headless, sans terminal"), m_cli.titre); }
+
+QString CarteHeadless::marque() const { return MarqueEditeur::pour(m_cli.id) ? m_cli.id : QString(); }
 
 QString CarteHeadless::etatBrut() const { return m_vue.etat ? toRaw(*m_vue.etat) : QString(); }
 

@@ -33,7 +33,8 @@ struct VueCarteHeadless {
     void appliquer(const EvenementHeadless &evenement);
     // A state the executor reports; an illegal move is ignored.
     void marquer(EtatHeadless etat);
-    void terminer(EtatHeadless etat, const std::optional<QString> &sessionId, double coutTour, const QString &texte);
+    void terminer(EtatHeadless etat, const std::optional<QString> &sessionId, double coutTour,
+                  const QString &texte);
 };
 
 namespace TexteCarteHeadless {
@@ -74,6 +75,8 @@ class CarteHeadless : public QObject {
     Q_PROPERTY(QString teinte READ teinte NOTIFY vueChanged)
     Q_PROPERTY(QString titreEntete READ titreEntete CONSTANT)
     Q_PROPERTY(QString infobulle READ infobulle CONSTANT)
+    // The tool's vendor mark in the header, as terminal cards show it; empty without one.
+    Q_PROPERTY(QString marque READ marque CONSTANT)
 public:
     CarteHeadless(const AgentCLI &cli, const QString &chantier, QObject *parent = nullptr);
     ~CarteHeadless() override;
@@ -105,6 +108,7 @@ public:
     QString teinte() const;
     QString titreEntete() const;
     QString infobulle() const;
+    QString marque() const;
 
 signals:
     void vueChanged();

@@ -4,7 +4,6 @@
 #include "hold/SouteCockpit.h"
 #include "hold/VueClasseur.h"
 #include "hold/VueSoute.h"
-#include "kit/theme/PoliceTerminal.h"
 #include "shell/AppLanguage.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -84,7 +83,6 @@ bool ModeleSoute::usingFallback() const { return !m_app || m_app->soute().usingF
 
 QAbstractItemModel *ModeleSoute::cartes() const { return m_app ? &m_app->soute().classeurCards() : nullptr; }
 
-QString ModeleSoute::familleMono() const { return PoliceTerminal::familleEnVigueur(PoliceMono::iosevka); }
 
 void ModeleSoute::fermer()
 {

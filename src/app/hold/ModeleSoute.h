@@ -20,8 +20,6 @@ class ModeleSoute : public QObject {
     Q_PROPERTY(QString nomDossier READ nomDossier NOTIFY dossierChanged)
     Q_PROPERTY(bool usingFallback READ usingFallback NOTIFY dossierChanged)
     Q_PROPERTY(QAbstractItemModel *cartes READ cartes NOTIFY appChanged)
-    // The terminal face, for the figures and file details.
-    Q_PROPERTY(QString familleMono READ familleMono CONSTANT)
 public:
     explicit ModeleSoute(QObject *parent = nullptr);
 
@@ -33,7 +31,6 @@ public:
     QString nomDossier() const;
     bool usingFallback() const;
     QAbstractItemModel *cartes() const;
-    QString familleMono() const;
 
     Q_INVOKABLE void fermer();
     Q_INVOKABLE void choisirDossier();

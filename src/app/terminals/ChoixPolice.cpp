@@ -1,6 +1,7 @@
 #include "terminals/ChoixPolice.h"
 
 #include "kit/theme/PoliceTerminal.h"
+#include "kit/theme/Tailles.h"
 #include "platform/UserDefaults.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
@@ -101,7 +102,7 @@ QFont mono(PoliceMono p, double points, QFont::Weight poids)
 {
     QFont f = chargeable(p) ? PoliceTerminal::police(p, points)
                             : QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setPointSizeF(points);
+    f = Tailles::police(f, points);
     f.setWeight(graisse(poids));
     return f;
 }

@@ -36,7 +36,7 @@ PolicesMono::Couverture couvertureMesuree(PoliceMono p);
 
 // The face for terminals, or the system monospace face when it cannot be loaded.
 QFont policeTerminal(PoliceMono p, double points);
-// A monospaced interface font at a fixed size; weights collapse to regular, medium,
+// A monospaced interface font at a fixed size in view points; weights collapse to regular, medium,
 // semibold and bold.
 QFont mono(PoliceMono p, double points, QFont::Weight poids);
 QFont::Weight graisse(QFont::Weight poids);

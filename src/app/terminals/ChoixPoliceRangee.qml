@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Window
+import Wexmoor.Cartes
 
 // The terminal-face row of the settings: "Suit le thème" then one button per face, each
 // written in its own face. `rangee` is the row's model (ChoixPoliceRangee); the colours are
@@ -40,13 +41,13 @@ ColumnLayout {
         spacing: 2
         Text {
             text: racine.rangee ? racine.rangee.titre : ""
-            font.pointSize: 12
+            font.pointSize: PaletteCartes.pt(12)
             color: racine.textePrincipal
         }
         Text {
             objectName: "sousTitre"
             text: racine.rangee ? racine.rangee.sousTitre : ""
-            font.pointSize: 10
+            font.pointSize: PaletteCartes.pt(10)
             color: racine.texteDim
         }
     }
@@ -112,7 +113,7 @@ ColumnLayout {
         visible: text !== ""
         text: racine.rangee ? racine.rangee.noteCouverture : ""
         wrapMode: Text.WordWrap
-        font.pointSize: 10
+        font.pointSize: PaletteCartes.pt(10)
         color: racine.avertissement
     }
 
@@ -122,7 +123,7 @@ ColumnLayout {
         visible: text !== ""
         text: racine.rangee ? racine.rangee.noteManquante : ""
         wrapMode: Text.WordWrap
-        font.pointSize: 10
+        font.pointSize: PaletteCartes.pt(10)
         color: racine.danger
     }
 }

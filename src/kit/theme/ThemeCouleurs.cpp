@@ -41,14 +41,14 @@ ThemeCouleurs passer(const ThemeCouleurs::Base &b)
 }
 
 // One row of the hex-built palettes: grounds, ink, terminal, accents and status colours.
-struct Ligne {
+struct RangeeTheme {
     const char *bg, *carte, *carteHi, *encre, *terminalFond, *terminalEncre;
     const char *accent, *accentProfond, *cyan, *ok, *warn, *forge, *danger, *dangerProfond;
     const char *ansi;
     PoliceMono police;
 };
 
-ThemeCouleurs::Base base(const Ligne &l)
+ThemeCouleurs::Base base(const RangeeTheme &l)
 {
     return {.bg = h(l.bg),
             .carte = h(l.carte),
@@ -68,11 +68,11 @@ ThemeCouleurs::Base base(const Ligne &l)
             .police = l.police};
 }
 
-ThemeCouleurs fonce(const Ligne &l)
+ThemeCouleurs fonce(const RangeeTheme &l)
 {
     return ThemeCouleurs::batirSombre(base(l), 0.6);
 }
-ThemeCouleurs clair(const Ligne &l)
+ThemeCouleurs clair(const RangeeTheme &l)
 {
     return ThemeCouleurs::batirClair(base(l));
 }
@@ -175,7 +175,7 @@ const ThemeCouleurs &ThemeCouleurs::epopee()
 #define WX_PALETTE(nom, batir, ...)                                                                          \
     const ThemeCouleurs &ThemeCouleurs::nom()                                                                \
     {                                                                                                        \
-        static const ThemeCouleurs t = batir(Ligne{__VA_ARGS__});                                            \
+        static const ThemeCouleurs t = batir(RangeeTheme{__VA_ARGS__});                                       \
         return t;                                                                                            \
     }
 

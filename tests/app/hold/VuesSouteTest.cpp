@@ -1,5 +1,6 @@
 #include "app/state/EtatDeTest.h"
 #include "hold/CargoStore.h"
+#include "hold/ClasseurCardsModel.h"
 #include "hold/SouteCockpit.h"
 #include "mainwindow/VueRacine.h"
 #include "platform/UserDefaults.h"
@@ -7,6 +8,7 @@
 #include "shell/AppDelegate.h"
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
+#include "support/TaillesTextes.h"
 #include "support/TestSupport.h"
 
 #include <QCoroTask>
@@ -87,6 +89,30 @@ TEST_F(VuesSoute, AWorkbookDroppedOnTheHoldCardBecomesAnAliasUnderAFreeName)
     EXPECT_FALSE(cible->property("viseParUnFichier").toBool());
     EXPECT_TRUE(historique().contains(QStringLiteral("✓ Soute : 0 classeur(s) indexé(s)")));
     EXPECT_EQ(etat->hud().toast(), QStringLiteral("1 alias créé(s) dans la soute"));
+}
+
+// The hold and workbook cards keep their layouts' half points, the figures and details in the
+// terminal face in force.
+TEST_F(VuesSoute, TheHoldAndWorkbookCardsKeepTheirHalfPoints)
+{
+    ASSERT_NE(ouvrir(), nullptr);
+    wxtest::ecrireFichier(soute + QStringLiteral("/stock.csv"), "Ref;Désignation;Quantité\nR1;Vis;0\nR2;Écrous;12\n");
+    QCoro::waitFor(etat->soute().showSoute());
+    QCoro::waitFor(etat->soute().showClasseur(QStringLiteral("stock"), QStringLiteral("montre le classeur stock")));
+    QQuickItem *carteSoute = nullptr;
+    QQuickItem *classeur = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return (carteSoute = element(QStringLiteral("carteSoute"))) &&
+               wxtest::trouver(carteSoute, QStringLiteral("nomFichierSoute")) &&
+               (classeur = element(QStringLiteral("carteClasseur"))) &&
+               wxtest::trouver(classeur, QStringLiteral("caseClasseur"));
+    })) << etat->soute().souteFiles().size() << ' ' << etat->soute().classeurCards().rowCount();
+    wxtest::verifierTailles(carteSoute,
+                            {{"texteDossierSoute", 10}, {"nomFichierSoute", 11.5}, {"sousTitreSoute", 10, true}});
+    wxtest::verifierTailles(classeur, {{"reponseClasseur", 12},
+                                       {"titreColonneClasseur", 10.5},
+                                       {"caseClasseur", 10.5},
+                                       {"texteProvenanceClasseur", 10, true}});
 }
 
 } // namespace

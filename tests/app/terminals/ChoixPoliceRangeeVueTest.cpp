@@ -2,12 +2,14 @@
 #include "terminals/ChoixPoliceRangee.h"
 
 #include "kit/theme/PoliceTerminal.h"
+#include "mainwindow/OutilsVues.h"
 #include "platform/UserDefaults.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
+#include "support/TaillesTextes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@ struct VueRangee : ::testing::Test {
 
     void SetUp() override
     {
+        TypesQml::enregistrer();
         reglages.clear();
         rangee = std::make_unique<ChoixPoliceRangee>(reglages, [this] { return theme; });
         vue.setInitialProperties({{"rangee", QVariant::fromValue<QObject *>(rangee.get())}});
@@ -70,6 +73,7 @@ TEST_F(VueRangee, EachFaceIsWrittenInItselfAndAClickChoosesIt)
     for (int i = 0; i < 4; ++i) {
         const QFont f = trouver(bouton(i), "titre")->property("font").value<QFont>();
         EXPECT_EQ(QFontInfo(f).family(), PoliceTerminal::familleEnVigueur(faces[i])) << i;
+        EXPECT_NEAR(wxtest::pixels(f), 10.5, 0.01) << i;
     }
     EXPECT_TRUE(choisi(0));
     EXPECT_TRUE(element("noteCouverture")->isVisible()) << "the theme's Maple is in force";

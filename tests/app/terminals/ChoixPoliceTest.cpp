@@ -5,10 +5,12 @@
 #include "platform/UserDefaults.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
+#include "support/TaillesTextes.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
 #include <QRawFont>
+
 
 #include <gtest/gtest.h>
 
@@ -85,7 +87,7 @@ TEST(ChoixPolice, FacesAndWeights)
     EXPECT_EQ(ChoixPolice::graisse(QFont::Black), QFont::Bold);
     const QFont m = ChoixPolice::mono(PoliceMono::maple, 13, QFont::Black);
     EXPECT_EQ(m.weight(), QFont::Bold);
-    EXPECT_EQ(m.pointSizeF(), 13);
+    EXPECT_NEAR(wxtest::pixels(m), 13, 0.01) << "an interface text of 13 is drawn 13 pixels high";
 }
 
 TEST_F(Reglages, FaceRowFollowsTheThemeUntilAFaceIsChosen)

@@ -128,7 +128,7 @@ CardChrome {
                 Text { text: "↻"; font.pixelSize: 10; font.weight: Font.DemiBold; color: PaletteCartes.warn; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     text: OutilsCartes.texte("Le fichier a changé sur le disque.")
-                    font.pixelSize: 11
+                    font.pointSize: PaletteCartes.pt(10.5)
                     color: PaletteCartes.textDim
                     anchors.verticalCenter: parent.verticalCenter
                 }

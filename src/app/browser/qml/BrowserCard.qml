@@ -262,8 +262,7 @@ CardChrome {
                     visible: carte.store.listeRevue !== ""
                     width: parent.width
                     text: carte.store.listeRevue
-                    font.family: "monospace"
-                    font.pixelSize: 10
+                    font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                     color: PaletteCartes.textDim
                     wrapMode: Text.Wrap
                     maximumLineCount: 3

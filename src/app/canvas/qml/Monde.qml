@@ -312,7 +312,6 @@ Item {
                 avis: soute.avis
                 nomDossier: soute.nomDossier
                 usingFallback: soute.usingFallback
-                familleMono: soute.familleMono
                 taille: cadreSoute.vue.taille
                 actif: cadreSoute.vue.actif
                 agrandie: cadreSoute.vue.agrandie
@@ -348,7 +347,6 @@ Item {
                 answer: carteClasseur.answer
                 colonnes: carteClasseur.colonnes
                 lignes: carteClasseur.lignes
-                familleMono: soute.familleMono
                 taille: carteClasseur.vue.taille
                 actif: carteClasseur.vue.actif
                 agrandie: carteClasseur.vue.agrandie

@@ -38,7 +38,7 @@ Item {
         anchors.centerIn: parent
         text: OutilsCartes.symbole(tuile.symbole)
         font.family: OutilsCartes.familleSymboles
-        font.pixelSize: Math.round(tuile.taillePolice * 1.3)
+        font.pointSize: PaletteCartes.pt(tuile.taillePolice * 1.3)
         color: "white"
     }
 }

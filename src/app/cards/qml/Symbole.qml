@@ -7,7 +7,7 @@ Text {
     property real taille: 10
     text: OutilsCartes.symbole(nom)
     font.family: OutilsCartes.familleSymboles
-    font.pixelSize: Math.round(taille * 1.25)
+    font.pointSize: PaletteCartes.pt(taille * 1.25)
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
 }

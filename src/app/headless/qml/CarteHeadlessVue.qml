@@ -45,6 +45,7 @@ CardChrome {
                 width: parent.width
                 env: vue.env
                 symbole: vue.carte.symbole
+                marque: vue.carte.marque
                 accent: PaletteCartes.orchestrator
                 infobulle: vue.carte.infobulle
                 titreTexte: vue.carte.titreEntete
@@ -84,7 +85,7 @@ CardChrome {
                         width: parent.width
                         text: "« " + vue.carte.consigne + " »"
                         color: PaletteCartes.textBody
-                        font.pixelSize: 14
+                        font.pointSize: PaletteCartes.pt(11.5)
                         font.weight: Font.Medium
                         maximumLineCount: 2
                         wrapMode: Text.Wrap
@@ -95,8 +96,7 @@ CardChrome {
                         width: parent.width
                         text: vue.carte.resume
                         color: PaletteCartes.textMuted
-                        font.family: "monospace"
-                        font.pixelSize: 14
+                        font: PaletteCartes.mono(11, Font.Normal, PaletteCartes.zenT)
                         maximumLineCount: 3
                         wrapMode: Text.Wrap
                         elide: Text.ElideRight
@@ -116,9 +116,10 @@ CardChrome {
                         spacing: 3
                         Symbole { nom: "link"; taille: 10; color: PaletteCartes.textFaint }
                         Text {
+                            objectName: "texteSessionHeadless"
                             text: vue.carte.sessionCourte
                             color: PaletteCartes.textFaint
-                            font.pixelSize: 12
+                            font.pointSize: PaletteCartes.pt(10)
                             font.weight: Font.Medium
                         }
                         ToolTip.visible: lienSurvol.hovered
@@ -139,10 +140,11 @@ CardChrome {
                     color: Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.14)
                     Text {
                         id: arreter
+                        objectName: "texteArreterHeadless"
                         anchors.centerIn: parent
                         text: OutilsCartes.texte("Arrêter")
                         color: PaletteCartes.danger
-                        font.pixelSize: 12
+                        font.pointSize: PaletteCartes.pt(10)
                         font.weight: Font.Medium
                     }
                     ToolTip.visible: arretSurvol.hovered
@@ -172,7 +174,7 @@ CardChrome {
                         placeholderText: vue.carte.invite
                         placeholderTextColor: PaletteCartes.textFaint
                         color: PaletteCartes.textPrimary
-                        font.pixelSize: 15
+                        font.pointSize: PaletteCartes.pt(12)
                         font.weight: Font.Medium
                         enabled: vue.carte.peutEnvoyer
                         background: null

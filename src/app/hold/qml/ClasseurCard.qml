@@ -13,7 +13,7 @@ CardChrome {
     property string answer
     property var colonnes: [] // [{nom, largeur}]
     property var lignes: []   // [{cellules: [{texte, ton, largeur}], ligne, provenance, rayee}]
-    property string familleMono: "monospace"
+    property string familleMono: PaletteCartes.familleMono
     property size taille: Qt.size(560, 320)
     property bool actif: false
     property bool agrandie: false
@@ -34,9 +34,7 @@ CardChrome {
     // The figures' face, to find the ink of their digits.
     FontMetrics {
         id: mesureChiffres
-        font.family: carte.familleMono
-        font.pixelSize: 13
-        font.bold: true
+        font: PaletteCartes.mono(10.5, Font.Bold, PaletteCartes.zenT)
     }
 
     function couleur(ton) {
@@ -76,7 +74,7 @@ CardChrome {
                 topPadding: 10
                 bottomPadding: 6
                 text: carte.answer
-                font.pixelSize: 14
+                font.pointSize: PaletteCartes.pt(12)
                 font.weight: Font.DemiBold
                 color: PaletteCartes.ok
                 wrapMode: Text.Wrap
@@ -106,11 +104,12 @@ CardChrome {
                             model: carte.colonnes
                             delegate: Text {
                                 required property var modelData
+                                objectName: "titreColonneClasseur"
                                 width: modelData.largeur
                                 text: modelData.nom
                                 elide: Text.ElideRight
                                 font.family: "monospace"
-                                font.pixelSize: 13
+                                font.pointSize: PaletteCartes.pt(10.5)
                                 font.weight: Font.DemiBold
                                 color: PaletteCartes.textFaint
                                 textFormat: Text.PlainText
@@ -120,7 +119,7 @@ CardChrome {
                             width: 150
                             text: OutilsCartes.texte("Source")
                             font.family: "monospace"
-                            font.pixelSize: 13
+                            font.pointSize: PaletteCartes.pt(10.5)
                             font.weight: Font.DemiBold
                             color: PaletteCartes.textFaint
                         }
@@ -167,13 +166,14 @@ CardChrome {
                                     }
                                     Text {
                                         id: texteCase
+                                        objectName: "caseClasseur"
                                         width: parent.width
                                         text: case_.modelData.texte
                                         elide: case_.chiffre ? Text.ElideNone : Text.ElideRight
                                         horizontalAlignment: case_.chiffre ? Text.AlignRight : Text.AlignLeft
                                         rightPadding: case_.chiffre ? 8 : 0
                                         font.family: case_.chiffre ? carte.familleMono : "monospace"
-                                        font.pixelSize: 13
+                                        font.pointSize: PaletteCartes.pt(10.5)
                                         font.bold: case_.chiffre
                                         color: case_.ton
                                         textFormat: Text.PlainText
@@ -190,9 +190,10 @@ CardChrome {
                                     spacing: 3
                                     Symbole { nom: "arrow.up.forward.square"; taille: 9; color: PaletteCartes.ok; anchors.verticalCenter: parent.verticalCenter }
                                     Text {
+                                        objectName: "texteProvenanceClasseur"
                                         text: rangee.modelData.provenance
                                         font.family: carte.familleMono
-                                        font.pixelSize: 12
+                                        font.pointSize: PaletteCartes.pt(10)
                                         color: PaletteCartes.ok
                                         textFormat: Text.PlainText
                                     }

@@ -13,7 +13,7 @@ CardChrome {
     property var avis: [] // why files were left out or read in part, one sentence each
     property string nomDossier
     property bool usingFallback: true
-    property string familleMono: "monospace"
+    property string familleMono: PaletteCartes.familleMono
     property size taille: Qt.size(420, 320)
     property bool actif: false
     property bool agrandie: false
@@ -87,8 +87,9 @@ CardChrome {
                         spacing: 4
                         Symbole { nom: "folder"; taille: 9; font.bold: true; color: PaletteCartes.ok; anchors.verticalCenter: parent.verticalCenter }
                         Text {
+                            objectName: "texteDossierSoute"
                             text: carte.usingFallback ? OutilsCartes.texte("Choisir le dossier") : carte.nomDossier
-                            font.pixelSize: 12
+                            font.pointSize: PaletteCartes.pt(10)
                             color: PaletteCartes.ok
                             textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
@@ -124,7 +125,7 @@ CardChrome {
                     topPadding: 8
                     bottomPadding: 8
                     text: OutilsCartes.texte("Aucun classeur dans la soute pour l'instant")
-                    font.pixelSize: 13
+                    font.pointSize: PaletteCartes.pt(11)
                     color: PaletteCartes.textFaint
                 }
                 Repeater {
@@ -135,7 +136,7 @@ CardChrome {
                         width: liste.width
                         text: modelData
                         wrapMode: Text.Wrap
-                        font.pixelSize: 12
+                        font.pointSize: PaletteCartes.pt(10)
                         color: PaletteCartes.danger
                         textFormat: Text.PlainText
                     }
@@ -169,19 +170,21 @@ CardChrome {
                                 spacing: 1
                                 Text {
                                     width: parent.width
+                                    objectName: "nomFichierSoute"
                                     text: rangee.modelData.nom
                                     elide: Text.ElideMiddle
-                                    font.pixelSize: 14
+                                    font.pointSize: PaletteCartes.pt(11.5)
                                     font.weight: Font.Medium
                                     color: PaletteCartes.textBody
                                     textFormat: Text.PlainText
                                 }
                                 Text {
                                     width: parent.width
+                                    objectName: "sousTitreSoute"
                                     text: rangee.modelData.sousTitre
                                     elide: Text.ElideRight
                                     font.family: rangee.modelData.rompu ? Qt.application.font.family : carte.familleMono
-                                    font.pixelSize: 12
+                                    font.pointSize: PaletteCartes.pt(10)
                                     color: rangee.modelData.rompu ? PaletteCartes.danger : PaletteCartes.textMuted
                                     textFormat: Text.PlainText
                                 }
@@ -198,7 +201,7 @@ CardChrome {
                                     id: libelleBadge
                                     anchors.centerIn: parent
                                     text: OutilsCartes.texte("alias")
-                                    font.pixelSize: 12
+                                    font.pointSize: PaletteCartes.pt(10)
                                     font.bold: true
                                     color: PaletteCartes.ok
                                 }
@@ -257,7 +260,7 @@ CardChrome {
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: OutilsCartes.texte("Glisser un classeur ici pour l'aliaser")
-                    font.pixelSize: 12
+                    font.pointSize: PaletteCartes.pt(10)
                     color: depot.vise ? PaletteCartes.ok : PaletteCartes.textFaint
                 }
             }

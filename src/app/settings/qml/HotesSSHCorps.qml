@@ -24,7 +24,7 @@ ColumnLayout {
         wrapMode: Text.Wrap
         text: OutilsCartes.texte("Aucun hôte. Votre ~/.ssh/config est vide (ou absent) — ajoutez-en un ci-dessous.")
         color: PaletteCartes.textFaint
-        font.pointSize: 11.5
+        font.pointSize: PaletteCartes.pt(11.5)
     }
 
     Rectangle {
@@ -77,7 +77,7 @@ ColumnLayout {
                             Text {
                                 text: rangee.modelData.nom
                                 color: PaletteCartes.textPrimary
-                                font.pointSize: 12
+                                font.pointSize: PaletteCartes.pt(12)
                                 font.weight: Font.DemiBold
                             }
                             RowLayout {
@@ -86,7 +86,7 @@ ColumnLayout {
                                     objectName: "destination"
                                     text: rangee.modelData.destinationVue
                                     color: PaletteCartes.textDim
-                                    font.pointSize: 10.5
+                                    font.pointSize: PaletteCartes.pt(10.5)
                                     elide: Text.ElideMiddle
                                     maximumLineCount: 1
                                     Layout.maximumWidth: 240
@@ -101,7 +101,7 @@ ColumnLayout {
                                         anchors.centerIn: parent
                                         text: rangee.modelData.origine
                                         color: PaletteCartes.textFaint
-                                        font.pointSize: 9
+                                        font.pointSize: PaletteCartes.pt(9)
                                         font.weight: Font.DemiBold
                                         font.letterSpacing: 0.4
                                     }
@@ -112,7 +112,7 @@ ColumnLayout {
                                 visible: text !== ""
                                 text: rangee.modelData.erreurSsh || ""
                                 color: PaletteCartes.danger
-                                font.pointSize: 10
+                                font.pointSize: PaletteCartes.pt(10)
                                 wrapMode: Text.Wrap
                                 Layout.maximumWidth: 300
                             }
@@ -122,7 +122,7 @@ ColumnLayout {
                             objectName: "etat"
                             text: rangee.modelData.etat
                             color: rangee.modelData.joignable === true ? PaletteCartes.ok : PaletteCartes.textFaint
-                            font.pointSize: 10.5
+                            font.pointSize: PaletteCartes.pt(10.5)
                         }
                         BusyIndicator {
                             objectName: "sonde"
@@ -136,7 +136,7 @@ ColumnLayout {
                             visible: !rangee.modelData.enVol
                             flat: true
                             text: OutilsCartes.texte("Tester")
-                            font.pointSize: 10.5
+                            font.pointSize: PaletteCartes.pt(10.5)
                             font.weight: Font.Medium
                             palette.buttonText: corps.accent
                             onClicked: corps.modele.testerHote(rangee.modelData.nom)
@@ -145,7 +145,7 @@ ColumnLayout {
                             objectName: "nouvelleScene"
                             flat: true
                             text: OutilsCartes.texte("Nouvelle scène")
-                            font.pointSize: 10.5
+                            font.pointSize: PaletteCartes.pt(10.5)
                             font.weight: Font.Medium
                             palette.buttonText: corps.accent
                             ToolTip.visible: hovered
@@ -159,7 +159,7 @@ ColumnLayout {
                             flat: true
                             text: OutilsCartes.symbole("trash")
                             font.family: OutilsCartes.familleSymboles
-                            font.pointSize: 10.5
+                            font.pointSize: PaletteCartes.pt(10.5)
                             palette.buttonText: PaletteCartes.textDim
                             ToolTip.visible: hovered
                             ToolTip.text: OutilsCartes.texte("Retirer de ~/.config/harlune/hotes.json")
@@ -179,7 +179,7 @@ ColumnLayout {
         Text {
             text: OutilsCartes.texte("AJOUTER UN HÔTE")
             color: PaletteCartes.textFaint
-            font.pointSize: 9
+            font.pointSize: PaletteCartes.pt(9)
             font.weight: Font.DemiBold
             font.letterSpacing: 1.2
         }
@@ -190,7 +190,7 @@ ColumnLayout {
                 id: nom
                 objectName: "champNom"
                 placeholderText: OutilsCartes.texte("nom court")
-                font.pointSize: 12
+                font.pointSize: PaletteCartes.pt(12)
                 Layout.preferredWidth: 130
             }
             TextField {
@@ -198,7 +198,7 @@ ColumnLayout {
                 objectName: "champDestination"
                 placeholderText: "user@machine"
                 font.family: "monospace"
-                font.pointSize: 12
+                font.pointSize: PaletteCartes.pt(12)
                 Layout.fillWidth: true
             }
             TextField {
@@ -206,7 +206,7 @@ ColumnLayout {
                 objectName: "champPort"
                 placeholderText: OutilsCartes.texte("port")
                 font.family: "monospace"
-                font.pointSize: 12
+                font.pointSize: PaletteCartes.pt(12)
                 Layout.preferredWidth: 62
             }
             Button {
@@ -232,7 +232,7 @@ ColumnLayout {
             wrapMode: Text.Wrap
             text: corps.erreur
             color: PaletteCartes.danger
-            font.pointSize: 10.5
+            font.pointSize: PaletteCartes.pt(10.5)
         }
     }
 
@@ -241,6 +241,6 @@ ColumnLayout {
         wrapMode: Text.Wrap
         text: OutilsCartes.texte("Les hôtes du ~/.ssh/config sont en lecture seule — Harlune ne réécrit pas votre fichier ssh.")
         color: PaletteCartes.textFaint
-        font.pointSize: 10.5
+        font.pointSize: PaletteCartes.pt(10.5)
     }
 }

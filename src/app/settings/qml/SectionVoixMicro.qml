@@ -23,7 +23,7 @@ Column {
                 spacing: 6
                 ChoixVoix {
                     objectName: "choixMicro"
-                    width: 250
+                    width: 200
                     choix: section.panneau.store.micros.map(function (m) { return { valeur: m.uid, libelle: m.nom } })
                     selection: section.panneau.store.microUID
                     onChoisi: function (v) { section.panneau.store.choisirMicro(v) }

@@ -47,8 +47,7 @@ Rectangle {
         x: 14
         y: 14
         text: OutilsCartes.texte("… en attente")
-        font.family: "monospace"
-        font.pixelSize: 11
+        font: PaletteCartes.mono(11, Font.Normal, PaletteCartes.zenT)
         color: PaletteCartes.textFaint
     }
 

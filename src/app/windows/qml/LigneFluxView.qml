@@ -40,8 +40,7 @@ Row {
             visible: ligne.glyphe !== "✻" && ligne.glyphe !== "⟳"
             anchors.horizontalCenter: parent.horizontalCenter
             text: ligne.glyphe
-            font.family: "monospace"
-            font.pixelSize: 11
+            font: PaletteCartes.mono(11, Font.Normal, PaletteCartes.zenT)
             color: ligne.couleur
         }
     }
@@ -53,7 +52,7 @@ Row {
         selectByMouse: true
         wrapMode: TextEdit.Wrap
         font.family: "monospace"
-        font.pixelSize: 11
+        font.pointSize: PaletteCartes.pt(11.5)
         font.italic: ligne.style === "raisonnement"
         color: ligne.couleur
     }
@@ -61,8 +60,7 @@ Row {
     Text {
         id: heureTexte
         text: ligne.heure
-        font.family: "monospace"
-        font.pixelSize: 10
+        font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
         color: PaletteCartes.textFaint
     }
 }

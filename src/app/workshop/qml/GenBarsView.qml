@@ -67,9 +67,7 @@ Column {
                     objectName: "valeurBarre"
                     text: jauge.modelData.texte
                     textFormat: Text.PlainText
-                    font.family: "monospace"
-                    font.pixelSize: 10
-                    font.weight: Font.DemiBold
+                    font: PaletteCartes.mono(10, Font.DemiBold, PaletteCartes.zenT)
                     color: jauge.ton
                     Layout.leftMargin: 4
                 }

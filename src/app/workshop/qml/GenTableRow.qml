@@ -126,7 +126,7 @@ Item {
                 visible: index < ligne.columns.length && modelData !== ""
                 width: detail.width
                 spacing: 1
-                Text { text: ligne.columns[index] || ""; textFormat: Text.PlainText; font.family: "monospace"; font.pixelSize: 10; font.weight: Font.DemiBold; color: PaletteCartes.textFaint }
+                Text { text: ligne.columns[index] || ""; textFormat: Text.PlainText; font: PaletteCartes.mono(10, Font.DemiBold, PaletteCartes.zenT); color: PaletteCartes.textFaint }
                 Text { width: parent.width; text: modelData; textFormat: Text.PlainText; wrapMode: Text.Wrap; font.pixelSize: 11; color: PaletteCartes.textDim }
             }
         }

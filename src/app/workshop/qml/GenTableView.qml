@@ -70,9 +70,7 @@ Rectangle {
                             Text {
                                 text: titre.modelData
                                 textFormat: Text.PlainText
-                                font.family: "monospace"
-                                font.pixelSize: 10
-                                font.weight: Font.DemiBold
+                                font: PaletteCartes.mono(10, Font.DemiBold, PaletteCartes.zenT)
                                 color: titre.triee ? PaletteCartes.textDim : PaletteCartes.textFaint
                                 elide: Text.ElideRight
                                 width: Math.min(implicitWidth, titre.width - 14)
