@@ -5,8 +5,8 @@
 #include <QDir>
 
 // A user with many cards on the canvas asks the hold about an order: its workbook card comes
-// where the user sees it, not past the screen's edge, and the tidy key keeps every card within
-// the screen. A card laid in the bottom-right place keeps that corner: the minimap steps aside.
+// where the user sees it, not past the screen's edge. A card laid in the bottom-right place
+// keeps that corner: the minimap steps aside.
 namespace {
 
 class ReponsesAuRegard : public wxtest::Parcours {
@@ -87,11 +87,6 @@ TEST_F(ReponsesAuRegard, AnAnswerAmongManyCardsComesIntoView)
                             QStringLiteral("the workbook card's answer and row link on screen")));
     ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the canvas at rest")));
     photo(QStringLiteral("ReponsesAuRegard-reponse"));
-
-    etape(QStringLiteral("Ctrl+L tidies the canvas: the card stays on screen"));
-    touches(QStringLiteral("ctrl+l"));
-    ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the tidied canvas at rest")));
-    EXPECT_GE(lignesVertes(photo(QStringLiteral("ReponsesAuRegard-range"))).size(), 2);
 }
 
 } // namespace

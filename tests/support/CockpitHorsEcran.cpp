@@ -49,22 +49,10 @@ void CockpitReel::preparer()
                             "SESSION_MANAGER", "WAYLAND_DISPLAY", "XAUTHORITY", "GDK_SCALE", "GDK_DPI_SCALE",
                             "XCURSOR_SIZE", "XCURSOR_THEME", "FONTCONFIG_FILE", "FONTCONFIG_PATH"})
         env.remove(QString::fromLatin1(nom));
-    // Only the fonts scripts/install-deps brings: a font the machine has besides (a desktop's
-    // Noto, say) would become the interface's face, and the journeys that find a control by
-    // its place on screen would look beside it.
+    // Only the fonts scripts/install-deps brings: the journeys that find a control by its
+    // place on screen would look beside it.
     const QString polices = racine.path() + QStringLiteral("/fonts.conf");
-    ecrireFichier(polices, QStringLiteral("<?xml version=\"1.0\"?>\n"
-                                          "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                                          "<fontconfig>\n"
-                                          "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
-                                          "  <dir>/usr/share/fonts/truetype/jetbrains-mono</dir>\n"
-                                          "  <dir>/usr/share/fonts/truetype/firacode</dir>\n"
-                                          "  <dir>/usr/share/fonts/truetype/material-design-icons-iconfont</dir>\n"
-                                          "  <cachedir>%1/fontconfig</cachedir>\n"
-                                          "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
-                                          "</fontconfig>\n")
-                                   .arg(racine.path())
-                                   .toUtf8());
+    ecrirePolices(polices, racine.path() + QStringLiteral("/fontconfig"));
     env.insert(QStringLiteral("FONTCONFIG_FILE"), polices);
     env.insert(QStringLiteral("HOME"), maison);
     // The terminal faces, unpacked by the first cockpit of the run into its cache folder and

@@ -73,6 +73,35 @@ int main(int argc, char **argv)
         }
         for (const QByteArray &nom : marques)
             qunsetenv(nom.constData());
+        // The machine's desktop is not the tests'. The locale they are written in, which every
+        // Debian system has; xdg-open with no desktop session to hand a file to, no mailcap
+        // entry (run-mailcap would give a page to the machine's browser) and no browser of the
+        // user's; only the fonts scripts/install-deps brings. A test about one of these sets
+        // its own.
+        QList<QByteArray> locales;
+        for (char **e = environ; e && *e; ++e) {
+            const QByteArray entree(*e);
+            const QByteArray nom = entree.left(entree.indexOf('='));
+            if (nom.startsWith("LC_"))
+                locales.append(nom);
+        }
+        for (const QByteArray &nom : locales)
+            qunsetenv(nom.constData());
+        qunsetenv("LANGUAGE");
+        qputenv("LANG", "C.UTF-8");
+        for (const char *nom :
+             {"XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+              "MATE_DESKTOP_SESSION_ID", "LXQT_SESSION_CONFIG", "DESKTOP", "BROWSER"})
+            qunsetenv(nom);
+        // Named, so that xdg-open does not ask the session bus which desktop runs.
+        qputenv("XDG_CURRENT_DESKTOP", "X-Generic");
+        const QString mailcap = home.path() + QStringLiteral("/mailcap");
+        wxtest::ecrireFichier(mailcap, {});
+        qputenv("MAILCAPS", mailcap.toUtf8());
+        const QString polices = home.path() + QStringLiteral("/fonts.conf");
+        wxtest::ecrirePolices(polices, home.path() + QStringLiteral("/.cache/fontconfig"));
+        qputenv("FONTCONFIG_FILE", polices.toUtf8());
+        qunsetenv("FONTCONFIG_PATH");
         // Every cockpit a test starts keeps its usual start: no tutorial at first launch.
         qputenv("WX_BREVET", "0");
         // The desktop's settings are the run's own: a developer's switched-off animations change

@@ -66,6 +66,41 @@ void habiter(const QByteArray &racine)
     qputenv("XDG_STATE_HOME", racine + "/.local/state");
 }
 
+void ouvreurSansBureau(QProcessEnvironment &env, const QString &dossier)
+{
+    for (const char *nom :
+         {"DISPLAY", "WAYLAND_DISPLAY", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+          "MATE_DESKTOP_SESSION_ID", "LXQT_SESSION_CONFIG", "DESKTOP"})
+        env.remove(QString::fromLatin1(nom));
+    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("X-Generic"));
+    const QString racine = dossier + QStringLiteral("/ouvreur");
+    ecrireFichier(racine + QStringLiteral("/mailcap"), {});
+    QDir().mkpath(racine + QStringLiteral("/donnees"));
+    QDir().mkpath(racine + QStringLiteral("/config"));
+    env.insert(QStringLiteral("MAILCAPS"), racine + QStringLiteral("/mailcap"));
+    env.insert(QStringLiteral("XDG_DATA_DIRS"), racine + QStringLiteral("/donnees"));
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), racine + QStringLiteral("/config"));
+}
+
+void ecrirePolices(const QString &chemin, const QString &cache)
+{
+    // The system's cache is read where it is still good; the private one takes the rest.
+    ecrireFichier(chemin,
+                  QStringLiteral("<?xml version=\"1.0\"?>\n"
+                                 "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                                 "<fontconfig>\n"
+                                 "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+                                 "  <dir>/usr/share/fonts/truetype/jetbrains-mono</dir>\n"
+                                 "  <dir>/usr/share/fonts/truetype/firacode</dir>\n"
+                                 "  <dir>/usr/share/fonts/truetype/material-design-icons-iconfont</dir>\n"
+                                 "  <cachedir>%1</cachedir>\n"
+                                 "  <cachedir>/var/cache/fontconfig</cachedir>\n"
+                                 "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+                                 "</fontconfig>\n")
+                      .arg(cache)
+                      .toUtf8());
+}
+
 namespace {
 
 // The speech daemon serving `dossier` and its output modules, zombies left out.

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,15 @@ QString nodeRecent();
 QString home();
 // Makes `racine` this process's HOME and the root of its XDG data, config, cache and state.
 void habiter(const QByteArray &racine);
+// A fontconfig file at `chemin` that sees only the fonts scripts/install-deps brings, its cache
+// in `cache`: a font the machine has besides (a desktop's Noto, say) would become the default
+// face and change every text a test measures or finds on screen.
+void ecrirePolices(const QString &chemin, const QString &cache);
+// What xdg-open reads, set in `env` so that it finds nothing of the machine's: no display, a
+// desktop it knows to be none (rather than one asked of the session bus), an empty mailcap,
+// and data and configuration folders of its own under `dossier` (no default applications, no
+// MIME database). A file or an address then goes to $BROWSER, or nowhere.
+void ouvreurSansBureau(QProcessEnvironment &env, const QString &dossier);
 
 // speech-dispatcher, started on demand by a voice under `dossier` (a test's home), outlives its
 // client; this ends the daemons whose socket lies there, and nothing else. A daemon spawned by

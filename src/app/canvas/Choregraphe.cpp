@@ -2,7 +2,6 @@
 
 #include "canvas/KindNoeud.h"
 #include "canvas/ModeleNoeuds.h"
-#include "canvas/PalierCanvas.h"
 #include "canvas/TaillesCartes.h"
 #include "canvas/TraceLayout.h"
 #include "scenes/LayoutStore.h"
@@ -24,7 +23,6 @@ namespace {
 constexpr double hautColonnes = 120; // the column stacks start here
 constexpr double basReserve = 106;   // the console bar's share at the viewport's foot
 constexpr double hautZone = 32;      // the toolbar's share at the top
-constexpr double hautConsole = 74;   // the console bar itself, within that share
 constexpr QSizeF tailleFenetre(700, 450);
 
 QRectF rectCentre(QPointF centre, QSizeF taille)
@@ -174,8 +172,6 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
     fenetres.oublierLaVedetteDisparue(geo);
     const PlanFenetres plan = fenetres.planPour(int(libres.size()));
 
-    // Every free window as the plan placed it, for the camera at rest.
-    QRectF etendue;
     std::optional<Grille> grilleFaite;
     if (!libres.isEmpty()) {
         const QRectF zone(t, hautZone,
@@ -200,10 +196,8 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
             while (i < avant.size() &&
                    (avant[i].constData() == libres[i].constData() || avant[i] == libres[i]))
                 ++i;
-            if (i == avant.size()) {
+            if (i == avant.size())
                 depuis = i;
-                etendue = m_grille->etendue;
-            }
         }
         QList<FenetreLayout::Case> cases = grille ? FenetreLayout::rangerGrilleDepuis(libres, cadre, depuis)
                                                   : ranger(plan, libres, cadre, fenetres.vedetteId());
@@ -214,27 +208,12 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
             }
             tailles.insert(c.id, c.taille);
             positions.insert(c.id, c.centre);
-            etendue |= rectCentre(c.centre, c.taille);
         }
         if (grille)
-            grilleFaite = Grille{cadre, libres, etendue, 0};
+            grilleFaite = Grille{cadre, libres, 0};
     }
 
     const bool stage = fenetres.stageActif();
-    // The camera at rest shows what the plan laid out: when its tiles, held at their floor,
-    // run past the visible zone's right or bottom edge, it steps back just enough, no further
-    // than the fit-all framing goes (a birth's gaze still reaches a window beyond that).
-    double echelleRepos = 1;
-    if (!stage && etendue.isValid()) {
-        const double droite = std::max(m_viewport.width(), 400.0) - reserveDroite;
-        // The tiles may reach into the console bar's margin, not under the bar itself.
-        const double bas = std::max(m_viewport.height(), 300.0) - hautConsole;
-        if (etendue.right() > droite)
-            echelleRepos = std::min(echelleRepos, droite / etendue.right());
-        if (etendue.bottom() > bas)
-            echelleRepos = std::min(echelleRepos, bas / etendue.bottom());
-        echelleRepos = std::max(echelleRepos, ReglagePalier::echelleMin());
-    }
     const bool planChange = dernierPlanEffectif && *dernierPlanEffectif != plan && !stage;
     if (!stage)
         dernierPlanEffectif = plan;
@@ -243,8 +222,9 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
     if (stage || cameraPanneeParLHumain)
         reset = full || planChange;
     else
-        reset = geo.canvasOffset() != QPointF(0, 0) || full || planChange ||
-                std::abs(geo.canvasScale() - echelleRepos) > 1e-9;
+        // The camera that nobody moved is held at rest, whatever lies past the screen's edge:
+        // a window born there draws the gaze.
+        reset = geo.canvasOffset() != QPointF(0, 0) || full || planChange || geo.canvasScale() != 1;
 
     geo.changerTailles(tailles);
 
@@ -274,7 +254,7 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
     }
     geo.changerPositions(positions, animation);
     if (reset) {
-        geo.setCamera(QPointF(0, 0), echelleRepos, animation);
+        geo.setCamera(QPointF(0, 0), 1, animation);
         cameraPanneeParLHumain = false;
     }
     m_grille = std::move(grilleFaite);

@@ -144,12 +144,11 @@ private:
     quint64 m_versionRangsVue = 0;
     QSet<QString> m_epingles;
     double m_posteColumnsBottom = 120;
-    // The free windows the last pass laid out by the grid, in its frame, with the extent of
-    // their tiles and the store's version once written.
+    // The free windows the last pass laid out by the grid, in its frame, and the store's
+    // version once written.
     struct Grille {
         QRectF cadre;
         QStringList libres;
-        QRectF etendue;
         quint64 version = 0;
     };
     std::optional<Grille> m_grille;

@@ -632,20 +632,6 @@ private:
         Connexion &c = m_connexions.at(id);
         const GuichetInterne &g = m_guichets.at(c.guichet);
         if (c.lecteur.etat() == LecteurRequete::Etat::illisible) {
-            switch (c.lecteur.refus()) {
-            case LecteurRequete::Refus::tropGrande:
-                repondreIci(id, "413 Content Too Large", QStringLiteral("requête trop grande"));
-                return;
-            case LecteurRequete::Refus::longueurRequise:
-                repondreIci(id, "411 Length Required", QStringLiteral("longueur requise"));
-                return;
-            case LecteurRequete::Refus::codageInconnu:
-                repondreIci(id, "501 Not Implemented", QStringLiteral("codage de transfert inconnu"));
-                return;
-            case LecteurRequete::Refus::aucun:
-            case LecteurRequete::Refus::illisible:
-                break;
-            }
             repondreIci(id, "400 Bad Request", QStringLiteral("requête illisible"));
             return;
         }
@@ -654,14 +640,8 @@ private:
             // client that may not send one.
             c.enteteVerifiee = true;
             const PorteCommande::Entete &e = *c.lecteur.entete();
-            if (e.chemin != u"/action") {
+            if (e.methode != u"POST" || e.chemin != u"/action") {
                 repondreIci(id, "404 Not Found", QStringLiteral("route inconnue"));
-                return;
-            }
-            if (e.methode != u"POST") {
-                commencerEnvoi(id, PorteCommande::reponseHTTP("405 Method Not Allowed",
-                                                              corpsErreur(QStringLiteral("méthode refusée")),
-                                                              "Allow: POST\r\n"));
                 return;
             }
             if (!e.token || !PorteCommande::memeJeton(*e.token, g.token)) {

@@ -19,7 +19,7 @@ LecteurRequete::Etat LecteurRequete::ajouter(QByteArrayView octets)
     if (m_etat != Etat::enCours || octets.isEmpty())
         return m_etat;
     if (m_tampon.size() + octets.size() > m_limites.tailleMax)
-        return refuser(m_finEntete < 0 ? Refus::illisible : Refus::tropGrande);
+        return m_etat = Etat::illisible;
     const qsizetype avant = m_tampon.size();
     m_tampon.append(octets);
     if (m_finEntete < 0) {
@@ -30,7 +30,7 @@ LecteurRequete::Etat LecteurRequete::ajouter(QByteArrayView octets)
         m_lignes += int(QByteArrayView(m_tampon).sliced(avant, std::max<qsizetype>(0, bout - avant)).count('\n'));
         // A header of N lines has N line feeds plus the blank line's own.
         if (bout > m_limites.enteteMax || m_lignes > m_limites.lignesMax + 1)
-            return refuser(Refus::illisible);
+            return m_etat = Etat::illisible;
         if (trouve < 0)
             return m_etat;
         finirEntete(bout);
@@ -44,46 +44,17 @@ LecteurRequete::Etat LecteurRequete::ajouter(QByteArrayView octets)
 
 void LecteurRequete::finirEntete(qsizetype fin)
 {
-    using Cadrage = PorteCommande::Cadrage;
     m_finEntete = fin;
     m_entete = PorteCommande::analyserEntete(QByteArrayView(m_tampon).first(fin));
-    if (!m_entete) {
-        refuser(Refus::illisible);
-        return;
-    }
-    switch (m_entete->cadrage) {
-    case Cadrage::longueur:
-        // A body announced past the bound is refused before it is sent.
-        if (m_entete->longueur > m_limites.tailleMax - fin)
-            refuser(Refus::tropGrande);
-        break;
-    case Cadrage::longueurFautive:
-    case Cadrage::transfertEtLongueur:
-        refuser(Refus::illisible);
-        break;
-    case Cadrage::transfert:
-        refuser(Refus::longueurRequise);
-        break;
-    case Cadrage::transfertInconnu:
-        refuser(Refus::codageInconnu);
-        break;
-    }
-}
-
-LecteurRequete::Etat LecteurRequete::refuser(Refus refus)
-{
-    m_refus = refus;
-    return m_etat = Etat::illisible;
+    // A body announced past the bound is refused before it is sent.
+    if (!m_entete || !m_entete->longueurLisible || m_entete->longueur > m_limites.tailleMax - fin)
+        m_etat = Etat::illisible;
 }
 
 LecteurRequete::Etat LecteurRequete::finDuFlux()
 {
-    if (m_etat == Etat::enCours) {
-        if (m_entete)
-            m_etat = Etat::complete;
-        else
-            refuser(Refus::illisible);
-    }
+    if (m_etat == Etat::enCours)
+        m_etat = m_entete ? Etat::complete : Etat::illisible;
     return m_etat;
 }
 

@@ -15,16 +15,7 @@ public:
     enum class Etat {
         enCours,  // more bytes are needed
         complete, // the header is read and the body has reached its Content-Length
-        illisible // past a bound, or a header the door cannot read
-    };
-
-    // Why a request is illisible, each with the status HTTP gives it.
-    enum class Refus {
-        aucun,
-        illisible,       // 400: no header the door can read, or a length read two ways
-        tropGrande,      // 413: past the request's bound, or announcing a body past it
-        longueurRequise, // 411: a chunked body, which the door does not decode
-        codageInconnu    // 501: a transfer coding the door does not know
+        illisible // past a bound, a header the door cannot read, or a body whose end it cannot read
     };
 
     explicit LecteurRequete(const LimitesPorte &limites) : m_limites(limites) {}
@@ -34,7 +25,6 @@ public:
     Etat finDuFlux();
 
     Etat etat() const { return m_etat; }
-    Refus refus() const { return m_refus; }
     // Set once the blank line has arrived and the header read cleanly.
     const std::optional<PorteCommande::Entete> &entete() const { return m_entete; }
     // Every byte after the blank line, however many.
@@ -45,7 +35,6 @@ public:
 
 private:
     void finirEntete(qsizetype fin);
-    Etat refuser(Refus refus);
 
     LimitesPorte m_limites;
     QByteArray m_tampon;
@@ -53,5 +42,4 @@ private:
     int m_lignes = 0; // line feeds of the header seen so far
     std::optional<PorteCommande::Entete> m_entete;
     Etat m_etat = Etat::enCours;
-    Refus m_refus = Refus::aucun;
 };

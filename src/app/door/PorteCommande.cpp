@@ -351,16 +351,11 @@ std::optional<PorteCommande::Entete> PorteCommande::analyserEntete(QByteArrayVie
         lu.longueur = chiffres ? longueurDeclaree(*longueur) : 0;
         if (!chiffres || lu.longueur < 0 || (lu.longueur == 0 && longueur->count('0') != longueur->size()) ||
             longueursDiscordantes)
-            lu.cadrage = Cadrage::longueurFautive;
+            lu.longueurLisible = false;
     }
-    if (transfert) {
-        // The last coding is the one that frames the body.
-        const qsizetype virgule = transfert->lastIndexOf(',');
-        const QByteArrayView derniere = rogner(virgule < 0 ? *transfert : transfert->sliced(virgule + 1));
-        lu.cadrage = longueur                       ? Cadrage::transfertEtLongueur
-                     : memeNom(derniere, "chunked") ? Cadrage::transfert
-                                                    : Cadrage::transfertInconnu;
-    }
+    // The door decodes no transfer coding: such a body's end is not known.
+    if (transfert)
+        lu.longueurLisible = false;
     return lu;
 }
 
@@ -378,17 +373,15 @@ std::optional<PorteCommande::Requete> PorteCommande::analyser(QByteArrayView don
                    .corps = donnees.sliced(*fin).toByteArray()};
 }
 
-QByteArray PorteCommande::reponseHTTP(QByteArrayView statut, QByteArrayView corps, QByteArrayView enTetes)
+QByteArray PorteCommande::reponseHTTP(QByteArrayView statut, QByteArrayView corps)
 {
     QByteArray octets;
-    octets.reserve(statut.size() + corps.size() + enTetes.size() + 128);
+    octets.reserve(statut.size() + corps.size() + 128);
     octets += "HTTP/1.1 ";
     octets += statut;
     octets += "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: ";
     octets += QByteArray::number(corps.size());
-    octets += "\r\nConnection: close\r\n";
-    octets += enTetes;
-    octets += "\r\n";
+    octets += "\r\nConnection: close\r\n\r\n";
     octets += corps;
     return octets;
 }

@@ -47,20 +47,15 @@ public:
     static bool memeJeton(const QString &a, const QString &b);
 
     // The request reader, exposed for its tests.
-    // How the header frames the body. The door reads a body by its Content-Length only.
-    enum class Cadrage {
-        longueur,           // one Content-Length of decimal digits (or several, all equal), or none
-        longueurFautive,    // a Content-Length that is not digits, or two that differ
-        transfert,          // Transfer-Encoding ending in chunked, without Content-Length
-        transfertInconnu,   // a Transfer-Encoding that does not end in chunked
-        transfertEtLongueur // both, which a peer and the door could read two ways
-    };
     struct Entete {
         QString methode;
         QString chemin;
         std::optional<QString> token;
         qint64 longueur = 0; // Content-Length as the door reads it: 0 when absent or unreadable
-        Cadrage cadrage = Cadrage::longueur;
+        // The door reads a body's end one way only: by one Content-Length of decimal digits
+        // (or several, all equal), or none. A length not of digits, two that differ, or a
+        // Transfer-Encoding leave it unknown.
+        bool longueurLisible = true;
         bool operator==(const Entete &) const = default;
     };
     struct Requete {
@@ -80,9 +75,8 @@ public:
     // The header alone, up to and including its blank line: nothing when it is not UTF-8 or
     // its request line has fewer than two words.
     static std::optional<Entete> analyserEntete(QByteArrayView entete);
-    // The exact bytes of a reply: status line, three headers, the body. `enTetes`, lines each
-    // ending in CR LF, go after them (a 405's "Allow").
-    static QByteArray reponseHTTP(QByteArrayView statut, QByteArrayView corps, QByteArrayView enTetes = {});
+    // The exact bytes of a reply: status line, three headers, the body.
+    static QByteArray reponseHTTP(QByteArrayView statut, QByteArrayView corps);
 
     // What the door's connections hold right now.
     int connexionsOuvertes() const;

@@ -1,6 +1,5 @@
 #include "app/canvas/CanvasDeTest.h"
 
-#include "canvas/PalierCanvas.h"
 #include "scenes/NotesCanvas.h"
 #include "shell/PulseStore.h"
 #include "windows/FenetreLayout.h"
@@ -149,10 +148,9 @@ TEST_F(PasseLayout, ASqueezedZoneNeverPilesTheWindows)
 }
 
 // Tiles held at their floor run past the zone when many windows share a small screen: the
-// camera at rest steps back until the user sees every one of them, right edge within the zone
-// (the aviary and the tutorial left free), bottom edge above the console bar, and only as far
-// as needed.
-TEST_F(PasseLayout, TheRestingCameraTakesInTilesThatRunPastTheScreen)
+// camera that nobody moved stays at rest all the same, full size at the origin, and a pass of
+// nobody's asking brings it back there.
+TEST_F(PasseLayout, TheRestingCameraStaysAtFullSizeThoughTilesRunPastTheScreen)
 {
     const struct {
         QSizeF viewport;
@@ -177,24 +175,21 @@ TEST_F(PasseLayout, TheRestingCameraTakesInTilesThatRunPastTheScreen)
             const QStringList ids = terminaux(k.n);
             ouvrir(ids);
             choreo().choreograph("tidy-clavier", true, true);
-            const double s = geo().canvasScale();
+            EXPECT_EQ(geo().canvasScale(), 1.0);
+            EXPECT_EQ(geo().canvasOffset(), QPointF(0, 0));
             const double droite = k.viewport.width() - (k.panneaux ? 306 + 322 : 14);
-            const double bas = k.viewport.height() - 74;
+            const double bas = k.viewport.height() - 106;
             double plusADroite = 0, plusBas = 0;
             for (const QString &id : ids) {
-                const QRectF r = cadre(id);
-                plusADroite = std::max(plusADroite, geo().canvasOffset().x() + s * r.right());
-                plusBas = std::max(plusBas, geo().canvasOffset().y() + s * r.bottom());
+                plusADroite = std::max(plusADroite, cadre(id).right());
+                plusBas = std::max(plusBas, cadre(id).bottom());
             }
-            EXPECT_LT(s, 1.0);
-            EXPECT_GE(s, ReglagePalier::echelleMin());
-            EXPECT_LE(plusADroite, droite + 0.5);
-            EXPECT_LE(plusBas, bas + 0.5);
-            EXPECT_TRUE(std::abs(plusADroite - droite) < 0.5 || std::abs(plusBas - bas) < 0.5)
-                << "no further back than needed: " << plusADroite << ", " << plusBas;
-            // A later pass of nobody's asking keeps that camera.
+            EXPECT_TRUE(plusADroite > droite + 0.5 || plusBas > bas + 0.5)
+                << "the case lays its tiles within the screen: " << plusADroite << ", " << plusBas;
+            // Moved by nobody's hand, the camera is brought back to rest by the next pass.
+            geo().setCamera(QPointF(0, 0), 0.8);
             choreo().choreograph("test");
-            EXPECT_DOUBLE_EQ(geo().canvasScale(), s);
+            EXPECT_EQ(geo().canvasScale(), 1.0);
         }
     }
 

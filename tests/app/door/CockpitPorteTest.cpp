@@ -122,7 +122,7 @@ TEST(CockpitPorte, TheRunningCockpitAnswersAtItsDoor)
 
     using namespace clientporte;
     EXPECT_EQ(statut(echanger(port, {requete("faux", R"({"action":"etat"})")})), "HTTP/1.1 401 Unauthorized");
-    EXPECT_EQ(statut(echanger(port, {requete(jeton, {}, "GET /action HTTP/1.1")})), "HTTP/1.1 405 Method Not Allowed");
+    EXPECT_EQ(statut(echanger(port, {requete(jeton, {}, "GET /action HTTP/1.1")})), "HTTP/1.1 404 Not Found");
     EXPECT_EQ(statut(echanger(port, {requete(jeton, R"({"texte":"x"})")})), "HTTP/1.1 400 Bad Request");
 
     // harlunectl finds the door through the endpoint file and gets the cockpit's answer.

@@ -65,51 +65,42 @@ TEST(LecteurRequete, RefusesWhatPassesItsBounds)
             l += "X-" + QByteArray::number(i) + ": a\r\n";
         return l;
     };
-    using Refus = LecteurRequete::Refus;
     struct Cas {
         const char *nom;
         QByteArray octets;
         Etat etat;
-        Refus refus = Refus::aucun;
     };
     const QList<Cas> cas{
         // The request line and nine header lines: ten lines.
         {"as many lines as allowed", requeteBrute(lignes(8), "{}"), Etat::complete},
-        {"one line too many", requeteBrute(lignes(9), "{}"), Etat::illisible, Refus::illisible},
-        {"one line too many, header never ends", "POST /action HTTP/1.1\r\n" + lignes(11), Etat::illisible,
-         Refus::illisible},
+        {"one line too many", requeteBrute(lignes(9), "{}"), Etat::illisible},
+        {"one line too many, header never ends", "POST /action HTTP/1.1\r\n" + lignes(11), Etat::illisible},
         {"header too long, never ends", "POST /action HTTP/1.1\r\nX: " + QByteArray(2000, 'a'),
-         Etat::illisible, Refus::illisible},
+         Etat::illisible},
         {"header too long with its end", requeteBrute("X: " + QByteArray(1000, 'a') + "\r\n", "{}"),
-         Etat::illisible, Refus::illisible},
+         Etat::illisible},
         {"body within the request bound", requeteBrute({}, QByteArray(3000, 'b')), Etat::complete},
-        {"request too long", requeteBrute({}, QByteArray(5000, 'b')), Etat::illisible, Refus::tropGrande},
+        {"request too long", requeteBrute({}, QByteArray(5000, 'b')), Etat::illisible},
         {"body past the bound without a length", "POST /action HTTP/1.1\r\n\r\n" + QByteArray(5000, 'b'),
          Etat::complete},
-        {"header not UTF-8", requeteBrute("X: \xff\xfe\r\n", "{}"), Etat::illisible, Refus::illisible},
-        {"request line of one word", "POST\r\n\r\n", Etat::illisible, Refus::illisible},
+        {"header not UTF-8", requeteBrute("X: \xff\xfe\r\n", "{}"), Etat::illisible},
+        {"request line of one word", "POST\r\n\r\n", Etat::illisible},
         {"chunked", "POST /action HTTP/1.1\r\nTransfer-Encoding: gzip, chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
-         Etat::illisible, Refus::longueurRequise},
+         Etat::illisible},
         {"unknown coding", "POST /action HTTP/1.1\r\nTransfer-Encoding: chunked, gzip\r\n\r\n{}",
-         Etat::illisible, Refus::codageInconnu},
-        {"coding and length", requeteBrute("Transfer-Encoding: chunked\r\n", "{}"), Etat::illisible,
-         Refus::illisible},
-        {"lengths that differ", requeteBrute("Content-Length: 3\r\n", "{}"), Etat::illisible,
-         Refus::illisible},
+         Etat::illisible},
+        {"coding and length", requeteBrute("Transfer-Encoding: chunked\r\n", "{}"), Etat::illisible},
+        {"lengths that differ", requeteBrute("Content-Length: 3\r\n", "{}"), Etat::illisible},
         {"equal lengths", requeteBrute("Content-Length: 2\r\n", "{}"), Etat::complete},
-        {"length with a sign", "POST /action HTTP/1.1\r\nContent-Length: +2\r\n\r\n{}", Etat::illisible,
-         Refus::illisible},
-        {"length as a list", "POST /action HTTP/1.1\r\nContent-Length: 2, 2\r\n\r\n{}", Etat::illisible,
-         Refus::illisible},
-        {"empty length", "POST /action HTTP/1.1\r\nContent-Length:\r\n\r\n{}", Etat::illisible,
-         Refus::illisible},
+        {"length with a sign", "POST /action HTTP/1.1\r\nContent-Length: +2\r\n\r\n{}", Etat::illisible},
+        {"length as a list", "POST /action HTTP/1.1\r\nContent-Length: 2, 2\r\n\r\n{}", Etat::illisible},
+        {"empty length", "POST /action HTTP/1.1\r\nContent-Length:\r\n\r\n{}", Etat::illisible},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
         for (const qsizetype pas : {qsizetype(7), qsizetype(4096)}) {
             LecteurRequete lecteur(limites);
             EXPECT_EQ(nourrir(lecteur, c.octets, pas).first, c.etat) << pas;
-            EXPECT_EQ(lecteur.refus(), c.refus) << pas;
         }
     }
 }

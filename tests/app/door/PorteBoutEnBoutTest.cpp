@@ -118,8 +118,9 @@ TEST_F(PorteBoutEnBout, ServesHarluneMcpToolCalls)
     EXPECT_TRUE(QJsonDocument(appel).toJson().contains("Merlin travaille")) << lignes[1].toStdString();
 }
 
-// A post-it of 3 MB passes the door's bound: the agent is told it is too large, not unreadable.
-TEST_F(PorteBoutEnBout, AToolCallPastTheDoorsBoundIsSaidTooLarge)
+// A post-it of 3 MB passes the door's bound: the door's own refusal reaches the agent as the
+// door wrote it, the tool call marked failed.
+TEST_F(PorteBoutEnBout, AToolCallPastTheDoorsBoundGetsTheDoorsRefusal)
 {
     const QByteArray messages =
         R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2024-11-05"}})"
@@ -130,8 +131,10 @@ TEST_F(PorteBoutEnBout, AToolCallPastTheDoorsBoundIsSaidTooLarge)
     EXPECT_EQ(sortie.code, 0);
     const QList<QByteArray> lignes = sortie.stdout_.trimmed().split('\n');
     ASSERT_EQ(lignes.size(), 2);
-    // In the cockpit's language, which the test's machine decides.
-    EXPECT_TRUE(lignes[1].contains("requête trop grande") || lignes[1].contains("request too large"))
+    const QJsonObject resultat = QJsonDocument::fromJson(lignes[1]).object().value("result").toObject();
+    EXPECT_EQ(resultat.value("isError"), true) << lignes[1].left(500).toStdString();
+    EXPECT_EQ(resultat.value("content").toArray().at(0).toObject().value("text"),
+              QString::fromUtf8(R"({"error":"requête illisible","ok":false})"))
         << lignes[1].left(500).toStdString();
 }
 

@@ -106,10 +106,12 @@ TEST_F(PorteCommandeTest, RefusesWhatTheDoorCannotServe)
          "POST /action HTTP/1.1\r\nAuthorization: Bearer nope\r\nAuthorization: Bearer " + jeton +
              "\r\nContent-Length: 17\r\n\r\n" + bon,
          "HTTP/1.1 401 Unauthorized", "jeton refusé"},
-        {"GET with the right token", requete(jeton, bon, "GET /action HTTP/1.1"),
-         "HTTP/1.1 405 Method Not Allowed", "méthode refusée"},
-        {"lower-case method", requete(jeton, bon, "post /action HTTP/1.1"), "HTTP/1.1 405 Method Not Allowed",
-         "méthode refusée"},
+        {"GET with the right token", requete(jeton, bon, "GET /action HTTP/1.1"), "HTTP/1.1 404 Not Found",
+         "route inconnue"},
+        {"lower-case method", requete(jeton, bon, "post /action HTTP/1.1"), "HTTP/1.1 404 Not Found",
+         "route inconnue"},
+        {"another method without the token", requete(QByteArray(), bon, "PUT /action HTTP/1.1"),
+         "HTTP/1.1 404 Not Found", "route inconnue"},
         {"query string", requete(jeton, bon, "POST /action?x=1 HTTP/1.1"), "HTTP/1.1 404 Not Found",
          "route inconnue"},
         {"other path", requete(jeton, bon, "POST /etat HTTP/1.1"), "HTTP/1.1 404 Not Found",
@@ -126,15 +128,20 @@ TEST_F(PorteCommandeTest, RefusesWhatTheDoorCannotServe)
         {"no action", requete(jeton, R"({"texte":"x"})"), "HTTP/1.1 400 Bad Request", "action manquante"},
         {"bytes after the object", requete(jeton, R"({"action":"etat"} {})"), "HTTP/1.1 400 Bad Request",
          "action manquante"},
-        // The body's end is read one way only: by one Content-Length of digits.
+        // The body's end is read one way only: by one Content-Length of digits. Any other
+        // framing is unreadable, and said so before the token is looked at.
         {"chunked body",
          "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton +
              "\r\nTransfer-Encoding: chunked\r\n\r\n11\r\n{\"action\":\"etat\"}\r\n0\r\n\r\n",
-         "HTTP/1.1 411 Length Required", "longueur requise"},
+         "HTTP/1.1 400 Bad Request", "requête illisible"},
+        {"chunked body without the token",
+         "POST /action HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+         "11\r\n{\"action\":\"etat\"}\r\n0\r\n\r\n",
+         "HTTP/1.1 400 Bad Request", "requête illisible"},
         {"unknown transfer coding",
          "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton + "\r\nTransfer-Encoding: gzip\r\n\r\n" +
              bon,
-         "HTTP/1.1 501 Not Implemented", "codage de transfert inconnu"},
+         "HTTP/1.1 400 Bad Request", "requête illisible"},
         {"transfer coding and length",
          "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton +
              "\r\nTransfer-Encoding: chunked\r\nContent-Length: 17\r\n\r\n" + bon,
@@ -156,14 +163,16 @@ TEST_F(PorteCommandeTest, RefusesWhatTheDoorCannotServe)
         {"length past the bound",
          "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton + "\r\nContent-Length: 3145728\r\n\r\n" +
              bon,
-         "HTTP/1.1 413 Content Too Large", "requête trop grande"},
+         "HTTP/1.1 400 Bad Request", "requête illisible"},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
         const QByteArray reponse = envoyer(c.octets);
-        EXPECT_EQ(statut(reponse), c.statut);
-        EXPECT_EQ(objetJSON(reponse), (QJsonObject{{"ok", false}, {"error", c.erreur}}));
-        EXPECT_EQ(reponse.contains("\r\nAllow: POST\r\n"), c.statut.contains("405"));
+        // The door's own refusal: three headers and a body of ok and error only.
+        EXPECT_EQ(reponse.toStdString(),
+                  PorteCommande::reponseHTTP(c.statut.sliced(9),
+                                             R"({"error":")" + c.erreur.toUtf8() + R"(","ok":false})")
+                      .toStdString());
     }
     EXPECT_TRUE(executeur.recus.isEmpty());
 }
@@ -230,11 +239,12 @@ TEST_F(PorteCommandeTest, RefusesAnOversizedRequest)
     const QByteArray reponse = envoyer(enorme);
     EXPECT_EQ(statut(reponse), "HTTP/1.1 400 Bad Request");
     EXPECT_EQ(objetJSON(reponse), (QJsonObject{{"ok", false}, {"error", "requête illisible"}}));
-    // A body past the bound, sent whole as a client sends a 3 MB post-it: too large, and said so.
+    // A body past the bound, sent whole as a client sends a 3 MB post-it: refused at its
+    // header, and the client, still sending, gets the refusal.
     const QByteArray postit = R"({"action":"postit","texte":")" + QByteArray(3 * 1024 * 1024, 'p') + R"("})";
     const QByteArray gros = envoyer(requete(jeton, postit));
-    EXPECT_EQ(statut(gros), "HTTP/1.1 413 Content Too Large");
-    EXPECT_EQ(objetJSON(gros), (QJsonObject{{"ok", false}, {"error", "requête trop grande"}}));
+    EXPECT_EQ(statut(gros), "HTTP/1.1 400 Bad Request");
+    EXPECT_EQ(objetJSON(gros), (QJsonObject{{"ok", false}, {"error", "requête illisible"}}));
 }
 
 // A client that stops sending before its request is complete is served with what it sent.
@@ -674,7 +684,8 @@ TEST(PorteCommandeSeule, AStoppingDoorHandsTheSharedFileToTheNewestLiveCockpit)
 TEST(PorteCommandeLecture, ReadsAHeaderOnce)
 {
     using E = PorteCommande::Entete;
-    using C = PorteCommande::Cadrage;
+    // Its body's end cannot be read.
+    constexpr bool illisible = false;
     struct Cas {
         QByteArray entete;
         std::optional<E> lu;
@@ -682,22 +693,23 @@ TEST(PorteCommandeLecture, ReadsAHeaderOnce)
     const QList<Cas> cas{
         {"POST /action HTTP/1.1\r\nAuthorization: Bearer abc\r\nContent-Length: 17\r\n\r\n",
          E{"POST", "/action", QStringLiteral("abc"), 17}},
-        // A length is digits only, and one: anything else frames the body two ways.
+        // A length is digits only, and one: anything else leaves the body's end unknown.
         {"  POST   /a?b  HTTP/1.1\r\naUtHoRiZaTiOn:\t BEARER  x y \t\r\ncontent-LENGTH : -4\r\n\r\n",
-         E{"POST", "/a?b", QStringLiteral("x y"), 0, C::longueurFautive}},
+         E{"POST", "/a?b", QStringLiteral("x y"), 0, illisible}},
         {"POST /action\r\nContent-Length: 4\r\nContent-Length: 04\r\n\r\n",
-         E{"POST", "/action", std::nullopt, 4, C::longueurFautive}},
-        {"POST /action\r\nContent-Length: 4\r\nContent-Length: 4\r\n\r\n", E{"POST", "/action", std::nullopt, 4}},
+         E{"POST", "/action", std::nullopt, 4, illisible}},
+        {"POST /action\r\nContent-Length: 4\r\nContent-Length: 4\r\n\r\n",
+         E{"POST", "/action", std::nullopt, 4}},
         {"POST /action\r\nTransfer-Encoding: gzip, Chunked\r\n\r\n",
-         E{"POST", "/action", std::nullopt, 0, C::transfert}},
-        {"POST /action\r\nTransfer-Encoding: gzip\r\n\r\n", E{"POST", "/action", std::nullopt, 0, C::transfertInconnu}},
+         E{"POST", "/action", std::nullopt, 0, illisible}},
+        {"POST /action\r\nTransfer-Encoding: gzip\r\n\r\n", E{"POST", "/action", std::nullopt, 0, illisible}},
         {"POST /action\r\nContent-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n",
-         E{"POST", "/action", std::nullopt, 4, C::transfertEtLongueur}},
+         E{"POST", "/action", std::nullopt, 4, illisible}},
         // Only the first of two; "bearer" must be followed by one space, not a tab.
         {"POST /action\r\nAuthorization: Bearer un\r\nAuthorization: Bearer deux\r\n\r\n",
          E{"POST", "/action", QStringLiteral("un"), 0}},
         {"POST /action\r\nAuthorization: Bearer\tun\r\nContent-Length: 3x\r\n\r\n",
-         E{"POST", "/action", std::nullopt, 0, C::longueurFautive}},
+         E{"POST", "/action", std::nullopt, 0, illisible}},
         {"POST /action\r\nAuthorization: Basic un\r\n\r\n", E{"POST", "/action", std::nullopt, 0}},
         {"\xEF\xBB\xBFPOST /\xC3\xA9t\xC3\xA9\r\n\r\n", E{"POST", QStringLiteral("/été"), std::nullopt, 0}},
         {"POST\r\n\r\n", std::nullopt},

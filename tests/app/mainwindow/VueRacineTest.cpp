@@ -6,6 +6,7 @@
 
 #include "canvas/ChantierCartes.h"
 #include "canvas/NavigationClavier.h"
+#include "canvas/RaccourcisCanvas.h"
 #include "mainwindow/MoniteursRacine.h"
 #include "mainwindow/VueRacine.h"
 #include "scenes/LayoutStore.h"
@@ -349,8 +350,9 @@ TEST_F(Racine, TheCompanionAndTheBottomToolsSettingsChangeTheBarAtOnce)
 // A thousand notes whose cards are still to be built when the welcome goes: what is drawn of
 // them comes slice after slice, the nearest the middle of the view first, and the event loop
 // turns between slices (a timer keeps ticking) instead of stopping until the last one is made.
-// Only the notes near the view are made at all: at the far zoom the canvas rests at, a light
-// pill each; up close, a card for those in and near the view and nothing for the others.
+// Only the notes near the view are made at all: at rest, up close, a card for those in and near
+// the view; stepped back as far as the canvas goes, a light pill each for those near it, made
+// slice after slice; up close again, cards there and nothing for the others.
 TEST_F(Racine, AThousandNotesLeftAfterTheWelcomeComeInSlicesNearestTheViewFirstAndOnlyNearIt)
 {
     constexpr int nombre = 1000;
@@ -401,6 +403,8 @@ TEST_F(Racine, AThousandNotesLeftAfterTheWelcomeComeInSlicesNearestTheViewFirstA
     qsizetype dejaFaites = 0, plusGrandeTranche = 0;
     int ticsEnCours = 0;
     bool premiereTranche = true;
+    // The cards made up close before the user stepped back.
+    QSet<QString> avantRecul;
     QTimer tic;
     tic.setInterval(0);
     QObject::connect(&tic, &QTimer::timeout, [&] {
@@ -414,7 +418,8 @@ TEST_F(Racine, AThousandNotesLeftAfterTheWelcomeComeInSlicesNearestTheViewFirstA
         if (std::exchange(premiereTranche, false)) {
             double loin = 0;
             for (const QString &id : deja)
-                loin = std::max(loin, distance(id));
+                if (!avantRecul.contains(id))
+                    loin = std::max(loin, distance(id));
             for (const NoteItem &n : notes) {
                 if (!deja.contains(QStringLiteral("note.") + n.id)) {
                     EXPECT_GE(distance(QStringLiteral("note.") + n.id), loin - 1) << n.id.toStdString();
@@ -424,14 +429,22 @@ TEST_F(Racine, AThousandNotesLeftAfterTheWelcomeComeInSlicesNearestTheViewFirstA
     });
 
     etat->setNotes(notes);
-    // As a session read at start-up lays them out.
+    // As a session read at start-up lays them out: the camera at rest shows the first ones up
+    // close once the welcome goes.
     etat->choreograph(QStringLiteral("apply-layout"), false, true);
+    etat->setAccueilVisible(false);
+    ASSERT_TRUE(wxtest::attendre([&] { return !faites().isEmpty() && chantier->auRepos(); }, 60000));
+    EXPECT_EQ(etat->geo().canvasScale(), 1.0);
+    avantRecul = faites();
+    dejaFaites = avantRecul.size();
+    // The user steps back as far as the canvas goes, to see them all.
     QElapsedTimer duree;
     duree.start();
     horlogeTic.start();
-    etat->setAccueilVisible(false);
+    RaccourcisCanvas::zoomerAuClavier(*etat, 0.01);
     tic.start();
-    ASSERT_TRUE(wxtest::attendre([&] { return !faites().isEmpty() && chantier->auRepos(); }, 120000));
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return chantier->nombre(QStringLiteral("pastille")) > 0 && chantier->auRepos(); }, 120000));
     tic.stop();
     const qint64 ecoule = duree.elapsed();
     plusLongueAttente = std::max(plusLongueAttente, horlogeTic.elapsed());
@@ -443,7 +456,7 @@ TEST_F(Racine, AThousandNotesLeftAfterTheWelcomeComeInSlicesNearestTheViewFirstA
               << chantier->nombre(QStringLiteral("carte")) << " cards\n";
     EXPECT_GE(ticsEnCours, 5) << "the event loop ran between the slices";
     EXPECT_LT(plusGrandeTranche * 4, toutes) << "the most faces made between two ticks";
-    EXPECT_LT(etat->geo().canvasScale(), 0.16) << "a thousand notes: the camera rests at far zoom";
+    EXPECT_LT(etat->geo().canvasScale(), 0.16) << "a thousand notes seen from as far as the canvas goes";
     EXPECT_EQ(chantier->nombre(QStringLiteral("carte")), 0) << "at far zoom, light faces only";
     EXPECT_GT(chantier->nombre(QStringLiteral("pastille")), 0);
     for (const NoteItem &n : notes)

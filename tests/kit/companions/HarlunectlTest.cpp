@@ -578,9 +578,7 @@ struct BancOuvrir : Banc {
         f.write("#!/bin/sh\nprintf 'systeme:%s\\n' \"$@\"\n");
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        for (const char *nom : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
-                                "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
-            bac.env().remove(QString::fromLatin1(nom));
+        wxtest::ouvreurSansBureau(bac.env(), bac.dossier());
         bac.env().insert(QStringLiteral("BROWSER"), navigateur);
     }
     void fichier(const QString &nom) { QFile(travail + u'/' + nom).open(QIODevice::WriteOnly); }

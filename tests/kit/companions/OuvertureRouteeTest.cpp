@@ -1,6 +1,7 @@
 #include "kit/shim/OuvertureRoutee.h"
 
 #include "kit/companions/Programme.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -86,10 +87,9 @@ TEST(OuvertureRoutee, ShimRoutesThroughTheClientOrFallsBackToTheSystemOpener)
 
     // xdg-open with no desktop and no display hands addresses to $BROWSER.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *nom :
-         {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
-          "GNOME_DESKTOP_SESSION_ID", "HARLUNECTL", "HARLUNE_OPEN_ROUTAGE"})
+    for (const char *nom : {"HARLUNECTL", "HARLUNE_OPEN_ROUTAGE"})
         env.remove(QString::fromLatin1(nom));
+    wxtest::ouvreurSansBureau(env, dossier.path());
     env.insert(QStringLiteral("BROWSER"), navigateur);
     const QString lieu = dossier.path();
 
