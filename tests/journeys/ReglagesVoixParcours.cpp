@@ -158,7 +158,7 @@ TEST_F(ReglagesVoix, TheMicrophoneChosenIsTheOneTestedAndAnUnpluggedOneSaysSo)
     ASSERT_FALSE(s_id.isEmpty());
     allerA(4, QStringLiteral("Micro"));
     etape(QStringLiteral("micro-b in the input list"));
-    ASSERT_NO_FATAL_FAILURE(choisirDansLaListe({470, 98}, {372, 178}, QStringLiteral("ReglagesVoix-micros"),
+    ASSERT_NO_FATAL_FAILURE(choisirDansLaListe({470, 98}, {470, 178}, QStringLiteral("ReglagesVoix-micros"),
                                                QStringLiteral("microEntreeUID"), QStringLiteral("micro-b")));
 
     etape(QStringLiteral("« Tester », then a 440 Hz tone played into micro-b"));
@@ -207,7 +207,7 @@ TEST_F(ReglagesVoix, TheMicrophoneChosenIsTheOneTestedAndAnUnpluggedOneSaysSo)
     c().touches({QStringLiteral("keyup"), QStringLiteral("Alt_R")});
 
     etape(QStringLiteral("« System default » chosen again: the next capture records from the system's input"));
-    ASSERT_NO_FATAL_FAILURE(choisirDansLaListe({470, 98}, {372, 100}, {}, QStringLiteral("microEntreeUID"), {}));
+    ASSERT_NO_FATAL_FAILURE(choisirDansLaListe({470, 98}, {470, 100}, {}, QStringLiteral("microEntreeUID"), {}));
     const QString defaut = indexSource(QStringLiteral("micro"));
     ASSERT_FALSE(defaut.isEmpty());
     const int avantDefaut = capturesVoix();
