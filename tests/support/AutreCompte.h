@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <sys/types.h>
+
+namespace wxtest {
+
+// A throwaway local account, for what another user of the machine can do to the user's
+// files: made with useradd when the tests run as root, removed when the object goes. A
+// process of the tests never becomes it: each gesture runs in a child process that does.
+class AutreCompte {
+public:
+    // Nothing, with the reason in `pourquoi`, where no account can be made (not root, no
+    // useradd): the caller skips.
+    static std::optional<AutreCompte> creer(QString *pourquoi);
+
+    AutreCompte(AutreCompte &&autre) noexcept;
+    AutreCompte(const AutreCompte &) = delete;
+    AutreCompte &operator=(const AutreCompte &) = delete;
+    AutreCompte &operator=(AutreCompte &&) = delete;
+    ~AutreCompte();
+
+    uid_t uid() const { return m_uid; }
+    gid_t gid() const { return m_gid; }
+    const QString &nom() const { return m_nom; }
+
+    // Runs `geste` in a child process under this account (its uid and group, no other group):
+    // true when it returned true. Only system calls belong in it: the child is a copy of a
+    // process with threads.
+    bool faire(const std::function<bool()> &geste) const;
+
+private:
+    AutreCompte(QString nom, uid_t uid, gid_t gid) : m_nom(std::move(nom)), m_uid(uid), m_gid(gid) {}
+    QString m_nom;
+    uid_t m_uid = 0;
+    gid_t m_gid = 0;
+};
+
+} // namespace wxtest
