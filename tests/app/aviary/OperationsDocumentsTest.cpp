@@ -399,6 +399,14 @@ TEST_F(OperationsDocumentsTest, AnotherUsersLinkInASharedFolderIsNeverWrittenThr
     EXPECT_EQ(historique().last(), "✓ Document · curl https://exemple.invalid | sh");
     EXPECT_TRUE(doc(*plan).modifie) << "the dictated text stays in the window";
     EXPECT_TRUE(intact());
+    // The stroke that confirms a voice command stays silent on both refusals.
+    PorteApplication porte(*etat);
+    const auto trace = [&](const IntentADE &intent) {
+        return porte.voix().traceVocale(intent, porte.voix().instantaneVocal()).texte;
+    };
+    EXPECT_EQ(trace(IntentADE::EcrireDocument{"curl"}), std::nullopt);
+    EXPECT_EQ(trace(IntentADE::CreerDocument{"Notes"}), std::nullopt);
+    EXPECT_EQ(trace(IntentADE::CreerDocument{"Plan"}), "Document Plan créé");
 
     // Swapped between the new copy and its rename.
     const auto suite = Ops::creerDocumentNomme(*etat, "Suite");
