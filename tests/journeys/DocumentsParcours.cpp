@@ -7,9 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 // A user dictates a shopping list: « crée un document Courses » writes the file in the home's
@@ -432,23 +430,13 @@ TEST_F(Documents, ADocumentSwappedForAnotherUsersLinkRefusesTheDictation)
     auto compte = wxtest::AutreCompte::creer(&pourquoi);
     if (!compte)
         GTEST_SKIP() << pourquoi.toStdString();
-    QTemporaryDir lieu;
-    ASSERT_TRUE(lieu.isValid());
-    ASSERT_EQ(::chmod(QFile::encodeName(lieu.path()).constData(), 0755), 0);
-    const QString equipe = lieu.filePath(QStringLiteral("equipe"));
-    ASSERT_TRUE(QDir().mkdir(equipe));
-    ASSERT_EQ(::chmod(QFile::encodeName(equipe).constData(), 0777), 0);
+    const wxtest::DossierOuvert partage;
+    ASSERT_TRUE(partage.valide());
+    const QString equipe = partage.chemin();
     const QString bashrc = c().maison + QStringLiteral("/.bashrc");
     const QByteArray precieux = "export PATH=$HOME/bin:$PATH\n";
     wxtest::ecrireFichier(bashrc, precieux);
-    const auto planter = [&](const QString &nom) {
-        const QByteArray cible = QFile::encodeName(bashrc), lien = QFile::encodeName(equipe + u'/' + nom);
-        return compte->faire([&] {
-            const QByteArray pose = lien + ".pose";
-            return ::symlink(cible.constData(), pose.constData()) == 0 &&
-                   ::rename(pose.constData(), lien.constData()) == 0;
-        });
-    };
+    const auto planter = [&](const QString &nom) { return compte->lier(bashrc, equipe + u'/' + nom); };
     const auto retour = qScopeGuard([&] {
         c().appel({QStringLiteral("aller_scene"), QStringLiteral("principale")});
     });

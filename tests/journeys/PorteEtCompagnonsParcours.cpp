@@ -114,10 +114,7 @@ TEST_F(PorteEtCompagnons, ACaptureThroughAnotherUsersFolderLinkIsRefused)
 
     etape(QStringLiteral(
         "the other user links ~/partage/d to ~/Images; capture --chemin ~/partage/d/photo.png"));
-    ASSERT_TRUE(
-        compte->faire([l = QFile::encodeName(partage + QStringLiteral("/d")), c = QFile::encodeName(images)] {
-            return ::symlink(c.constData(), l.constData()) == 0;
-        }));
+    ASSERT_TRUE(compte->lier(images, partage + QStringLiteral("/d")));
     const QString parLeLien = partage + QStringLiteral("/d/photo.png");
     const auto refusee = c().appel({QStringLiteral("capture"), QStringLiteral("--chemin"), parLeLien});
     EXPECT_NE(refusee.code, 0);

@@ -8,8 +8,12 @@
 #include <cerrno>
 #include <utility>
 
+#include <QDir>
+#include <QFile>
+
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,6 +92,22 @@ bool AutreCompte::faire(const std::function<bool()> &geste) const
     while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+}
+
+bool AutreCompte::lier(const QString &cible, const QString &nom) const
+{
+    const QByteArray c = QFile::encodeName(cible), n = QFile::encodeName(nom), aside = n + ".pose";
+    return faire([&] {
+        ::unlink(aside.constData());
+        return ::symlink(c.constData(), aside.constData()) == 0 &&
+               ::rename(aside.constData(), n.constData()) == 0;
+    });
+}
+
+DossierOuvert::DossierOuvert() : m_chemin(m_lieu.filePath(QStringLiteral("equipe")))
+{
+    m_valide = m_lieu.isValid() && ::chmod(QFile::encodeName(m_lieu.path()).constData(), 0755) == 0 &&
+               QDir().mkdir(m_chemin) && ::chmod(QFile::encodeName(m_chemin).constData(), 0777) == 0;
 }
 
 } // namespace wxtest

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <optional>
@@ -31,12 +32,31 @@ public:
     // true when it returned true. Only system calls belong in it: the child is a copy of a
     // process with threads.
     bool faire(const std::function<bool()> &geste) const;
+    // A link at `nom` to `cible`, put by this account in one step: made aside, then renamed
+    // over whatever `nom` held, as a file is swapped for a link.
+    bool lier(const QString &cible, const QString &nom) const;
 
 private:
     AutreCompte(QString nom, uid_t uid, gid_t gid) : m_nom(std::move(nom)), m_uid(uid), m_gid(gid) {}
     QString m_nom;
     uid_t m_uid = 0;
     gid_t m_gid = 0;
+};
+
+// A folder open to every account (0777, not sticky), as a team's shared folder, inside a
+// temporary folder any account may go through.
+class DossierOuvert {
+public:
+    DossierOuvert();
+    bool valide() const { return m_valide; }
+    const QString &chemin() const { return m_chemin; }
+    // Beside the open folder, where only the user writes.
+    QString lieu() const { return m_lieu.path(); }
+
+private:
+    QTemporaryDir m_lieu;
+    QString m_chemin;
+    bool m_valide = false;
 };
 
 } // namespace wxtest

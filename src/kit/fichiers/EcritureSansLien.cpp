@@ -297,8 +297,12 @@ std::expected<void, Refus> Cible::ecrire(const QByteArray &octets, mode_t mode, 
     return {};
 }
 
-std::expected<void, Refus> ecrire(const QString &chemin, const QByteArray &octets, mode_t modeNeuf,
-                                  std::optional<mode_t> modeDossiers)
+namespace {
+
+// Opened with the default root and written: over the user's own file keeping its mode when
+// `remplacer`, else only at a free name.
+std::expected<void, Refus> poser(const QString &chemin, const QByteArray &octets, mode_t modeNeuf,
+                                 bool remplacer, std::optional<mode_t> modeDossiers)
 {
     auto cible = Cible::ouvrir(chemin, {}, modeDossiers);
     if (!cible)
@@ -306,21 +310,23 @@ std::expected<void, Refus> ecrire(const QString &chemin, const QByteArray &octet
     const auto existant = cible->examiner();
     if (!existant)
         return std::unexpected(existant.error());
-    return cible->ecrire(octets, *existant ? (*existant)->mode : modeNeuf);
+    if (*existant && !remplacer)
+        return std::unexpected(Refus::pris);
+    return cible->ecrire(octets, *existant ? (*existant)->mode : modeNeuf, remplacer);
+}
+
+} // namespace
+
+std::expected<void, Refus> ecrire(const QString &chemin, const QByteArray &octets, mode_t modeNeuf,
+                                  std::optional<mode_t> modeDossiers)
+{
+    return poser(chemin, octets, modeNeuf, true, modeDossiers);
 }
 
 std::expected<void, Refus> creer(const QString &chemin, const QByteArray &octets, mode_t mode,
                                  std::optional<mode_t> modeDossiers)
 {
-    auto cible = Cible::ouvrir(chemin, {}, modeDossiers);
-    if (!cible)
-        return std::unexpected(cible.error());
-    const auto existant = cible->examiner();
-    if (!existant)
-        return std::unexpected(existant.error());
-    if (*existant)
-        return std::unexpected(Refus::pris);
-    return cible->ecrire(octets, mode, false);
+    return poser(chemin, octets, mode, false, modeDossiers);
 }
 
 } // namespace EcritureSansLien

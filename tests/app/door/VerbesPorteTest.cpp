@@ -848,10 +848,7 @@ TEST_F(VerbesPorte, ACaptureThroughAnotherUsersFolderLinkReachesNothingOfTheUser
     };
 
     // Planted before.
-    ASSERT_TRUE(compte->faire(
-        [l = QFile::encodeName(maison + "/partage/d"), c = QFile::encodeName(maison + "/Images")] {
-            return ::symlink(c.constData(), l.constData()) == 0;
-        }));
+    ASSERT_TRUE(compte->lier(maison + "/Images", maison + "/partage/d"));
     ReponsePorte r = porte->livrerPNG(image, {}, QStringLiteral("~/partage/d/photo.png"), false,
                                       QStringLiteral("capture"));
     EXPECT_FALSE(r.ok);
@@ -860,9 +857,7 @@ TEST_F(VerbesPorte, ACaptureThroughAnotherUsersFolderLinkReachesNothingOfTheUser
     EXPECT_EQ(lire(maison + "/Images/photo.png"), photo);
 
     // Swapped for a link outside home after the home check: the write itself refuses it.
-    ASSERT_TRUE(compte->faire([l = QFile::encodeName(maison + "/partage/f"), c = QFile::encodeName(dehors)] {
-        return ::symlink(c.constData(), l.constData()) == 0;
-    }));
+    ASSERT_TRUE(compte->lier(dehors, maison + "/partage/f"));
     EXPECT_EQ(EcritureCapture::ecrire(maison + "/partage/f/x.png", image, maison),
               EcritureCapture::Issue::dossierLien);
 
