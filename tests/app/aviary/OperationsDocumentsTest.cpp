@@ -417,6 +417,13 @@ TEST_F(OperationsDocumentsTest, AnotherUsersLinkInASharedFolderIsNeverWrittenThr
     ASSERT_TRUE(Ops::creerDocumentNomme(*etat, "Sien"));
     Ops::ecrireDansDocument(*etat, "par-dessus");
     EXPECT_EQ(parole->dites.last(), "Sien.md appartient à un autre utilisateur : je ne l'écris pas.");
+    {
+        const auto avant = Langue::override();
+        Langue::setOverride(AppLanguage::En);
+        Ops::ecrireDansDocument(*etat, "over it");
+        Langue::setOverride(avant);
+    }
+    EXPECT_EQ(parole->dites.last(), "Sien.md belongs to another user: I do not write it.");
     EXPECT_EQ(lire(equipe + "/Sien.md"), "# Sien\n");
 
     ASSERT_TRUE(compte->lier(maison.path(), equipe + "/d"));
