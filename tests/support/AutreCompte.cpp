@@ -1,5 +1,7 @@
 #include "support/AutreCompte.h"
 
+#include "kit/fichiers/EcritureSansLien.h"
+
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -102,6 +104,22 @@ bool AutreCompte::lier(const QString &cible, const QString &nom) const
         return ::symlink(c.constData(), aside.constData()) == 0 &&
                ::rename(aside.constData(), n.constData()) == 0;
     });
+}
+
+namespace {
+std::function<void()> gesteAvantRenommage;
+} // namespace
+
+AvantRenommage::AvantRenommage(std::function<void()> geste)
+{
+    gesteAvantRenommage = std::move(geste);
+    EcritureSansLien::Essais::avantRenommage = [](const QString &) { gesteAvantRenommage(); };
+}
+
+AvantRenommage::~AvantRenommage()
+{
+    EcritureSansLien::Essais::avantRenommage = nullptr;
+    gesteAvantRenommage = nullptr;
 }
 
 DossierOuvert::DossierOuvert() : m_chemin(m_lieu.filePath(QStringLiteral("equipe")))

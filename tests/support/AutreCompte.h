@@ -43,6 +43,16 @@ private:
     gid_t m_gid = 0;
 };
 
+// While it lives, `geste` is played between a shared-folder write's new copy and its rename,
+// at every such write: where another account's swap comes at the worst moment.
+class AvantRenommage {
+public:
+    explicit AvantRenommage(std::function<void()> geste);
+    AvantRenommage(const AvantRenommage &) = delete;
+    AvantRenommage &operator=(const AvantRenommage &) = delete;
+    ~AvantRenommage();
+};
+
 // A folder open to every account (0777, not sticky), as a team's shared folder, inside a
 // temporary folder any account may go through.
 class DossierOuvert {

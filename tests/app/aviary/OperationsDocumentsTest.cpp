@@ -8,7 +8,6 @@
 #include "door/PorteApplication.h"
 #include "intents/VoixADE.h"
 #include "kit/agents/SaisieTerminal.h"
-#include "kit/fichiers/EcritureSansLien.h"
 #include "scenes/LayoutStore.h"
 #include "shell/AppLanguage.h"
 #include "state/HudStore.h"
@@ -336,13 +335,6 @@ TEST_F(OperationsDocumentsTest, TheDoorClosesADocumentByItsId)
 
 } // namespace
 
-namespace {
-
-const wxtest::AutreCompte *voisin = nullptr;
-QString bashrcVu, planVu;
-
-} // namespace
-
 // A team folder open to all (0777, not sticky) as the scene's folder, and another user of the
 // machine who plants links to the user's ~/.bashrc there: before the document is made, just
 // before a dictation, and between the write of the new copy and its rename. Nothing ever
@@ -396,15 +388,13 @@ TEST_F(OperationsDocumentsTest, AnotherUsersLinkInASharedFolderIsNeverWrittenThr
     // Swapped between the new copy and its rename.
     const auto suite = Ops::creerDocumentNomme(*etat, "Suite");
     ASSERT_TRUE(suite);
-    voisin = &*compte;
-    bashrcVu = bashrc;
-    planVu = equipe + "/Suite.md";
-    EcritureSansLien::Essais::avantRenommage = [](const QString &) { voisin->lier(bashrcVu, planVu); };
-    const auto remettre = qScopeGuard([] { EcritureSansLien::Essais::avantRenommage = nullptr; });
-    Ops::ecrireDansDocument(*etat, "au pire moment");
-    EcritureSansLien::Essais::avantRenommage = nullptr;
+    const QString suiteMd = equipe + "/Suite.md";
+    {
+        const wxtest::AvantRenommage auPireMoment([&] { compte->lier(bashrc, suiteMd); });
+        Ops::ecrireDansDocument(*etat, "au pire moment");
+    }
     EXPECT_EQ(parole->dites.last(), "Suite.md est un lien : je n'écris pas à travers un lien.");
-    EXPECT_TRUE(QFileInfo(planVu).isSymLink()) << "the link is left as it was put";
+    EXPECT_TRUE(QFileInfo(suiteMd).isSymLink()) << "the link is left as it was put";
     EXPECT_TRUE(intact());
     EXPECT_EQ(QDir(equipe).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
 

@@ -25,7 +25,6 @@
 #include "shell/BrevetStore.h"
 #include "shell/Traduction.h"
 #include "state/HudStore.h"
-#include "kit/fichiers/EcritureSansLien.h"
 #include "support/Attente.h"
 #include "support/AutreCompte.h"
 #include "support/TerminauxDeTest.h"
@@ -805,11 +804,6 @@ TEST_F(VerbesPorte, ACaptureNeverWritesThroughALinkNorOverAnotherFile)
                     .startsWith(maison + QStringLiteral("/captures-neuves/capture-")));
 }
 
-namespace {
-const wxtest::AutreCompte *voisinCapture = nullptr;
-QString dossierVu, dehorsVu;
-} // namespace
-
 // Another user of the machine with a folder open to all in the user's home: a folder of the
 // capture's path that they made a link to ~/Images, then a folder of theirs swapped for a link
 // to a folder outside home between the new copy and its rename. The user's picture stays, and
@@ -831,10 +825,7 @@ TEST_F(VerbesPorte, ACaptureThroughAnotherUsersFolderLinkReachesNothingOfTheUser
     ASSERT_EQ(::chmod(QFile::encodeName(dehors).constData(), 0777), 0);
     const QByteArray avantHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(maison));
-    const auto remettre = qScopeGuard([&] {
-        qputenv("HOME", avantHome);
-        EcritureSansLien::Essais::avantRenommage = nullptr;
-    });
+    const auto remettre = qScopeGuard([&] { qputenv("HOME", avantHome); });
     const QByteArray image = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'i');
     const QByteArray photo = QByteArray("\x89PNG\r\n\x1a\n", 8) + "la photo de l'utilisateur";
     {
@@ -864,17 +855,16 @@ TEST_F(VerbesPorte, ACaptureThroughAnotherUsersFolderLinkReachesNothingOfTheUser
     // A folder of theirs, swapped after it was opened, while the picture is written.
     ASSERT_TRUE(compte->faire(
         [d = QFile::encodeName(maison + "/partage/e")] { return ::mkdir(d.constData(), 0777) == 0; }));
-    voisinCapture = &*compte;
-    dossierVu = maison + "/partage/e";
-    dehorsVu = dehors;
-    EcritureSansLien::Essais::avantRenommage = [](const QString &) {
-        voisinCapture->faire([d = QFile::encodeName(dossierVu), h = QFile::encodeName(dehorsVu)] {
-            return ::rename(d.constData(), (d + "-vieux").constData()) == 0 &&
-                   ::symlink(h.constData(), d.constData()) == 0;
+    {
+        const QByteArray e = QFile::encodeName(maison + "/partage/e"), h = QFile::encodeName(dehors);
+        const wxtest::AvantRenommage pendant([&] {
+            compte->faire([&] {
+                return ::rename(e.constData(), (e + "-vieux").constData()) == 0 &&
+                       ::symlink(h.constData(), e.constData()) == 0;
+            });
         });
-    };
-    r = porte->livrerPNG(image, {}, QStringLiteral("~/partage/e/x.png"), false, QStringLiteral("capture"));
-    EcritureSansLien::Essais::avantRenommage = nullptr;
+        r = porte->livrerPNG(image, {}, QStringLiteral("~/partage/e/x.png"), false, QStringLiteral("capture"));
+    }
     EXPECT_TRUE(QFileInfo(maison + "/partage/e").isSymLink()) << "the swap took place";
     EXPECT_EQ(QDir(dehors).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
         << "nothing outside home";

@@ -1,4 +1,5 @@
 #include "kit/fichiers/EcritureSansLien.h"
+#include "support/AutreCompte.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,11 +64,7 @@ protected:
         ASSERT_EQ(::chmod(QFile::encodeName(racine + "/partage/vrai/plan.md").constData(), 0640), 0);
         EcritureSansLien::Essais::sansResolutionUnique = GetParam();
     }
-    void TearDown() override
-    {
-        EcritureSansLien::Essais::sansResolutionUnique = false;
-        EcritureSansLien::Essais::avantRenommage = nullptr;
-    }
+    void TearDown() override { EcritureSansLien::Essais::sansResolutionUnique = false; }
     // Nothing but the file itself in its folder: no temporary copy left behind.
     QStringList restes(const QString &dossier) const
     {
@@ -155,16 +152,15 @@ TEST_P(EcritureSansLienTest, MakesMissingFoldersAndCreatesOnlyAFreeName)
 TEST_P(EcritureSansLienTest, ASwapJustBeforeTheRenameNeverReachesWhereTheLinkPoints)
 {
     const QString vrai = racine + "/partage/vrai";
-    static QString dehorsVu, vraiVu;
-    dehorsVu = dehors;
-    vraiVu = vrai;
 
     // The name becomes a link: the write is refused and the link stays as it was put.
-    EcritureSansLien::Essais::avantRenommage = [](const QString &) {
-        QFile::remove(vraiVu + "/plan.md");
-        QFile::link(dehorsVu + "/.bashrc", vraiVu + "/plan.md");
-    };
-    EXPECT_EQ(issue(EcritureSansLien::ecrire(vrai + "/plan.md", "attaque")), Refus::lien);
+    {
+        const wxtest::AvantRenommage echange([&] {
+            QFile::remove(vrai + "/plan.md");
+            QFile::link(dehors + "/.bashrc", vrai + "/plan.md");
+        });
+        EXPECT_EQ(issue(EcritureSansLien::ecrire(vrai + "/plan.md", "attaque")), Refus::lien);
+    }
     EXPECT_EQ(lire(dehors + "/.bashrc"), precieux);
     EXPECT_TRUE(QFileInfo(vrai + "/plan.md").isSymLink());
     EXPECT_EQ(restes(vrai), QStringList());
@@ -172,11 +168,13 @@ TEST_P(EcritureSansLienTest, ASwapJustBeforeTheRenameNeverReachesWhereTheLinkPoi
     // The folder is moved away and a link put in its place: the file lands in the folder that
     // was opened, under its new name, and nothing outside.
     ASSERT_TRUE(QFile::remove(vrai + "/plan.md"));
-    EcritureSansLien::Essais::avantRenommage = [](const QString &) {
-        QDir().rename(vraiVu, vraiVu + "-deplace");
-        QFile::link(dehorsVu, vraiVu);
-    };
-    EXPECT_EQ(issue(EcritureSansLien::ecrire(vrai + "/plan.md", "à sa place")), std::nullopt);
+    {
+        const wxtest::AvantRenommage echange([&] {
+            QDir().rename(vrai, vrai + "-deplace");
+            QFile::link(dehors, vrai);
+        });
+        EXPECT_EQ(issue(EcritureSansLien::ecrire(vrai + "/plan.md", "à sa place")), std::nullopt);
+    }
     EXPECT_EQ(lire(vrai + "-deplace/plan.md"), QByteArray("à sa place"));
     EXPECT_FALSE(QFile::exists(dehors + "/plan.md"));
     EXPECT_EQ(lire(dehors + "/.bashrc"), precieux);
