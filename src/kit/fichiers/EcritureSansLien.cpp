@@ -201,8 +201,10 @@ std::expected<Cible, Refus> Cible::ouvrir(const QString &chemin, const QString &
                 dossier = *resolu;
             else
                 dossier = std::unexpected(refusResolution(resolu.error()));
-            // A kernel without the call, or folders to make: one open at a time.
-            marche = !resolu && (resolu.error() == ENOSYS || (resolu.error() == ENOENT && modeDossiers));
+            // A kernel without the call (or a sandbox that forbids it), or folders to make: one
+            // open at a time.
+            marche = !resolu && (resolu.error() == ENOSYS || resolu.error() == EPERM ||
+                                 (resolu.error() == ENOENT && modeDossiers));
         }
         if (marche)
             dossier = marcher(fdRacine, *parties, modeDossiers);
