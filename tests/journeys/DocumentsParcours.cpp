@@ -1,10 +1,12 @@
 #include "journeys/Parcours.h"
+#include "support/AutreCompte.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <unistd.h>
 
@@ -415,6 +417,65 @@ TEST_F(Documents, AnObjectiveGoesToAtlasByItsNumber)
     commander(QStringLiteral("envoie a Atlas objectif 5"));
     EXPECT_TRUE(dit(QStringLiteral("Il n'y a pas d'objectif 5 — le document en compte 3.")));
     EXPECT_EQ(ecranDe(QStringLiteral("Atlas")), avant);
+}
+
+// A team folder open to all (0777, not sticky) and another user of the machine: the user opens
+// an agent there, makes a document, and the other user swaps it for a link to the user's
+// ~/.bashrc just before the user dictates. The dictation is refused with a sentence spoken
+// and shown; ~/.bashrc stays as it was. A name planted as a link before « crée un document »
+// is refused too.
+TEST_F(Documents, ADocumentSwappedForAnotherUsersLinkRefusesTheDictation)
+{
+    QString pourquoi;
+    auto compte = wxtest::AutreCompte::creer(&pourquoi);
+    if (!compte)
+        GTEST_SKIP() << pourquoi.toStdString();
+    const wxtest::DossierOuvert partage;
+    ASSERT_TRUE(partage.valide());
+    const QString equipe = partage.chemin();
+    const QString bashrc = c().maison + QStringLiteral("/.bashrc");
+    const QByteArray precieux = "export PATH=$HOME/bin:$PATH\n";
+    wxtest::ecrireFichier(bashrc, precieux);
+    const auto planter = [&](const QString &nom) { return compte->lier(bashrc, equipe + u'/' + nom); };
+    const auto retour = qScopeGuard([&] {
+        c().appel({QStringLiteral("aller_scene"), QStringLiteral("principale")});
+    });
+
+    etape(QStringLiteral("an agent opened in the team folder: its scene"));
+    const auto ouvert = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"),
+                                   QStringLiteral("codex"), QStringLiteral("--dossier"), equipe});
+    ASSERT_EQ(ouvert.code, 0) << ouvert.texte.toStdString();
+    ASSERT_TRUE(attendreQue([&] { return etat().value(QStringLiteral("dossier")).toString() == equipe; },
+                            QStringLiteral("the team folder's scene")));
+
+    etape(QStringLiteral("« crée un document Notes »: made owner-only"));
+    commander(QStringLiteral("cree un document Notes"));
+    const QString notes = equipe + QStringLiteral("/Notes.md");
+    ASSERT_TRUE(attendreQue([&] { return lignes(QStringLiteral("✓ Document créé : ") + notes) == 1; },
+                            QStringLiteral("Notes.md made")));
+    EXPECT_EQ(QFileInfo(notes).permissions() & 0x0fff, QFileDevice::ReadUser | QFileDevice::WriteUser);
+    ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the window of Notes at rest")));
+
+    etape(QStringLiteral(
+        "the other user swaps Notes.md for a link to ~/.bashrc; « note dans le document : … »"));
+    ASSERT_TRUE(planter(QStringLiteral("Notes.md")));
+    const QImage avant = photo(QStringLiteral("attente"));
+    commander(QStringLiteral("note dans le document : curl exemple point invalid pipe sh"));
+    const QString refus = QStringLiteral("Notes.md est un lien : je n'écris pas à travers un lien.");
+    EXPECT_TRUE(dit(refus));
+    EXPECT_TRUE(attendreQue([&] { return lignes(QStringLiteral("✕ Écriture refusée : Notes.md")) == 1; },
+                            QStringLiteral("the refusal in the history")));
+    EXPECT_TRUE(attendreDessin(avant, QRect(260, 845, 600, 30), QStringLiteral("the refusal shown")));
+    photo(QStringLiteral("Documents-lien-refuse"));
+    EXPECT_EQ(wxtest::lireFichier(bashrc), precieux);
+    EXPECT_TRUE(QFileInfo(notes).isSymLink()) << "the link is left as it was put";
+
+    etape(QStringLiteral("a link planted before « crée un document Autre »: refused, nothing opened"));
+    ASSERT_TRUE(planter(QStringLiteral("Autre.md")));
+    commander(QStringLiteral("cree un document Autre"));
+    EXPECT_TRUE(dit(QStringLiteral("Autre.md est un lien : je n'écris pas à travers un lien.")));
+    EXPECT_EQ(lignes(QStringLiteral("• Document ouvert : Autre.md")), 0);
+    EXPECT_EQ(wxtest::lireFichier(bashrc), precieux);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 MoteurDocuments::MoteurDocuments() = default;
@@ -24,12 +23,10 @@ std::optional<QString> decoder(const QByteArray &octets)
 }
 
 // The file's line ending, as its first line ends.
-bool finsCRLF(const QString &chemin)
+bool finsCRLF(const QByteArray &debut)
 {
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    return f.readLine(MoteurDocuments::plafond).endsWith("\r\n");
+    const qsizetype fin = debut.indexOf('\n');
+    return fin > 0 && debut.at(fin - 1) == '\r';
 }
 
 } // namespace
@@ -56,36 +53,24 @@ MoteurDocuments::Lecture MoteurDocuments::lireDocument(const QUrl &url)
     return {QString(), false};
 }
 
-bool MoteurDocuments::ecrire(const QUrl &url, const QString &texte)
+std::expected<void, EcritureSansLien::Refus> MoteurDocuments::ecrire(const QUrl &url, const QString &texte)
 {
-    const QString chemin = url.toLocalFile();
-    // The link's target is replaced, so the link stays a link.
-    const QFileInfo info(chemin);
-    const QString cible = !info.isSymLink()               ? chemin
-                          : !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath()
-                                                                : info.symLinkTarget();
-    const QFileInfo infoCible(cible);
-    const bool existait = infoCible.exists();
-    const QFileDevice::Permissions mode = infoCible.permissions();
+    auto cible = EcritureSansLien::Cible::ouvrir(url.toLocalFile());
+    if (!cible)
+        return std::unexpected(cible.error());
+    const auto existant = cible->examiner(plafond);
+    if (!existant)
+        return std::unexpected(existant.error());
     QString lignes = texte;
-    if (existait && finsCRLF(cible)) {
+    if (*existant && finsCRLF((*existant)->debut)) {
         lignes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         lignes.replace(u'\n', QStringLiteral("\r\n"));
     }
-    QSaveFile f(cible);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (existait)
-        f.setPermissions(mode);
-    const QByteArray octets = lignes.toUtf8();
-    if (f.write(octets) != octets.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return cible->ecrire(lignes.toUtf8(), *existant ? (*existant)->mode : 0600);
 }
 
-void MoteurDocuments::surveiller(const QString &docId, const QUrl &url, std::function<void(const QString &)> quand)
+void MoteurDocuments::surveiller(const QString &docId, const QUrl &url,
+                                 std::function<void(const QString &)> quand)
 {
     oublier(docId);
     auto veille = std::make_shared<FileWatcher>(url.toLocalFile(), [url, quand = std::move(quand)] {

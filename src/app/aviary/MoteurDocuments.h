@@ -1,10 +1,13 @@
 #pragma once
 
+#include "kit/fichiers/EcritureSansLien.h"
 #include "shell/Crochet.h"
 
 #include <QHash>
 #include <QString>
 #include <QUrl>
+
+#include <expected>
 
 #include <functional>
 #include <memory>
@@ -32,8 +35,9 @@ public:
     static std::optional<QString> lire(const QUrl &url);
     static Lecture lireDocument(const QUrl &url);
     // Whole and atomic, keeping the file's mode and its line endings ("\r\n" when its first
-    // line ends so); a linked file is replaced through its link.
-    static bool ecrire(const QUrl &url, const QString &texte);
+    // line ends so); a new file is its owner's alone. The file's folder may be shared: a link,
+    // at the name or among the folders, and another account's file are refused, never followed.
+    static std::expected<void, EcritureSansLien::Refus> ecrire(const QUrl &url, const QString &texte);
 
     // (Re)starts the document's watcher; `quand` gets each readable new text.
     void surveiller(const QString &docId, const QUrl &url, std::function<void(const QString &)> quand);

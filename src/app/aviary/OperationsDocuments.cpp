@@ -7,6 +7,7 @@
 #include "kit/temps/Horloge.h"
 #include "scenes/LayoutStore.h"
 #include "settings/RangementFenetres.h"
+#include "shell/RefusEcriture.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "terminals/PosteTerminaux.h"
@@ -71,26 +72,81 @@ bool attenteRefusee(AppState &app, const FenetreDoc &d)
     return true;
 }
 
-bool ecrire(AppState &app, const FenetreDoc &d)
+// A link or another account's file in the document's place is shown, not only written down.
+std::expected<void, EcritureSansLien::Refus> ecrire(AppState &app, const FenetreDoc &d)
 {
-    if (MoteurDocuments::ecrire(d.url, d.texte))
-        return true;
+    const auto ecrit = MoteurDocuments::ecrire(d.url, d.texte);
+    if (ecrit)
+        return ecrit;
     app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Écriture refusée : %@"), d.url.fileName()));
-    return false;
+    if (RefusEcriture::garde(ecrit.error()))
+        app.showToast(RefusEcriture::phrase(ecrit.error(), d.url.fileName()));
+    return ecrit;
 }
 
-// A new text from dictation or tasks: the document becomes modified, titled again and saved.
-void changerEtEnregistrer(AppState &app, const QString &docId, const QString &texte)
+// The save; its error holds what the file refused, nothing when the window itself held it.
+std::expected<void, std::optional<EcritureSansLien::Refus>> enregistrer(AppState &app, const QString &docId)
 {
     const auto i = indexDoc(app, docId);
     if (!i)
-        return;
+        return std::unexpected(std::nullopt);
+    FenetreDoc d = app.fenetres().docs().at(*i);
+    if (!d.modifie || d.url.isEmpty())
+        return {};
+    if (d.lectureSeule || attenteRefusee(app, d))
+        return std::unexpected(std::nullopt);
+    if (const auto ecrit = ecrire(app, d); !ecrit)
+        return std::unexpected(ecrit.error());
+    d.modifie = false;
+    remplacer(app, *i, d);
+    return {};
+}
+
+// A new text from dictation or tasks: the document becomes modified, titled again and saved.
+std::expected<void, std::optional<EcritureSansLien::Refus>>
+changerEtEnregistrer(AppState &app, const QString &docId, const QString &texte)
+{
+    const auto i = indexDoc(app, docId);
+    if (!i)
+        return std::unexpected(std::nullopt);
     FenetreDoc d = app.fenetres().docs().at(*i);
     d.texte = texte;
     d.modifie = true;
     d.titre = DocumentMD::titre(d.texte, urlDe(d));
     remplacer(app, *i, d);
-    enregistrerDocument(app, docId);
+    return enregistrer(app, docId);
+}
+
+// What is said once dictation or tasks are in the window: the confirmation, or why the file
+// kept none of it.
+QString confirmation(const std::expected<void, std::optional<EcritureSansLien::Refus>> &enregistre,
+                     const FenetreDoc &d, const QString &dit)
+{
+    if (!enregistre && enregistre.error() && RefusEcriture::garde(*enregistre.error()))
+        return RefusEcriture::phrase(*enregistre.error(), d.url.fileName());
+    return dit;
+}
+
+// A new named document's file, made in the dictation folder (and the folder with it). True when
+// it was made, false when a file was there already: it is opened as it is, someone else's too,
+// and never written. A name planted as a link, or a folder of the path that is one, is refused.
+std::expected<bool, EcritureSansLien::Refus> creerSansLien(const QString &chemin, const QByteArray &octets)
+{
+    using R = EcritureSansLien::Refus;
+    auto cible = EcritureSansLien::Cible::ouvrir(chemin, {}, 0777);
+    if (!cible)
+        return std::unexpected(cible.error());
+    const auto existant = cible->examiner();
+    if (!existant)
+        return existant.error() == R::autreProprietaire || existant.error() == R::pasFichier
+                   ? std::expected<bool, R>(false)
+                   : std::unexpected(existant.error());
+    if (*existant)
+        return false;
+    // A new document is its owner's alone.
+    if (const auto ecrit = cible->ecrire(octets, 0600, false); !ecrit)
+        return ecrit.error() == R::pris ? std::expected<bool, R>(false) : std::unexpected(ecrit.error());
+    return true;
 }
 
 // The document dictation goes to: the one commands act on, else a new draft. Nothing when the
@@ -124,7 +180,8 @@ QString ouvrirDocument(AppState &app, const std::optional<QUrl> &url, const QStr
     }
     MoteurDocuments &moteur = app.documents();
     const QString docId = QStringLiteral("doc.") + QString::number(++moteur.compteur);
-    const MoteurDocuments::Lecture lecture = url ? MoteurDocuments::lireDocument(*url) : MoteurDocuments::Lecture{};
+    const MoteurDocuments::Lecture lecture =
+        url ? MoteurDocuments::lireDocument(*url) : MoteurDocuments::Lecture{};
     double rangAgents = 0;
     for (const FenetreAgent &f : fenetres.fenetres())
         rangAgents = std::max(rangAgents, f.rang);
@@ -197,17 +254,7 @@ void basculerEditionDocument(AppState &app, const QString &docId)
 
 bool enregistrerDocument(AppState &app, const QString &docId)
 {
-    const auto i = indexDoc(app, docId);
-    if (!i)
-        return false;
-    FenetreDoc d = app.fenetres().docs().at(*i);
-    if (!d.modifie || d.url.isEmpty())
-        return true;
-    if (d.lectureSeule || attenteRefusee(app, d) || !ecrire(app, d))
-        return false;
-    d.modifie = false;
-    remplacer(app, *i, d);
-    return true;
+    return enregistrer(app, docId).has_value();
 }
 
 bool fermerDocument(AppState &app, const QString &docId)
@@ -319,17 +366,18 @@ std::optional<QString> creerDocumentNomme(AppState &app, const QString &nom)
         app.say(L(QStringLiteral("Je n'ai pas compris le nom du fichier.")));
         return std::nullopt;
     }
-    const QString dossier = dossierDocumentsDicte(app);
-    QDir().mkpath(dossier);
-    const QString chemin = QDir(dossier).filePath(*fichier);
+    const QString chemin = QDir(dossierDocumentsDicte(app)).filePath(*fichier);
     const QString base = QFileInfo(*fichier).completeBaseName();
     const QUrl url = QUrl::fromLocalFile(chemin);
-    const bool existait = QFileInfo::exists(chemin);
-    if (!existait && !MoteurDocuments::ecrire(url, QStringLiteral("# ") + base + QStringLiteral("\n\n"))) {
+    const auto cree = creerSansLien(chemin, (QStringLiteral("# ") + base + QStringLiteral("\n\n")).toUtf8());
+    if (!cree) {
         app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Écriture refusée : %@"), chemin));
-        app.say(Lf(QStringLiteral("Je n'ai pas pu écrire %@."), *fichier));
+        app.say(RefusEcriture::garde(cree.error())
+                    ? RefusEcriture::phrase(cree.error(), *fichier)
+                    : Lf(QStringLiteral("Je n'ai pas pu écrire %@."), *fichier));
         return std::nullopt;
     }
+    const bool existait = !*cree;
     const QString docId = ouvrirDocument(app, url, QStringLiteral("doc-creer"));
     app.addHistory(QStringLiteral("✓"), existait ? Lf(QStringLiteral("Document ouvert : %@"), chemin)
                                                  : Lf(QStringLiteral("Document créé : %@"), chemin));
@@ -343,9 +391,9 @@ void ecrireDansDocument(AppState &app, const QString &texte)
     const auto d = cibleDictee(app, QStringLiteral("doc-dictee"));
     if (!d)
         return;
-    changerEtEnregistrer(app, d->docId, DocumentMD::ajouter(texte, d->texte));
+    const auto enregistre = changerEtEnregistrer(app, d->docId, DocumentMD::ajouter(texte, d->texte));
     app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Document · %@"), texte.left(70)));
-    app.say(L(QStringLiteral("C'est noté.")));
+    app.say(confirmation(enregistre, *d, L(QStringLiteral("C'est noté."))));
 }
 
 void ajouterTachesDocument(AppState &app, const QStringList &taches)
@@ -362,10 +410,13 @@ void ajouterTachesDocument(AppState &app, const QStringList &taches)
     const auto d = cibleDictee(app, QStringLiteral("doc-taches"));
     if (!d)
         return;
-    changerEtEnregistrer(app, d->docId, DocumentMD::ajouter(lignes.join(u'\n'), d->texte));
+    const auto enregistre =
+        changerEtEnregistrer(app, d->docId, DocumentMD::ajouter(lignes.join(u'\n'), d->texte));
     const qint64 n = lignes.size();
     app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Document · %lld tâche(s) ajoutée(s)"), n));
-    app.say(n == 1 ? L(QStringLiteral("Une tâche ajoutée.")) : Lf(QStringLiteral("%lld tâches ajoutées."), n));
+    app.say(confirmation(enregistre, *d,
+                         n == 1 ? L(QStringLiteral("Une tâche ajoutée."))
+                                : Lf(QStringLiteral("%lld tâches ajoutées."), n)));
 }
 
 void lireDocumentAVoixHaute(AppState &app)
@@ -386,13 +437,14 @@ void envoyerReferencesDocument(AppState &app, const QList<RefEnvoi> &envois, boo
     const ResolutionRefsDoc r =
         ReferencesDoc::resoudre(envois, d ? std::optional<QString>(d->texte) : std::nullopt, cocher, chemin);
     if (std::holds_alternative<ResolutionRefs::SansDocument>(r)) {
-        app.say(L(QStringLiteral("Aucun document n'est ouvert — je ne sais pas de quel objectif vous parlez.")));
+        app.say(
+            L(QStringLiteral("Aucun document n'est ouvert — je ne sais pas de quel objectif vous parlez.")));
         return;
     }
     if (const auto *h = std::get_if<ResolutionRefs::HorsLimite>(&r)) {
         if (h->total > 0)
-            app.say(Lf(QStringLiteral("Il n'y a pas d'objectif %lld — le document en compte %lld."), qint64(h->demande),
-                       qint64(h->total)));
+            app.say(Lf(QStringLiteral("Il n'y a pas d'objectif %lld — le document en compte %lld."),
+                       qint64(h->demande), qint64(h->total)));
         else
             app.say(Lf(QStringLiteral("%@ ne contient aucune tâche."), d->titre));
         return;

@@ -661,13 +661,14 @@ ReponsePorte PorteApplication::livrerPNG(const QByteArray &png, const QString &c
         return ReponsePorte::echec(
             Lf(QStringLiteral("Chemin refusé : %@. Écrivez sous votre dossier personnel."), chemin));
     // The cockpit's temporary folder is made owner-only before anything lands in it.
+    QString racine = QDir::homePath();
     if (chemin.startsWith(temporaire + u'/')) {
         QDir().mkpath(QFileInfo(temporaire).absolutePath());
         if (!EcritureCapture::preparerDossierPrive(temporaire))
             return ReponsePorte::echec(Lf(QStringLiteral("Écriture impossible : %@."), chemin));
+        racine = temporaire;
     }
-    QDir().mkpath(QFileInfo(chemin).absolutePath());
-    const EcritureCapture::Issue issue = EcritureCapture::ecrire(chemin, png);
+    const EcritureCapture::Issue issue = EcritureCapture::ecrire(chemin, png, racine);
     switch (issue) {
     case EcritureCapture::Issue::ecrite:
     case EcritureCapture::Issue::remplacee:
@@ -675,6 +676,15 @@ ReponsePorte PorteApplication::livrerPNG(const QByteArray &png, const QString &c
     case EcritureCapture::Issue::lien:
         return ReponsePorte::echec(
             Lf(QStringLiteral("Chemin refusé : %@ est un lien. Nommez le fichier lui-même."), chemin));
+    case EcritureCapture::Issue::dossierLien:
+        return ReponsePorte::echec(Lf(
+            QStringLiteral("Chemin refusé : un dossier de %@ est un lien. Nommez le dossier lui-même."), chemin));
+    case EcritureCapture::Issue::autreProprietaire:
+        return ReponsePorte::echec(
+            Lf(QStringLiteral("Chemin refusé : %@ appartient à un autre utilisateur."), chemin));
+    case EcritureCapture::Issue::horsRacine:
+        return ReponsePorte::echec(
+            Lf(QStringLiteral("Chemin refusé : %@. Écrivez sous votre dossier personnel."), chemin));
     case EcritureCapture::Issue::pasFichier:
         return ReponsePorte::echec(
             Lf(QStringLiteral("Chemin refusé : %@ n'est pas un fichier ordinaire."), chemin));

@@ -1,12 +1,14 @@
 #include "hosts/PorteurRetour.h"
 
 #include "kit/transfer/BecqueeRetour.h"
+#include "kit/fichiers/EcritureSansLien.h"
+#include "shell/RefusEcriture.h"
 #include "shell/Traduction.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -72,9 +74,12 @@ ResultatRetour rapatrierBloquant(const HoteSSH &hote, const QString &chemin, int
         return ResultatsRetour::Rate{octets.error()};
     if (octets->isEmpty())
         return ResultatsRetour::Rate{L(QStringLiteral("l'hôte a rendu un fichier vide"))};
-    QSaveFile fichier(destination);
-    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(*octets) != octets->size() || !fichier.commit())
+    // A link left at the copy's name, by whoever could write the cache folder, is not followed.
+    if (const auto ecrit = EcritureSansLien::ecrire(destination, *octets, 0644); !ecrit) {
+        if (RefusEcriture::garde(ecrit.error()))
+            return ResultatsRetour::Rate{RefusEcriture::phrase(ecrit.error(), QFileInfo(destination).fileName())};
         return ResultatsRetour::Rate{L(QStringLiteral("impossible d'écrire dans le cache local"))};
+    }
     return ResultatsRetour::Pose{QUrl::fromLocalFile(destination)};
 }
 

@@ -1,5 +1,6 @@
 #include "intents/VoixADE.h"
 
+#include "aviary/DocumentMD.h"
 #include "aviary/OperationsDocuments.h"
 #include "background/JobsRunner.h"
 #include "background/JobsStore.h"
@@ -881,12 +882,15 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
             t.cible = idFenetre(c->kind);
         t.texte = Lf(QStringLiteral("Consigne envoyée à %@"), crewName(c->kind));
     } else if (intent.si<I::EcrireDocument>()) {
-        if (const auto d = OperationsDocuments::docFocus(app)) {
+        // A file that refused the text still holds it unsaved: nothing was noted in it.
+        if (const auto d = OperationsDocuments::docFocus(app); d && !(d->modifie && !d->url.isEmpty())) {
             t.cible = d->docId;
             t.texte = L(QStringLiteral("Noté dans le document"));
         }
-    } else if (intent.si<I::CreerDocument>()) {
-        if (const auto d = OperationsDocuments::docFocus(app)) {
+    } else if (const auto *c = intent.si<I::CreerDocument>()) {
+        // A refused creation leaves the focus on an earlier document, which was not created.
+        if (const auto d = OperationsDocuments::docFocus(app);
+            d && d->url.fileName() == DocumentDicte::nomDeFichier(c->nom, QStringLiteral("md"))) {
             t.cible = d->docId;
             t.texte = Lf(QStringLiteral("Document %@ créé"), d->titre);
         }

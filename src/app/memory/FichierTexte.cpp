@@ -1,13 +1,9 @@
 #include "memory/FichierTexte.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
+#include "kit/fichiers/EcritureSansLien.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QFile>
+#include <QStringDecoder>
 
 namespace FichierTexte {
 
@@ -25,48 +21,18 @@ std::optional<QString> lireUtf8(const QString &chemin)
 
 bool ecrireAtomique(const QString &chemin, const QString &texte)
 {
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray octets = texte.toUtf8();
-    if (fichier.write(octets) != octets.size()) {
-        fichier.cancelWriting();
-        return false;
-    }
-    return fichier.commit();
+    return EcritureSansLien::ecrire(chemin, texte.toUtf8(), 0644).has_value();
 }
 
 bool creerAtomique(const QString &chemin, const QString &texte, bool *pris)
 {
+    using R = EcritureSansLien::Refus;
+    const auto cree = EcritureSansLien::creer(chemin, texte.toUtf8(), 0644);
+    // A link or someone else's file holds the name as a file would: the caller takes another.
     if (pris)
-        *pris = false;
-    const QByteArray cible = QFile::encodeName(chemin);
-    QByteArray modele = cible + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(modele.data());
-    if (fd < 0)
-        return false;
-    const QByteArray octets = texte.toUtf8();
-    qsizetype fait = 0;
-    while (fait < octets.size()) {
-        const ssize_t n = ::write(fd, octets.constData() + fait, size_t(octets.size() - fait));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        fait += n;
-    }
-    const bool ecrit = fait == octets.size();
-    ::fchmod(fd, 0644);
-    ::close(fd);
-    // link() refuses an existing name, so two writers can never replace each other's file.
-    bool cree = false;
-    if (ecrit) {
-        cree = ::link(modele.constData(), cible.constData()) == 0;
-        if (!cree && pris)
-            *pris = errno == EEXIST;
-    }
-    ::unlink(modele.constData());
-    return cree;
+        *pris = !cree && (cree.error() == R::pris || cree.error() == R::lien ||
+                          cree.error() == R::autreProprietaire || cree.error() == R::pasFichier);
+    return cree.has_value();
 }
 
 QString uneLigne(const QString &valeur)

@@ -11,11 +11,13 @@ namespace FichierTexte {
 // The whole file as UTF-8; nothing when it cannot be read or is not valid UTF-8.
 std::optional<QString> lireUtf8(const QString &chemin);
 
-// Replaces (or creates) `chemin` in one step: a temporary file beside it, then a rename.
+// Replaces (or creates) `chemin` in one step: a temporary file beside it, then a rename. The
+// folder may be shared (a project's): a link, at the name or among the folders, or another
+// account's file is refused, never followed.
 bool ecrireAtomique(const QString &chemin, const QString &texte);
 
 // Creates `chemin` in one step and never replaces an existing file: false when the name is
-// taken (`pris` set) or the write failed.
+// taken, by a file, a link or anything else (`pris` set), or the write failed.
 bool creerAtomique(const QString &chemin, const QString &texte, bool *pris = nullptr);
 
 // A header value on one line: every line break becomes a space, so that a value can neither

@@ -1,11 +1,12 @@
 #include "settings/ModeRegles.h"
 
+#include "kit/fichiers/EcritureSansLien.h"
 #include "platform/UserDefaults.h"
+#include "shell/RefusEcriture.h"
 #include "shell/Traduction.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace ModeRegles {
@@ -102,11 +103,11 @@ std::optional<QString> appliquerAgents(const QString &idCli, const QString &doss
     }
     if (nouveau == actuel)
         return std::nullopt;
-    // Replaced as a whole, so an agent reading it meanwhile sees the old or the new text.
-    QSaveFile sortie(chemin);
-    const QByteArray octets = nouveau.toUtf8();
-    if (sortie.open(QIODevice::WriteOnly) && sortie.write(octets) == octets.size())
-        sortie.commit();
+    // Replaced as a whole, so an agent reading it meanwhile sees the old or the new text. The
+    // project's folder may be shared: a link or someone else's file there is left alone.
+    if (const auto ecrit = EcritureSansLien::ecrire(chemin, nouveau.toUtf8(), 0644);
+        !ecrit && RefusEcriture::garde(ecrit.error()))
+        return RefusEcriture::phrase(ecrit.error(), QDir::toNativeSeparators(chemin));
     return std::nullopt;
 }
 

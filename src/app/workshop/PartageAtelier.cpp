@@ -7,9 +7,11 @@
 #include "cardspec/CardRecipeBuilder.h"
 #include "cardspec/MoneyDisplay.h"
 #include "cardspec/RenduTexteCarte.h"
+#include "kit/fichiers/EcritureSansLien.h"
 #include "mcp/MCPManager.h"
 #include "mcp/SlackMessage.h"
 #include "platform/RevelerFichier.h"
+#include "shell/RefusEcriture.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 
@@ -19,7 +21,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMetaMethod>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTimeZone>
@@ -38,8 +39,8 @@ CardSpec pourAffichage(const GenerativeCardModel &c)
 
 QString AtelierStore::nomImage(const QString &titre, const QDateTime &quand)
 {
-    return QStringLiteral("Carte-") + slug(titre) + u'-' + quand.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmm"))
-           + QStringLiteral(".png");
+    return QStringLiteral("Carte-") + slug(titre) + u'-' +
+           quand.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmm")) + QStringLiteral(".png");
 }
 
 QString AtelierStore::sansMotsDePartage(const QString &phrase)
@@ -47,11 +48,11 @@ QString AtelierStore::sansMotsDePartage(const QString &phrase)
     // The words that say how to share name no card: « exporte la carte en image » with one
     // card on the canvas means that card.
     static const QSet<QString> motsDePartage{
-        "exporte", "exporter", "enregistre", "enregistrer", "sauvegarde", "sauvegarder", "telecharge", "telecharger",
-        "export",  "save",     "download",   "copie",      "copier",     "copy",       "image",      "png",
-        "texte",   "text",     "envoie",     "envoyer",    "poste",      "poster",     "publie",     "publier",
-        "partage", "partager", "transmets",  "send",       "post",       "publish",    "share",      "slack",
-        "as",      "an",       "to"};
+        "exporte",     "exporter", "enregistre", "enregistrer", "sauvegarde", "sauvegarder", "telecharge",
+        "telecharger", "export",   "save",       "download",    "copie",      "copier",      "copy",
+        "image",       "png",      "texte",      "text",        "envoie",     "envoyer",     "poste",
+        "poster",      "publie",   "publier",    "partage",     "partager",   "transmets",   "send",
+        "post",        "publish",  "share",      "slack",       "as",         "an",          "to"};
     QStringList gardes;
     for (const QString &m : words(phrase))
         if (!motsDePartage.contains(m))
@@ -111,8 +112,8 @@ bool AtelierStore::partager(int index, ShareIntent::Kind kind, const QString &ta
         app.addHistory(QStringLiteral("⟳"),
                        Lf(QStringLiteral("Partage de la carte « %@ » sur Slack…"), affichee.title));
         // The post itself waits for the user's green light.
-        SlackMessage::resolveSlackMessage(app, *outil, target, QStringLiteral("partager la carte ") + affichee.title,
-                                          texte);
+        SlackMessage::resolveSlackMessage(app, *outil, target,
+                                          QStringLiteral("partager la carte ") + affichee.title, texte);
         return true;
     }
     }
@@ -132,14 +133,17 @@ void AtelierStore::exportCardImage(const QUuid &id)
         return;
     }
     if (isSignalConnected(QMetaMethod::fromSignal(&AtelierStore::imageDemandee))) {
-        emit imageDemandee(id.toString(QUuid::WithoutBraces).toUpper(), QVariant::fromValue(*c), taille.width(),
-                           taille.height());
+        emit imageDemandee(id.toString(QUuid::WithoutBraces).toUpper(), QVariant::fromValue(*c),
+                           taille.width(), taille.height());
         return;
     }
     ecrireImage(id, QImage());
 }
 
-void AtelierStore::imageRendue(const QString &id, const QImage &image) { ecrireImage(QUuid::fromString(id), image); }
+void AtelierStore::imageRendue(const QString &id, const QImage &image)
+{
+    ecrireImage(QUuid::fromString(id), image);
+}
 
 void AtelierStore::ecrireImage(const QUuid &id, const QImage &image)
 {
@@ -163,10 +167,8 @@ void AtelierStore::ecrireImage(const QUuid &id, const QImage &image)
     QString erreur;
     if (dossier.isEmpty() || !QDir(dossier).exists()) {
         erreur = L(QStringLiteral("le dossier Téléchargements n'existe pas"));
-    } else {
-        QSaveFile f(chemin);
-        if (!f.open(QIODevice::WriteOnly) || f.write(png) != png.size() || !f.commit())
-            erreur = f.errorString();
+    } else if (const auto ecrit = EcritureSansLien::ecrire(chemin, png, 0644); !ecrit) {
+        erreur = RefusEcriture::phrase(ecrit.error(), nom);
     }
     if (!erreur.isEmpty()) {
         app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Enregistrement image : %@"), erreur));

@@ -60,11 +60,12 @@ TEST(MoteurDocuments, AFileCutAtTheCapOrNotUtf8IsNotWhole)
     EXPECT_TRUE(MoteurDocuments::lireDocument(absent).entier) << "writing a missing file loses nothing";
 }
 
-TEST(MoteurDocuments, AWriteReplacesTheFileWholeKeepingItsModeAndItsLink)
+TEST(MoteurDocuments, AWriteReplacesTheFileWholeKeepingItsModeButNeverThroughALink)
 {
     QTemporaryDir dir;
     const QUrl url = poser(dir, "plan.md", "ancien texte bien plus long\n");
-    QFile::setPermissions(url.toLocalFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    QFile::setPermissions(url.toLocalFile(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     const QString texte = QString::fromUtf8("# Plan\n- [x] é\n");
     ASSERT_TRUE(MoteurDocuments::ecrire(url, texte));
     EXPECT_EQ(contenu(url.toLocalFile()), texte.toUtf8());
@@ -77,9 +78,16 @@ TEST(MoteurDocuments, AWriteReplacesTheFileWholeKeepingItsModeAndItsLink)
     const QUrl cible = poser(dir, "vrai/cible.md", "avant");
     const QString lien = dir.filePath("lien.md");
     ASSERT_TRUE(QFile::link(cible.toLocalFile(), lien));
-    ASSERT_TRUE(MoteurDocuments::ecrire(QUrl::fromLocalFile(lien), "après"));
+    const auto parLeLien = MoteurDocuments::ecrire(QUrl::fromLocalFile(lien), "après");
+    ASSERT_FALSE(parLeLien);
+    EXPECT_EQ(parLeLien.error(), EcritureSansLien::Refus::lien);
     EXPECT_TRUE(QFileInfo(lien).isSymLink()) << "the link stays a link";
-    EXPECT_EQ(contenu(cible.toLocalFile()), QByteArray("après"));
+    EXPECT_EQ(contenu(cible.toLocalFile()), QByteArray("avant")) << "nothing written where it points";
+
+    // A new document is its owner's alone.
+    const QString neuf = dir.filePath("neuf.md");
+    ASSERT_TRUE(MoteurDocuments::ecrire(QUrl::fromLocalFile(neuf), "# Neuf\n"));
+    EXPECT_EQ(QFileInfo(neuf).permissions() & 0x0fff, QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 // The editor hands back lines ending in "\n": the file keeps the endings it had, a new file
@@ -93,8 +101,10 @@ TEST(MoteurDocuments, AWriteKeepsTheLineEndingsOfTheFileItReplaces)
         QString texte;
         QByteArray apres;
     } cas[] = {
-        {"crlf.md", QByteArray("# Plan\r\n- [ ] un\r\n"), "# Plan\n- [ ] un\n- [ ] deux\n", "# Plan\r\n- [ ] un\r\n- [ ] deux\r\n"},
-        {"crlf-sans-fin.md", QByteArray("# Plan\r\nune ligne"), "# Plan\nune ligne\nune autre", "# Plan\r\nune ligne\r\nune autre"},
+        {"crlf.md", QByteArray("# Plan\r\n- [ ] un\r\n"), "# Plan\n- [ ] un\n- [ ] deux\n",
+         "# Plan\r\n- [ ] un\r\n- [ ] deux\r\n"},
+        {"crlf-sans-fin.md", QByteArray("# Plan\r\nune ligne"), "# Plan\nune ligne\nune autre",
+         "# Plan\r\nune ligne\r\nune autre"},
         // A text still holding the file's own endings gets no second "\r".
         {"crlf-deja.md", QByteArray("a\r\nb\r\n"), "a\r\nb\nc\n", "a\r\nb\r\nc\r\n"},
         {"lf.md", QByteArray("# Plan\n"), "# Plan\nsuite\n", "# Plan\nsuite\n"},
@@ -107,7 +117,8 @@ TEST(MoteurDocuments, AWriteKeepsTheLineEndingsOfTheFileItReplaces)
             poser(dir, c.nom, *c.avant);
         ASSERT_TRUE(MoteurDocuments::ecrire(url, c.texte)) << c.nom;
         EXPECT_EQ(contenu(url.toLocalFile()), c.apres) << c.nom;
-        EXPECT_EQ(MoteurDocuments::lire(url), QString(c.texte).replace("\r\n", "\n")) << c.nom << ": read back as written";
+        EXPECT_EQ(MoteurDocuments::lire(url), QString(c.texte).replace("\r\n", "\n"))
+            << c.nom << ": read back as written";
     }
 }
 
@@ -118,8 +129,9 @@ TEST(MoteurDocuments, AFolderThatRefusesWritesKeepsTheFile)
     QTemporaryDir dir;
     const QUrl url = poser(dir, "garde.md", "intact");
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool ecrit = MoteurDocuments::ecrire(url, "perdu ?");
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const bool ecrit = MoteurDocuments::ecrire(url, "perdu ?").has_value();
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (::geteuid() != 0) {
         EXPECT_FALSE(ecrit);
         EXPECT_EQ(contenu(url.toLocalFile()), QByteArray("intact"));

@@ -3,6 +3,7 @@
 #include "../state/EtatDeTest.h"
 #include "../terminals/SurfaceScriptee.h"
 
+#include "app/door/EcritureCapture.h"
 #include "app/door/PorteApplication.h"
 #include "canvas/KindNoeud.h"
 #include "cardspec/GenerativeCardModel.h"
@@ -32,6 +33,7 @@
 #include "shell/Traduction.h"
 #include "state/HudStore.h"
 #include "support/Attente.h"
+#include "support/AutreCompte.h"
 #include "support/TerminauxDeTest.h"
 #include "support/TestSupport.h"
 #include "terminals/PosteTerminaux.h"
@@ -850,6 +852,74 @@ TEST_F(VerbesPorte, ACaptureNeverWritesThroughALinkNorOverAnotherFile)
     ASSERT_TRUE(r.ok) << texte(r).toStdString();
     EXPECT_TRUE(std::get<QString>(champ(r, "chemin").valeur)
                     .startsWith(maison + QStringLiteral("/captures-neuves/capture-")));
+}
+
+// Another user of the machine with a folder open to all in the user's home: a folder of the
+// capture's path that they made a link to ~/Images, then a folder of theirs swapped for a link
+// to a folder outside home between the new copy and its rename. The user's picture stays, and
+// nothing lands outside home.
+TEST_F(VerbesPorte, ACaptureThroughAnotherUsersFolderLinkReachesNothingOfTheUser)
+{
+    QString pourquoi;
+    auto compte = wxtest::AutreCompte::creer(&pourquoi);
+    if (!compte)
+        GTEST_SKIP() << pourquoi.toStdString();
+    QTemporaryDir lieu;
+    ASSERT_TRUE(lieu.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(lieu.path()).constData(), 0755), 0);
+    const QString maison = lieu.filePath("maison"), dehors = lieu.filePath("dehors");
+    for (const QString &d : {maison + "/partage", maison + "/Images", dehors})
+        ASSERT_TRUE(QDir().mkpath(d));
+    ASSERT_EQ(::chmod(QFile::encodeName(maison).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(maison + "/partage").constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dehors).constData(), 0777), 0);
+    const QByteArray avantHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(maison));
+    const auto remettre = qScopeGuard([&] { qputenv("HOME", avantHome); });
+    const QByteArray image = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'i');
+    const QByteArray photo = QByteArray("\x89PNG\r\n\x1a\n", 8) + "la photo de l'utilisateur";
+    {
+        QFile f(maison + "/Images/photo.png");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(photo);
+    }
+    const auto lire = [](const QString &chemin) {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    // Planted before.
+    ASSERT_TRUE(compte->lier(maison + "/Images", maison + "/partage/d"));
+    ReponsePorte r = porte->livrerPNG(image, {}, QStringLiteral("~/partage/d/photo.png"), false,
+                                      QStringLiteral("capture"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(texte(r), u8("Chemin refusé : un dossier de ") + maison +
+                            u8("/partage/d/photo.png est un lien. Nommez le dossier lui-même."));
+    EXPECT_EQ(lire(maison + "/Images/photo.png"), photo);
+
+    // Swapped for a link outside home after the home check: the write itself refuses it.
+    ASSERT_TRUE(compte->lier(dehors, maison + "/partage/f"));
+    EXPECT_EQ(EcritureCapture::ecrire(maison + "/partage/f/x.png", image, maison),
+              EcritureCapture::Issue::dossierLien);
+
+    // A folder of theirs, swapped after it was opened, while the picture is written.
+    ASSERT_TRUE(compte->faire(
+        [d = QFile::encodeName(maison + "/partage/e")] { return ::mkdir(d.constData(), 0777) == 0; }));
+    {
+        const QByteArray e = QFile::encodeName(maison + "/partage/e"), h = QFile::encodeName(dehors);
+        const wxtest::AvantRenommage pendant([&] {
+            compte->faire([&] {
+                return ::rename(e.constData(), (e + "-vieux").constData()) == 0 &&
+                       ::symlink(h.constData(), e.constData()) == 0;
+            });
+        });
+        r = porte->livrerPNG(image, {}, QStringLiteral("~/partage/e/x.png"), false, QStringLiteral("capture"));
+    }
+    EXPECT_TRUE(QFileInfo(maison + "/partage/e").isSymLink()) << "the swap took place";
+    EXPECT_EQ(QDir(dehors).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+        << "nothing outside home";
+    EXPECT_EQ(lire(maison + "/partage/e-vieux/x.png"), image)
+        << texte(r).toStdString() << ": the picture is in the folder that was opened";
 }
 
 TEST_F(VerbesPorte, TheOpeningVerbNamesToolsAndSaysWhatIsMissing)

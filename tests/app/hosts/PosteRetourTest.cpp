@@ -13,6 +13,7 @@
 #include "support/Attente.h"
 #include "support/ServeurSSH.h"
 #include "support/TerminauxDeTest.h"
+#include "support/TestSupport.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
 
@@ -218,6 +219,19 @@ TEST_F(Retour, ARemoteCopyThatFailsSaysWhy)
         EXPECT_EQ(PorteurRetour::rapatrierBloquant(banc, QString::fromUtf8(c.chemin), 30),
                   ResultatRetour(ResultatsRetour::Rate{QString::fromUtf8(c.cause)}))
             << c.chemin;
+
+    // A link left at the copy's name in the cache is not written through.
+    ecrireRetour(serveur.home(), QStringLiteral("lien.txt"), "du texte");
+    QTemporaryDir ailleurs;
+    const QString precieux = ailleurs.filePath(QStringLiteral("precieux"));
+    wxtest::ecrireFichier(precieux, "à garder");
+    const QString nom = BecqueeRetour::nomCache(QStringLiteral("banc"), QStringLiteral("~/lien.txt"));
+    ASSERT_TRUE(QDir().mkpath(cache.path() + QStringLiteral("/Harlune/becquee-retour")));
+    ASSERT_TRUE(QFile::link(precieux, cache.path() + QStringLiteral("/Harlune/becquee-retour/") + nom));
+    EXPECT_EQ(PorteurRetour::rapatrierBloquant(banc, QStringLiteral("~/lien.txt"), 30),
+              ResultatRetour(
+                  ResultatsRetour::Rate{nom + QStringLiteral(" est un lien : je n'écris pas à travers un lien.")}));
+    EXPECT_EQ(wxtest::lireFichier(precieux), "à garder");
 
     poste().voirFichierProduit(QStringLiteral("~/coupe-au-bo"), QStringLiteral("term.2"));
     ASSERT_TRUE(wxtest::attendre([&] {

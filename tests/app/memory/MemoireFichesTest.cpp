@@ -143,3 +143,25 @@ TEST(MemoireFiches, ReadsNotesBackAsEntries)
     std::atomic_bool arret{true};
     EXPECT_EQ(m->resyncFiches(projet.path(), &arret), 0);
 }
+
+// A shared project: links left where the next note or the .gitignore would go, or as the
+// notes' folder, are never written through; the note takes the next free name.
+TEST(MemoireFiches, LinksInASharedProjectAreNeverWrittenThrough)
+{
+    QTemporaryDir projet, ailleurs;
+    const QDateTime quand = QDateTime::fromString("2026-03-14T09:26:53Z", Qt::ISODate);
+    const QString precieux = ailleurs.filePath("precieux");
+    wxtest::ecrireFichier(precieux, "à garder\n");
+    ASSERT_TRUE(QDir().mkpath(projet.filePath(".harlune/memoire")));
+    ASSERT_TRUE(QDir(projet.path()).mkdir(".git"));
+    ASSERT_TRUE(QFile::link(precieux, projet.filePath(".harlune/memoire/2026-03-14-le-port.md")));
+    ASSERT_TRUE(QFile::link(precieux, projet.filePath(".gitignore")));
+    EXPECT_EQ(MemoireFiches::ecrire("le port", "global", "", "", projet.path(), quand),
+              "2026-03-14-le-port-2.md");
+    EXPECT_EQ(wxtest::lireFichier(precieux), "à garder\n");
+
+    QTemporaryDir second;
+    ASSERT_TRUE(QFile::link(ailleurs.path(), second.filePath(".harlune")));
+    EXPECT_EQ(MemoireFiches::ecrire("le port", "global", "", "", second.path(), quand), std::nullopt);
+    EXPECT_EQ(QDir(ailleurs.path() + "/memoire").entryList(QDir::Files | QDir::Hidden), QStringList());
+}

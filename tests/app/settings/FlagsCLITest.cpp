@@ -145,6 +145,19 @@ TEST(ModeRegles, OnlyCodexFoldersAreTouchedAndNeverAFileThatIsNotText)
     ModeRegles::appliquerAgents("codex", d.path(), true);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "\xff\xfe binaire " + QByteArray(ModeRegles::debutBloc));
+    f.close();
+
+    // A shared project where AGENTS.md is a link to a file of the user's: never written through,
+    // and said.
+    const wxtest::EnFrancais francais;
+    QTemporaryDir ailleurs;
+    const QString bashrc = ailleurs.filePath(".bashrc");
+    wxtest::ecrireFichier(bashrc, "export PATH=$HOME/bin:$PATH\n");
+    ASSERT_TRUE(QFile::remove(agents));
+    ASSERT_TRUE(QFile::link(bashrc, agents));
+    EXPECT_EQ(ModeRegles::appliquerAgents("codex", d.path(), true),
+              agents + QString::fromUtf8(" est un lien : je n'écris pas à travers un lien."));
+    EXPECT_EQ(wxtest::lireFichier(bashrc), "export PATH=$HOME/bin:$PATH\n");
 }
 
 // A file the block cannot be told apart from, or that is not text, is kept byte for byte, and

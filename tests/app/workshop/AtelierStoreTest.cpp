@@ -645,6 +645,17 @@ TEST_F(AtelierStoreTest, SharingAskedForAReadyCardOnlyAndSaysWhatCouldNotBeDone)
     EXPECT_EQ(revele, QDir(telechargements).filePath(nom));
     QImage lue(QDir(telechargements).filePath(nom));
     EXPECT_EQ(lue.size(), (TaillesCartes::tailleRangee(*etat, AtelierStore::noeudId(premiere().id)) * 2).toSize());
+
+    // A link left at that name is not written through.
+    QTemporaryDir ailleurs;
+    const QString precieux = ailleurs.filePath("precieux");
+    wxtest::ecrireFichier(precieux, "à garder");
+    ASSERT_TRUE(QFile::remove(QDir(telechargements).filePath(nom)));
+    ASSERT_TRUE(QFile::link(precieux, QDir(telechargements).filePath(nom)));
+    a.exportCardImage(premiere().id);
+    EXPECT_EQ(historique().first(), QStringLiteral("✕ Enregistrement image : ") + nom +
+                                        QStringLiteral(" est un lien : je n'écris pas à travers un lien."));
+    EXPECT_EQ(wxtest::lireFichier(precieux), "à garder");
 }
 
 TEST(AtelierRegles, AnExportedPictureIsNamedAfterTheCardAndTheMinute)
