@@ -93,6 +93,9 @@ Resultat adeTerminaux(const QString &texte, const QString &brut, const QStringLi
                       const QStringList &hotes);
 std::optional<AgentCLI> cliNomme(const QString &texte);
 std::optional<QString> hoteDicte(const QString &brut, const QStringList &hotes);
+// The words that name a host after "sur", "chez" or "on", known or not; nothing when no host is
+// known at all.
+std::optional<QString> hoteCandidat(const QString &brut, const QStringList &hotes);
 std::optional<QString> dossierDicte(const QString &brut);
 Resultat adeIndicatifs(const QString &texte, const QString &brut);
 QStringList nomsEnumeres(const QString &texte);
