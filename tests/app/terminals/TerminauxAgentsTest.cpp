@@ -492,7 +492,12 @@ TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded
             demarrages += l.contains(QStringLiteral("argv"));
     EXPECT_EQ(demarrages, 2) << "no second start";
 
-    // Ended for real, after the confirmation.
+    // Ended for real, after the confirmation; the scene that held it forgets it, so that coming
+    // back to that scene does not start it anew.
+    QList<SceneWorkspace> scenes = etat->geo().scenes();
+    ASSERT_FALSE(scenes.isEmpty());
+    scenes.first().tmuxLocaux = {QStringLiteral("harlune-claude"), QStringLiteral("harlune-codex")};
+    etat->geo().setScenes(scenes);
     ASSERT_TRUE(wxtest::attendre([&] { return trouver(racine, "ligne.harlune-claude-2") == nullptr; }));
     cliquer(vue, trouver(racine, "terminer.harlune-claude"));
     ASSERT_TRUE(wxtest::attendre([&] { return trouver(racine, "terminerVraiment.harlune-claude")->isVisible(); }));
@@ -500,6 +505,7 @@ TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded
     cliquer(vue, trouver(racine, "terminerVraiment.harlune-claude"));
     EXPECT_EQ(survivants.nombre(), 0);
     EXPECT_EQ(etat->history().value(0).text, QStringLiteral("Session terminée : harlune-claude"));
+    EXPECT_EQ(etat->geo().scenes().first().tmuxLocaux, QStringList{QStringLiteral("harlune-codex")});
     SondeTmux::attendreFile();
     EXPECT_TRUE(wxtest::attendre([&] {
         return tmuxDit({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}) ==
