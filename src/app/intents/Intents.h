@@ -175,7 +175,8 @@ struct ReferencesDictees {
 };
 std::optional<ReferencesDictees> referencesDictees(const QString &brut, const QStringList &sessions);
 QStringList enumerationDictee(const QString &brut);
-Resultat adeJobs(const QString &texte);
+// `brut`, the order as said, gives the job its order when a colon brings it.
+Resultat adeJobs(const QString &texte, const QString &brut = {});
 Resultat adeMissions(const QString &texte, const QString &brut);
 bool estOrdreNu(const QString &texte, const QStringList &verbes);
 std::optional<JobPlanning> planningJob(const QString &texte);
