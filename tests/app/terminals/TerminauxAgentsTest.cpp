@@ -5,6 +5,8 @@
 #include "app/door/PorteApplication.h"
 #include "brains/QuotaCache.h"
 #include "canvas/Choregraphe.h"
+#include "cards/Palette.h"
+#include "cards/PaletteVue.h"
 #include "files/FichiersTouches.h"
 #include "headless/Comptes.h"
 #include "headless/HooksStatut.h"
@@ -15,6 +17,7 @@
 #include "mainwindow/OutilsVues.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
+#include "settings/ThemeApplique.h"
 #include "state/HudStore.h"
 #include "terminals/EnvTerminal.h"
 #include "terminals/SondeTmux.h"
@@ -474,6 +477,30 @@ TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded
     const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
     QDir().mkpath(artefacts);
     EXPECT_TRUE(vue.grabWindow().save(artefacts + QStringLiteral("/sessions-retrouvees.png")));
+
+    // On a light theme its texts still read on the card chrome the canvas draws under it.
+    const auto lumiere = [](const QColor &c) {
+        return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF();
+    };
+    ThemeApplique::appliquerThemeNomme(*etat, QStringLiteral("Aurore"));
+    // What the root view does with the theme's tick.
+    PaletteVue::instance().rafraichir();
+    ASSERT_GT(lumiere(PaletteVue::instance().cardFill()), 0.7) << "Aurore is a light theme";
+    for (const char *texte : {"titre", "titreLigne", "nomLigne", "pied"}) {
+        QQuickItem *item = trouver(texte == std::string_view("titre") || texte == std::string_view("pied")
+                                       ? racine
+                                       : trouver(racine, "ligne.harlune-claude-2"),
+                                   texte);
+        ASSERT_NE(item, nullptr) << texte;
+        EXPECT_GT(lumiere(PaletteVue::instance().cardFill()) -
+                      lumiere(item->property("color").value<QColor>()),
+                  0.3)
+            << texte << " drawn light on the light card";
+    }
+    EXPECT_TRUE(vue.grabWindow().save(artefacts + QStringLiteral("/sessions-retrouvees-aurore.png")));
+    // The palette is the whole process's; the next tests start from the default one.
+    Palette::setTheme(ThemeCouleurs::nuit());
+    PaletteVue::instance().rafraichir();
 
     // Reattached: the same screen, the same process.
     ASSERT_NE(trouver(racine, "rebrancher.harlune-claude-2"), nullptr);
