@@ -386,7 +386,8 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
         app.addHistory(QStringLiteral("•"), L(QStringLiteral("Question restée sans réponse — abandonnée.")));
     }
     // Giving the question up is anyone's, the door's too: only answering it may be the user's.
-    static const QStringList annulations{"annule", "annuler", "abandonne", "abandonner", "laisse tomber", "stop"};
+    static const QStringList annulations{"annule",     "annuler",       "abandonne",
+                                         "abandonner", "laisse tomber", "stop"};
     if (m_clarification && annulations.contains(normal)) {
         cancelClarification();
         co_return;

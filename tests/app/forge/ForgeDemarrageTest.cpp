@@ -133,8 +133,8 @@ TEST_F(ForgeDemarrageTest, OnlyAClearYesStartsTheMission)
 TEST_F(ForgeDemarrageTest, TheControlDoorsYesIsRefusedToItsCallerAndTheUsersYesStillCounts)
 {
     ASSERT_TRUE(demarrer());
-    const QString refus =
-        QStringLiteral("La porte de commande ne répond pas à cette question : réponds au micro ou dans la barre.");
+    const QString refus = QStringLiteral(
+        "La porte de commande ne répond pas à cette question : réponds au micro ou dans la barre.");
     for (const char *texte : {"vas-y", "oui", "go"}) {
         porte->soumettre(QString::fromUtf8(texte));
         EXPECT_EQ(porte->refusDeLaDemande(), std::optional(refus)) << texte;
