@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -61,6 +62,8 @@ protected:
                          QStringList{QStringLiteral("-p"), QString::number(s_fermePort)})};
             wxtest::ecrireFichier(k.maison + QStringLiteral("/.config/harlune/hotes.json"),
                                   QJsonDocument(QJsonObject{{QStringLiteral("hotes"), hotes}}).toJson());
+            // A text waits for an agent to be ready as long as it does for the user.
+            k.env.insert(QStringLiteral("WX_LIVREUR_FAST"), QStringLiteral("0"));
         });
     }
     static void TearDownTestSuite()
@@ -387,6 +390,70 @@ TEST_F(AgentsSurUnHote, ASessionOnTheHostNoSceneHoldsIsOfferedAfterARestart)
         << "the session's program started anew on the host";
     attendreImmobile(canvas, QStringLiteral("the canvas at rest"));
     photo(QStringLiteral("AgentsSurUnHote-retrouvee-rebranchee"));
+}
+
+// A claude opened on banc from the main scene, while this machine has a folder of the same
+// name with changes of its own: a text sent at once reaches it once it sits at its prompt, its
+// card says it works while it streams its answer, and it stays in the scene it was opened from.
+TEST_F(AgentsSurUnHote, AClaudeOnTheHostTakesATextAtOnceAndShowsItsWork)
+{
+    etape(QStringLiteral("a local ~/chantier with changes, its own scene, then back to the main scene"));
+    const QString local = c().maison + QStringLiteral("/chantier");
+    wxtest::depotGit(local, {{QStringLiteral("notes.txt"), "un\ndeux\ntrois\nquatre\n"}});
+    wxtest::ecrireFichier(local + QStringLiteral("/notes.txt"), "un\ncinq\nsix\n");
+    s_modeles->jouer({TourModele::parle(
+                          QStringLiteral("histoire lente"),
+                          QStringLiteral("Il était une fois un hôte lointain et un agent patient."), 14, 500),
+                      TourModele::parle({}, QStringLiteral("Réponse par défaut."))});
+    const QString sceneAvant = etat().value(QStringLiteral("scene")).toString();
+
+    etape(QStringLiteral("claude opened on banc in ~/chantier, « raconte l'histoire lente » sent at once"));
+    const QString nom = ouvrirSurBanc(QStringLiteral("claude"), QStringLiteral("Claude Code"));
+    ASSERT_FALSE(nom.isEmpty());
+    QElapsedTimer depuis;
+    depuis.start();
+    const auto envoi =
+        c().appel({QStringLiteral("commande"), nom + QStringLiteral(", raconte l'histoire lente")});
+    EXPECT_EQ(envoi.code, 0) << envoi.texte.toStdString();
+    QElapsedTimer invite;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const QString tmux = tmuxDe(nom);
+            if (!invite.isValid() && !tmux.isEmpty() &&
+                ecranSurLHote(tmux).contains(QStringLiteral("manual mode on")))
+                invite.start();
+            return invite.isValid();
+        },
+        QStringLiteral("%1 at its prompt on banc").arg(nom), 60000));
+    QStringList vus;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const QString a = activiteDe(nom);
+            if (vus.isEmpty() || vus.last() != a)
+                vus << a;
+            for (const auto &r : s_modeles->requetes())
+                if (!r.annexe && r.texte.contains(QStringLiteral("histoire lente")))
+                    return true;
+            return false;
+        },
+        QStringLiteral("the text reaching %1's model").arg(nom), 60000));
+    EXPECT_LT(invite.elapsed(), 6000)
+        << "the text reached claude " << invite.elapsed() << " ms after its prompt showed, "
+        << depuis.elapsed() << " ms after it was sent";
+
+    etape(QStringLiteral("while the answer streams: the door says it works"));
+    attendreQue(
+        [&] {
+            const QString a = activiteDe(nom);
+            if (vus.last() != a)
+                vus << a;
+            return ecranSurLHote(tmuxDe(nom)).contains(QStringLiteral("agent patient"));
+        },
+        QStringLiteral("%1's answer on banc").arg(nom), 60000);
+    EXPECT_TRUE(vus.contains(QStringLiteral("travaille"))) << vus.join(u' ').toStdString();
+    photo(QStringLiteral("AgentsSurUnHote-travaille"));
+    EXPECT_EQ(etat().value(QStringLiteral("scene")).toString(), sceneAvant);
+    EXPECT_EQ(agent(nom).value(QStringLiteral("hote")).toString(), QStringLiteral("banc"));
 }
 
 } // namespace

@@ -19,7 +19,8 @@
 // model API) in a git repository: opened by every road, followed through its life on its card
 // and in the door's state, given orders by name by every road, held back behind its own
 // permission prompt, read as a conversation, reviewed in the Files window, moved about the
-// canvas while it asks, found again after the cockpit restarts, and started with true colours.
+// canvas while it asks, found again after the cockpit restarts, back at rest once its question is
+// refused with Escape, and started with true colours.
 namespace {
 
 class ClaudeReel : public wxtest::ParcoursReels {
@@ -67,6 +68,9 @@ protected:
             TourModele::demande(QStringLiteral("prépare la construction"),
                                 QStringLiteral("mkdir -p construit"),
                                 QStringLiteral("La construction est prête.")),
+            TourModele::edite(QStringLiteral("réécris la ligne trois"), QStringLiteral("src/main.cpp"),
+                              QStringLiteral("ligne trois\n"),
+                              QStringLiteral("La ligne trois est réécrite.")),
             TourModele::parle({}, QStringLiteral("Réponse par défaut.")),
         };
     }
@@ -715,6 +719,32 @@ TEST_F(ClaudeReel, WhileClaudeAsksItsPillHoldsThroughResizeZoomStageLayoutAndARe
         },
         QStringLiteral("%1's summary moved on from its re-attachment").arg(nom)))
         << resume.toStdString();
+}
+
+TEST_F(ClaudeReel, AnEditRefusedWithEscapeLeavesClaudeIdleEverywhere)
+{
+    ASSERT_FALSE(s_claude.isEmpty());
+    const QString nom = s_claude;
+    etape(QStringLiteral("%1 asked to rewrite line 3: it asks first").arg(nom));
+    ASSERT_EQ(c().appel({QStringLiteral("commande"), nom + QStringLiteral(", réécris la ligne trois")}).code,
+              0);
+    ASSERT_TRUE(attendreQue([&] { return activiteDe(nom) == QStringLiteral("besoin"); },
+                            QStringLiteral("the door saying %1 asks before editing").arg(nom)));
+    ASSERT_TRUE(dialogueStable(nom, QStringLiteral("Do you want to")));
+
+    etape(QStringLiteral("the edit refused through the door's keys: Escape"));
+    const auto touche = c().appel({QStringLiteral("envoyer_touches"), nom, QStringLiteral("esc")});
+    EXPECT_EQ(touche.code, 0) << touche.texte.toStdString();
+    ASSERT_TRUE(attendreQue([&] { return !ecranDe(nom).contains(QStringLiteral("Do you want to")); },
+                            QStringLiteral("%1's dialog gone").arg(nom)))
+        << ecranDe(nom).toStdString();
+    EXPECT_TRUE(attendreQue([&] { return activiteDe(nom) == QStringLiteral("idle"); },
+                            QStringLiteral("the door saying %1 is idle again").arg(nom)))
+        << QJsonDocument(agent(nom)).toJson().constData();
+    EXPECT_TRUE(attendreQue([&] { return !lu(toileEntiere(), 2).contains(QStringLiteral("BESOIN DE VOUS")); },
+                            QStringLiteral("« besoin de vous » gone from %1's card").arg(nom)));
+    photo(QStringLiteral("ClaudeReel-edition-refusee"));
+    EXPECT_EQ(QString::fromUtf8(wxtest::lireFichier(chantier() + QStringLiteral("/src/main.cpp"))), douze());
 }
 
 TEST_F(ClaudeReel, ClaudeRunsWithTrueColours)

@@ -2,6 +2,8 @@
 
 #include "support/TestSupport.h"
 
+#include <QJsonDocument>
+
 // A new user whose machine speaks English: the tour's panel and its diploma read in English,
 // words read back from the screen.
 namespace {
@@ -16,6 +18,9 @@ protected:
             k.env.insert(QStringLiteral("WX_TRACE_BREVET"), QStringLiteral("1"));
             k.env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
             k.env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+            // One host known, never reached here.
+            wxtest::ecrireFichier(k.maison + QStringLiteral("/.config/harlune/hotes.json"),
+                                  R"({"hotes": [{"nom": "atelier", "destination": "127.0.0.1"}]})");
         });
     }
 
@@ -79,6 +84,35 @@ TEST_F(CockpitEnAnglais, QuittingShowsTheDiplomaInEnglish)
     for (const char *mots :
          {"BREVET DE HARLUNERIE", "PLUMES", "DE VOL", "PRENDRE LES COMMANDES", "OUVRIR LE GUIDE"})
         EXPECT_FALSE(lu.contains(QString::fromLatin1(mots))) << mots << " read in: " << lu.toStdString();
+}
+
+// The examples the palette and « What I can do » give, asked of a machine that has neither
+// the host nor the folder they name: each is refused with a sentence, in the history too, and
+// opens nothing here.
+TEST_F(CockpitEnAnglais, AnOpeningThatNamesWhatIsNotThereSaysSo)
+{
+    struct Cas {
+        QString ordre, phrase;
+    };
+    const Cas cas[] = {
+        {QStringLiteral("open a claude agent on harlen-prod"),
+         QStringLiteral("I don't know any host harlen-prod. Add it to hotes.json or to your ssh config.")},
+        {QStringLiteral("open a claude agent in Sources"),
+         QStringLiteral("I can't find a folder Sources here.")},
+        {QStringLiteral("start a codex in Sources"), QStringLiteral("I can't find a folder Sources here.")},
+    };
+    for (const Cas &k : cas) {
+        etape(QStringLiteral("« %1 » typed").arg(k.ordre));
+        const qsizetype avant = c().historique().filter(k.phrase).size();
+        const auto r = c().appel({QStringLiteral("commande"), k.ordre});
+        EXPECT_EQ(r.code, 1) << r.texte.toStdString();
+        EXPECT_EQ(r.texte.toStdString(), k.phrase.toStdString());
+        EXPECT_TRUE(attendreQue([&] { return c().historique().filter(k.phrase).size() > avant; },
+                                QStringLiteral("« %1 » in the history").arg(k.phrase)))
+            << c().historique().mid(0, 6).join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(agents().isEmpty()) << QJsonDocument(etat()).toJson().toStdString();
+    }
+    photo(QStringLiteral("CockpitEnAnglais-introuvables"));
 }
 
 } // namespace

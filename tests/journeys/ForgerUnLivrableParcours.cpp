@@ -9,8 +9,9 @@
 #include <QJsonDocument>
 
 // A user asks the coder for a file: the forge card shows the brief and waits for the green
-// light; « vas-y » sent through the control door (an agent speaking) changes nothing; the
-// user's own « vas-y » typed in the console starts the work. The forge's only brain is an
+// light; « vas-y » sent through the control door (an agent speaking) is refused and changes
+// nothing; the user's own « vas-y » typed in the console starts the work, and « annule » through
+// the door gives up a mission that waits. The forge's only brain is an
 // OpenRouter stand-in on 127.0.0.1.
 namespace {
 
@@ -206,7 +207,11 @@ TEST_F(ForgerUnLivrable, TheCardWaitsForTheUsersGreenLightAndTheDoorsYesChangesN
     EXPECT_TRUE(feuxVerts().isEmpty());
 
     etape(QStringLiteral("« vas-y » through the control door"));
-    c().ctl({QStringLiteral("commande"), QStringLiteral("vas-y")});
+    const auto refus = c().appel({QStringLiteral("commande"), QStringLiteral("vas-y")});
+    EXPECT_EQ(refus.code, 1) << "harlunectl said: " << refus.texte.toStdString();
+    EXPECT_TRUE(refus.texte.contains(QStringLiteral("La porte de commande ne répond pas à cette question")))
+        << refus.texte.toStdString();
+    EXPECT_FALSE(refus.texte.contains(QStringLiteral("Lancé"))) << refus.texte.toStdString();
     ASSERT_TRUE(attendreQue([&] { return historiqueContient(QStringLiteral("✕ La porte de commande ne répond pas")); },
                             QStringLiteral("the door's answer refused in the history")));
     EXPECT_TRUE(feuxVerts().isEmpty()) << "the door's « vas-y » gave the green light";
@@ -333,4 +338,25 @@ echo '{"type":"result","subtype":"success","result":"Rapport écrit."}'
     for (const QJsonObject &o : journal())
         demarree = demarree || o.value("detail").toString() == u"cli:claude démarrée";
     EXPECT_TRUE(demarree);
+}
+
+TEST_F(ForgerUnLivrable, TheDoorsCancelGivesUpTheWaitingMission)
+{
+    etape(QStringLiteral("a third mission waits for its green light"));
+    ASSERT_TRUE(nouvelleMission(QStringLiteral("Forge : fais un CSV des stocks")));
+    const qsizetype refuses = feuxVerts().filter(QStringLiteral("refusé")).size();
+
+    etape(QStringLiteral("« annule » through the control door"));
+    const auto annule = c().appel({QStringLiteral("commande"), QStringLiteral("annule")});
+    EXPECT_EQ(annule.code, 0) << annule.texte.toStdString();
+    ASSERT_TRUE(attendreQue([&] { return feuxVerts().filter(QStringLiteral("refusé")).size() > refuses; },
+                            QStringLiteral("the mission given up in the journal")));
+    ASSERT_TRUE(attendreQue([&] { return !vasY(photo(QStringLiteral("ForgerUnLivrable-attente"))); },
+                            QStringLiteral("the waiting card gone")));
+    photo(QStringLiteral("ForgerUnLivrable-annule"));
+
+    etape(QStringLiteral("the door's next request runs again"));
+    const auto apres = c().appel({QStringLiteral("commande"), QStringLiteral("vas-y")});
+    EXPECT_EQ(apres.code, 0) << apres.texte.toStdString();
+    EXPECT_FALSE(apres.texte.contains(QStringLiteral("ne répond pas"))) << apres.texte.toStdString();
 }

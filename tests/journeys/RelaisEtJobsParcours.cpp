@@ -98,7 +98,19 @@ TEST_F(RelaisEtJobs, AJobIsListedAndARelayTypesIntoArthurOnceMerlinHasFinished)
     };
     ASSERT_TRUE(attendreQue([&] { return etatRelais() == u"arme"; }, QStringLiteral("the relay armed and saved")));
     EXPECT_FALSE(ecranDe(QStringLiteral("Arthur")).contains(QStringLiteral("relancer les tests")));
-    photo(QStringLiteral("RelaisEtJobs-relais-arme"));
+    etape(QStringLiteral("the relay card stands whole in the cards' column, left of the windows"));
+    attendreImmobile(QRect(0, 40, 1440, 760), QStringLiteral("the canvas at rest"));
+    const QImage arme = photo(QStringLiteral("RelaisEtJobs-relais-arme"));
+    // Its amber frame and glyph, below the Jobs card's amber « crew » tag.
+    const QList<QRect> ambre = taches(
+        arme, QRect(0, 125, 720, 600),
+        [](QRgb p) { return qRed(p) > 150 && qGreen(p) > 90 && qGreen(p) < 190 && qBlue(p) < 90; }, 20);
+    ASSERT_FALSE(ambre.isEmpty()) << "no relay card on the canvas";
+    QRect carte;
+    for (const QRect &r : ambre)
+        carte |= r;
+    EXPECT_GE(carte.left(), 8) << "the card runs past the window's left edge";
+    EXPECT_LE(carte.right(), 346) << "the card reaches under the windows, which begin at x = 346";
 
     etape(QStringLiteral("Merlin declares it has finished: harlunectl fini --agent Merlin"));
     ASSERT_EQ(c().appel({QStringLiteral("fini"), QStringLiteral("--agent"), QStringLiteral("Merlin")}).code, 0);

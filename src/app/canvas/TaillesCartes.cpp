@@ -111,8 +111,10 @@ QSizeF defaultSize(const AppState &app, const QString &id)
         return {380, std::min(34 * auMoinsUn(n) + 150, 400.0)};
     }
     if (egal("card.relais")) {
+        // The width of the cards' column it stands in, with the windows beside it: any wider
+        // and it runs past the window's left edge and under them.
         const SourcesCanvas::Relais r = SourcesCanvas::lire<SourcesCanvas::Relais>(s.relais, {});
-        return {380, std::min(34 * auMoinsUn(r.armes + std::min(r.autres, 4)) + 72, 320.0)};
+        return {320, std::min(34 * auMoinsUn(r.armes + std::min(r.autres, 4)) + 72, 320.0)};
     }
     if (egal("noeud-taches")) {
         const int n = SourcesCanvas::lire<SourcesCanvas::TachesPorte>(s.tachesPorte, {}).nombre;

@@ -366,6 +366,7 @@ QString PorteApplication::ouvrirTerminalSurHoteALaVoix(const std::optional<Agent
         const QString phrase =
             Lf(QStringLiteral("Je ne connais pas d'hôte %@. Ajoutez-le à hotes.json ou à votre ssh config."),
                dit);
+        m_etat.addHistory(QStringLiteral("✕"), phrase);
         noterRefus(phrase);
         return dire(phrase);
     }
@@ -390,6 +391,7 @@ QString PorteApplication::ouvrirTerminalDansDossierALaVoix(const std::optional<A
     if (!dossier) {
         m_etat.showToast(Lf(QStringLiteral("Dossier introuvable : %@"), dit));
         const QString phrase = Lf(QStringLiteral("Je ne trouve pas de dossier %@ ici."), dit);
+        m_etat.addHistory(QStringLiteral("✕"), phrase);
         noterRefus(phrase);
         return dire(phrase);
     }

@@ -17,7 +17,8 @@ FenetreEtat etatExactTerminal(AppState &etat, const QString &session, const Etat
     case StatutExact::travaille:
         return FenetreEtat::travaille;
     case StatutExact::besoinDeVous:
-        return FenetreEtat::besoinDeVous;
+        // Refused with Escape, a question ends without a hook: the screen tells then.
+        return etat.statutsExacts().besoinPerime(session) ? repli : FenetreEtat::besoinDeVous;
     case StatutExact::demarre:
     case StatutExact::fini:
         return FenetreEtat::idle;

@@ -31,7 +31,7 @@ std::optional<StatutExact> StatutsExacts::statut(const std::function<QString()> 
     }
     m_vides.remove(session);
     const bool autre = it == m_cache.constEnd() || it->statut != lecture->statut;
-    m_cache.insert(session, {.statut = lecture->statut, .lu = now});
+    m_cache.insert(session, {.statut = lecture->statut, .lu = now, .ecrit = lecture->at});
     if (autre)
         emit change(session);
     return lecture->statut;
@@ -48,4 +48,26 @@ void StatutsExacts::oublier(const QString &session)
 {
     m_cache.remove(session);
     m_vides.remove(session);
+    m_questionsQuittees.remove(session);
+}
+
+void StatutsExacts::questionQuittee(const QString &session, const QDateTime &a)
+{
+    m_questionsQuittees.insert(session, a);
+}
+
+void StatutsExacts::questionPosee(const QString &session)
+{
+    m_questionsQuittees.remove(session);
+}
+
+bool StatutsExacts::besoinPerime(const QString &session) const
+{
+    const auto quittee = m_questionsQuittees.constFind(session);
+    const auto entree = m_cache.constFind(session);
+    if (quittee == m_questionsQuittees.constEnd() || entree == m_cache.constEnd())
+        return false;
+    // The line's time is in whole seconds, the question's end is not.
+    return entree->statut == StatutExact::besoinDeVous && entree->ecrit.isValid() &&
+           entree->ecrit.toSecsSinceEpoch() <= quittee->toSecsSinceEpoch();
 }

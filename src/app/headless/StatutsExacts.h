@@ -22,6 +22,7 @@ public:
     struct Entree {
         StatutExact statut;
         QDateTime lu; // when it was read, not the time written in the line
+        QDateTime ecrit; // the time written in the line
         bool operator==(const Entree &) const = default;
     };
 
@@ -39,6 +40,14 @@ public:
     // to fall back on.
     void fichierChange(const QString &session);
 
+    // The question on the session's screen went away at `a` (answered, or refused with Escape,
+    // which no hook reports): a needs-you written before then no longer holds. A question
+    // shown again lets the next needs-you count.
+    void questionQuittee(const QString &session, const QDateTime &a);
+    void questionPosee(const QString &session);
+    // The status held says the agent needs the user, but it was written before its question went.
+    bool besoinPerime(const QString &session) const;
+
     const QHash<QString, Entree> &cache() const { return m_cache; }
 
 signals:
@@ -49,4 +58,5 @@ private:
     // When a reading last found no status in the file (none yet, or no file), reused as a
     // status is: a session whose hooks have not spoken yet costs no read at every ask.
     QHash<QString, QDateTime> m_vides;
+    QHash<QString, QDateTime> m_questionsQuittees;
 };

@@ -93,6 +93,9 @@ Resultat adeTerminaux(const QString &texte, const QString &brut, const QStringLi
                       const QStringList &hotes);
 std::optional<AgentCLI> cliNomme(const QString &texte);
 std::optional<QString> hoteDicte(const QString &brut, const QStringList &hotes);
+// The words that name a host after "sur", "chez" or "on", known or not; nothing when no host is
+// known at all.
+std::optional<QString> hoteCandidat(const QString &brut, const QStringList &hotes);
 std::optional<QString> dossierDicte(const QString &brut);
 Resultat adeIndicatifs(const QString &texte, const QString &brut);
 QStringList nomsEnumeres(const QString &texte);
@@ -172,7 +175,8 @@ struct ReferencesDictees {
 };
 std::optional<ReferencesDictees> referencesDictees(const QString &brut, const QStringList &sessions);
 QStringList enumerationDictee(const QString &brut);
-Resultat adeJobs(const QString &texte);
+// `brut`, the order as said, gives the job its order when a colon brings it.
+Resultat adeJobs(const QString &texte, const QString &brut = {});
 Resultat adeMissions(const QString &texte, const QString &brut);
 bool estOrdreNu(const QString &texte, const QStringList &verbes);
 std::optional<JobPlanning> planningJob(const QString &texte);

@@ -63,7 +63,7 @@ Resultat ade(const QString &ordre, const QStringList &sessions, const QStringLis
         return r;
     if (auto r = adeEtat(texte))
         return r;
-    if (auto r = adeJobs(texte))
+    if (auto r = adeJobs(texte, brut))
         return r;
     if (auto r = adeMissions(texte, brut))
         return r;

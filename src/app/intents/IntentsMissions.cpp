@@ -57,16 +57,29 @@ std::optional<JobPlanning> planningJob(const QString &texte)
 std::optional<QString> titreJob(const QString &texte)
 {
     QString t = texte;
+    QString avant;
     for (const char *m : {" un job ", " le job ", " job ", " une routine ", " un cron "})
         if (const qsizetype i = t.indexOf(QLatin1String(m)); i >= 0) {
+            avant = t.left(i);
             t = t.mid(i + qsizetype(strlen(m)));
             break;
         }
+    // The schedule may follow the marker at once ("a review job every 2 hours"): it is no title.
+    t.prepend(u' ');
     for (const char *m : {" toutes les ", " tous les ", " chaque ", " every ", " each "})
         if (const qsizetype i = t.indexOf(QLatin1String(m)); i >= 0) {
             t = t.left(i);
             break;
         }
+    t = t.trimmed();
+    // Then the title stands before the marker, after the verb and its article.
+    if (t.isEmpty() && !avant.isEmpty()) {
+        QStringList mots = avant.split(u' ', Qt::SkipEmptyParts);
+        mots.removeFirst();
+        if (!mots.isEmpty() && QStringList{"a", "an", "the", "un", "une", "le", "la"}.contains(mots.first()))
+            mots.removeFirst();
+        t = mots.join(u' ');
+    }
     for (const char *f : {"de ", "qui ", "pour ", "d ", "nomme ", "intitule ", "appele "})
         if (t.startsWith(QLatin1String(f))) {
             t = t.mid(qsizetype(strlen(f)));
@@ -113,15 +126,24 @@ std::optional<bool> basculeVerbe(const QString &texte)
     return std::nullopt;
 }
 
-Resultat adeJobs(const QString &texte)
+Resultat adeJobs(const QString &texte, const QString &brut)
 {
     if (!parleDeJob(texte))
         return std::nullopt;
     for (const char *v : {"cree", "creer", "crees", "ajoute", "fais", "monte", "programme", "planifie", "create", "add",
                           "schedule", "make"})
-        if (commencePar(texte, QString::fromLatin1(v)))
+        if (commencePar(texte, QString::fromLatin1(v))) {
+            // After a colon comes the order itself, as said: the schedule stands before it.
+            if (const qsizetype deuxPoints = brut.indexOf(u':'); deuxPoints >= 0) {
+                const QString ordre = brut.mid(deuxPoints + 1).trimmed();
+                if (!ordre.isEmpty())
+                    return IntentADE{IntentADE::CreerJob{
+                        ordre, planningJob(plier(brut.left(deuxPoints)))
+                                   .value_or(JobPlanning{JobPlanning::Intervalle{3600}})}};
+            }
             return IntentADE{IntentADE::CreerJob{titreJob(texte).value_or(L(QStringLiteral("Job"))),
                                                  planningJob(texte).value_or(JobPlanning{JobPlanning::Intervalle{3600}})}};
+        }
     for (const char *v : {"lance", "lancer", "lances", "tire", "declenche", "joue", "run", "fire", "trigger", "start"})
         if (commencePar(texte, QString::fromLatin1(v)))
             return IntentADE{IntentADE::TirerJob{nomJob(texte)}};

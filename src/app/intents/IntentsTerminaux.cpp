@@ -99,8 +99,18 @@ Resultat ordreTerminal(const QString &texte, const QString &brut, const QStringL
     // an existing one ("agrandis le terminal de Harfang"): that order is not an opening.
     if (!ouvrir && (adeAgrandissement(texte) || adePlans(texte) || adeVedetteNommee(texte, sessions)))
         return std::nullopt;
-    if (const auto hote = hoteDicte(brut, hotes))
-        return IntentADE::OuvrirTerminalSurHote{cli, *hote};
+    if (const auto candidat = hoteCandidat(brut, hotes)) {
+        if (const auto hote = HotesSSH::resoudre(*candidat, hotes))
+            return IntentADE::OuvrirTerminalSurHote{cli, *hote};
+        // A name the hosts table does not know is answered as such: the agent asked for over
+        // there is never opened on this machine instead. Words with an article before them
+        // name something else ("sur la grille").
+        static const QStringList articles{"le", "la", "les", "l", "the", "a", "an", "un", "une"};
+        const QStringList premiers = mots(plier(*candidat));
+        if (!premiers.isEmpty() && !articles.contains(premiers.first()) &&
+            !motsQuiNeSontPasUnDossier().contains(premiers.first()))
+            return IntentADE::OuvrirTerminalSurHote{cli, *candidat};
+    }
     if (const auto dossier = dossierDicte(brut))
         return IntentADE::OuvrirTerminalDansDossier{cli, *dossier};
     return IntentADE::OuvrirTerminal{cli};
@@ -172,6 +182,12 @@ std::optional<AgentCLI> cliNomme(const QString &texte)
 
 std::optional<QString> hoteDicte(const QString &brut, const QStringList &hotes)
 {
+    const auto candidat = hoteCandidat(brut, hotes);
+    return candidat ? HotesSSH::resoudre(*candidat, hotes) : std::nullopt;
+}
+
+std::optional<QString> hoteCandidat(const QString &brut, const QStringList &hotes)
+{
     if (hotes.isEmpty())
         return std::nullopt;
     QString candidat = corpsApresMots(brut, {"sur", "chez", "on"}).trimmed();
@@ -182,7 +198,7 @@ std::optional<QString> hoteDicte(const QString &brut, const QStringList &hotes)
     candidat = rogner(candidat, u" .,;:!?");
     if (candidat.isEmpty() || nombreMots(candidat) > 2)
         return std::nullopt;
-    return HotesSSH::resoudre(candidat, hotes);
+    return candidat;
 }
 
 std::optional<QString> dossierDicte(const QString &brut)

@@ -385,19 +385,25 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
         setPendingClarification(std::nullopt);
         app.addHistory(QStringLiteral("•"), L(QStringLiteral("Question restée sans réponse — abandonnée.")));
     }
-    // An agent must not approve its own work: the door's requests never answer such a question.
+    // Giving the question up is anyone's, the door's too: only answering it may be the user's.
+    static const QStringList annulations{"annule",     "annuler",       "abandonne",
+                                         "abandonner", "laisse tomber", "stop"};
+    if (m_clarification && annulations.contains(normal)) {
+        cancelClarification();
+        co_return;
+    }
+    // An agent must not approve its own work: the door's requests never answer such a question,
+    // and the door tells its caller so.
     if (m_clarification && m_clarification->humainSeulement && app.entree().tourDeLaPorte()) {
         if (nombreDeMots(texte) < 6) {
-            app.addHistory(QStringLiteral("✕"),
-                           L(QStringLiteral("La porte de commande ne répond pas à cette question : réponds au micro ou dans la barre.")));
+            const QString refus = L(QStringLiteral(
+                "La porte de commande ne répond pas à cette question : réponds au micro ou dans la barre."));
+            app.addHistory(QStringLiteral("✕"), refus);
+            if (porte)
+                porte->noterRefus(refus);
             co_return;
         }
     } else if (m_clarification) {
-        static const QStringList annulations{"annule", "annuler", "abandonne", "abandonner", "laisse tomber", "stop"};
-        if (annulations.contains(normal)) {
-            cancelClarification();
-            co_return;
-        }
         if (!m_clarification->openEnded) {
             const PendingClarification question = *m_clarification;
             setPendingClarification(std::nullopt);

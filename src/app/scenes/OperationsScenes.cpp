@@ -185,6 +185,17 @@ void oublierTmuxDistant(AppState &app, const QString &hote, const QString &tmux)
         geo.setScenes(std::move(scenes));
 }
 
+void oublierTmuxLocal(AppState &app, const QString &tmux)
+{
+    LayoutStore &geo = app.geo();
+    QList<SceneWorkspace> scenes = geo.scenes();
+    bool change = false;
+    for (SceneWorkspace &s : scenes)
+        change |= s.tmuxLocaux.removeAll(tmux) > 0;
+    if (change)
+        geo.setScenes(std::move(scenes));
+}
+
 void attacherTerminalALaScene(AppState &app, const QString &id, const std::optional<QString> &tmuxDonne)
 {
     LayoutStore &geo = app.geo();

@@ -45,6 +45,8 @@ std::optional<SceneWorkspace> sceneDuTerminal(const AppState &app, const QString
 void noterTmuxDeScene(AppState &app, const QString &hote, const QString &tmux);
 // That session, ended on `hote`, leaves the scenes that keep it beside its host's name.
 void oublierTmuxDistant(AppState &app, const QString &hote, const QString &tmux);
+// Every scene forgets that local tmux session.
+void oublierTmuxLocal(AppState &app, const QString &tmux);
 void attacherTerminalALaScene(AppState &app, const QString &id, const std::optional<QString> &tmux);
 void detacherTerminalDesScenes(AppState &app, const QString &id);
 QMap<QString, QString> filsDesSessionsLocales(const AppState &app);

@@ -93,7 +93,9 @@ bool BrevetStore::commande(const QString &texte)
     if (!m_ouvert || m_diplome || m_etat.termine())
         return false;
     const QString mots = Pliage::enPhrase(Pliage::plier(texte));
-    if (mots != u"passer" && mots != u"passer la mission")
+    // The link's own word in the interface's language ("skip" in English) is understood too.
+    const QString lien = Pliage::enPhrase(Pliage::plier(L(QStringLiteral("passer"))));
+    if (mots != u"passer" && mots != u"passer la mission" && mots != lien)
         return false;
     sauter();
     return true;

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -82,14 +84,15 @@ QByteArray squeletteEnv()
 
 QByteArray squeletteMcp()
 {
-    // JSON has no comments: the help rides in a key the reader ignores.
-    return QByteArrayLiteral(
-        "{\n"
-        "  \"_aide\": \"Un serveur MCP par entrée de « servers » : \\\"nom\\\": {\\\"command\\\": \\\"npx\\\", "
-        "\\\"args\\\": [\\\"-y\\\", \\\"paquet\\\"], \\\"env\\\": {\\\"CLE\\\": \\\"${CLE}\\\"}, \\\"disabled\\\": false}. "
-        "${CLE} se lit dans .env.\",\n"
-        "  \"servers\": {}\n"
-        "}\n");
+    // JSON has no comments: the help rides in a key the reader ignores, in the interface's language.
+    const QString aide =
+        L(QStringLiteral("Un serveur MCP par entrée de « servers » : \"nom\": {\"command\": \"npx\", "
+                         "\"args\": [\"-y\", \"paquet\"], \"env\": {\"CLE\": \"${CLE}\"}, "
+                         "\"disabled\": false}. ${CLE} se lit dans .env."));
+    // The text alone, written as a JSON string.
+    const QByteArray chaine =
+        QJsonDocument(QJsonArray{aide}).toJson(QJsonDocument::Compact).chopped(1).mid(1);
+    return "{\n  \"_aide\": " + chaine + ",\n  \"servers\": {}\n}\n";
 }
 
 } // namespace FichierReglages

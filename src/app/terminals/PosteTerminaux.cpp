@@ -59,6 +59,9 @@ void PosteTerminaux::installerCrochetsParDefaut()
     crochets.oublierTmuxDistant = [this](const QString &hote, const QString &tmux) {
         OperationsScenes::oublierTmuxDistant(m_app, hote, tmux);
     };
+    crochets.oublierTmuxLocal = [this](const QString &tmux) {
+        OperationsScenes::oublierTmuxLocal(m_app, tmux);
+    };
     crochets.accorderPreConfiance = [](const AgentCLI &, const QString &, const QString &) {
         return std::optional<QString>();
     };

@@ -109,6 +109,8 @@ public:
         // A session the cockpit ended on that host: no scene brings it back.
         Crochet<void(const QString &hote, const QString &tmux)> oublierTmuxDistant{
             "PosteTerminaux::Crochets::oublierTmuxDistant"};
+        // A local tmux session ended for good leaves the scenes that would start it again.
+        Crochet<void(const QString &tmux)> oublierTmuxLocal{"PosteTerminaux::Crochets::oublierTmuxLocal"};
         // The tool's own trust of a folder on this machine; the sentence for the user when its
         // settings file was left alone.
         Crochet<std::optional<QString>(const AgentCLI &cli, const QString &dossier, const QString &home)>

@@ -205,10 +205,13 @@ void PosteTerminaux::rebrancherSurvivant(const Survivant &s)
 
 void PosteTerminaux::terminerSurvivant(const Survivant &s)
 {
+    // Ended for good: the scene that remembered it must not start it again when shown.
     if (s.hote.isEmpty()) {
         m_survivants->terminer(s.nom, binaireTmuxLocal());
+        crochets.oublierTmuxLocal(s.nom);
     } else if (const auto hote = m_app.hotes().hote(s.hote)) {
         m_survivants->terminerDistant(s, *hote);
+        crochets.oublierTmuxDistant(hote->nom, s.nom);
     } else {
         m_app.showToast(Lf(QStringLiteral("%@ n'est plus dans la table des hôtes."), s.hote));
         return;

@@ -409,7 +409,8 @@ VerdictPret PosteTerminaux::verdictPret(const SessionTerminal &session, const QD
     if (!calmeDepuis && session.rebranchee && m_ecranRetrouve.contains(session.sessionId))
         calmeDepuis = m_ecranRetrouve.value(session.sessionId);
     const qint64 calmeMs = calmeDepuis ? std::max<qint64>(0, calmeDepuis->msecsTo(maintenant)) : 0;
-    if (session.cli.id == AgentCLI::claude().id && !session.rebranchee) {
+    // On a host claude runs without the status hooks: nothing will come to wait for.
+    if (session.cli.id == AgentCLI::claude().id && !session.rebranchee && !session.hote) {
         if (m_app.statutsExacts().statut(m_app.dossierEtat(), session.sessionId, maintenant))
             return VerdictPret::pret;
         return calmeMs >= secondesEnMs(tuning.calmePretClaude) ? VerdictPret::pret : VerdictPret::demarreEncore;

@@ -1,6 +1,7 @@
 #include "terminals/PosteTerminaux.h"
 
 #include "headless/JalonsTerminaux.h"
+#include "headless/StatutsExacts.h"
 #include "kit/transfer/BecqueeRetour.h"
 #include "kit/voice/AnnonceVoix.h"
 #include "settings/ReglageResumes.h"
@@ -107,10 +108,16 @@ void PosteTerminaux::tickTerminaux(const QDateTime &maintenant)
                     s.demande = crochets.lireApprobation(utile, s.cli.id);
                     s.fichiers = BecqueeRetour::chemins(texte, maxFichiers);
                     s.afficheTravail = ActiviteTerminal::afficheTravail(texte, s.cli.id, lignesBasses);
+                    const bool demandait = s.attendReponse || s.etatEcran == EtatEcran::feuVert;
                     s.etatEcran = LectureEcran::classer(texte, s.cli.id, lignesBasses);
                     const bool attend = ActiviteTerminal::demandeUneReponse(texte, s.cli.id, lignesBasses);
                     nouvelleQuestion = attend && !s.attendReponse;
                     s.attendReponse = attend;
+                    const bool demande = s.attendReponse || s.etatEcran == EtatEcran::feuVert;
+                    if (demandait && !demande)
+                        m_app.statutsExacts().questionQuittee(id, maintenant);
+                    else if (demande)
+                        m_app.statutsExacts().questionPosee(id);
                 }
             }
             const bool vientDEtrePret = !s.preteA && verdictPret(s, maintenant) == VerdictPret::pret;

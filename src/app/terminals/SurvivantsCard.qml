@@ -8,16 +8,17 @@ Rectangle {
     id: carte
     objectName: "carteSurvivants"
     required property QtObject store
-    readonly property color accent: "#7c8cff"
-    readonly property color encre: "#e4e4ec"
-    readonly property color pale: "#7a7a84"
-    readonly property color trait: "#2e2e36"
-    readonly property color danger: "#ff6b6b"
+    // The theme's colours: the card stands on the canvas's card chrome, light in a light theme.
+    readonly property color accent: PaletteCartes.orchestrator
+    readonly property color encre: PaletteCartes.textPrimary
+    readonly property color pale: PaletteCartes.textFaint
+    readonly property color trait: PaletteCartes.stroke
+    readonly property color danger: PaletteCartes.danger
 
     width: 380
     height: Math.min(420, entete.height + 1 + liste.contentHeight + 16 + pied.height)
     radius: 14
-    color: "#1c1c22"
+    color: PaletteCartes.cardFill
     border.color: trait
     border.width: 1
     clip: true
@@ -95,8 +96,8 @@ Rectangle {
                     width: 16
                     height: 16
                     anchors.verticalCenter: parent.verticalCenter
-                    MarqueCLI { anchors.centerIn: parent; width: 13; height: 13; cote: 13; cli: ligne.modelData.marque; monochrome: "#a0a0ac"; visible: ligne.modelData.marque !== "" }
-                    Text { anchors.centerIn: parent; text: "›_"; color: "#a0a0ac"; font.pixelSize: 11; font.family: "monospace"; visible: ligne.modelData.marque === "" }
+                    MarqueCLI { anchors.centerIn: parent; width: 13; height: 13; cote: 13; cli: ligne.modelData.marque; monochrome: PaletteCartes.textDim; visible: ligne.modelData.marque !== "" }
+                    Text { anchors.centerIn: parent; text: "›_"; color: PaletteCartes.textDim; font.pixelSize: 11; font.family: "monospace"; visible: ligne.modelData.marque === "" }
                 }
                 Column {
                     anchors.left: signe.right
@@ -118,7 +119,7 @@ Rectangle {
                         width: texteFin.implicitWidth + 14
                         height: texteFin.implicitHeight + 6
                         radius: height / 2
-                        color: Qt.rgba(1, 0.42, 0.42, 0.15)
+                        color: Qt.rgba(carte.danger.r, carte.danger.g, carte.danger.b, 0.15)
                         Accessible.name: ligne.modelData.etiquetteTerminerVraiment
                         Text { id: texteFin; anchors.centerIn: parent; text: carte.store.textes.terminerVraiment; color: carte.danger; font.pixelSize: 10; font.weight: Font.Medium }
                         MouseArea { anchors.fill: parent; onClicked: carte.store.confirmerFin(ligne.modelData.nom) }
@@ -159,7 +160,7 @@ Rectangle {
             id: pied
             width: parent.width
             height: textePied.implicitHeight + 14
-            color: Qt.rgba(0.18, 0.18, 0.21, 0.25)
+            color: Qt.rgba(carte.trait.r, carte.trait.g, carte.trait.b, 0.25)
             Text {
                 id: textePied
                 objectName: "pied"

@@ -432,7 +432,7 @@ QCoro::Task<void> AtelierStore::composer(QUuid id, QString request, bool live, q
         echouer(id, generation, QStringLiteral("aucun cerveau disponible"));
         co_return;
     }
-    QString raison = QStringLiteral("réponse illisible");
+    QString raison = L(QStringLiteral("réponse illisible"));
     bool reessaye = false;
     for (;;) {
         auto flux = std::make_shared<Flux>();

@@ -58,11 +58,11 @@ QCoro::Task<void> AtelierStore::retoucher(QUuid id, QString request, QString car
         co_return;
     const QString prompt = promptRetouche(
         carteJSON, request, ComposerPrompt::make(request, contexte, {}, epinglee, SourceCatalog::builtin()));
-    QString raison = QStringLiteral("réponse illisible");
+    QString raison = L(QStringLiteral("réponse illisible"));
     std::optional<CardSpec> nouvelle;
     QString brut;
     if (app.brain().available().isEmpty()) {
-        raison = QStringLiteral("aucun cerveau disponible");
+        raison = L(QStringLiteral("aucun cerveau disponible"));
     } else {
         for (int essai = 0; essai < 2 && !nouvelle; ++essai) {
             const std::optional<QString> aucune;

@@ -48,6 +48,28 @@ protected:
     std::shared_ptr<wxtest::SurfaceScriptee> arthur;
 };
 
+// The examples the cockpit gives: the schedule is never the job's title, and the order said
+// after a colon is the one each run carries out, as it was said.
+TEST_F(OrdresFond, AJobKeepsItsOrderApartFromItsSchedule)
+{
+    const struct {
+        const char *ordre, *titre;
+        qint64 secondes;
+    } cas[] = {
+        {"create a review job every 2 hours", "review", 7200},
+        {"crée un job toutes les 2 minutes : lis l'écran de Merlin", "lis l'écran de Merlin", 120},
+    };
+    for (const auto &c : cas) {
+        etat->jobs().setJobs({});
+        dire(c.ordre);
+        ASSERT_EQ(etat->jobs().jobs().size(), 1) << c.ordre;
+        const JobRecurrent j = etat->jobs().jobs().first();
+        EXPECT_EQ(j.titre, QString::fromUtf8(c.titre)) << c.ordre;
+        EXPECT_EQ(j.demande, QString::fromUtf8(c.titre)) << c.ordre;
+        EXPECT_EQ(j.planning, (JobPlanning{JobPlanning::Intervalle{double(c.secondes)}})) << c.ordre;
+    }
+}
+
 TEST_F(OrdresFond, AJobIsCreatedSwitchedAndFiredByName)
 {
     // The history keeps the schedule in brackets; the spoken sentence runs on with a comma.

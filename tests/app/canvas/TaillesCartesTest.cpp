@@ -39,7 +39,7 @@ TEST_F(TaillesCartesTest, DefaultSizesByIdGrowWithTheirContent)
     s.pendingForm = [] { return std::optional(QList<bool>(10, true)); };
     EXPECT_EQ(taille("card.clarify"), QSizeF(360, 520));
     s.relais = [] { return SourcesCanvas::Relais{2, 9}; };
-    EXPECT_EQ(taille("card.relais"), QSizeF(380, 276));
+    EXPECT_EQ(taille("card.relais"), QSizeF(320, 276));
     EXPECT_EQ(taille("card.veille.rapport"), QSizeF(380, 184));
     EXPECT_EQ(taille("card.approbations"), QSizeF(380, 142));
     EXPECT_EQ(taille("noeud-taches"), QSizeF(360, 106));

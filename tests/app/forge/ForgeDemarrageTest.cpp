@@ -1,7 +1,7 @@
 // A request for the coder becomes a forge mission: its work site with the brief, the card in
 // its green-light phase and the question. Only the user's clear yes, typed or spoken, starts
 // it; a no, anything unclear, Escape or the card's cancel give it up; the control door's
-// requests answer nothing.
+// requests answer nothing, and its « annule » gives it up as well.
 #include "forge/ForgeMissions.h"
 
 #include "../state/EtatDeTest.h"
@@ -130,14 +130,16 @@ TEST_F(ForgeDemarrageTest, OnlyAClearYesStartsTheMission)
     }
 }
 
-TEST_F(ForgeDemarrageTest, TheControlDoorsYesChangesNothingAndTheUsersYesStillCounts)
+TEST_F(ForgeDemarrageTest, TheControlDoorsYesIsRefusedToItsCallerAndTheUsersYesStillCounts)
 {
     ASSERT_TRUE(demarrer());
-    for (const char *texte : {"vas-y", "annule"}) {
-        etat->entree().submit(QString::fromUtf8(texte), false, true);
-        ASSERT_TRUE(wxtest::attendre([&] {
-            return historique().value(0).startsWith(QStringLiteral("✕ La porte de commande ne répond pas"));
-        })) << texte;
+    const QString refus = QStringLiteral(
+        "La porte de commande ne répond pas à cette question : réponds au micro ou dans la barre.");
+    for (const char *texte : {"vas-y", "oui", "go"}) {
+        porte->soumettre(QString::fromUtf8(texte));
+        EXPECT_EQ(porte->refusDeLaDemande(), std::optional(refus)) << texte;
+        ASSERT_TRUE(wxtest::attendre([&] { return historique().value(0) == QStringLiteral("✕ ") + refus; }))
+            << texte;
         EXPECT_TRUE(forge().feuVertEnAttente()) << texte;
         EXPECT_TRUE(question()) << texte;
         EXPECT_TRUE(std::holds_alternative<ForgeEtats::FeuVert>(forge().forgeMissionCard()->etat)) << texte;
@@ -147,6 +149,18 @@ TEST_F(ForgeDemarrageTest, TheControlDoorsYesChangesNothingAndTheUsersYesStillCo
     etat->submit(QStringLiteral("vas-y"), false);
     ASSERT_TRUE(wxtest::attendre([&] { return !feuxVerts().isEmpty(); }));
     EXPECT_EQ(feuxVerts(), QStringList{QStringLiteral("accordé")});
+}
+
+TEST_F(ForgeDemarrageTest, TheControlDoorsCancelGivesTheMissionUp)
+{
+    ASSERT_TRUE(demarrer());
+    porte->soumettre(QStringLiteral("annule"));
+    EXPECT_EQ(porte->refusDeLaDemande(), std::nullopt);
+    ASSERT_TRUE(wxtest::attendre([&] { return !feuxVerts().isEmpty(); }));
+    EXPECT_EQ(feuxVerts(), QStringList{QStringLiteral("refusé")});
+    EXPECT_FALSE(forge().feuVertEnAttente());
+    EXPECT_FALSE(question());
+    EXPECT_FALSE(forge().forgeMissionCard());
 }
 
 TEST_F(ForgeDemarrageTest, EscapeTheCardsCancelAndAbandoningTheQuestionRefuseTheGreenLight)

@@ -161,4 +161,36 @@ TEST_F(StatutsExactsTest, ForgettingMakesTheNextReadTakeTheFile)
     EXPECT_EQ(lire(10), StatutExact::fini);
 }
 
+// A question refused with Escape ends without a hook: a needs-you written before its end no
+// longer holds, one written after it does, and a question shown again makes it count again.
+TEST_F(StatutsExactsTest, ANeedsYouWrittenBeforeTheQuestionWentIsStale)
+{
+    struct Cas {
+        const char *quoi;
+        StatutExact statut;
+        std::optional<qint64> quitteeMs; // the question's end, after t0
+        bool reposee;                    // shown again since
+        bool perime;
+    };
+    const Cas cas[] = {
+        {"no question gone", StatutExact::besoinDeVous, std::nullopt, false, false},
+        {"the question gone after the needs-you", StatutExact::besoinDeVous, 1500, false, true},
+        {"the question gone within its second", StatutExact::besoinDeVous, 400, false, true},
+        {"the question gone before the needs-you", StatutExact::besoinDeVous, -2000, false, false},
+        {"the question shown again", StatutExact::besoinDeVous, 1500, true, false},
+        {"working, not a needs-you", StatutExact::travaille, 1500, false, false},
+    };
+    for (const Cas &c : cas) {
+        StatutsExacts neuf;
+        HooksStatut::reinitialiser(dossier.path(), "term.1");
+        poser(c.statut);
+        if (c.quitteeMs)
+            neuf.questionQuittee("term.1", t0.addMSecs(*c.quitteeMs));
+        if (c.reposee)
+            neuf.questionPosee("term.1");
+        EXPECT_EQ(neuf.statut(dossier.path(), "term.1", t0.addMSecs(2000)), c.statut) << c.quoi;
+        EXPECT_EQ(neuf.besoinPerime("term.1"), c.perime) << c.quoi;
+    }
+}
+
 } // namespace

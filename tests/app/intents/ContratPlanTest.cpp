@@ -136,25 +136,36 @@ TEST(ContratPlan, JobsReadFromTheFoldedOrder)
     };
     const QList<Cas> cas{
         {"cree un job sauvegarde chaque nuit", I{I::CreerJob{"sauvegarde", P{P::Quotidien{3, 0}}}}},
-        {"programme un job de rapport tous les jours a 7 heures", I{I::CreerJob{"rapport", P{P::Quotidien{7, 0}}}}},
+        {"programme un job de rapport tous les jours a 7 heures",
+         I{I::CreerJob{"rapport", P{P::Quotidien{7, 0}}}}},
         {"programme un job de rapport tous les jours", I{I::CreerJob{"rapport", P{P::Quotidien{9, 0}}}}},
-        {"ajoute un cron nettoyage toutes les 30 minutes", I{I::CreerJob{"nettoyage", P{P::Intervalle{1800}}}}},
+        {"ajoute un cron nettoyage toutes les 30 minutes",
+         I{I::CreerJob{"nettoyage", P{P::Intervalle{1800}}}}},
         {"ajoute un cron nettoyage toutes les heures", I{I::CreerJob{"nettoyage", P{P::Intervalle{3600}}}}},
         {"ajoute un cron nettoyage tous les 2 jours", I{I::CreerJob{"nettoyage", P{P::Intervalle{172800}}}}},
         {"ajoute un cron nettoyage toutes les semaines", I{I::CreerJob{"nettoyage", P{P::Intervalle{3600}}}}},
         {"cree un job", I{I::CreerJob{"cree un job", P{P::Intervalle{3600}}}}},
+        // The schedule right after the marker is no title: the title stands before the marker.
+        {"create a review job every 2 hours", I{I::CreerJob{"review", P{P::Intervalle{7200}}}}},
+        {"schedule a backup job every day", I{I::CreerJob{"backup", P{P::Quotidien{9, 0}}}}},
+        // After a colon, the order as said; the schedule before it.
+        {"crée un job toutes les 2 minutes : lis l'écran de Merlin",
+         I{I::CreerJob{"lis l'écran de Merlin", P{P::Intervalle{120}}}}},
+        {"crée un job chaque matin: vérifie toutes les 3 branches",
+         I{I::CreerJob{"vérifie toutes les 3 branches", P{P::Quotidien{8, 0}}}}},
         {"lance le job backup", I{I::TirerJob{"backup"}}},
         {"desactive le job backup", I{I::BasculerJob{"backup", false}}},
         {"active le job backup", I{I::BasculerJob{"backup", true}}},
         {"le job backup", std::nullopt},
-        {"lance le template revue de code pour le module paiement", I{I::LancerTemplate{"revue de code pour le module paiement"}}},
+        {"lance le template revue de code pour le module paiement",
+         I{I::LancerTemplate{"revue de code pour le module paiement"}}},
         {"annule la tache tests e2e", I{I::AnnulerTache{"tests e2e"}}},
         {"annule la mission", I{I::ArreterMission{}}},
         {"annule tout", I{I::ArreterMission{}}},
     };
     for (const Cas &c : cas) {
         const QString plie = Intents::plier(u8(c.dit));
-        std::optional<IntentADE> lu = Intents::adeJobs(plie);
+        std::optional<IntentADE> lu = Intents::adeJobs(plie, u8(c.dit));
         if (!lu)
             lu = Intents::adeMissions(plie, u8(c.dit));
         EXPECT_EQ(lu, c.lu) << c.dit;

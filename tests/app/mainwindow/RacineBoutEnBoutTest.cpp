@@ -83,14 +83,15 @@ int jaunes(const QImage &image, int depuisX = 0)
     return n;
 }
 
-// Pixels of the survivors card's periwinkle accent.
-int pervenches(const QImage &image)
+// Pixels of the survivors card's accent, the theme's teal, above the console bar (whose orb is
+// teal too).
+int sarcelles(const QImage &image)
 {
     int n = 0;
-    for (int y = 40; y < image.height(); ++y)
+    for (int y = 40; y < std::min(image.height(), 780); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            n += c.blue() > 200 && c.red() > 90 && c.red() < 160 && c.green() > 110 && c.green() < 175;
+            n += c.red() < 110 && c.green() > 130 && c.blue() > 140 && qAbs(c.green() - c.blue()) < 40;
         }
     return n;
 }
@@ -189,7 +190,7 @@ TEST_F(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
     image.save(artefacts() + QStringLiteral("/bout-en-bout-monde.png"));
     const int jaunesA1 = jaunes(image);
     EXPECT_GT(jaunesA1, 30) << "the notes' glyphs and header bands";
-    EXPECT_GT(pervenches(image), 10) << "the survivors card";
+    EXPECT_GT(sarcelles(image), 10) << "the survivors card";
     // At scale 1 the dots stand 26 points apart (right, between the cards and the console bar).
     const QList<int> colonnes = colonnesDePoints(image, QRect(1100, 700, 300, 60));
     ASSERT_GE(colonnes.size(), 8);

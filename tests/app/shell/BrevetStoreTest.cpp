@@ -200,6 +200,16 @@ TEST(BrevetStore, TheWordPasserSkipsTheCurrentMission)
         EXPECT_EQ(b.store.commande(QString::fromUtf8(c.texte)), c.pris) << c.texte;
         EXPECT_EQ(b.store.etat().indexCourant(), c.pris ? 1 : 0) << c.texte;
     }
+    {
+        // In English the link says « skip », and so can the user.
+        const LangueForcee anglais(AppLanguage::En);
+        for (const Cas &c :
+             {Cas{"skip", true}, Cas{"Skip.", true}, Cas{"passer", true}, Cas{"skip it all", false}}) {
+            Banc b;
+            b.store.ouvrir(true);
+            EXPECT_EQ(b.store.commande(QString::fromUtf8(c.texte)), c.pris) << c.texte;
+        }
+    }
     Banc b;
     EXPECT_FALSE(b.store.commande(QStringLiteral("passer"))) << "no tour open";
     b.store.ouvrir(true);

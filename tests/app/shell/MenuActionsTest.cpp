@@ -1,21 +1,24 @@
 #include "shell/MenuActions.h"
 #include "integrations/EnvFile.h"
-#include "mcp/MCPServerConfig.h"
 #include "kit/theme/ThemesNommes.h"
 #include "mainwindow/SurfaceStore.h"
+#include "mcp/MCPServerConfig.h"
 #include "platform/OuvreurFichiers.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppLanguage.h"
 #include "shell/BusWx.h"
+#include "shell/FichierReglages.h"
+#include "shell/Traduction.h"
 #include "terminals/SessionsLocales.h"
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -450,6 +453,25 @@ TEST_F(Menus, aMissingSettingsFileWithoutExampleOpensAsACommentedSkeleton)
     EXPECT_TRUE(QJsonDocument::fromJson(json).isObject()) << json.toStdString();
     EXPECT_TRUE(MCPConfigFile::parser(json).isEmpty());
     EXPECT_EQ(QDir(dossier).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
+}
+
+// The help the MCP skeleton carries reads in the interface's language.
+TEST(SqueletteMcp, ItsHelpIsInTheInterfacesLanguage)
+{
+    const auto avant = Langue::override();
+    for (const AppLanguage langue : {AppLanguage::Fr, AppLanguage::En}) {
+        Langue::setOverride(langue);
+        const QJsonObject o = QJsonDocument::fromJson(FichierReglages::squeletteMcp()).object();
+        EXPECT_EQ(o.value(QStringLiteral("servers")).toObject(), QJsonObject());
+        const QString aide = o.value(QStringLiteral("_aide")).toString();
+        EXPECT_TRUE(aide.startsWith(langue == AppLanguage::En ? QStringLiteral("One MCP server per entry")
+                                                              : QStringLiteral("Un serveur MCP par entrée")))
+            << aide.toStdString();
+        EXPECT_TRUE(aide.endsWith(langue == AppLanguage::En ? QStringLiteral("is read from .env.")
+                                                            : QStringLiteral("se lit dans .env.")))
+            << aide.toStdString();
+    }
+    Langue::setOverride(avant);
 }
 
 // What stops the file from being made is said, not left to stderr.

@@ -592,6 +592,12 @@ TEST_F(Livraison, ReadinessOfAFreshClaudeFollowsItsHooks)
     EXPECT_EQ(poste().verdictPret(s, horloge->maintenant()), VerdictPret::pret) << "reattached: 3 s like any agent";
 
     s.rebranchee = false;
+    s.hote = HoteSSH{.nom = QStringLiteral("banc"), .destination = QStringLiteral("banc"), .options = {}};
+    s.derniereActivite = horloge->maintenant();
+    horloge->avancer(3s);
+    EXPECT_EQ(poste().verdictPret(s, horloge->maintenant()), VerdictPret::pret)
+        << "on a host, with no hooks to wait for: 3 s like any agent";
+    s.hote.reset();
     s.derniereActivite = horloge->maintenant();
     ASSERT_TRUE(HooksStatut::poserStatut(StatutExact::demarre, etat->dossierEtat(), s.sessionId, horloge->maintenant()));
     EXPECT_EQ(poste().verdictPret(s, horloge->maintenant()), VerdictPret::pret) << "its hooks have spoken";

@@ -5,6 +5,8 @@
 #include "app/door/PorteApplication.h"
 #include "brains/QuotaCache.h"
 #include "canvas/Choregraphe.h"
+#include "cards/Palette.h"
+#include "cards/PaletteVue.h"
 #include "files/FichiersTouches.h"
 #include "headless/Comptes.h"
 #include "headless/HooksStatut.h"
@@ -15,6 +17,7 @@
 #include "mainwindow/OutilsVues.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
+#include "settings/ThemeApplique.h"
 #include "state/HudStore.h"
 #include "terminals/EnvTerminal.h"
 #include "terminals/SondeTmux.h"
@@ -475,6 +478,30 @@ TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded
     QDir().mkpath(artefacts);
     EXPECT_TRUE(vue.grabWindow().save(artefacts + QStringLiteral("/sessions-retrouvees.png")));
 
+    // On a light theme its texts still read on the card chrome the canvas draws under it.
+    const auto lumiere = [](const QColor &c) {
+        return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF();
+    };
+    ThemeApplique::appliquerThemeNomme(*etat, QStringLiteral("Aurore"));
+    // What the root view does with the theme's tick.
+    PaletteVue::instance().rafraichir();
+    ASSERT_GT(lumiere(PaletteVue::instance().cardFill()), 0.7) << "Aurore is a light theme";
+    for (const char *texte : {"titre", "titreLigne", "nomLigne", "pied"}) {
+        QQuickItem *item = trouver(texte == std::string_view("titre") || texte == std::string_view("pied")
+                                       ? racine
+                                       : trouver(racine, "ligne.harlune-claude-2"),
+                                   texte);
+        ASSERT_NE(item, nullptr) << texte;
+        EXPECT_GT(lumiere(PaletteVue::instance().cardFill()) -
+                      lumiere(item->property("color").value<QColor>()),
+                  0.3)
+            << texte << " drawn light on the light card";
+    }
+    EXPECT_TRUE(vue.grabWindow().save(artefacts + QStringLiteral("/sessions-retrouvees-aurore.png")));
+    // The palette is the whole process's; the next tests start from the default one.
+    Palette::setTheme(ThemeCouleurs::nuit());
+    PaletteVue::instance().rafraichir();
+
     // Reattached: the same screen, the same process.
     ASSERT_NE(trouver(racine, "rebrancher.harlune-claude-2"), nullptr);
     cliquer(vue, trouver(racine, "rebrancher.harlune-claude-2"));
@@ -492,7 +519,12 @@ TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded
             demarrages += l.contains(QStringLiteral("argv"));
     EXPECT_EQ(demarrages, 2) << "no second start";
 
-    // Ended for real, after the confirmation.
+    // Ended for real, after the confirmation; the scene that held it forgets it, so that coming
+    // back to that scene does not start it anew.
+    QList<SceneWorkspace> scenes = etat->geo().scenes();
+    ASSERT_FALSE(scenes.isEmpty());
+    scenes.first().tmuxLocaux = {QStringLiteral("harlune-claude"), QStringLiteral("harlune-codex")};
+    etat->geo().setScenes(scenes);
     ASSERT_TRUE(wxtest::attendre([&] { return trouver(racine, "ligne.harlune-claude-2") == nullptr; }));
     cliquer(vue, trouver(racine, "terminer.harlune-claude"));
     ASSERT_TRUE(wxtest::attendre([&] { return trouver(racine, "terminerVraiment.harlune-claude")->isVisible(); }));
@@ -500,6 +532,7 @@ TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded
     cliquer(vue, trouver(racine, "terminerVraiment.harlune-claude"));
     EXPECT_EQ(survivants.nombre(), 0);
     EXPECT_EQ(etat->history().value(0).text, QStringLiteral("Session terminée : harlune-claude"));
+    EXPECT_EQ(etat->geo().scenes().first().tmuxLocaux, QStringList{QStringLiteral("harlune-codex")});
     SondeTmux::attendreFile();
     EXPECT_TRUE(wxtest::attendre([&] {
         return tmuxDit({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}) ==

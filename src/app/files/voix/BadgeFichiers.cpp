@@ -5,6 +5,7 @@
 #include "files/LectureArbre.h"
 #include "headless/JalonsTerminaux.h"
 #include "state/AppState.h"
+#include "terminals/TerminauxStore.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -72,6 +73,12 @@ void balayerSommesFichiers(AppState &app)
     for (const AgentFichiers &agent : FenetreFichiers::agentsFichiers(app)) {
         if (agent.racine.isEmpty() || agent.nature == NatureSourceFichiers::hermes)
             continue;
+        // An agent on a host changes files over there, not in the local folder it came from.
+        if (const auto s = app.terminaux().session(agent.id); s && s->hote) {
+            if (store.sommes().contains(agent.id))
+                poser(QPointer<AppState>(&app), agent.id, std::nullopt, false);
+            continue;
+        }
         // Recorded before any git work, whether or not it then succeeds.
         if (!store.debit().autorise(QStringLiteral("voliere:") + agent.id, app.horloge().maintenant()))
             continue;

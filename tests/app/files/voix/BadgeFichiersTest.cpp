@@ -116,6 +116,20 @@ TEST_F(Balayage, AFolderTotalIsMarkedAsTheFoldersAndThrottledPerAgent)
     EXPECT_TRUE(deDossier());
 }
 
+// An agent on a host works in a folder over there: the local folder it was opened from, with
+// changes of its own, gives it no badge, and a badge it had goes.
+TEST_F(Balayage, AnAgentOnAHostHasNoBadgeOfTheLocalFolder)
+{
+    wxtest::ecrireFichier(depot + "/src/a.cpp", dix.mid(3) + "n1\nn2\nn3\n");
+    etat->terminaux().modifier("term.1", [](SessionTerminal &s) {
+        s.hote = HoteSSH{.nom = QStringLiteral("banc"), .destination = QStringLiteral("banc"), .options = {}};
+    });
+    etat->fichiers().setSommes({{"term.1", SommeFichiers{2, 4}}});
+    balayer();
+    EXPECT_EQ(somme(), std::nullopt);
+    EXPECT_FALSE(deDossier());
+}
+
 TEST_F(Balayage, BeforeTheFirstCommitTheFolderTotalCountsStagedFiles)
 {
     QDir(depot + "/.git").removeRecursively();
