@@ -17,13 +17,14 @@
 // refuses, `erreur()` says why and the test skips.
 class DisquePlein {
 public:
-    explicit DisquePlein(const QString &taille = QStringLiteral("4m"))
+    // In a temporary folder of its own, or over `dossier` (created when missing).
+    explicit DisquePlein(const QString &taille = QStringLiteral("4m"), const QString &dossier = {})
     {
-        if (!m_dossier.isValid()) {
+        if (dossier.isEmpty() && !m_dossier.isValid()) {
             m_erreur = QStringLiteral("no temporary folder");
             return;
         }
-        m_racine = m_dossier.filePath(QStringLiteral("disque"));
+        m_racine = dossier.isEmpty() ? m_dossier.filePath(QStringLiteral("disque")) : dossier;
         QDir().mkpath(m_racine);
         const QByteArray options = "size=" + taille.toUtf8() + ",mode=0700";
         if (::mount("tmpfs", QFile::encodeName(m_racine).constData(), "tmpfs", MS_NOSUID | MS_NODEV,

@@ -1,5 +1,6 @@
 #include "aviary/MoteurDocuments.h"
 
+#include "kit/fichiers/FichierAtomique.h"
 #include "session/FileWatcher.h"
 
 #include <QFile>
@@ -73,7 +74,7 @@ bool MoteurDocuments::ecrire(const QUrl &url, const QString &texte)
         lignes.replace(u'\n', QStringLiteral("\r\n"));
     }
     QSaveFile f(cible);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!FichierAtomique::ouvrir(f, QIODevice::WriteOnly))
         return false;
     if (existait)
         f.setPermissions(mode);

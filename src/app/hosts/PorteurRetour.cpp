@@ -1,5 +1,6 @@
 #include "hosts/PorteurRetour.h"
 
+#include "kit/fichiers/FichierAtomique.h"
 #include "kit/transfer/BecqueeRetour.h"
 #include "shell/Traduction.h"
 
@@ -73,7 +74,8 @@ ResultatRetour rapatrierBloquant(const HoteSSH &hote, const QString &chemin, int
     if (octets->isEmpty())
         return ResultatsRetour::Rate{L(QStringLiteral("l'hôte a rendu un fichier vide"))};
     QSaveFile fichier(destination);
-    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(*octets) != octets->size() || !fichier.commit())
+    if (!FichierAtomique::ouvrir(fichier, QIODevice::WriteOnly) || fichier.write(*octets) != octets->size() ||
+        !fichier.commit())
         return ResultatsRetour::Rate{L(QStringLiteral("impossible d'écrire dans le cache local"))};
     return ResultatsRetour::Pose{QUrl::fromLocalFile(destination)};
 }

@@ -1,5 +1,7 @@
 #include "memory/FichierTexte.h"
 
+#include "kit/fichiers/FichierAtomique.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -26,7 +28,7 @@ std::optional<QString> lireUtf8(const QString &chemin)
 bool ecrireAtomique(const QString &chemin, const QString &texte)
 {
     QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly))
+    if (!FichierAtomique::ouvrir(fichier, QIODevice::WriteOnly))
         return false;
     const QByteArray octets = texte.toUtf8();
     if (fichier.write(octets) != octets.size()) {

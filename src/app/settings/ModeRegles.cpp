@@ -1,5 +1,6 @@
 #include "settings/ModeRegles.h"
 
+#include "kit/fichiers/FichierAtomique.h"
 #include "platform/UserDefaults.h"
 #include "shell/Traduction.h"
 
@@ -105,7 +106,7 @@ std::optional<QString> appliquerAgents(const QString &idCli, const QString &doss
     // Replaced as a whole, so an agent reading it meanwhile sees the old or the new text.
     QSaveFile sortie(chemin);
     const QByteArray octets = nouveau.toUtf8();
-    if (sortie.open(QIODevice::WriteOnly) && sortie.write(octets) == octets.size())
+    if (FichierAtomique::ouvrir(sortie, QIODevice::WriteOnly) && sortie.write(octets) == octets.size())
         sortie.commit();
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // A finished card leaving the canvas: as text on the clipboard, as a picture, to Slack.
 #include "workshop/AtelierStore.h"
 
+#include "kit/fichiers/FichierAtomique.h"
 #include "workshop/ModeleCarteGeneree.h"
 
 #include "canvas/TaillesCartes.h"
@@ -165,7 +166,7 @@ void AtelierStore::ecrireImage(const QUuid &id, const QImage &image)
         erreur = L(QStringLiteral("le dossier Téléchargements n'existe pas"));
     } else {
         QSaveFile f(chemin);
-        if (!f.open(QIODevice::WriteOnly) || f.write(png) != png.size() || !f.commit())
+        if (!FichierAtomique::ouvrir(f, QIODevice::WriteOnly) || f.write(png) != png.size() || !f.commit())
             erreur = f.errorString();
     }
     if (!erreur.isEmpty()) {
