@@ -9,6 +9,7 @@
 #include "settings/RangementFenetres.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "state/EcrituresEnAttente.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
@@ -71,26 +72,63 @@ bool attenteRefusee(AppState &app, const FenetreDoc &d)
     return true;
 }
 
+QString nomAttente(const QString &docId)
+{
+    return QStringLiteral("document:") + docId;
+}
+
+// A text the disk refused, tried again while its window waits with it: quietly, and not over
+// a newer disk text, which the user settles first.
+bool reessayer(AppState &app, const QString &docId)
+{
+    const auto i = indexDoc(app, docId);
+    const bool aEcrire =
+        i && app.fenetres().docs().at(*i).modifie && !app.fenetres().docs().at(*i).lectureSeule;
+    if (!aEcrire) {
+        app.ecrituresEnAttente().oublier(nomAttente(docId));
+        return false;
+    }
+    FenetreDoc d = app.fenetres().docs().at(*i);
+    if (d.rechargeEnAttente || !MoteurDocuments::ecrire(d.url, d.texte))
+        return false;
+    d.modifie = false;
+    remplacer(app, *i, d);
+    return true;
+}
+
 bool ecrire(AppState &app, const FenetreDoc &d)
 {
-    if (MoteurDocuments::ecrire(d.url, d.texte))
+    if (MoteurDocuments::ecrire(d.url, d.texte)) {
+        app.ecrituresEnAttente().reussie(nomAttente(d.docId));
         return true;
-    app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Écriture refusée : %@"), d.url.fileName()));
+    }
+    app.ecrituresEnAttente().echouee(
+        nomAttente(d.docId), Lf(QStringLiteral("Écriture refusée : %@"), d.url.fileName()),
+        [&app, docId = d.docId] { return reessayer(app, docId); },
+        Lf(QStringLiteral("Document enregistré : %@"), d.url.fileName()));
     return false;
 }
 
 // A new text from dictation or tasks: the document becomes modified, titled again and saved.
-void changerEtEnregistrer(AppState &app, const QString &docId, const QString &texte)
+// Whether it was written.
+bool changerEtEnregistrer(AppState &app, const QString &docId, const QString &texte)
 {
     const auto i = indexDoc(app, docId);
     if (!i)
-        return;
+        return false;
     FenetreDoc d = app.fenetres().docs().at(*i);
     d.texte = texte;
     d.modifie = true;
     d.titre = DocumentMD::titre(d.texte, urlDe(d));
     remplacer(app, *i, d);
-    enregistrerDocument(app, docId);
+    return enregistrerDocument(app, docId);
+}
+
+QString nonEnregistre()
+{
+    return L(QStringLiteral(
+        "Le document n'a pas pu être enregistré : le texte reste sur sa carte et sera écrit dès que "
+        "possible."));
 }
 
 // The document dictation goes to: the one commands act on, else a new draft. Nothing when the
@@ -220,6 +258,7 @@ bool fermerDocument(AppState &app, const QString &docId)
     if (d.modifie && !d.url.isEmpty() && !d.lectureSeule && (attenteRefusee(app, d) || !ecrire(app, d)))
         return false;
     app.documents().oublier(docId);
+    app.ecrituresEnAttente().oublier(nomAttente(docId));
     FenetresStore &fenetres = app.fenetres();
     QList<FenetreDoc> docs = fenetres.docs();
     docs.removeAt(*i);
@@ -343,7 +382,10 @@ void ecrireDansDocument(AppState &app, const QString &texte)
     const auto d = cibleDictee(app, QStringLiteral("doc-dictee"));
     if (!d)
         return;
-    changerEtEnregistrer(app, d->docId, DocumentMD::ajouter(texte, d->texte));
+    if (!changerEtEnregistrer(app, d->docId, DocumentMD::ajouter(texte, d->texte))) {
+        app.say(nonEnregistre());
+        return;
+    }
     app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Document · %@"), texte.left(70)));
     app.say(L(QStringLiteral("C'est noté.")));
 }
@@ -362,7 +404,10 @@ void ajouterTachesDocument(AppState &app, const QStringList &taches)
     const auto d = cibleDictee(app, QStringLiteral("doc-taches"));
     if (!d)
         return;
-    changerEtEnregistrer(app, d->docId, DocumentMD::ajouter(lignes.join(u'\n'), d->texte));
+    if (!changerEtEnregistrer(app, d->docId, DocumentMD::ajouter(lignes.join(u'\n'), d->texte))) {
+        app.say(nonEnregistre());
+        return;
+    }
     const qint64 n = lignes.size();
     app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Document · %lld tâche(s) ajoutée(s)"), n));
     app.say(n == 1 ? L(QStringLiteral("Une tâche ajoutée.")) : Lf(QStringLiteral("%lld tâches ajoutées."), n));
