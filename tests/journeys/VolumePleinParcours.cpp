@@ -17,16 +17,26 @@
 // restart.
 namespace {
 
+// The three small disks, made before the cockpit starts and unmounted once it has stopped.
+struct DisquesVolumePlein {
+    std::unique_ptr<DisquePlein> reglages, documents, adresses;
+};
+DisquesVolumePlein s_disquesVolumePlein;
+
 class VolumePlein : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             k.enregistrerLaVoix();
-            reglages = std::make_unique<DisquePlein>(QStringLiteral("4m"),
-                                                     k.maison + QStringLiteral("/.config/Wexmoor"));
-            documents =
-                std::make_unique<DisquePlein>(QStringLiteral("4m"), k.maison + QStringLiteral("/Documents"));
+            const auto disque = [&k](const char *dossier) {
+                return std::make_unique<DisquePlein>(QStringLiteral("4m"),
+                                                     k.maison + QLatin1StringView(dossier));
+            };
+            s_disquesVolumePlein.reglages = disque("/.config/Wexmoor");
+            s_disquesVolumePlein.documents = disque("/Documents");
+            // Where the door writes the address harlunectl and the agents read.
+            s_disquesVolumePlein.adresses = disque("/.local/share/Harlune");
             // Windows open where there is room and stay there.
             wxtest::ecrireFichier(
                 k.maison + QStringLiteral("/.config/Wexmoor/Wexmoor.json"),
@@ -38,15 +48,18 @@ protected:
         // The cockpit lets go of the small disks before they go.
         if (pret())
             c().arreter();
-        reglages.reset();
-        documents.reset();
+        s_disquesVolumePlein = {};
         Parcours::TearDownTestSuite();
     }
     void SetUp() override
     {
         Parcours::SetUp();
-        if (!reglages->erreur().isEmpty() || !documents->erreur().isEmpty())
-            GTEST_SKIP() << reglages->erreur().toStdString() << documents->erreur().toStdString();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        const DisquesVolumePlein &d = s_disquesVolumePlein;
+        for (const DisquePlein *disque : {d.reglages.get(), d.documents.get(), d.adresses.get()})
+            if (!disque || !disque->erreur().isEmpty())
+                GTEST_SKIP() << (disque ? disque->erreur().toStdString() : "no small disk");
     }
 
     static QString fichierReglages() { return c().maison + QStringLiteral("/.config/Wexmoor/Wexmoor.json"); }
@@ -63,7 +76,9 @@ protected:
         return l;
     }
 
-    static inline std::unique_ptr<DisquePlein> reglages, documents;
+    static DisquePlein &reglages() { return *s_disquesVolumePlein.reglages; }
+    static DisquePlein &documents() { return *s_disquesVolumePlein.documents; }
+    static DisquePlein &adresses() { return *s_disquesVolumePlein.adresses; }
 };
 
 TEST_F(VolumePlein, WritesTheDiskRefusesAreSaidAndMadeOnceThereIsRoom)
@@ -79,8 +94,8 @@ TEST_F(VolumePlein, WritesTheDiskRefusesAreSaidAndMadeOnceThereIsRoom)
     const QByteArray reglagesAvant = wxtest::lireFichier(fichierReglages());
 
     etape(QStringLiteral("both disks full, « note dans le document : acheter du pain »"));
-    reglages->remplir();
-    documents->remplir();
+    reglages().remplir();
+    documents().remplir();
     commander(QStringLiteral("note dans le document : acheter du pain"));
     const QString refus = QStringLiteral("✕ Écriture refusée : Notes.md");
     EXPECT_TRUE(attendreQue([&] { return lignes(refus) == 1; }, refus))
@@ -110,8 +125,8 @@ TEST_F(VolumePlein, WritesTheDiskRefusesAreSaidAndMadeOnceThereIsRoom)
     EXPECT_EQ(wxtest::lireFichier(fichierReglages()), reglagesAvant) << "the settings file is left whole";
 
     etape(QStringLiteral("room again: the line and the names are written, and the history says so"));
-    reglages->liberer();
-    documents->liberer();
+    reglages().liberer();
+    documents().liberer();
     const QString docEcrit = QStringLiteral("✓ Document enregistré : Notes.md");
     const QString reglagesEcrits = QStringLiteral("✓ Réglages enregistrés.");
     EXPECT_TRUE(attendreQue([&] { return lignes(docEcrit) == 1 && lignes(reglagesEcrits) == 1; },
@@ -126,6 +141,35 @@ TEST_F(VolumePlein, WritesTheDiskRefusesAreSaidAndMadeOnceThereIsRoom)
     ASSERT_TRUE(c().arreter());
     c().demarrer();
     EXPECT_EQ(noms(), (QStringList{QStringLiteral("Zoe"), QStringLiteral("Wash")}));
+}
+
+TEST_F(VolumePlein, ADoorStartedOnAFullDiskSaysSoAndOpensOnceThereIsRoom)
+{
+    etape(QStringLiteral("the cockpit started again with no room for the door's address"));
+    ASSERT_TRUE(c().arreter());
+    const QString endpoint = c().maison + QStringLiteral("/.local/share/Harlune/porte-commande.json");
+    QFile::remove(endpoint);
+    adresses().remplir();
+    c().cockpit.setProcessEnvironment(c().env);
+    c().cockpit.setWorkingDirectory(c().maison);
+    c().cockpit.setStandardErrorFile(c().erreurs(), QIODevice::Append);
+    c().cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
+    ASSERT_TRUE(c().cockpit.waitForStarted());
+    const QString refus = QStringLiteral("✕ La porte de commande écoute, mais son adresse n'a pas pu être "
+                                         "écrite sur le disque : harlunectl et les "
+                                         "agents ne la trouvent pas. Nouvel essai dès que possible.");
+    EXPECT_TRUE(attendreQue([&] { return lignes(refus) == 1; }, refus))
+        << c().historique().join(u'\n').toStdString();
+    photo(QStringLiteral("VolumePlein-porte-refusee"));
+    EXPECT_FALSE(QFile::exists(endpoint));
+
+    etape(QStringLiteral("room again: the door's address is written and harlunectl reaches it"));
+    adresses().liberer();
+    const QString ouverte = QStringLiteral("✓ La porte de commande est ouverte : son adresse est écrite.");
+    EXPECT_TRUE(attendreQue([&] { return lignes(ouverte) == 1 && QFile::exists(endpoint); }, ouverte))
+        << c().historique().join(u'\n').toStdString();
+    EXPECT_EQ(c().appel({QStringLiteral("etat")}).code, 0);
+    EXPECT_EQ(lignes(refus), 1);
 }
 
 } // namespace
