@@ -3,9 +3,10 @@
 #include "kit/fichiers/FichierPrive.h"
 #include "kit/fichiers/MiseDeCote.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QEvent>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
 #include <QJsonDocument>
@@ -13,9 +14,13 @@
 #include <QJsonValue>
 
 #include <expected>
+#include <functional>
 #include <mutex>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace UserDefaults {
 
@@ -53,16 +58,71 @@ bool ecrire(QIODevice &device, const QSettings::SettingsMap &map)
     QJsonObject racine;
     for (auto it = map.begin(); it != map.end(); ++it)
         racine.insert(it.key(), QJsonValue::fromVariant(it.value()));
-    return device.write(QJsonDocument(racine).toJson(QJsonDocument::Indented)) >= 0;
+    const QByteArray octets = QJsonDocument(racine).toJson(QJsonDocument::Indented);
+    // Qt hands a buffered QSaveFile, whose commit renames its temporary file even when emptying
+    // the buffer failed: a full disk would leave the settings empty. Written straight to the
+    // temporary file, a refused byte returns false and Qt keeps the file as it was.
+    const auto *fichier = qobject_cast<QFileDevice *>(&device);
+    if (fichier && fichier->handle() >= 0)
+        return FichierPrive::toutEcrire(fichier->handle(), octets);
+    return device.write(octets) == octets.size();
 }
 
-// Qt's writer creates the settings' lock file, and a settings file where there was none,
-// with the process's umask; both are made owner-only by writing under a private one. The
-// umask is the process's: written on the GUI thread, where the cockpit also starts its
-// children, so no child is started meanwhile.
+// What this process holds for a settings file that a write could not reach (a full disk, a
+// read-only folder): every key of the file as the last handle saw it. Each handle opened
+// meanwhile starts from it, so what was acknowledged is read back, and written with the next
+// write that succeeds.
+struct Attentes {
+    std::mutex mutex;
+    QHash<QString, QSettings::SettingsMap> parFichier;
+    std::function<void(const QString &, bool)> quandChange;
+};
+
+Attentes &attentes()
+{
+    static Attentes a;
+    return a;
+}
+
+void signaler(const QString &fichier, bool enAttente)
+{
+    std::function<void(const QString &, bool)> quand;
+    {
+        std::lock_guard verrou(attentes().mutex);
+        quand = attentes().quandChange;
+    }
+    if (quand)
+        quand(fichier, enAttente);
+}
+
+// A settings file where there is none: "{}", owner-only, put in place whole. Qt's writer
+// keeps the permissions of the file it replaces, and gives one it creates to everyone to read.
+void assurerFichier(const QString &chemin)
+{
+    const QByteArray nom = QFile::encodeName(chemin);
+    if (::access(nom.constData(), F_OK) == 0)
+        return;
+    QByteArray modele = nom + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(modele.data());
+    if (fd < 0)
+        return;
+    const bool ecrit = FichierPrive::toutEcrire(fd, QByteArrayLiteral("{}\n")) && ::fsync(fd) == 0;
+    const bool ferme = ::close(fd) == 0;
+    // Never over a file another handle or process has just made.
+    if (!ecrit || !ferme ||
+        ::renameat2(AT_FDCWD, modele.constData(), AT_FDCWD, nom.constData(), RENAME_NOREPLACE) != 0)
+        ::unlink(modele.constData());
+}
+
+// Qt's writer creates the settings' lock file with the process's umask; it is made owner-only
+// by writing under a private one. The umask is the process's: written on the GUI thread, where
+// the cockpit also starts its children, so no child is started meanwhile.
 class ReglagesPrives final : public QSettings {
 public:
-    using QSettings::QSettings;
+    template <class... A> explicit ReglagesPrives(A &&...a) : QSettings(std::forward<A>(a)...)
+    {
+        reprendre();
+    }
     ~ReglagesPrives() override { ecrire(); }
 
 protected:
@@ -75,11 +135,55 @@ protected:
     }
 
 private:
+    // The keys of this file alone, without the fallbacks Qt reads beside it.
+    QSettings::SettingsMap vue()
+    {
+        setFallbacksEnabled(false);
+        QSettings::SettingsMap map;
+        for (const QString &cle : allKeys())
+            map.insert(cle, value(cle));
+        setFallbacksEnabled(true);
+        return map;
+    }
+
+    void reprendre()
+    {
+        QSettings::SettingsMap enAttente;
+        {
+            std::lock_guard verrou(attentes().mutex);
+            const auto it = attentes().parFichier.constFind(fileName());
+            if (it == attentes().parFichier.cend())
+                return;
+            enAttente = *it;
+        }
+        const QSettings::SettingsMap ici = vue();
+        for (auto it = ici.cbegin(); it != ici.cend(); ++it)
+            if (!enAttente.contains(it.key()))
+                remove(it.key());
+        for (auto it = enAttente.cbegin(); it != enAttente.cend(); ++it)
+            if (ici.value(it.key()) != it.value())
+                setValue(it.key(), it.value());
+    }
+
     void ecrire()
     {
+        assurerFichier(fileName());
         const mode_t avant = ::umask(S_IRWXG | S_IRWXO);
         sync();
         ::umask(avant);
+        const bool ecrit = status() == QSettings::NoError;
+        bool change = false;
+        {
+            std::lock_guard verrou(attentes().mutex);
+            if (ecrit) {
+                change = attentes().parFichier.remove(fileName()) > 0;
+            } else {
+                change = !attentes().parFichier.contains(fileName());
+                attentes().parFichier.insert(fileName(), vue());
+            }
+        }
+        if (change)
+            signaler(fileName(), !ecrit);
     }
 };
 
@@ -180,8 +284,8 @@ std::unique_ptr<QSettings> ouvrir()
                                                 QStringLiteral("Wexmoor"));
     };
     auto reglages = nouveau();
-    // The settings hold names, folders and phrases the user chose. Qt's writer keeps the
-    // permissions of the file it replaces, so an owner-only file stays one.
+    // The settings hold names, folders and phrases the user chose: an existing file is made
+    // owner-only, and a missing one is created so at the first write.
     static std::once_flag prive;
     bool relire = false;
     std::call_once(prive, [&reglages, &relire] {
@@ -191,7 +295,7 @@ std::unique_ptr<QSettings> ouvrir()
             avertissement() = std::move(a);
             relire = true;
         }
-        FichierPrive::preparer(chemin);
+        FichierPrive::resserrer(chemin);
     });
     // The first handle read the unreadable file; the next one sees the empty one in its place.
     if (relire) {
@@ -243,7 +347,38 @@ QVariant valeur(const QString &cle)
             valeurs.insert(it.key(), it.value());
         lue = maintenant;
     }
+    {
+        std::lock_guard verrou(attentes().mutex);
+        if (const auto it = attentes().parFichier.constFind(QFile::decodeName(chemin));
+            it != attentes().parFichier.cend())
+            return it->value(cle);
+    }
     return valeurs.value(cle);
+}
+
+bool enAttente(const QString &fichier)
+{
+    const QString chemin = fichier.isEmpty() ? ouvrir()->fileName() : fichier;
+    std::lock_guard verrou(attentes().mutex);
+    return attentes().parFichier.contains(chemin);
+}
+
+bool reessayer(const QString &fichier)
+{
+    if (!enAttente(fichier))
+        return true;
+    // The handle starts from what is held and writes it as it goes.
+    if (fichier.isEmpty())
+        ouvrir();
+    else
+        ouvrirFichier(fichier);
+    return !enAttente(fichier);
+}
+
+void surAttente(std::function<void(const QString &fichier, bool enAttente)> quand)
+{
+    std::lock_guard verrou(attentes().mutex);
+    attentes().quandChange = std::move(quand);
 }
 
 } // namespace UserDefaults

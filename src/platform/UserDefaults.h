@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QSettings>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,16 @@ struct Illisible {
     QString phrase() const;
     bool operator==(const Illisible &) const = default;
 };
+
+// A write that could not reach the file (a full disk) leaves what it held in this process:
+// every handle opened on that file reads it, and the next write that succeeds writes it.
+// Whether the settings file (`fichier`, the user's when empty) is waiting so.
+bool enAttente(const QString &fichier = {});
+// Writes what is waiting, if anything; true when nothing waits any more.
+bool reessayer(const QString &fichier = {});
+// Called when a file starts waiting (true) and once it is written (false), on the thread of
+// the write; one receiver, none by default.
+void surAttente(std::function<void(const QString &fichier, bool enAttente)> quand);
 
 // What the first opening found and did, for the history; empty when the file read.
 QString avertissementChargement();

@@ -1,8 +1,11 @@
 #include "platform/UserDefaults.h"
+#include "support/DisquePlein.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -163,4 +166,70 @@ TEST(UserDefaults, WritesCreateOwnerOnlyFilesWhateverTheUmask)
     // The process's own umask is given back.
     const mode_t apres = ::umask(avant);
     EXPECT_EQ(apres, avant);
+}
+
+// A settings change made while the disk is full is kept by the process: each handle reads it
+// back, the file is left as it was (never emptied, never created empty), the change is said to
+// be waiting once, and it is written with the next write once there is room again.
+TEST(UserDefaults, AChangeOnAFullDiskWaitsAndIsWrittenWhenThereIsRoom)
+{
+    struct Cas {
+        const char *nom;
+        // The file before the disk fills; none when empty.
+        QByteArray avant;
+    };
+    const QList<Cas> cas{{"no settings file yet", {}},
+                         {"a settings file already there", "{\"langue\": \"fr\"}"}};
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        DisquePlein disque;
+        if (!disque.erreur().isEmpty())
+            GTEST_SKIP() << disque.erreur().toStdString();
+        const QString chemin = disque.chemin(QStringLiteral("Wexmoor.json"));
+        if (!c.avant.isEmpty()) {
+            QFile f(chemin);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.avant);
+        }
+        QList<QPair<QString, bool>> annonces;
+        UserDefaults::surAttente([&](const QString &fichier, bool attend) {
+            annonces.append({fichier, attend});
+        });
+        const auto surDisque = [&] {
+            QFile f(chemin);
+            return f.open(QIODevice::ReadOnly) ? std::optional(f.readAll()) : std::nullopt;
+        };
+
+        disque.remplir();
+        UserDefaults::ouvrirFichier(chemin)->setValue(QStringLiteral("noms"), QStringList{"Zoe", "Wash"});
+        EXPECT_TRUE(UserDefaults::enAttente(chemin));
+        if (c.avant.isEmpty()) {
+            EXPECT_FALSE(surDisque().has_value()) << surDisque()->toStdString();
+        } else {
+            EXPECT_EQ(surDisque(), c.avant);
+        }
+        // A second change while full: both are read back, and the first is said only once.
+        UserDefaults::ouvrirFichier(chemin)->setValue(QStringLiteral("ambiance"), QStringLiteral("nuit"));
+        EXPECT_EQ(UserDefaults::ouvrirFichier(chemin)->value(QStringLiteral("noms")).toStringList(),
+                  (QStringList{"Zoe", "Wash"}));
+        EXPECT_EQ(annonces, (QList<QPair<QString, bool>>{{chemin, true}}));
+        EXPECT_FALSE(UserDefaults::reessayer(chemin));
+
+        disque.liberer();
+        EXPECT_TRUE(UserDefaults::reessayer(chemin));
+        EXPECT_FALSE(UserDefaults::enAttente(chemin));
+        EXPECT_EQ(annonces, (QList<QPair<QString, bool>>{{chemin, true}, {chemin, false}}));
+        const QJsonObject ecrit = QJsonDocument::fromJson(surDisque().value_or(QByteArray())).object();
+        EXPECT_EQ(ecrit.value(QStringLiteral("noms")).toVariant().toStringList(),
+                  (QStringList{"Zoe", "Wash"}));
+        EXPECT_EQ(ecrit.value(QStringLiteral("ambiance")).toString(), QStringLiteral("nuit"));
+        EXPECT_EQ(ecrit.contains(QStringLiteral("langue")), !c.avant.isEmpty());
+        // A file it made is owner-only.
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(chemin).constData(), &st), 0);
+        if (c.avant.isEmpty()) {
+            EXPECT_EQ(st.st_mode & 0777, mode_t(0600));
+        }
+        UserDefaults::surAttente(nullptr);
+    }
 }

@@ -10,6 +10,7 @@
 #include "shell/RefusEcriture.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "state/EcrituresEnAttente.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
@@ -72,15 +73,49 @@ bool attenteRefusee(AppState &app, const FenetreDoc &d)
     return true;
 }
 
-// A link or another account's file in the document's place is shown, not only written down.
+QString nomAttente(const QString &docId)
+{
+    return QStringLiteral("document:") + docId;
+}
+
+// A text the disk refused, tried again while its window waits with it: quietly, and not over
+// a newer disk text, which the user settles first.
+bool reessayer(AppState &app, const QString &docId)
+{
+    const auto i = indexDoc(app, docId);
+    const bool aEcrire =
+        i && app.fenetres().docs().at(*i).modifie && !app.fenetres().docs().at(*i).lectureSeule;
+    if (!aEcrire) {
+        app.ecrituresEnAttente().oublier(nomAttente(docId));
+        return false;
+    }
+    FenetreDoc d = app.fenetres().docs().at(*i);
+    if (d.rechargeEnAttente || !MoteurDocuments::ecrire(d.url, d.texte))
+        return false;
+    d.modifie = false;
+    remplacer(app, *i, d);
+    return true;
+}
+
+// A link or another account's file in the document's place is shown and never tried again; a
+// write the disk refused is said once and tried again until it lands.
 std::expected<void, EcritureSansLien::Refus> ecrire(AppState &app, const FenetreDoc &d)
 {
     const auto ecrit = MoteurDocuments::ecrire(d.url, d.texte);
-    if (ecrit)
+    if (ecrit) {
+        app.ecrituresEnAttente().reussie(nomAttente(d.docId));
         return ecrit;
-    app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Écriture refusée : %@"), d.url.fileName()));
-    if (RefusEcriture::garde(ecrit.error()))
+    }
+    if (RefusEcriture::garde(ecrit.error())) {
+        app.ecrituresEnAttente().oublier(nomAttente(d.docId));
+        app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Écriture refusée : %@"), d.url.fileName()));
         app.showToast(RefusEcriture::phrase(ecrit.error(), d.url.fileName()));
+        return ecrit;
+    }
+    app.ecrituresEnAttente().echouee(
+        nomAttente(d.docId), Lf(QStringLiteral("Écriture refusée : %@"), d.url.fileName()),
+        [&app, docId = d.docId] { return reessayer(app, docId); },
+        Lf(QStringLiteral("Document enregistré : %@"), d.url.fileName()));
     return ecrit;
 }
 
@@ -117,14 +152,24 @@ changerEtEnregistrer(AppState &app, const QString &docId, const QString &texte)
     return enregistrer(app, docId);
 }
 
-// What is said once dictation or tasks are in the window: the confirmation, or why the file
-// kept none of it.
-QString confirmation(const std::expected<void, std::optional<EcritureSansLien::Refus>> &enregistre,
-                     const FenetreDoc &d, const QString &dit)
+QString nonEnregistre()
 {
-    if (!enregistre && enregistre.error() && RefusEcriture::garde(*enregistre.error()))
+    return L(QStringLiteral(
+        "Le document n'a pas pu être enregistré : le texte reste sur sa carte et sera écrit dès que "
+        "possible."));
+}
+
+// Why dictation or tasks did not reach the file, said instead of their confirmation: the file
+// refused them, or the disk will take them later. Nothing when they were written, or when the
+// window itself holds them.
+std::optional<QString> pasEcrit(const std::expected<void, std::optional<EcritureSansLien::Refus>> &enregistre,
+                                const FenetreDoc &d)
+{
+    if (enregistre || !enregistre.error())
+        return std::nullopt;
+    if (RefusEcriture::garde(*enregistre.error()))
         return RefusEcriture::phrase(*enregistre.error(), d.url.fileName());
-    return dit;
+    return nonEnregistre();
 }
 
 // A new named document's file, made in the dictation folder (and the folder with it). True when
@@ -267,6 +312,7 @@ bool fermerDocument(AppState &app, const QString &docId)
     if (d.modifie && !d.url.isEmpty() && !d.lectureSeule && (attenteRefusee(app, d) || !ecrire(app, d)))
         return false;
     app.documents().oublier(docId);
+    app.ecrituresEnAttente().oublier(nomAttente(docId));
     FenetresStore &fenetres = app.fenetres();
     QList<FenetreDoc> docs = fenetres.docs();
     docs.removeAt(*i);
@@ -392,8 +438,12 @@ void ecrireDansDocument(AppState &app, const QString &texte)
     if (!d)
         return;
     const auto enregistre = changerEtEnregistrer(app, d->docId, DocumentMD::ajouter(texte, d->texte));
+    if (const auto raison = pasEcrit(enregistre, *d)) {
+        app.say(*raison);
+        return;
+    }
     app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Document · %@"), texte.left(70)));
-    app.say(confirmation(enregistre, *d, L(QStringLiteral("C'est noté."))));
+    app.say(L(QStringLiteral("C'est noté.")));
 }
 
 void ajouterTachesDocument(AppState &app, const QStringList &taches)
@@ -412,11 +462,13 @@ void ajouterTachesDocument(AppState &app, const QStringList &taches)
         return;
     const auto enregistre =
         changerEtEnregistrer(app, d->docId, DocumentMD::ajouter(lignes.join(u'\n'), d->texte));
+    if (const auto raison = pasEcrit(enregistre, *d)) {
+        app.say(*raison);
+        return;
+    }
     const qint64 n = lignes.size();
     app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Document · %lld tâche(s) ajoutée(s)"), n));
-    app.say(confirmation(enregistre, *d,
-                         n == 1 ? L(QStringLiteral("Une tâche ajoutée."))
-                                : Lf(QStringLiteral("%lld tâches ajoutées."), n)));
+    app.say(n == 1 ? L(QStringLiteral("Une tâche ajoutée.")) : Lf(QStringLiteral("%lld tâches ajoutées."), n));
 }
 
 void lireDocumentAVoixHaute(AppState &app)

@@ -1,5 +1,7 @@
 #include "campaigns/BenchVecuStore.h"
 
+#include "kit/fichiers/FichierAtomique.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -51,7 +53,8 @@ void BenchVecuStore::ecrire(const QString &fichier, const BenchVecuEntry &entree
     const QByteArray octets = BenchVecu::texteFichier(BenchVecu::merge(BenchVecu::load(lire(fichier)), entree, cap));
     // The folder is the user's workspace: without it, nothing is written.
     QSaveFile f(fichier);
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!FichierAtomique::ouvrir(f, QIODevice::WriteOnly) ||
+        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return;
     if (f.write(octets) != octets.size())
         return;

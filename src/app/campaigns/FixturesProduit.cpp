@@ -7,6 +7,7 @@
 #include "files/FenetreFichiers.h"
 #include "files/FichiersStore.h"
 #include "kit/agents/AgentCLI.h"
+#include "kit/fichiers/FichierAtomique.h"
 #include "kit/ssh/CommandeSSH.h"
 #include "memory/MemoireCrew.h"
 #include "memory/SkillsStore.h"
@@ -87,7 +88,7 @@ QString nouvelId() { return QUuid::createUuid().toString(QUuid::WithoutBraces).t
 bool ecrireAtomiquement(const QString &chemin, const QByteArray &octets)
 {
     QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!FichierAtomique::ouvrir(f, QIODevice::WriteOnly))
         return false;
     f.write(octets);
     return f.commit();

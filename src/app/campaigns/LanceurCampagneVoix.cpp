@@ -6,6 +6,7 @@
 #include "campaigns/RapportCampagneVoix.h"
 #include "campaigns/ReglageCampagneVoix.h"
 #include "campaigns/SeanceCampagneVoix.h"
+#include "kit/fichiers/FichierAtomique.h"
 #include "kit/voice/RealtimeProvider.h"
 #include "kit/voice/TonVoix.h"
 #include "kit/websocket/TransportWebSocketRealtime.h"
@@ -49,7 +50,7 @@ namespace {
 void ecrire(const QString &chemin, const QString &texte)
 {
     QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!FichierAtomique::ouvrir(f, QIODevice::WriteOnly))
         return;
     f.write(texte.toUtf8());
     f.commit();

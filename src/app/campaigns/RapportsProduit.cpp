@@ -1,5 +1,6 @@
 #include "campaigns/RapportsProduit.h"
 
+#include "kit/fichiers/FichierAtomique.h"
 #include "kit/texte/Pliage.h"
 #include "platform/StateDirectory.h"
 
@@ -43,7 +44,7 @@ namespace {
 void ecrire(const QString &chemin, const QString &texte)
 {
     QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly))
+    if (!FichierAtomique::ouvrir(fichier, QIODevice::WriteOnly))
         return;
     fichier.write(texte.toUtf8());
     fichier.commit();

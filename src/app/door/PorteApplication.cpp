@@ -4,17 +4,19 @@
 #include "canvas/Choregraphe.h"
 #include "headless/HooksStatut.h"
 #include "headless/StatutsExacts.h"
+#include "intents/Intents.h"
+#include "intents/MondeCockpit.h"
+#include "intents/VoixADE.h"
 #include "kit/agents/SaisieTerminal.h"
 #include "kit/texte/Graphemes.h"
-#include "intents/Intents.h"
-#include "intents/VoixADE.h"
-#include "intents/MondeCockpit.h"
 #include "memory/MemoireCrew.h"
 #include "orchestrator/Orchestrator.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "settings/NommagePorte.h"
+#include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "state/EcrituresEnAttente.h"
 #include "state/EntreeDemandes.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
@@ -40,6 +42,8 @@ PorteApplication::PorteApplication(AppState &etat, LimitesPorte limites)
         m_ouvertes.insert(s.sessionId);
     m_suivi = QObject::connect(&etat.terminaux(), &TerminauxStore::sessionsChanged,
                                [this] { suivreFermetures(); });
+    m_publication =
+        QObject::connect(&m_commutateur, &CommutateurPorte::porteChangee, [this] { suivrePublication(); });
     // Every local agent terminal opened from now on is wired to this door.
     etat.posteTerminaux().crochets.equiper = [this](const QString &idCli, const QString &session,
                                                     const QString &dossier, QStringList &args,
@@ -72,6 +76,8 @@ PorteApplication::~PorteApplication()
     m_etat.orchestrator().voix = nullptr;
     m_etat.orchestrator().porte = nullptr;
     QObject::disconnect(m_suivi);
+    QObject::disconnect(m_publication);
+    m_etat.ecrituresEnAttente().oublier(QStringLiteral("porte"));
     m_etat.entree().traiterDemande = nullptr;
     m_etat.entree().marquerCorrectionVecue = nullptr;
     PosteTerminaux::Crochets &crochets = m_etat.posteTerminaux().crochets;
@@ -229,6 +235,31 @@ std::optional<MondeVoix> PorteApplication::mondeVoix()
 QString PorteApplication::dossierDeSceneCourante()
 {
     return m_etat.geo().dossierDeSceneCourante().value_or(QString());
+}
+
+void PorteApplication::suivrePublication()
+{
+    EcrituresEnAttente &attentes = m_etat.ecrituresEnAttente();
+    const QString nom = QStringLiteral("porte");
+    PorteCommande *porte = m_commutateur.porte();
+    if (!porte || !porte->ecoute()) {
+        attentes.oublier(nom);
+        return;
+    }
+    if (porte->endpointPublie()) {
+        attentes.reussie(nom);
+        return;
+    }
+    attentes.echouee(
+        nom,
+        L(QStringLiteral("La porte de commande écoute, mais son adresse n'a pas pu être écrite sur le "
+                         "disque : harlunectl et les agents ne la trouvent pas. Nouvel essai dès que "
+                         "possible.")),
+        [this] {
+            PorteCommande *p = m_commutateur.porte();
+            return p && p->republier();
+        },
+        L(QStringLiteral("La porte de commande est ouverte : son adresse est écrite.")));
 }
 
 ReponsePorte PorteApplication::nommagePorte(const QStringList &noms)

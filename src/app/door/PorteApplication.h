@@ -36,6 +36,9 @@ public:
     // Called by the root view once shown, and at its tear-down.
     void demarrerPorte() { m_commutateur.demarrerPorte(); }
     void arreterPorte() { m_commutateur.arreterPorte(); }
+    // A door that listens but whose endpoint files the disk refused is said so, and published
+    // again until the disk takes them.
+    void suivrePublication();
 
     CommutateurPorte &commutateur() { return m_commutateur; }
     DispatcheurPorte &dispatcheur() { return m_dispatcheur; }
@@ -166,6 +169,7 @@ private:
     QSet<QString> m_ouvertes; // session ids open at the store's last change
     RegistreAttentes m_attentes;
     QMetaObject::Connection m_suivi;
+    QMetaObject::Connection m_publication;
     std::unique_ptr<VoixADE> m_voix;
     // While a request of the door is being submitted: what said it cannot run.
     bool m_ecouteRefus = false;

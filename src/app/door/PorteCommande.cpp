@@ -217,10 +217,19 @@ void PorteCommande::publierEndpoint()
     if (!ecrit) {
         qCWarning(lcPorte).noquote()
             << QStringLiteral("Porte de commande : endpoint non publié (%1).").arg(ecrit.error());
+        m_erreurPublication = ecrit.error();
         return;
     }
+    m_erreurPublication.clear();
     m_endpointPublie = true;
     emit endpointEcrit();
+}
+
+bool PorteCommande::republier()
+{
+    if (!m_endpointPublie)
+        publierEndpoint();
+    return m_endpointPublie;
 }
 
 QString PorteCommande::nouveauToken()

@@ -38,6 +38,10 @@ public:
     bool ecoute() const;
     quint16 port() const; // 0 when not listening
     bool endpointPublie() const { return m_endpointPublie; }
+    // Why the endpoint files could not be written, empty once they were.
+    QString erreurPublication() const { return m_erreurPublication; }
+    // Writes the endpoint files again when they could not be; whether they are written now.
+    bool republier();
     // Handed to the agents this door equips; never logged.
     const QString &token() const { return m_token; }
 
@@ -99,4 +103,5 @@ private:
     BouclePorte::Guichet m_compteurs;
     quint16 m_port = 0;
     bool m_endpointPublie = false;
+    QString m_erreurPublication;
 };

@@ -1,6 +1,7 @@
 #include "forge/ForgeChantier.h"
 
 #include "forge/Sha256Flux.h"
+#include "kit/fichiers/FichierAtomique.h"
 #include "kit/fichiers/FichierPrive.h"
 #include "kit/texte/Pliage.h"
 #include "shell/Traduction.h"
@@ -47,7 +48,8 @@ void append(const ForgeJournalEntry &entree, const QString &fichier)
         return;
     }
     QSaveFile neuf(fichier);
-    if (neuf.open(QIODevice::WriteOnly) && neuf.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    if (FichierAtomique::ouvrir(neuf, QIODevice::WriteOnly) &&
+        neuf.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         neuf.write(octets);
         neuf.commit();
     }
@@ -108,8 +110,9 @@ std::expected<QString, EchecEntrant> ForgeChantier::copierEntrant(const QString 
     if (!cible)
         return std::unexpected(EchecEntrant{ForgeErreur::cheminRejete(nom)});
     QSaveFile f(*cible);
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        f.write(data) != data.size() || !f.commit())
+    if (!FichierAtomique::ouvrir(f, QIODevice::WriteOnly) ||
+        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || f.write(data) != data.size() ||
+        !f.commit())
         return std::unexpected(EchecEntrant{Lf(QStringLiteral("Copie de « %@ » impossible : %@"), propre, f.errorString())});
     ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()), QStringLiteral("entrant"),
                           propre, std::nullopt, std::nullopt, std::nullopt, ForgeHash::hex(data)},

@@ -1,6 +1,7 @@
 #include "forge/ForgeOutils.h"
 
 #include "forge/ForgeTexte.h"
+#include "kit/fichiers/FichierAtomique.h"
 #include "kit/texte/Graphemes.h"
 
 #include <QDateTime>
@@ -96,7 +97,8 @@ Reponse ecrireFichier(const QJsonObject &args, const QString &racine)
     if (!QDir().mkpath(QFileInfo(*cible).absolutePath()))
         return {QStringLiteral("Écriture impossible : ") + QFileInfo(*cible).absolutePath(), true};
     QSaveFile f(*cible);
-    if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size() || !f.commit())
+    if (!FichierAtomique::ouvrir(f, QIODevice::WriteOnly) || f.write(contenu) != contenu.size() ||
+        !f.commit())
         return {QStringLiteral("Écriture impossible : ") + f.errorString(), true};
     return {QStringLiteral("Écrit ") + *chemin + QStringLiteral(" (") + QString::number(contenu.size()) +
                 QStringLiteral(" octets)"),

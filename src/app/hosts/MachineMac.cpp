@@ -2,6 +2,7 @@
 
 #include "brains/CLIRunner.h"
 #include "kit/companions/ComposeurAppairage.h"
+#include "kit/fichiers/FichierAtomique.h"
 #include "shell/Traduction.h"
 #include "terminals/EnvTerminal.h"
 
@@ -149,7 +150,8 @@ QCoro::Task<std::expected<PaireCle, QString>> cleHarlune(QString home, QString k
         }
         QSaveFile f(publique);
         const QByteArray ligne = r->stdoutData.trimmed() + ' ' + AuthorizedKeys::commentaire.toUtf8() + '\n';
-        if (!f.open(QIODevice::WriteOnly) || f.write(ligne) != ligne.size() || !f.commit())
+        if (!FichierAtomique::ouvrir(f, QIODevice::WriteOnly) || f.write(ligne) != ligne.size() ||
+            !f.commit())
             co_return std::unexpected(Lf(QStringLiteral("Impossible d'écrire %@."), publique));
     }
     const auto textePrive = lireUtf8(privee);
@@ -179,7 +181,7 @@ std::expected<bool, QString> autoriser(const QString &home, const QString &publi
         return false;
     QSaveFile f(chemin);
     const QByteArray octets = nouveau->toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() ||
+    if (!FichierAtomique::ouvrir(f, QIODevice::WriteOnly) || f.write(octets) != octets.size() ||
         !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !f.commit())
         return std::unexpected(Lf(QStringLiteral("Impossible d'écrire %@."), chemin));
     return true;

@@ -10,6 +10,7 @@
 #include "integrations/OAuthFlow.h"
 #include "integrations/Secrets.h"
 #include "integrations/ServiceCatalog.h"
+#include "kit/fichiers/FichierAtomique.h"
 #include "kit/texte/Pliage.h"
 #include "mcp/MCPConfigEditor.h"
 #include "mcp/MCPManager.h"
@@ -242,7 +243,7 @@ void ConnectionsModel::reveilleServeurMCP(const QString &service)
             continue;
         // Replaced atomically; the user's own permissions stay.
         QSaveFile sortie(chemin);
-        if (sortie.open(QIODevice::WriteOnly))
+        if (FichierAtomique::ouvrir(sortie, QIODevice::WriteOnly))
             sortie.write(edite->toUtf8()) == edite->toUtf8().size() ? (void)sortie.commit() : sortie.cancelWriting();
     }
     reloadMCPServers();

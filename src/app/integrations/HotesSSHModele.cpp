@@ -3,6 +3,7 @@
 #include "brains/CLIRunner.h"
 #include "integrations/HotesConnexions.h"
 #include "integrations/ServiceCatalog.h"
+#include "kit/fichiers/FichierAtomique.h"
 #include "kit/ssh/CommandeSSH.h"
 #include "kit/ssh/HotesSSH.h"
 #include "kit/texte/Pliage.h"
@@ -58,7 +59,7 @@ void HotesSSHModele::rechargerHotes()
 bool HotesSSHModele::remplacer(const QByteArray &octets)
 {
     QSaveFile f(fichierHotes());
-    return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size() && f.commit();
+    return FichierAtomique::ouvrir(f, QIODevice::WriteOnly) && f.write(octets) == octets.size() && f.commit();
 }
 
 QString HotesSSHModele::ajouterHote(const QString &nom, const QString &destination, const QString &port)

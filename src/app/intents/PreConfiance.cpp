@@ -1,6 +1,7 @@
 #include "intents/PreConfiance.h"
 
 #include "brains/CLIRunner.h"
+#include "kit/fichiers/FichierAtomique.h"
 #include "kit/ssh/CommandeSSH.h"
 #include "kit/ssh/PreConfianceDistante.h"
 #include "shell/Traduction.h"
@@ -55,7 +56,7 @@ bool ecrire(const QString &chemin, const QByteArray &octets)
     const QFile::Permissions mode =
         existait ? QFileInfo(chemin).permissions() : (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!FichierAtomique::ouvrir(f, QIODevice::WriteOnly))
         return false;
     f.setPermissions(mode);
     if (f.write(octets) != octets.size())

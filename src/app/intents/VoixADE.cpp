@@ -75,6 +75,12 @@
 
 namespace {
 
+// A document whose file has not taken its latest text.
+bool enAttenteDuDisque(const FenetreDoc &d)
+{
+    return d.modifie && !d.url.isEmpty();
+}
+
 using I = IntentADE;
 
 QString idFenetre(AgentKind kind)
@@ -882,8 +888,8 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
             t.cible = idFenetre(c->kind);
         t.texte = Lf(QStringLiteral("Consigne envoyée à %@"), crewName(c->kind));
     } else if (intent.si<I::EcrireDocument>()) {
-        // A file that refused the text still holds it unsaved: nothing was noted in it.
-        if (const auto d = OperationsDocuments::docFocus(app); d && !(d->modifie && !d->url.isEmpty())) {
+        // A file that still waits to be written has said so: nothing claims the line is kept.
+        if (const auto d = OperationsDocuments::docFocus(app); d && !enAttenteDuDisque(*d)) {
             t.cible = d->docId;
             t.texte = L(QStringLiteral("Noté dans le document"));
         }
@@ -895,7 +901,8 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
             t.texte = Lf(QStringLiteral("Document %@ créé"), d->titre);
         }
     } else if (const auto *c = intent.si<I::AjouterTaches>()) {
-        if (const auto d = OperationsDocuments::docFocus(app); d && !c->taches.isEmpty()) {
+        if (const auto d = OperationsDocuments::docFocus(app);
+            d && !c->taches.isEmpty() && !enAttenteDuDisque(*d)) {
             t.cible = d->docId;
             t.texte = Lf(QStringLiteral("%lld tâche(s) ajoutée(s)"), qint64(c->taches.size()));
         }

@@ -19,22 +19,6 @@ using namespace MemoireSql;
 
 namespace {
 
-constexpr auto schemaMemoire = "CREATE TABLE IF NOT EXISTS memoire ("
-                               "id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                               "source TEXT NOT NULL, "
-                               "source_id TEXT NOT NULL, "
-                               "artefact TEXT NOT NULL DEFAULT '', "
-                               "reformulations TEXT NOT NULL DEFAULT '', "
-                               "brut TEXT NOT NULL DEFAULT '', "
-                               "embedding BLOB, "
-                               "metadata TEXT NOT NULL DEFAULT '{}', "
-                               "resolved_at REAL, "
-                               "updated_at REAL NOT NULL, "
-                               "stale INTEGER NOT NULL DEFAULT 0, "
-                               "human_locked INTEGER NOT NULL DEFAULT 0, "
-                               "UNIQUE(source, source_id))";
-constexpr auto schemaFts = "CREATE VIRTUAL TABLE IF NOT EXISTS memoire_fts USING fts5("
-                           "artefact, reformulations, brut, tokenize='unicode61 remove_diacritics 2')";
 // The index's own vocabulary, on this connection only: nothing is added to the file. One row
 // per occurrence, so that whether a term is there is known at its first occurrence, where a
 // row per term would count every one of them first.
@@ -99,8 +83,11 @@ std::expected<void, MemoireError> Memoire::executer(const char *sql)
 std::expected<std::shared_ptr<Memoire>, MemoireError> Memoire::ouvrir(const QString &chemin)
 {
     std::shared_ptr<Memoire> m(new Memoire);
-    const bool memoire = chemin == u":memory:";
-    if (!memoire) {
+    m->m_chemin = chemin;
+    if (chemin == u":memory:") {
+        // Nothing to check: the database is born with the store.
+        m->m_verification = Verification{};
+    } else {
         // The crew's facts, lessons and notes: the engine gives its journal and shared-memory
         // files the database's own permissions, so the database is made owner-only first.
         FichierPrive::assurerDossier(QFileInfo(chemin).absolutePath());
@@ -108,34 +95,53 @@ std::expected<std::shared_ptr<Memoire>, MemoireError> Memoire::ouvrir(const QStr
         for (const char *suffixe : {"-wal", "-shm", "-journal"})
             FichierPrive::resserrer(chemin + QLatin1StringView(suffixe));
     }
+    if (auto r = m->connecter(); !r)
+        return std::unexpected(r.error());
+    return m;
+}
+
+std::expected<void, MemoireError> Memoire::connecter()
+{
+    const bool memoire = m_chemin == u":memory:";
     const int code =
-        sqlite3_open_v2(QFile::encodeName(chemin).constData(), &m->db,
+        sqlite3_open_v2(QFile::encodeName(m_chemin).constData(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK)
-        return std::unexpected(m->erreur(MemoireError::Cas::open));
-    sqlite3_busy_timeout(m->db, attenteVerrou);
-    sqlite3_extended_result_codes(m->db, 1);
+        return std::unexpected(erreur(MemoireError::Cas::open));
+    sqlite3_busy_timeout(db, attenteVerrou);
+    sqlite3_extended_result_codes(db, 1);
     if (!memoire) {
-        if (auto r = m->executer("PRAGMA journal_mode=WAL"); !r)
+        if (auto r = executer("PRAGMA journal_mode=WAL"); !r)
             return std::unexpected(r.error());
-        if (auto r = m->executer("PRAGMA synchronous=NORMAL"); !r)
+        if (auto r = executer("PRAGMA synchronous=NORMAL"); !r)
             return std::unexpected(r.error());
         // A search reads the whole table and much of the index: mapped, its pages are read
         // where they lie, not copied again into the connection's small cache at every search.
-        if (auto r = m->executer("PRAGMA mmap_size=1073741824"); !r)
+        if (auto r = executer("PRAGMA mmap_size=1073741824"); !r)
             return std::unexpected(r.error());
     }
     for (const char *sql : {schemaMemoire, schemaFts, vocabulaire})
-        if (auto r = m->executer(sql); !r)
+        if (auto r = executer(sql); !r)
             return std::unexpected(r.error());
-    return m;
+    return {};
+}
+
+void Memoire::fermer()
+{
+    // The index holds a tokenizer of the connection.
+    if (db)
+        sqlite3_update_hook(db, nullptr, nullptr);
+    m_index.reset();
+    m_fonctionFts = false;
+    if (!db)
+        return;
+    sqlite3_close_v2(db);
+    db = nullptr;
 }
 
 Memoire::~Memoire()
 {
-    // The index holds a tokenizer of the connection.
-    m_index.reset();
-    sqlite3_close_v2(db);
+    fermer();
 }
 
 QString Memoire::encodeMetadata(const QMap<QString, QString> &metadata)
@@ -202,6 +208,8 @@ Memoire::Resultat Memoire::upsert(const MemoireEntry &entree)
     if (entree.sourceId.startsWith(QStringLiteral("DEMO-")))
         return false;
     std::lock_guard garde(lock);
+    if (auto p = pret(true); !p)
+        return std::unexpected(p.error());
     return upsertVerrouille(entree);
 }
 
@@ -271,6 +279,8 @@ std::expected<void, MemoireError> Memoire::lockHuman(const QString &source, cons
                                                      const std::optional<QString> &brut)
 {
     std::lock_guard garde(lock);
+    if (auto p = pret(true); !p)
+        return std::unexpected(p.error());
     Transaction tx(*this);
     if (auto r = tx.commencer(); !r)
         return std::unexpected(r.error());
@@ -318,6 +328,8 @@ Memoire::Resultat Memoire::retenirVerrouille(const QString &source, const QStrin
                                              const QString &artefact)
 {
     std::lock_guard garde(lock);
+    if (auto p = pret(true); !p)
+        return std::unexpected(p.error());
     Transaction tx(*this);
     if (auto r = tx.commencer(); !r)
         return std::unexpected(r.error());
@@ -367,6 +379,8 @@ std::expected<void, MemoireError> Memoire::setStale(const QString &source, const
                                                     bool stale)
 {
     std::lock_guard garde(lock);
+    if (auto p = pret(true); !p)
+        return std::unexpected(p.error());
     Requete maj(db, "UPDATE memoire SET stale = ?1 WHERE source = ?2 AND source_id = ?3");
     if (!maj.compilee())
         return std::unexpected(erreur(MemoireError::Cas::prepare));
@@ -406,6 +420,8 @@ QList<Memoire::ResolvedCase> Memoire::resolvedCases(int limit)
 {
     std::lock_guard garde(lock);
     QList<ResolvedCase> cas;
+    if (!pret(false))
+        return cas;
     Requete q(db, "SELECT artefact, metadata, resolved_at FROM memoire WHERE source = 'tache' AND "
                   "resolved_at IS NOT NULL AND stale = 0 ORDER BY resolved_at DESC LIMIT ?1");
     if (!q.compilee())
@@ -424,6 +440,8 @@ QList<QDateTime> Memoire::resolvedDates()
 {
     std::lock_guard garde(lock);
     QList<QDateTime> dates;
+    if (!pret(false))
+        return dates;
     Requete q(db, "SELECT resolved_at FROM memoire WHERE resolved_at IS NOT NULL");
     if (!q.compilee())
         return dates;

@@ -36,6 +36,7 @@ public:
 
     // Opens or creates the database; ":memory:" is a private database gone with the store.
     static std::expected<std::shared_ptr<Memoire>, MemoireError> ouvrir(const QString &chemin);
+    // Closes the connection, its journal folded into the file.
     ~Memoire();
     Memoire(const Memoire &) = delete;
     Memoire &operator=(const Memoire &) = delete;
@@ -79,6 +80,24 @@ public:
     QList<ResolvedCase> resolvedCases(int limit);
     QList<QDateTime> resolvedDates();
 
+    // What the check of the file found, the first time the store used it. A damaged file is
+    // kept aside with its journal and shared-memory files, and the entries that can still be
+    // read go into a new file, their full-text rows made again from them. When that cannot be
+    // done the store refuses every write: a note kept there might never be found.
+    struct Verification {
+        enum class Etat { saine, reparee, abimee };
+        Etat etat = Etat::saine;
+        // The damaged file's copy, when one was kept.
+        QString copie;
+        // The entries carried into the new file.
+        qint64 gardees = 0;
+        // The engine's first complaint.
+        QString defaut;
+        bool operator==(const Verification &) const = default;
+    };
+    // Checks the file now if no operation has yet; blocks (the whole file is read).
+    Verification verifier();
+
     static QString encodeMetadata(const QMap<QString, QString> &metadata);
     static QMap<QString, QString> decodeMetadata(const QString &json);
 
@@ -103,6 +122,17 @@ private:
     class Requete;
 
     std::expected<void, MemoireError> executer(const char *sql);
+    // Opens `m_chemin` into `db`, with the pragmas and the schema.
+    std::expected<void, MemoireError> connecter();
+    void fermer();
+    // Under the lock, first in every operation: the check made once, and whether the store
+    // can serve (`ecriture`: write).
+    std::expected<void, MemoireError> pret(bool ecriture);
+    // The engine's first complaint about the file; empty when it is sound or could not tell.
+    QString defautVerrouille();
+    Verification reparerVerrouille(const QString &defaut);
+    // The entries still readable, copied with their full-text rows into a new file at `cible`.
+    std::expected<qint64, QString> reconstruire(const QString &cible);
     MemoireError erreur(MemoireError::Cas cas) const;
     Resultat upsertVerrouille(const MemoireEntry &entree);
     std::expected<void, MemoireError> reecrireFts(qint64 id, const QString &artefact,
@@ -130,6 +160,8 @@ private:
 
     sqlite3 *db = nullptr;
     std::mutex lock;
+    QString m_chemin;
+    std::optional<Verification> m_verification;
     // What the index's own per-row function fills during a search's full-text pass.
     void *m_passeFts = nullptr;
     bool m_fonctionFts = false;

@@ -6,13 +6,13 @@
 #include "brains/PromptSlots.h"
 #include "brains/QuotaDecision.h"
 #include "brains/RateLimiter.h"
-#include "cards/CarteMemoire.h"
 #include "canvas/Choregraphe.h"
+#include "cards/CarteMemoire.h"
 #include "memory/AtelierMemoire.h"
-#include "memory/MemoireCardsModel.h"
 #include "memory/Knowledge.h"
 #include "memory/Lecons.h"
 #include "memory/Memoire.h"
+#include "memory/MemoireCardsModel.h"
 #include "memory/MemoirePorteCockpit.h"
 #include "memory/Skills.h"
 #include "memory/SkillsStore.h"
@@ -23,6 +23,7 @@
 
 #include <QCoroFuture>
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -30,7 +31,8 @@
 Q_LOGGING_CATEGORY(lcMemoire, "wx.memoire", QtWarningMsg)
 
 MemoireCrew::MemoireCrew(AppState &app, std::shared_ptr<Memoire> memoire)
-    : m_app(app), m_cartes(std::make_unique<MemoireCardsModel>()), m_atelier(std::make_unique<AtelierMemoire>())
+    : m_app(app), m_cartes(std::make_unique<MemoireCardsModel>()),
+      m_atelier(std::make_unique<AtelierMemoire>())
 {
     m_app.choregraphe().sources.memoireCards = [this] { return m_cartes->ids(); };
     const bool donnee = memoire != nullptr;
@@ -44,15 +46,21 @@ MemoireCrew::MemoireCrew(AppState &app, std::shared_ptr<Memoire> memoire)
     }
     QString espace = QDir::homePath() + QStringLiteral("/brelvo");
     if (app.headless) {
-        m_espaceTemporaire = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/wexmoor-crew-XXXXXX"));
-        espace = m_espaceTemporaire->isValid()
-                     ? m_espaceTemporaire->path()
-                     : QDir::tempPath() + QStringLiteral("/wexmoor-crew-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_espaceTemporaire =
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/wexmoor-crew-XXXXXX"));
+        espace = m_espaceTemporaire->isValid() ? m_espaceTemporaire->path()
+                                               : QDir::tempPath() + QStringLiteral("/wexmoor-crew-") +
+                                                     QUuid::createUuid().toString(QUuid::WithoutBraces);
     }
     m_lecons = LeconsDossier{espace + QStringLiteral("/Lecons")};
-    m_skills = std::make_unique<SkillsStore>(SkillsDossier{QDir::homePath() + QStringLiteral("/brelvo/Skills")});
-    if (m_memoire)
+    m_skills =
+        std::make_unique<SkillsStore>(SkillsDossier{QDir::homePath() + QStringLiteral("/brelvo/Skills")});
+    if (m_memoire) {
         m_porte = std::make_unique<MemoirePorteCockpit>(m_memoire, *m_atelier, this);
+        // First of the memory's jobs: the file is read whole, off the GUI thread.
+        m_atelier->lancer([m = m_memoire] { return m->verifier(); }, this,
+                          [this](const Memoire::Verification &v) { annoncerVerification(v); });
+    }
     if (!app.demoSeed) {
         setLeconsAffichees(m_lecons.toutes());
         m_skills->surveiller();
@@ -69,6 +77,34 @@ MemoireCrew::~MemoireCrew()
     m_app.choregraphe().sources.memoireCards = nullptr;
 }
 
+void MemoireCrew::annoncerVerification(const Memoire::Verification &v)
+{
+    QString phrase;
+    switch (v.etat) {
+    case Memoire::Verification::Etat::saine:
+        return;
+    case Memoire::Verification::Etat::reparee:
+        phrase = Lf(QStringLiteral(
+                        "La mémoire était abîmée : elle est gardée à part sous %@ et refaite avec les %lld "
+                        "fiches encore lisibles."),
+                    QFileInfo(v.copie).fileName(), qint64(v.gardees));
+        break;
+    case Memoire::Verification::Etat::abimee:
+        phrase = v.copie.isEmpty()
+                     ? L(QStringLiteral(
+                           "La mémoire est abîmée et n'a pas pu être mise à part : rien n'y sera écrit "
+                           "jusqu'au prochain démarrage."))
+                     : Lf(QStringLiteral(
+                              "La mémoire est abîmée et n'a pas pu être refaite (copie gardée sous %@) : "
+                              "rien n'y sera écrit jusqu'au prochain démarrage."),
+                          QFileInfo(v.copie).fileName());
+        break;
+    }
+    qCWarning(lcMemoire).noquote() << "mémoire abîmée :" << v.defaut;
+    m_app.addHistory(QStringLiteral("✕"), phrase);
+    m_app.showToast(phrase);
+}
+
 void MemoireCrew::setLeconsAffichees(QList<Lecon> lecons)
 {
     if (lecons == m_leconsAffichees)
@@ -82,7 +118,8 @@ QString MemoireCrew::reglesReponsesDirectes()
     return ModeRegles::texte;
 }
 
-QCoro::Task<QString> MemoireCrew::slotsPrompt(QString requete, std::optional<AgentKind> agent, QString contexte)
+QCoro::Task<QString> MemoireCrew::slotsPrompt(QString requete, std::optional<AgentKind> agent,
+                                              QString contexte)
 {
     struct Matiere {
         QList<MemoireHit> hits;
@@ -96,18 +133,18 @@ QCoro::Task<QString> MemoireCrew::slotsPrompt(QString requete, std::optional<Age
     const QDateTime now = m_app.horloge().maintenant();
     // Read afresh at every prompt: an edit by the user counts from the next one.
     // Every awaited value is named first: GCC 12 mishandles temporaries across a suspension.
-    const QFuture<Matiere> lecture = m_atelier->lancer([memoire = m_memoire, lecons = m_lecons,
-                                                        skills = m_skills->dossier(), ame = m_app.ame(), requete,
-                                                        agent, now] {
-        Matiere m;
-        if (memoire)
-            m.hits = memoire->search(requete, 5, now, std::nullopt).value_or(QList<MemoireHit>());
-        m.lecons = Lecons::pertinentes(lecons.toutes(), requete, agent, 3);
-        m.skills = Skills::selection(skills.toutes(), requete, 2);
-        m.soul = ame.soul();
-        m.user = ame.user();
-        return m;
-    });
+    const QFuture<Matiere> lecture =
+        m_atelier->lancer([memoire = m_memoire, lecons = m_lecons, skills = m_skills->dossier(),
+                           ame = m_app.ame(), requete, agent, now] {
+            Matiere m;
+            if (memoire)
+                m.hits = memoire->search(requete, 5, now, std::nullopt).value_or(QList<MemoireHit>());
+            m.lecons = Lecons::pertinentes(lecons.toutes(), requete, agent, 3);
+            m.skills = Skills::selection(skills.toutes(), requete, 2);
+            m.soul = ame.soul();
+            m.user = ame.user();
+            return m;
+        });
     const Matiere m = co_await lecture;
     if (!*vivant)
         co_return QString();
@@ -133,10 +170,12 @@ QString MemoireCrew::corpsEphemere() const
     const QMap<QString, BackendEtat> etats = m_app.brain().limiter().snapshot(now);
     QStringList enPause;
     for (auto it = etats.cbegin(); it != etats.cend(); ++it)
-        if (const auto *pause = std::get_if<Backend::EnPause>(&it.value()); pause && pause->indice.reprise > now)
+        if (const auto *pause = std::get_if<Backend::EnPause>(&it.value());
+            pause && pause->indice.reprise > now)
             enPause.append(it.key());
     const BrainTotals jour = BrainMeter::shared().todaysTotals();
-    return PromptSlots::corpsEphemere(enPause, QuotaDecision::prochaineReprise(etats, now), jour.calls, jour.costUSD);
+    return PromptSlots::corpsEphemere(enPause, QuotaDecision::prochaineReprise(etats, now), jour.calls,
+                                      jour.costUSD);
 }
 
 QCoro::Task<std::optional<Skill>> MemoireCrew::creerSkillDepuisProcedure(QString nom)
@@ -163,11 +202,13 @@ QCoro::Task<std::optional<Skill>> MemoireCrew::creerSkillDepuisProcedure(QString
     }
     if (procedure.trimmed().isEmpty())
         co_return std::nullopt;
-    auto skill = m_skills->creerParAgent(nom, Lf(QStringLiteral("Procédure retenue : %@"), nom), procedure, {});
+    auto skill =
+        m_skills->creerParAgent(nom, Lf(QStringLiteral("Procédure retenue : %@"), nom), procedure, {});
     if (skill)
-        m_app.addHistory(QStringLiteral("•"),
-                         Lf(QStringLiteral("Skill « %@ » créée, désactivée — à activer sur la carte Mémoire."),
-                            skill->nom));
+        m_app.addHistory(
+            QStringLiteral("•"),
+            Lf(QStringLiteral("Skill « %@ » créée, désactivée — à activer sur la carte Mémoire."),
+               skill->nom));
     co_return skill;
 }
 
@@ -187,13 +228,14 @@ QCoro::Task<void> MemoireCrew::editerFicheMemoire(QString source, QString source
         if (!*vivant)
             co_return;
     }
-    m_app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Mémoire : fiche %@ corrigée et verrouillée"), sourceId));
+    m_app.addHistory(QStringLiteral("✓"),
+                     Lf(QStringLiteral("Mémoire : fiche %@ corrigée et verrouillée"), sourceId));
     Lecon lecon;
     lecon.titre = Lf(QStringLiteral("Fiche corrigée : %@"), sourceId);
     lecon.date = m_app.horloge().maintenant();
     lecon.portee = PorteeLecon::globale;
-    lecon.corps = L(QStringLiteral("Version corrigée par l'humain, qui fait foi :")) + QStringLiteral("\n\n") +
-                  artefact.trimmed();
+    lecon.corps = L(QStringLiteral("Version corrigée par l'humain, qui fait foi :")) +
+                  QStringLiteral("\n\n") + artefact.trimmed();
     lecon.id = Lecons::slug(lecon.titre, lecon.date);
     auto enregistrement = enregistrerLecon(std::move(lecon));
     co_await std::move(enregistrement);
@@ -208,9 +250,10 @@ QCoro::Task<bool> MemoireCrew::enregistrerLecon(Lecon lecon)
     if (!ecrite)
         co_return false;
     if (m_memoire) {
-        const QFuture<bool> ecriture = m_atelier->lancer([memoire = m_memoire, entree = ecrite->memoireEntry()] {
-            return memoire->upsert(entree).value_or(false);
-        });
+        const QFuture<bool> ecriture =
+            m_atelier->lancer([memoire = m_memoire, entree = ecrite->memoireEntry()] {
+                return memoire->upsert(entree).value_or(false);
+            });
         co_await ecriture;
         if (!*vivant)
             co_return true;
@@ -226,9 +269,10 @@ QCoro::Task<void> MemoireCrew::editerLecon(QString id, QString corps)
     if (!m_lecons.editer(id, corps))
         co_return;
     if (const auto lecon = m_lecons.lecon(id); lecon && m_memoire) {
-        const QFuture<bool> ecriture = m_atelier->lancer([memoire = m_memoire, entree = lecon->memoireEntry()] {
-            return memoire->upsert(entree).value_or(false);
-        });
+        const QFuture<bool> ecriture =
+            m_atelier->lancer([memoire = m_memoire, entree = lecon->memoireEntry()] {
+                return memoire->upsert(entree).value_or(false);
+            });
         co_await ecriture;
         if (!*vivant)
             co_return;
@@ -268,7 +312,8 @@ QCoro::Task<bool> MemoireCrew::lockMemoire(QString source, QString sourceId, QSt
     }
     // Nothing kept (no database, a failed write): no line claims it was.
     if (stocke)
-        m_app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Mémoire : fiche %@ corrigée et verrouillée"), sourceId));
+        m_app.addHistory(QStringLiteral("✓"),
+                         Lf(QStringLiteral("Mémoire : fiche %@ corrigée et verrouillée"), sourceId));
     co_return stocke;
 }
 
@@ -284,31 +329,35 @@ QCoro::Task<void> MemoireCrew::showMemoireCard(QString query)
     const QDateTime maintenant = m_app.horloge().maintenant();
     // The search and the lessons folder are read by the memory's workers: a large database
     // must not hold the GUI thread.
-    const QFuture<Trouve> lecture = m_atelier->lancer([memoire = m_memoire, lecons = m_lecons, query, maintenant] {
-        Trouve t;
-        if (memoire)
-            t.hits = memoire->search(query, 5, maintenant, std::nullopt).value_or(QList<MemoireHit>());
-        t.lecons = lecons.toutes();
-        return t;
-    });
+    const QFuture<Trouve> lecture =
+        m_atelier->lancer([memoire = m_memoire, lecons = m_lecons, query, maintenant] {
+            Trouve t;
+            if (memoire)
+                t.hits = memoire->search(query, 5, maintenant, std::nullopt).value_or(QList<MemoireHit>());
+            t.lecons = lecons.toutes();
+            return t;
+        });
     Trouve t = co_await lecture;
     if (!*vivant)
         co_return;
     setLeconsAffichees(std::move(t.lecons));
     if (t.hits.isEmpty() && m_leconsAffichees.isEmpty() && m_skills->skills().isEmpty()) {
-        m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Mémoire : aucun cas semblable à « %@ »"), query));
+        m_app.addHistory(QStringLiteral("•"),
+                         Lf(QStringLiteral("Mémoire : aucun cas semblable à « %@ »"), query));
         m_app.showToast(L(QStringLiteral("Mémoire : rien de semblable")));
         co_return;
     }
     const qint64 nombre = t.hits.size();
-    const auto sorties = m_cartes->ajouter(MemoireCardModel{QUuid::createUuid(), query, std::move(t.hits), maintenant});
+    const auto sorties =
+        m_cartes->ajouter(MemoireCardModel{QUuid::createUuid(), query, std::move(t.hits), maintenant});
     // A card pushed out leaves its place and size; its pin, if any, stays.
     for (const MemoireCardModel &sortie : sorties) {
         m_app.geo().retirerPosition(MemoireCardsModel::idNoeud(sortie.id));
         m_app.geo().retirerSize(MemoireCardsModel::idNoeud(sortie.id));
     }
     m_app.choreograph(QStringLiteral("memoire"), true, false);
-    m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Mémoire : %lld cas semblable(s) à « %@ »"), nombre, query));
+    m_app.addHistory(QStringLiteral("•"),
+                     Lf(QStringLiteral("Mémoire : %lld cas semblable(s) à « %@ »"), nombre, query));
 }
 
 void MemoireCrew::removeMemoireCard(const QUuid &id)
@@ -322,7 +371,8 @@ void MemoireCrew::removeMemoireCard(const QUuid &id)
 void MemoireCrew::reinjecter(const MemoireHit &hit)
 {
     if (!CarteMemoire::reinjectable(hit.sourceId)) {
-        m_app.showToast(L(QStringLiteral("Ce cas ne peut pas être réinjecté : son identifiant n'est pas un simple nom.")));
+        m_app.showToast(L(
+            QStringLiteral("Ce cas ne peut pas être réinjecté : son identifiant n'est pas un simple nom.")));
         return;
     }
     m_app.submit(CarteMemoire::demandeReprise(hit.sourceId), false);
@@ -341,9 +391,12 @@ QCoro::Task<void> MemoireCrew::marquerPerimee(QString source, QString sourceId)
             co_return;
     }
     if (fait)
-        m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Mémoire : fiche %@ marquée périmée"), sourceId));
+        m_app.addHistory(QStringLiteral("•"),
+                         Lf(QStringLiteral("Mémoire : fiche %@ marquée périmée"), sourceId));
     else
-        m_app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Mémoire : la fiche %@ n'a pas pu être marquée périmée"), sourceId));
+        m_app.addHistory(
+            QStringLiteral("✕"),
+            Lf(QStringLiteral("Mémoire : la fiche %@ n'a pas pu être marquée périmée"), sourceId));
 }
 
 void MemoireCrew::reindexerLesFichesDuDossier()

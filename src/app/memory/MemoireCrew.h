@@ -2,6 +2,7 @@
 
 #include "memory/Lecon.h"
 #include "memory/LeconsDossier.h"
+#include "memory/Memoire.h"
 #include "memory/Skill.h"
 #include "shell/AgentKind.h"
 
@@ -82,6 +83,8 @@ signals:
     void leconsAfficheesChanged();
 
 private:
+    // The history line and the toast of a damaged file; nothing for a sound one.
+    void annoncerVerification(const Memoire::Verification &v);
     void setLeconsAffichees(QList<Lecon> lecons);
 
     AppState &m_app;

@@ -389,6 +389,8 @@ QStringList Memoire::termesIndexes(const QStringList &termes)
 std::expected<QStringList, MemoireError> Memoire::ftsRanked(const QString &colonne, const QStringList &termes)
 {
     std::lock_guard garde(lock);
+    if (auto p = pret(false); !p)
+        return std::unexpected(p.error());
     return ftsRankedVerrouille(colonne, termesIndexes(termes));
 }
 
@@ -422,6 +424,8 @@ std::expected<QStringList, MemoireError> Memoire::ftsRankedVerrouille(const QStr
 std::expected<QStringList, MemoireError> Memoire::lexicalRanked(const QStringList &termes)
 {
     std::lock_guard garde(lock);
+    if (auto p = pret(false); !p)
+        return std::unexpected(p.error());
     return lexicalRankedVerrouille(termes);
 }
 
@@ -1137,6 +1141,8 @@ std::optional<Memoire::ClassementsFts> Memoire::classementsIndexes(const QString
 std::expected<QList<QStringList>, MemoireError> Memoire::ftsRankedColonnes(const QStringList &termes)
 {
     std::lock_guard garde(lock);
+    if (auto p = pret(false); !p)
+        return std::unexpected(p.error());
     LectureUnique lecture(db);
     auto lexique = lexiqueIndexe({});
     if (!lexique)
@@ -1199,6 +1205,8 @@ std::expected<QList<MemoireHit>, MemoireError> Memoire::search(const QString &re
         return QList<MemoireHit>();
 
     std::lock_guard garde(lock);
+    if (auto p = pret(false); !p)
+        return std::unexpected(p.error());
     // One read of the file for the whole search: each statement on its own would take the
     // file's locks and check its journal again, and a lookup of each entry read costs that.
     LectureUnique lecture(db);

@@ -12,6 +12,23 @@
 
 namespace MemoireSql {
 
+inline constexpr auto schemaMemoire = "CREATE TABLE IF NOT EXISTS memoire ("
+                                      "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                      "source TEXT NOT NULL, "
+                                      "source_id TEXT NOT NULL, "
+                                      "artefact TEXT NOT NULL DEFAULT '', "
+                                      "reformulations TEXT NOT NULL DEFAULT '', "
+                                      "brut TEXT NOT NULL DEFAULT '', "
+                                      "embedding BLOB, "
+                                      "metadata TEXT NOT NULL DEFAULT '{}', "
+                                      "resolved_at REAL, "
+                                      "updated_at REAL NOT NULL, "
+                                      "stale INTEGER NOT NULL DEFAULT 0, "
+                                      "human_locked INTEGER NOT NULL DEFAULT 0, "
+                                      "UNIQUE(source, source_id))";
+inline constexpr auto schemaFts = "CREATE VIRTUAL TABLE IF NOT EXISTS memoire_fts USING fts5("
+                                  "artefact, reformulations, brut, tokenize='unicode61 remove_diacritics 2')";
+
 inline double secondes(const QDateTime &date)
 {
     return double(date.toMSecsSinceEpoch()) / 1000.0;
@@ -67,4 +84,3 @@ private:
     sqlite3_stmt *m_st = nullptr;
     int m_code = SQLITE_ERROR;
 };
-

@@ -1,5 +1,6 @@
 #include "scenes/RecettesStore.h"
 
+#include "kit/fichiers/FichierAtomique.h"
 #include "scenes/Recettes.h"
 
 #include <QDir>
@@ -92,7 +93,7 @@ bool RecettesStore::ecrire()
         emit misDeCote(copie);
     }
     QSaveFile f(cible);
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size())
+    if (!FichierAtomique::ouvrir(f, QIODevice::WriteOnly) || f.write(octets) != octets.size())
         return false;
     return f.commit();
 }

@@ -5,6 +5,7 @@
 #include "shell/Traduction.h"
 #include "state/Horloge.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,6 +21,7 @@ SauvegardeSession::SauvegardeSession(Horloge &horloge, Dossier dossier, Instanta
 SauvegardeSession::~SauvegardeSession()
 {
     sessionWriteQueue.waitForDone();
+    *vivant_ = false;
 }
 
 QString SauvegardeSession::fichier() const
@@ -50,11 +52,19 @@ void SauvegardeSession::persistSession()
     const QString dir = dossier();
     const QString file = fichier();
     const QString deCote = prendreDeCote();
-    sessionWriteQueue.start([donnees = std::move(*donnees), dir, file, deCote] {
-        writeSession(donnees, dir, file, deCote);
+    sessionWriteQueue.start([this, vivant = vivant_, donnees = std::move(*donnees), dir, file, deCote] {
+        const bool ecrit = writeSession(donnees, dir, file, deCote);
         // The text of a session with thousands of notes is built in this thread's arena: each
         // save would leave its peak behind.
         rendreMemoireAuSysteme();
+        if (QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [this, vivant, ecrit] {
+                    if (*vivant && quandEcriture)
+                        quandEcriture(ecrit);
+                },
+                Qt::QueuedConnection);
     });
 }
 
@@ -66,7 +76,9 @@ void SauvegardeSession::persistSessionNow()
         return;
     // Whatever is still queued is older than this snapshot: let it land first.
     sessionWriteQueue.waitForDone();
-    writeSession(*donnees, dossier(), fichier(), prendreDeCote());
+    const bool ecrit = writeSession(*donnees, dossier(), fichier(), prendreDeCote());
+    if (quandEcriture)
+        quandEcriture(ecrit);
 }
 
 void SauvegardeSession::attendreEcritures()
@@ -129,13 +141,13 @@ std::optional<SessionData> SauvegardeSession::restoreSession()
     return lu;
 }
 
-void SauvegardeSession::writeSession(const SessionData &donnees, const QString &dir, const QString &file,
+bool SauvegardeSession::writeSession(const SessionData &donnees, const QString &dir, const QString &file,
                                      const QString &deCote)
 {
     const QByteArray octets = donnees.versJson();
     if (octets.isEmpty())
-        return;
+        return true;
     if (!deCote.isEmpty() && QFileInfo::exists(file))
         FichierSession::garderDeCote(file, deCote);
-    FichierSession::ecrireAtomique(dir, file, octets);
+    return FichierSession::ecrireAtomique(dir, file, octets);
 }

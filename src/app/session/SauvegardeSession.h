@@ -18,7 +18,7 @@ class Horloge;
 // never later than one second after the first request it covers, so steady changes still land;
 // the snapshot taken on the GUI thread and written by one serial worker; a synchronous save
 // at termination that lands after any write still queued; the one restore at start-up.
-// Every failure is silent: the previous file stays.
+// A write that fails leaves the previous file; `quandEcriture` hears of each write's outcome.
 class SauvegardeSession {
 public:
     // Takes the snapshot on the GUI thread; nothing when the state must not be saved.
@@ -50,13 +50,16 @@ public:
     // used), once; the name, or nothing when there is no file or the copy failed.
     std::optional<QString> garderOriginal();
 
+    // Told on the GUI thread, after each write, whether the file took it.
+    std::function<void(bool ecrit)> quandEcriture;
+
     // Blocks until every queued write has run (termination and tests).
     void attendreEcritures();
 
     QString fichier() const;
 
-    // Any thread; touches no state.
-    static void writeSession(const SessionData &donnees, const QString &dir, const QString &file,
+    // Any thread; touches no state. Whether the file holds the snapshot now.
+    static bool writeSession(const SessionData &donnees, const QString &dir, const QString &file,
                              const QString &deCote = {});
 
 private:
@@ -72,4 +75,5 @@ private:
     bool garderAvantEcriture = false;
     QString avertissement_;
     std::optional<QString> garde_; // the copy of what the last restore read, once made
+    std::shared_ptr<bool> vivant_ = std::make_shared<bool>(true);
 };

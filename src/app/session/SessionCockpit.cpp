@@ -1,23 +1,53 @@
 #include "session/SessionCockpit.h"
 
 #include "background/JobsStore.h"
-#include "hermes/PosteChatHermes.h"
 #include "background/RelaisStore.h"
 #include "background/VeilleStore.h"
+#include "hermes/PosteChatHermes.h"
 #include "missions/MissionStore.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/OperationsScenes.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "state/EcrituresEnAttente.h"
 #include "workshop/AtelierStore.h"
 
 #include <QUuid>
 
 #include <algorithm>
 
+namespace {
+
+const QString attenteSession = QStringLiteral("session");
+
+} // namespace
+
 SessionCockpit::SessionCockpit(AppState &app, SauvegardeSession::Dossier dossier)
     : app(app), sauvegarde_(app.horloge(), std::move(dossier), [this] { return sessionSnapshot(); })
 {
+    // A snapshot the disk refused is saved again until it is taken; the next one replaces it.
+    sauvegarde_.quandEcriture = [this](bool ecrit) {
+        EcrituresEnAttente &attentes = this->app.ecrituresEnAttente();
+        if (ecrit) {
+            attentes.reussie(attenteSession);
+            return;
+        }
+        attentes.echouee(
+            attenteSession,
+            L(QStringLiteral("La session n'a pas pu être enregistrée sur le disque : elle le sera dès "
+                             "que possible.")),
+            [this] {
+                sauvegarde_.persistSession();
+                return false;
+            },
+            L(QStringLiteral("Session enregistrée.")));
+    };
+}
+
+SessionCockpit::~SessionCockpit()
+{
+    sauvegarde_.quandEcriture = nullptr;
+    app.ecrituresEnAttente().oublier(attenteSession);
 }
 
 void SessionCockpit::restoreSession()

@@ -15,6 +15,7 @@ class AppState;
 class SessionCockpit {
 public:
     SessionCockpit(AppState &app, SauvegardeSession::Dossier dossier);
+    ~SessionCockpit();
 
     void scheduleSave() { sauvegarde_.scheduleSave(); }
     void persistSession() { sauvegarde_.persistSession(); }

@@ -1,5 +1,6 @@
 #include "settings/NommagePorte.h"
 
+#include "platform/UserDefaults.h"
 #include "settings/RosterNoms.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -28,6 +29,17 @@ ReponsePorte appliquer(AppState &app, const QStringList &noms)
         phrase += u' ' + messages.join(u' ');
     app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Porte — indicatifs : %@"), effectif.join(QStringLiteral(", "))));
 
+    // The names hold for this run; the disk refused them for the next ones, until it takes them.
+    if (UserDefaults::enAttente()) {
+        app.addHistory(QStringLiteral("✕"),
+                       Lf(QStringLiteral("Porte — indicatifs pas encore enregistrés : %@"),
+                          effectif.join(QStringLiteral(", "))));
+        return ReponsePorte::echec(
+            phrase + u' ' +
+            L(QStringLiteral(
+                "Ils n'ont pas pu être écrits sur le disque : ils valent pour cette session et seront "
+                "enregistrés dès que possible.")));
+    }
     PorteJSON::Tableau nomsJSON, refusesJSON;
     for (const QString &n : effectif)
         nomsJSON.push_back(PorteJSON::texte(n));

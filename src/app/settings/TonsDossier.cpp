@@ -1,6 +1,7 @@
 #include "settings/TonsDossier.h"
 
 #include "integrations/EnvFile.h"
+#include "kit/fichiers/FichierAtomique.h"
 #include "memory/FrontMatterYAML.h"
 #include "shell/Traduction.h"
 
@@ -30,7 +31,7 @@ QString TonsDossier::preparer(const TonVoix &ton) const
     if (!QFileInfo::exists(chemin)) {
         QDir().mkpath(racine);
         QSaveFile f(chemin);
-        if (f.open(QIODevice::WriteOnly)) {
+        if (FichierAtomique::ouvrir(f, QIODevice::WriteOnly)) {
             f.write(entete(ton.titre).toUtf8());
             f.commit();
         }

@@ -6,6 +6,7 @@
 #include "campaigns/BenchVecuStore.h"
 #include "missions/MissionRunner.h"
 #include "missions/OrchestrateurBoucle.h"
+#include "state/EcrituresEnAttente.h"
 
 #include "hermes/PosteChatHermes.h"
 #include "hermes/StoreFilsHermes.h"
@@ -152,6 +153,32 @@ AppState::AppState() : AppState(Options{}) {}
 AppState::AppState(Options options) : headless(options.headless)
 {
     horloge_ = options.horloge ? std::move(options.horloge) : Horloge::systeme();
+    ecrituresEnAttente_ =
+        std::make_unique<EcrituresEnAttente>(*horloge_, [this](const QString &glyphe, const QString &phrase) {
+            addHistory(glyphe, phrase);
+            showToast(phrase);
+        });
+    // A settings change the disk refused stays in this process and is written when it can be.
+    UserDefaults::surAttente([this](const QString &fichier, bool attend) {
+        // Said from the GUI thread's loop, whatever wrote: not in the middle of the writer's own work.
+        QMetaObject::invokeMethod(
+            this,
+            [this, fichier, attend] {
+                const QString nom = QStringLiteral("reglages:") + fichier;
+                if (!attend) {
+                    ecrituresEnAttente_->reussie(nom);
+                    return;
+                }
+                ecrituresEnAttente_->echouee(
+                    nom,
+                    L(QStringLiteral(
+                        "Les réglages n'ont pas pu être écrits sur le disque : ils restent en mémoire et "
+                        "seront enregistrés dès que possible.")),
+                    [fichier] { return UserDefaults::reessayer(fichier); },
+                    L(QStringLiteral("Réglages enregistrés.")));
+            },
+            Qt::QueuedConnection);
+    });
     parole_ = options.parole ? std::move(options.parole) : std::make_unique<ParoleJournal>();
     geo_ = std::make_unique<LayoutStore>();
     hud_ = std::make_unique<HudStore>();
@@ -429,6 +456,7 @@ AppState::~AppState()
     speakingResetTask.reset();
     effacementToast.reset();
     sceneDefocusTask.reset();
+    UserDefaults::surAttente(nullptr);
 }
 
 void AppState::installerObservateurs()

@@ -111,6 +111,7 @@ Q_MOC_INCLUDE("background/VeilleWatch.h")
 // share, and every subsystem reports to the user through its verbs (history, speech,
 // toasts, crew panels). It lives on the GUI thread for the whole process.
 class MoteurDocuments;
+class EcrituresEnAttente;
 
 class AppState : public QObject {
     Q_OBJECT
@@ -201,6 +202,8 @@ public:
     // The diff review of the Files window: its baskets of comments and their sending.
     RevueDiff &revueDiff() const { return *revueDiff_; }
     Horloge &horloge() const { return *horloge_; }
+    // The writes acknowledged but not yet made, tried again until they are.
+    EcrituresEnAttente &ecrituresEnAttente() const { return *ecrituresEnAttente_; }
     SortieParole &parole() const { return *parole_; }
     CascadeEchap &cascadeEchap() const { return *cascade_; }
     EntreeDemandes &entree() const { return *entree_; }
@@ -427,6 +430,7 @@ private:
     bool eventFilter(QObject *objet, QEvent *evenement) override;
 
     std::unique_ptr<Horloge> horloge_;
+    std::unique_ptr<EcrituresEnAttente> ecrituresEnAttente_;
     std::unique_ptr<SortieParole> parole_;
     std::unique_ptr<LayoutStore> geo_;
     std::unique_ptr<HudStore> hud_;

@@ -1,6 +1,7 @@
 #include "transcripts/CibleJournal.h"
 
 #include "headless/HooksStatut.h"
+#include "kit/fichiers/FichierAtomique.h"
 #include "kit/fichiers/FichierPrive.h"
 #include "kit/sessions/SessionsExterieures.h"
 
@@ -110,7 +111,7 @@ void oublier(const QString &base, const QString &session)
     if (!QFile::exists(f))
         return;
     QSaveFile vide(f);
-    if (vide.open(QIODevice::WriteOnly))
+    if (FichierAtomique::ouvrir(vide, QIODevice::WriteOnly))
         vide.commit();
 }
 

@@ -1,5 +1,6 @@
 #include "kit/door/PorteControle.h"
 
+#include "kit/fichiers/FichierAtomique.h"
 #include "kit/socle/Porte.h"
 
 #include <QDir>
@@ -73,7 +74,7 @@ std::expected<void, QString> ecrireFichierPrive(const QString &chemin, const QBy
     if (!QDir().mkpath(info.absolutePath()))
         return std::unexpected(QStringLiteral("Impossible de créer le dossier %1.").arg(info.absolutePath()));
     QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly))
+    if (!FichierAtomique::ouvrir(fichier, QIODevice::WriteOnly))
         return std::unexpected(
             QStringLiteral("Impossible d'écrire %1 : %2.").arg(chemin, fichier.errorString()));
     if (!fichier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {

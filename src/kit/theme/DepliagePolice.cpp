@@ -1,5 +1,7 @@
 #include "kit/theme/DepliagePolice.h"
 
+#include "kit/fichiers/FichierAtomique.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -133,7 +135,8 @@ std::optional<QString> fichierDeplie(const QString &source, const QString &dossi
     if (!plat || !QDir().mkpath(dossier))
         return std::nullopt;
     QSaveFile ecrit(cible);
-    if (!ecrit.open(QIODevice::WriteOnly) || ecrit.write(*plat) != plat->size() || !ecrit.commit())
+    if (!FichierAtomique::ouvrir(ecrit, QIODevice::WriteOnly) || ecrit.write(*plat) != plat->size() ||
+        !ecrit.commit())
         return std::nullopt;
     return cible;
 }

@@ -1,8 +1,10 @@
 #include "memory/Memoire.h"
 #include "memory/MarkdownKnowledge.h"
+#include "support/DisquePlein.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -44,6 +46,45 @@ QStringList ids(const QList<MemoireHit> &hits)
 QList<MemoireHit> chercher(Memoire &m, const QString &requete)
 {
     return m.search(requete, 10, QDateTime::currentDateTimeUtc(), std::nullopt).value_or(QList<MemoireHit>());
+}
+
+QByteArray contenu(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A file of six hundred notes, each with a word of its own ("mot17") among shared ones, closed.
+void memoireDeSixCents(const QString &chemin)
+{
+    auto m = Memoire::ouvrir(chemin);
+    ASSERT_TRUE(m.has_value());
+    const QStringList mots{"alpha", "serveur", "fichier", "rappel", "maison", "voiture", "port", "chien"};
+    for (int i = 0; i < 600; ++i) {
+        QStringList texte;
+        for (int j = 0; j < 40; ++j)
+            texte << mots[(i * 7 + j * 3) % mots.size()];
+        texte << QStringLiteral("mot%1").arg(i);
+        ASSERT_EQ((*m)->upsert(entree(QStringLiteral("n%1").arg(i), texte.join(u' '))), true);
+    }
+}
+
+// Noise over `taille` bytes from `debut`, the same at every run.
+void abimer(const QString &chemin, qint64 debut, qint64 taille)
+{
+    QRandomGenerator bruit(104);
+    QByteArray octets(taille, Qt::Uninitialized);
+    for (char &c : octets)
+        c = char(bruit.bounded(256));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(debut));
+    ASSERT_EQ(f.write(octets), taille);
+}
+
+bool compagnonsRestes(const QString &chemin)
+{
+    return QFile::exists(chemin + "-wal") || QFile::exists(chemin + "-shm");
 }
 
 } // namespace
@@ -264,4 +305,115 @@ TEST(Memoire, ListsResolvedCasesNewestFirstOnOneLine)
     EXPECT_EQ(cas[0], (Memoire::ResolvedCase{"ACME", "mail", "cas 2 sur deux lignes",
                                              QDateTime::fromSecsSinceEpoch(1700000200, Qt::UTC)}));
     EXPECT_EQ(m->resolvedDates().size(), 3);
+}
+
+// A damaged file is seen when the store first uses it: a copy of it as it was is kept aside,
+// and a new file holds every entry still readable, each found again by its own word, as is a
+// note kept afterwards, also once the store is opened again.
+TEST(Memoire, ADamagedFileIsKeptAsideAndRebuiltFromWhatCanBeRead)
+{
+    struct Cas {
+        const char *nom;
+        // Where the noise goes, in the file of six hundred notes; whether every entry survives.
+        std::function<std::pair<qint64, qint64>(const QString &)> zone;
+        bool toutes;
+    };
+    const QList<Cas> cas{
+        {"8 KiB of noise in the middle of the file",
+         [](const QString &chemin) {
+             return std::pair(QFileInfo(chemin).size() / 2 / 4096 * 4096, qint64(8192));
+         },
+         false},
+        {"the second half of a page of the full-text index",
+         [](const QString &chemin) {
+             const QStringList pages =
+                 sqlite(chemin,
+                        "SELECT pageno FROM dbstat WHERE name = 'memoire_fts_data' AND pagetype = 'leaf'")
+                     .split(u'\n');
+             return std::pair((pages[pages.size() / 2].toLongLong() - 1) * 4096 + 2048, qint64(2048));
+         },
+         true},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        QTemporaryDir d;
+        const QString chemin = d.filePath("memoire.db");
+        memoireDeSixCents(chemin);
+        ASSERT_FALSE(compagnonsRestes(chemin));
+        const auto [debut, taille] = c.zone(chemin);
+        abimer(chemin, debut, taille);
+        const QByteArray abime = contenu(chemin);
+        ASSERT_NE(sqlite(chemin, "PRAGMA quick_check; INSERT INTO memoire_fts(memoire_fts) "
+                                 "VALUES('integrity-check'); SELECT 'index ok'"),
+                  "ok\nindex ok");
+
+        {
+            auto m = ouvrir(chemin);
+            ASSERT_TRUE(m);
+            const Memoire::Verification v = m->verifier();
+            EXPECT_EQ(v.etat, Memoire::Verification::Etat::reparee) << v.defaut.toStdString();
+            EXPECT_FALSE(v.defaut.isEmpty());
+            EXPECT_EQ(contenu(v.copie), abime);
+            EXPECT_TRUE(QFileInfo(v.copie).fileName().startsWith("memoire.db.")) << v.copie.toStdString();
+            EXPECT_EQ(QFileInfo(v.copie).permissions() &
+                          ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                      QFile::Permissions());
+            EXPECT_EQ(m->verifier(), v);
+
+            const QStringList gardees = sqlite(chemin, "SELECT source_id FROM memoire").split(u'\n');
+            EXPECT_EQ(v.gardees, gardees.size());
+            EXPECT_GT(v.gardees, 300);
+            if (c.toutes) {
+                EXPECT_EQ(v.gardees, 600);
+            }
+            EXPECT_EQ(sqlite(chemin, "PRAGMA integrity_check; INSERT INTO memoire_fts(memoire_fts) "
+                                     "VALUES('integrity-check'); SELECT 'index ok'"),
+                      "ok\nindex ok");
+            for (const QString &id : gardees)
+                EXPECT_TRUE(ids(chercher(*m, "mot" + id.mid(1))).contains(id)) << id.toStdString();
+
+            ASSERT_EQ(m->upsert(entree("apres", "le port dev est 5173")), true);
+            EXPECT_EQ(ids(chercher(*m, "5173")), QStringList{"apres"});
+        }
+        // Closed cleanly: nothing of its journal is left beside the file.
+        EXPECT_FALSE(compagnonsRestes(chemin));
+        auto m = ouvrir(chemin);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->verifier().etat, Memoire::Verification::Etat::saine);
+        EXPECT_EQ(ids(chercher(*m, "5173")), QStringList{"apres"});
+        EXPECT_EQ(QDir(d.path()).entryList({"memoire.db.*Z"}, QDir::Files).size(), 1)
+            << QDir(d.path()).entryList(QDir::Files).join(' ').toStdString();
+    }
+}
+
+// Where the damaged file cannot be copied aside it is left as it is, and no write is taken:
+// a note kept there might never be found.
+TEST(Memoire, ADamagedFileThatCannotBeKeptAsideTakesNoWrite)
+{
+    DisquePlein disque(QStringLiteral("16m"));
+    if (!disque.erreur().isEmpty())
+        GTEST_SKIP() << disque.erreur().toStdString();
+    const QString chemin = disque.chemin("memoire.db");
+    memoireDeSixCents(chemin);
+    abimer(chemin, QFileInfo(chemin).size() / 2 / 4096 * 4096, 8192);
+    const QByteArray abime = contenu(chemin);
+
+    {
+        auto m = ouvrir(chemin);
+        ASSERT_TRUE(m);
+        disque.remplir();
+        const Memoire::Verification v = m->verifier();
+        EXPECT_EQ(v.etat, Memoire::Verification::Etat::abimee);
+        EXPECT_TRUE(v.copie.isEmpty());
+        EXPECT_EQ(QDir(disque.racine()).entryList({"memoire.db.*"}, QDir::Files | QDir::Hidden),
+                  QStringList());
+        disque.liberer();
+        const auto r = m->upsert(entree("apres", "le port dev est 5173"));
+        ASSERT_FALSE(r.has_value());
+        EXPECT_EQ(r.error().cas, MemoireError::Cas::step);
+        EXPECT_FALSE(m->retenirVerrouille("note", "c", "fait retenu").has_value());
+        EXPECT_FALSE(m->setStale("note", "n1", true).has_value());
+    }
+    EXPECT_EQ(contenu(chemin), abime);
+    EXPECT_FALSE(compagnonsRestes(chemin));
 }

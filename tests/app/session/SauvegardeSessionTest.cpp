@@ -1,9 +1,11 @@
 #include "session/SauvegardeSession.h"
 #include "session/FichierSession.h"
 
+#include "support/DisquePlein.h"
 #include "support/HorlogeSimulee.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -293,3 +295,38 @@ TEST(FichierSession, FailedWriteLeavesThePreviousFile)
 }
 
 } // namespace
+
+// On a full disk a save fails whole, says so to its listener and leaves the file as it was;
+// once there is room the next save goes through and says that too.
+TEST(SauvegardeSessionDisque, ASaveTheDiskRefusesIsToldAndTheFileKept)
+{
+    DisquePlein disque;
+    if (!disque.erreur().isEmpty())
+        GTEST_SKIP() << disque.erreur().toStdString();
+    wxtest::HorlogeSimulee horloge;
+    SessionData etat = avecLigne(QStringLiteral("premier"));
+    SauvegardeSession s(
+        horloge, [&] { return disque.racine(); }, [&]() -> std::optional<SessionData> { return etat; });
+    QList<bool> issues;
+    s.quandEcriture = [&](bool ecrit) { issues.append(ecrit); };
+    s.persistSessionNow();
+    const QByteArray avant = contenu(s.fichier());
+    ASSERT_FALSE(avant.isEmpty());
+
+    disque.remplir();
+    etat = avecLigne(QStringLiteral("second"));
+    s.persistSessionNow();
+    s.persistSession();
+    s.attendreEcritures();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(issues, (QList<bool>{true, false, false}));
+    EXPECT_EQ(contenu(s.fichier()), avant);
+    EXPECT_EQ(QDir(disque.racine()).entryList(QDir::Files).size(), 1) << "no temporary file left";
+
+    disque.liberer();
+    s.persistSession();
+    s.attendreEcritures();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(issues.last(), true);
+    EXPECT_TRUE(contenu(s.fichier()).contains("second"));
+}
