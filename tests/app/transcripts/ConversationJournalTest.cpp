@@ -36,7 +36,14 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -584,6 +591,114 @@ TEST(CorpsJournalVue, AToolShowsItsFileAndWhetherItRunsAndTheSendButtonTellsItsK
     ASSERT_EQ(roue.size(), 1);
     EXPECT_DOUBLE_EQ(roue[0]->scale(), 0.55);
     EXPECT_LE(roue[0]->width() * roue[0]->scale(), 14) << "the spinner stays inside its frame";
+}
+
+// Ends the run when the GUI thread does not come back within `ms`: a list that makes and drops
+// its rows forever inside one layout pass never returns to the event loop, and a wait there
+// would never end either.
+class GardeFil {
+public:
+    GardeFil(std::chrono::milliseconds ms, const char *quoi)
+        : m_fil([this, ms, quoi] {
+              std::unique_lock verrou(m_mutex);
+              if (!m_fin.wait_for(verrou, ms, [this] { return m_fini; })) {
+                  std::fprintf(stderr, "Failure: %s\n", quoi);
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~GardeFil()
+    {
+        {
+            const std::lock_guard verrou(m_mutex);
+            m_fini = true;
+        }
+        m_fin.notify_all();
+        m_fil.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_fin;
+    bool m_fini = false;
+    std::thread m_fil;
+};
+
+// Thirty wrapped answers, held when the chat is shown or brought by one read: the list lays
+// them out once and comes to rest, keeping only the rows near the view, and the GUI thread
+// answers meanwhile.
+TEST(CorpsJournalVue, ThirtyWrappedAnswersComeToRestWhenShownOrBroughtByOneRead)
+{
+    for (const bool avantLaVue : {true, false}) {
+        SCOPED_TRACE(avantLaVue ? "held when shown" : "brought by one read");
+        wxtest::EnFrancais fr;
+        TypesQml::enregistrer();
+        QQuickView vue;
+        TypesQml::equiper(*vue.engine());
+        vue.setSource(QUrl(QStringLiteral("qrc:/wexmoor/transcripts/CorpsJournal.qml")));
+        ASSERT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
+        QTemporaryDir etat;
+        const std::unique_ptr<Horloge> horloge = Horloge::systeme();
+        ConversationJournal c(SourceJournal::claude(), etat.path(), *horloge);
+        const auto trente = [&] {
+            c.modeleBlocs()->ouvrirLot();
+            for (int i = 1; i <= 30; ++i) {
+                QString t = QStringLiteral("Réponse %1 :").arg(i);
+                while (t.size() < 300)
+                    t +=
+                        QStringLiteral(" le dépôt est rangé, les tests passent et la revue attend son tour.");
+                c.absorber(Prose{t});
+            }
+            c.modeleBlocs()->fermerLot();
+        };
+        if (avantLaVue)
+            trente();
+        const GardeFil garde(std::chrono::seconds(10), avantLaVue
+                                                           ? "held when shown: the chat never came back"
+                                                           : "brought by one read: the chat never came back");
+        vue.rootObject()->setProperty("conversation", QVariant::fromValue<QObject *>(&c));
+        vue.resize(480, 700);
+        vue.rootObject()->setSize(QSizeF(480, 700));
+        vue.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+        QQuickItem *racine = vue.rootObject();
+        ASSERT_TRUE(wxtest::attendre([&] { return racine->property("ouvert").toBool(); }));
+        QQuickItem *liste = wxtest::trouver(racine, "blocsJournal");
+        ASSERT_NE(liste, nullptr);
+        if (avantLaVue)
+            QMetaObject::invokeMethod(liste, "positionViewAtEnd");
+        else
+            trente();
+
+        QList<QQuickItem *> reponses;
+        const std::function<void(QQuickItem *)> parcourir = [&](QQuickItem *i) {
+            if (i->objectName() == u"proseAgent")
+                reponses << i;
+            for (QQuickItem *e : i->childItems())
+                parcourir(e);
+        };
+        // The last answer's row, whole at the list's foot.
+        const auto auPied = [&] {
+            reponses.clear();
+            parcourir(racine);
+            for (QQuickItem *r : reponses)
+                if (r->parentItem()->property("idBloc").toInt() == 30)
+                    return std::abs(r->mapToItem(liste, QPointF(0, r->height())).y() - liste->height()) < 1;
+            return false;
+        };
+        QObject *defile = liste->findChild<QObject *>(QStringLiteral("defileJournal"));
+        ASSERT_NE(defile, nullptr);
+        ASSERT_TRUE(wxtest::attendre([&] {
+            return auPied() && liste->property("atYEnd").toBool() && !defile->property("running").toBool();
+        }));
+        EXPECT_LT(reponses.size(), 30) << "every row kept, not only those near the view";
+        // Each wraps to a few lines, in a bubble as wide as the row allows.
+        for (QQuickItem *r : reponses) {
+            EXPECT_GT(r->height(), 40);
+            EXPECT_LT(r->height(), 200) << "a row as tall as a narrow bubble";
+        }
+    }
 }
 
 // A long session keeps its newest blocks, bounded in number and in text, and says how many

@@ -262,7 +262,6 @@ Rectangle {
             width: parent ? parent.width : 0
             implicitHeight: fond.height
             // The bubble hugs the answer, up to the row less the room kept on the right.
-            Text { id: mesure; visible: false; text: texteBloc; font.pixelSize: 12 }
             Rectangle {
                 id: fond
                 width: Math.max(0, Math.min(parent.width - 34, Math.max(mesure.implicitWidth + 2, 40) + 20))
@@ -289,6 +288,11 @@ Rectangle {
                     fondCode: Qt.alpha(PaletteCartes.bg, 0.55)
                     interligne: 3
                 }
+                // Made after the answer, so measured before it is laid out (QML completes the
+                // last made first): the row has its true height when the list first places it.
+                // Measured later, the row would first stand as tall as a 40-wide bubble, and at
+                // the list's end the list would make and drop it again and again.
+                Text { id: mesure; visible: false; text: texteBloc; font.pixelSize: 12 }
             }
         }
     }
