@@ -93,12 +93,13 @@ Rectangle {
             onFinished: liste.positionViewAtEnd()
         }
 
+        // A hidden text takes no room in the column: neither sets its own height, which with
+        // its padding would loop on its implicit height.
         header: Column {
             width: liste.width
             Text {
                 width: liste.width
                 visible: liste.count === 0
-                height: visible ? implicitHeight : 0
                 topPadding: 24
                 objectName: "etatJournal"
                 text: corps.conversation ? corps.conversation.etat : ""
@@ -113,7 +114,6 @@ Rectangle {
                 readonly property string texteOmis: corps.conversation && corps.conversation.plusAnciens !== undefined
                                                     ? corps.conversation.plusAnciens : ""
                 visible: texteOmis.length > 0
-                height: visible ? implicitHeight : 0
                 bottomPadding: 11
                 text: texteOmis
                 horizontalAlignment: Text.AlignHCenter
