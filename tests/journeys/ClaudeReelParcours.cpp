@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // A user drives the real claude (the pinned Claude Code, talking to a local stand-in of the
 // model API) in a git repository: opened by every road, followed through its life on its card
@@ -207,6 +208,25 @@ protected:
         }
         suite << QStringLiteral("mouseup") << QStringLiteral("1");
         c().xdo(suite);
+    }
+
+    // The card's conversation button, in its header: clicked, the face it turns to drawn and at
+    // rest. Its place, for the click back; none when the header shows no controls.
+    std::optional<QPoint> basculerConversation(const QString &photoAvant, const QString &face)
+    {
+        const QImage avant = photo(photoAvant);
+        const QList<QRect> boutons = controles(avant, QRect(1000, 62, 418, 24));
+        if (boutons.size() < 4) {
+            ADD_FAILURE() << "no controls in the header";
+            return std::nullopt;
+        }
+        // From the right: close, pin, widen, then the conversation.
+        const QPoint bouton = boutons[3].center();
+        cliquer(bouton.x(), bouton.y());
+        if (!attendreDessin(avant, QRect(20, 100, 1400, 600), face))
+            return std::nullopt;
+        attendreImmobile(toileEntiere(), face + QStringLiteral(" at rest"));
+        return bouton;
     }
 
     // The door's environment claude was started with, from its process.
@@ -536,14 +556,9 @@ TEST_F(ClaudeReel, TheChatFaceReadsClaudesOwnTranscript)
         << journaux.join(u' ').toStdString();
 
     etape(QStringLiteral("the card's conversation button, in its header"));
-    const QImage avant = photo(QStringLiteral("ClaudeReel-avant-chat"));
-    const QList<QRect> boutons = controles(avant, QRect(1000, 62, 418, 24));
-    ASSERT_GE(boutons.size(), 4) << "no controls in the header";
-    // From the right: close, pin, widen, then the conversation.
-    const QPoint bouton = boutons[3].center();
-    cliquer(bouton.x(), bouton.y());
-    ASSERT_TRUE(attendreDessin(avant, QRect(20, 100, 1400, 600), QStringLiteral("the conversation face")));
-    attendreImmobile(toileEntiere(), QStringLiteral("the conversation at rest"));
+    const std::optional<QPoint> bouton = basculerConversation(QStringLiteral("ClaudeReel-avant-chat"),
+                                                              QStringLiteral("the conversation face"));
+    ASSERT_TRUE(bouton);
     const QString texte = lu(QRect(15, 90, 1410, 700), 2);
     for (const char *attendu :
          {"CITE LE FRUIT ABRICOT", "ABRICOT REÇU PAR LA CONSOLE", "KIWI NOTÉ APRÈS LA QUESTION"})
@@ -553,7 +568,7 @@ TEST_F(ClaudeReel, TheChatFaceReadsClaudesOwnTranscript)
 
     etape(QStringLiteral("the same button brings the terminal back"));
     const QImage chat = photo(QStringLiteral("attente"));
-    cliquer(bouton.x(), bouton.y());
+    cliquer(bouton->x(), bouton->y());
     ASSERT_TRUE(attendreDessin(chat, QRect(20, 100, 1400, 600), QStringLiteral("the terminal face")));
     EXPECT_TRUE(attendreQue([&] { return lu(entetes(0, 1440)).contains(nom.toUpper()); },
                             QStringLiteral("the header")));
@@ -587,13 +602,9 @@ TEST_F(ClaudeReel, ThirtyAnswersInOneWriteLeaveTheChatFaceAtRestAndTheDoorAnswer
     };
 
     etape(QStringLiteral("the card's conversation face"));
-    const QImage avant = photo(QStringLiteral("attente"));
-    const QList<QRect> boutons = controles(avant, QRect(1000, 62, 418, 24));
-    ASSERT_GE(boutons.size(), 4) << "no controls in the header";
-    const QPoint bouton = boutons[3].center();
-    cliquer(bouton.x(), bouton.y());
-    ASSERT_TRUE(attendreDessin(avant, QRect(20, 100, 1400, 600), QStringLiteral("the conversation face")));
-    attendreImmobile(toileEntiere(), QStringLiteral("the conversation at rest"));
+    const std::optional<QPoint> bouton =
+        basculerConversation(QStringLiteral("attente"), QStringLiteral("the conversation face"));
+    ASSERT_TRUE(bouton);
     const qint64 auDepart = memoire();
     ASSERT_GT(auDepart, 0);
 
@@ -643,9 +654,35 @@ TEST_F(ClaudeReel, ThirtyAnswersInOneWriteLeaveTheChatFaceAtRestAndTheDoorAnswer
     const qint64 auRepos = memoire();
     EXPECT_LT(auRepos - auDepart, 150) << "from " << auDepart << " MiB to " << auRepos << " at rest";
 
+    etape(QStringLiteral("an answer with a heading, a list and a fence: marks as typed, the code in a box"));
+    {
+        const QJsonObject message{
+            {QStringLiteral("role"), QStringLiteral("assistant")},
+            {QStringLiteral("content"),
+             QJsonArray{
+                 QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                             {QStringLiteral("text"),
+                              QStringLiteral("## Bilan\n- tests verts\n```sh\nmake test\n```\nFini.")}}}}};
+        QFile f(journal);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("assistant")},
+                                          {QStringLiteral("message"), message}})
+                    .toJson(QJsonDocument::Compact) +
+                '\n');
+    }
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            const QString vu = lu(QRect(15, 90, 1410, 700), 2);
+            return vu.contains(QStringLiteral("## BILAN")) && vu.contains(QStringLiteral("- TESTS VERTS")) &&
+                   vu.contains(QStringLiteral("MAKE TEST"));
+        },
+        QStringLiteral("« ## Bilan » and « - tests verts » as typed, and the code")))
+        << lu(QRect(15, 90, 1410, 700), 2).toStdString();
+    photo(QStringLiteral("ClaudeReel-reponse-balisee"));
+
     etape(QStringLiteral("the same button brings the terminal back"));
     const QImage chat = photo(QStringLiteral("attente"));
-    cliquer(bouton.x(), bouton.y());
+    cliquer(bouton->x(), bouton->y());
     ASSERT_TRUE(attendreDessin(chat, QRect(20, 100, 1400, 600), QStringLiteral("the terminal face")));
     attendreImmobile(toileEntiere(), QStringLiteral("the terminal at rest"));
 }
