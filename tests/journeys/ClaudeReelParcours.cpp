@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // A user drives the real claude (the pinned Claude Code, talking to a local stand-in of the
 // model API) in a git repository: opened by every road, followed through its life on its card
@@ -211,6 +212,25 @@ protected:
         }
         suite << QStringLiteral("mouseup") << QStringLiteral("1");
         c().xdo(suite);
+    }
+
+    // The card's conversation button, in its header: clicked, the face it turns to drawn and at
+    // rest. Its place, for the click back; none when the header shows no controls.
+    std::optional<QPoint> basculerConversation(const QString &photoAvant, const QString &face)
+    {
+        const QImage avant = photo(photoAvant);
+        const QList<QRect> boutons = controles(avant, QRect(1000, 62, 418, 24));
+        if (boutons.size() < 4) {
+            ADD_FAILURE() << "no controls in the header";
+            return std::nullopt;
+        }
+        // From the right: close, pin, widen, then the conversation.
+        const QPoint bouton = boutons[3].center();
+        cliquer(bouton.x(), bouton.y());
+        if (!attendreDessin(avant, QRect(20, 100, 1400, 600), face))
+            return std::nullopt;
+        attendreImmobile(toileEntiere(), face + QStringLiteral(" at rest"));
+        return bouton;
     }
 
     // The door's environment claude was started with, from its process.
@@ -540,14 +560,9 @@ TEST_F(ClaudeReel, TheChatFaceReadsClaudesOwnTranscript)
         << journaux.join(u' ').toStdString();
 
     etape(QStringLiteral("the card's conversation button, in its header"));
-    const QImage avant = photo(QStringLiteral("ClaudeReel-avant-chat"));
-    const QList<QRect> boutons = controles(avant, QRect(1000, 62, 418, 24));
-    ASSERT_GE(boutons.size(), 4) << "no controls in the header";
-    // From the right: close, pin, widen, then the conversation.
-    const QPoint bouton = boutons[3].center();
-    cliquer(bouton.x(), bouton.y());
-    ASSERT_TRUE(attendreDessin(avant, QRect(20, 100, 1400, 600), QStringLiteral("the conversation face")));
-    attendreImmobile(toileEntiere(), QStringLiteral("the conversation at rest"));
+    const std::optional<QPoint> bouton = basculerConversation(QStringLiteral("ClaudeReel-avant-chat"),
+                                                              QStringLiteral("the conversation face"));
+    ASSERT_TRUE(bouton);
     const QString texte = lu(QRect(15, 90, 1410, 700), 2);
     for (const char *attendu :
          {"CITE LE FRUIT ABRICOT", "ABRICOT REÇU PAR LA CONSOLE", "KIWI NOTÉ APRÈS LA QUESTION"})
@@ -557,10 +572,123 @@ TEST_F(ClaudeReel, TheChatFaceReadsClaudesOwnTranscript)
 
     etape(QStringLiteral("the same button brings the terminal back"));
     const QImage chat = photo(QStringLiteral("attente"));
-    cliquer(bouton.x(), bouton.y());
+    cliquer(bouton->x(), bouton->y());
     ASSERT_TRUE(attendreDessin(chat, QRect(20, 100, 1400, 600), QStringLiteral("the terminal face")));
     EXPECT_TRUE(attendreQue([&] { return lu(entetes(0, 1440)).contains(nom.toUpper()); },
                             QStringLiteral("the header")));
+}
+
+// Thirty wrapped answers written to the transcript at once, as one read brings them: the chat
+// face lays them out and rests on the last, while the door answers and the cockpit's memory
+// stays where it was.
+TEST_F(ClaudeReel, ThirtyAnswersInOneWriteLeaveTheChatFaceAtRestAndTheDoorAnswering)
+{
+    ASSERT_FALSE(s_claude.isEmpty());
+    // The transcript the card follows, as its terminal's record names it: the one holding its
+    // answer after the question.
+    QString journal;
+    for (const QFileInfo &f : QDir(c().support() + QStringLiteral("/statuts"))
+                                  .entryInfoList({QStringLiteral("*.cible")}, QDir::Files))
+        for (const QByteArray &ligne : wxtest::lireFichier(f.filePath()).split('\n')) {
+            const QString t =
+                QJsonDocument::fromJson(ligne).object().value(QStringLiteral("transcript_path")).toString();
+            if (!t.isEmpty() && wxtest::lireFichier(t).contains("Kiwi not"))
+                journal = t;
+        }
+    ASSERT_FALSE(journal.isEmpty()) << "no record names a transcript holding the answer";
+    const auto memoire = [&] {
+        // The cockpit's resident memory, in MiB.
+        for (const QByteArray &l :
+             wxtest::lireFichier(QStringLiteral("/proc/%1/status").arg(c().cockpit.processId())).split('\n'))
+            if (l.startsWith("VmRSS:"))
+                return l.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+        return qint64(-1);
+    };
+
+    etape(QStringLiteral("the card's conversation face"));
+    const std::optional<QPoint> bouton =
+        basculerConversation(QStringLiteral("attente"), QStringLiteral("the conversation face"));
+    ASSERT_TRUE(bouton);
+    const qint64 auDepart = memoire();
+    ASSERT_GT(auDepart, 0);
+
+    etape(QStringLiteral("thirty answers of 300 characters appended to claude's transcript in one write"));
+    QByteArray lot;
+    for (int i = 1; i <= 30; ++i) {
+        QString texte = QStringLiteral("Réponse %1 :").arg(i);
+        while (texte.size() < 300)
+            texte += QStringLiteral(" le dépôt est rangé, les tests passent et la revue attend son tour.");
+        const QJsonObject message{{QStringLiteral("role"), QStringLiteral("assistant")},
+                                  {QStringLiteral("content"),
+                                   QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                                                          {QStringLiteral("text"), texte}}}}};
+        lot += QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("assistant")},
+                                         {QStringLiteral("message"), message}})
+                   .toJson(QJsonDocument::Compact) +
+               '\n';
+    }
+    {
+        QFile f(journal);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_EQ(f.write(lot), lot.size());
+    }
+
+    etape(QStringLiteral("the door asked for the cockpit's state while the chat draws them"));
+    QElapsedTimer depuis;
+    depuis.start();
+    qint64 pire = 0, plusHaut = auDepart;
+    while (depuis.elapsed() < 8000) {
+        QElapsedTimer appel;
+        appel.start();
+        const auto reponse = c().appel({QStringLiteral("etat")}, 3000);
+        pire = std::max(pire, appel.elapsed());
+        plusHaut = std::max(plusHaut, memoire());
+        ASSERT_EQ(reponse.code, 0) << "the door gave no answer after " << depuis.elapsed() << " ms; "
+                                   << plusHaut - auDepart << " MiB more than before";
+    }
+    EXPECT_LT(pire, 2000) << "the slowest state took " << pire << " ms";
+    EXPECT_LT(plusHaut - auDepart, 150) << "from " << auDepart << " MiB to " << plusHaut;
+
+    etape(QStringLiteral("the last answer at the foot of the conversation"));
+    attendreImmobile(toileEntiere(), QStringLiteral("the conversation at rest"));
+    EXPECT_TRUE(
+        attendreQue([&] { return lu(QRect(15, 90, 1410, 700), 2).contains(QStringLiteral("RÉPONSE 30")); },
+                    QStringLiteral("« Réponse 30 » on the chat face")));
+    photo(QStringLiteral("ClaudeReel-trente-reponses"));
+    const qint64 auRepos = memoire();
+    EXPECT_LT(auRepos - auDepart, 150) << "from " << auDepart << " MiB to " << auRepos << " at rest";
+
+    etape(QStringLiteral("an answer with a heading, a list and a fence: marks as typed, the code in a box"));
+    {
+        const QJsonObject message{
+            {QStringLiteral("role"), QStringLiteral("assistant")},
+            {QStringLiteral("content"),
+             QJsonArray{
+                 QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                             {QStringLiteral("text"),
+                              QStringLiteral("## Bilan\n- tests verts\n```sh\nmake test\n```\nFini.")}}}}};
+        QFile f(journal);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("assistant")},
+                                          {QStringLiteral("message"), message}})
+                    .toJson(QJsonDocument::Compact) +
+                '\n');
+    }
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            const QString vu = lu(QRect(15, 90, 1410, 700), 2);
+            return vu.contains(QStringLiteral("## BILAN")) && vu.contains(QStringLiteral("- TESTS VERTS")) &&
+                   vu.contains(QStringLiteral("MAKE TEST"));
+        },
+        QStringLiteral("« ## Bilan » and « - tests verts » as typed, and the code")))
+        << lu(QRect(15, 90, 1410, 700), 2).toStdString();
+    photo(QStringLiteral("ClaudeReel-reponse-balisee"));
+
+    etape(QStringLiteral("the same button brings the terminal back"));
+    const QImage chat = photo(QStringLiteral("attente"));
+    cliquer(bouton->x(), bouton->y());
+    ASSERT_TRUE(attendreDessin(chat, QRect(20, 100, 1400, 600), QStringLiteral("the terminal face")));
+    attendreImmobile(toileEntiere(), QStringLiteral("the terminal at rest"));
 }
 
 TEST_F(ClaudeReel, AnEditShowsInTheReviewAndTheCommentReachesClaudeAsOnePrompt)

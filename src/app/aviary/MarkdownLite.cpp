@@ -3,8 +3,6 @@
 #include "kit/texte/Pliage.h"
 #include "transcripts/RenduConversation.h"
 
-#include <QRegularExpression>
-#include <QTextDocumentFragment>
 #include <QUrl>
 
 namespace MarkdownLite {
@@ -13,7 +11,8 @@ namespace {
 
 bool estSchema(const QString &langue)
 {
-    static const QStringList langues{QStringLiteral("schema"), QStringLiteral("schéma"), QStringLiteral("ascii")};
+    static const QStringList langues{QStringLiteral("schema"), QStringLiteral("schéma"),
+                                     QStringLiteral("ascii")};
     return langues.contains(langue);
 }
 
@@ -137,28 +136,17 @@ QList<BlocMD> blocs(const QString &texte)
 bool lienOuvrable(const QString &lien)
 {
     const QUrl url(lien, QUrl::StrictMode);
-    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
+    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"),
+                                     QStringLiteral("mailto")};
     return url.isValid() && schemes.contains(url.scheme().toLower()) &&
            (url.scheme().toLower() == u"mailto" || !url.host().isEmpty());
 }
 
 QString enLigne(const QString &texte, const QString &couleurCode)
 {
-    // A link to anything but the web or mail (a local file, a program's scheme, a relative
-    // path) is shown as its text: nothing opens it.
-    static const QRegularExpression ancre(QStringLiteral("<a href=\"([^\"]*)\">(.*?)</a>"));
-    const QString html = RenduConversation::rendu(texte, couleurCode);
-    QString sortie;
-    qsizetype depuis = 0;
-    for (auto it = ancre.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        sortie += QStringView(html).mid(depuis, m.capturedStart() - depuis);
-        const QString lien = QTextDocumentFragment::fromHtml(m.captured(1)).toPlainText();
-        sortie += lienOuvrable(lien) ? m.captured(0) : m.captured(2);
-        depuis = m.capturedEnd();
-    }
-    sortie += QStringView(html).mid(depuis);
-    return sortie;
+    // The inline reader already leaves a link to anything but the web or mail (a local file, a
+    // program's scheme, a relative path) as its text, judged on the address as written.
+    return RenduConversation::rendu(texte, couleurCode);
 }
 
 QList<Segment> segmentsSchema(const QString &texte)

@@ -56,7 +56,7 @@ QVariant ModeleBlocs::data(const QModelIndex &index, int role) const
         return {};
     case ReponseRole:
         if (const auto *p = std::get_if<BlocACP::Prose>(&bloc))
-            return RenduConversation::pourVue(RenduConversation::blocs(p->texte, m_couleurCode));
+            return RenduConversation::morceauxPourVue(p->texte, m_couleurCode);
         return QVariantList();
     case ResumeRole:
         if (const auto *r = std::get_if<BlocACP::Raisonnement>(&bloc))
@@ -84,6 +84,16 @@ QHash<int, QByteArray> ModeleBlocs::roleNames() const
     return {{IdRole, "blocId"},       {GenreRole, "genre"},   {TexteRole, "texte"},
             {OutilsRole, "outils"},   {TitreRole, "titre"},   {VerdictRole, "verdict"},
             {ReponseRole, "reponse"}, {ResumeRole, "resume"}, {RequeteRole, "requete"}};
+}
+
+void ModeleBlocs::setCouleurCode(const QString &couleur)
+{
+    if (couleur == m_couleurCode)
+        return;
+    m_couleurCode = couleur;
+    emit couleurCodeChanged();
+    if (!m_blocs.isEmpty())
+        emit dataChanged(index(0), index(int(m_blocs.size() - 1)), {ReponseRole});
 }
 
 const BlocACP::Bloc *ModeleBlocs::dernier() const

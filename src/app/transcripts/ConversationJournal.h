@@ -22,7 +22,7 @@ class SuiveurJournal;
 class ModeleBlocs : public QAbstractListModel {
     Q_OBJECT
     // The colour of inline code in answers (the palette's, set by the view).
-    Q_PROPERTY(QString couleurCode MEMBER m_couleurCode NOTIFY couleurCodeChanged)
+    Q_PROPERTY(QString couleurCode READ couleurCode WRITE setCouleurCode NOTIFY couleurCodeChanged)
     Q_PROPERTY(qint64 omis READ omis NOTIFY omisChanged)
 public:
     enum Role {
@@ -32,7 +32,7 @@ public:
         OutilsRole,
         TitreRole,
         VerdictRole,
-        ReponseRole, // an answer's blocks, as the views draw them
+        ReponseRole, // an answer's pieces, prose and code, as the views draw them
         ResumeRole,  // a reasoning's one-line summary
         RequeteRole, // a permission's request id
     };
@@ -43,6 +43,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const QList<BlocACP::Bloc> &blocs() const { return m_blocs; }
+    QString couleurCode() const { return m_couleurCode; }
+    // The answers already shown are drawn again in it.
+    void setCouleurCode(const QString &couleur);
     // The last block, one added in an open batch included; none when empty.
     const BlocACP::Bloc *dernier() const;
     void vider();

@@ -36,8 +36,11 @@ QList<Morceau> morceaux(const QString &texte)
 
 namespace {
 
-// Escaped into the output itself, with no string of its own.
-void echapper(QStringView texte, QString &s)
+// Escaped into the output itself, with no string of its own. A space stays a space, so that
+// lines wrap between words; one at a line's start or after another space is kept as a
+// non-breaking one, which the rich text would otherwise fold away. `avant` is the character
+// the piece follows in the text, a line feed at its start.
+void echapper(QStringView texte, QString &s, QChar avant = u'\n')
 {
     for (const QChar c : texte) {
         switch (c.unicode()) {
@@ -57,11 +60,12 @@ void echapper(QStringView texte, QString &s)
             s += QStringLiteral("<br>");
             break;
         case ' ':
-            s += QStringLiteral("&nbsp;");
+            s += avant == u' ' || avant == u'\n' ? QStringLiteral("&nbsp;") : QStringLiteral(" ");
             break;
         default:
             s += c;
         }
+        avant = c;
     }
 }
 
@@ -73,8 +77,13 @@ struct Marque {
 
 } // namespace
 
-QString rendu(const QString &texte, const QString &couleurCode)
+QString rendu(const QString &texte, const QString &couleurCode, double tailleCode)
 {
+    const QString ouvreCode =
+        tailleCode > 0 ? QStringLiteral("<span style=\"font-family:monospace; font-size:%1px; color:%2\">")
+                             .arg(QString::number(tailleCode), couleurCode)
+                       : QStringLiteral("<font face=\"monospace\" color=\"%1\">").arg(couleurCode);
+    const QString fermeCode = tailleCode > 0 ? QStringLiteral("</span>") : QStringLiteral("</font>");
     QString sortie;
     qsizetype i = 0;
     // The next place of each mark, kept from one search to the next: the searches move forward,
@@ -97,9 +106,9 @@ QString rendu(const QString &texte, const QString &couleurCode)
         if (texte.at(i) == u'`') {
             const qsizetype fin = suite(i + 1, QStringLiteral("`"));
             if (fin > i + 1 && sansSaut(i + 1, fin)) {
-                sortie += QStringLiteral("<font face=\"monospace\" color=\"%1\">").arg(couleurCode);
-                echapper(QStringView(texte).mid(i + 1, fin - i - 1), sortie);
-                sortie += QStringLiteral("</font>");
+                sortie += ouvreCode;
+                echapper(QStringView(texte).mid(i + 1, fin - i - 1), sortie, u'`');
+                sortie += fermeCode;
                 i = fin + 1;
                 continue;
             }
@@ -108,10 +117,17 @@ QString rendu(const QString &texte, const QString &couleurCode)
             const qsizetype fermeTexte = suite(i + 1, QStringLiteral("]("));
             const qsizetype fermeLien = fermeTexte > 0 ? suite(fermeTexte + 2, QStringLiteral(")")) : -1;
             if (fermeTexte > i && fermeLien > fermeTexte && sansSaut(i, fermeLien)) {
-                sortie += QStringLiteral("<a href=\"");
-                echapper(QStringView(texte).mid(fermeTexte + 2, fermeLien - fermeTexte - 2), sortie);
-                sortie += QStringLiteral("\">") + rendu(texte.mid(i + 1, fermeTexte - i - 1), couleurCode) +
-                          QStringLiteral("</a>");
+                // Only a web or mail address stays a link; any other (a file, a program's
+                // scheme, a relative path) shows its text alone.
+                const QString lien = texte.mid(fermeTexte + 2, fermeLien - fermeTexte - 2);
+                const QString dedans = rendu(texte.mid(i + 1, fermeTexte - i - 1), couleurCode, tailleCode);
+                if (MarkdownLite::lienOuvrable(lien)) {
+                    sortie += QStringLiteral("<a href=\"");
+                    echapper(lien, sortie, u'(');
+                    sortie += QStringLiteral("\">") + dedans + QStringLiteral("</a>");
+                } else {
+                    sortie += dedans;
+                }
                 i = fermeLien + 1;
                 continue;
             }
@@ -131,7 +147,7 @@ QString rendu(const QString &texte, const QString &couleurCode)
             if (fin <= debut || texte.at(debut).isSpace() || texte.at(fin - 1).isSpace() ||
                 !sansSaut(debut, fin))
                 continue;
-            sortie += u'<' + m.balise + u'>' + rendu(texte.mid(debut, fin - debut), couleurCode) +
+            sortie += u'<' + m.balise + u'>' + rendu(texte.mid(debut, fin - debut), couleurCode, tailleCode) +
                       QStringLiteral("</") + m.balise + u'>';
             i = fin + m.ouvre.size();
             pris = true;
@@ -143,10 +159,23 @@ QString rendu(const QString &texte, const QString &couleurCode)
         qsizetype bout = i + 1;
         while (bout < texte.size() && !QStringView(u"`[*_~").contains(texte.at(bout)))
             ++bout;
-        echapper(QStringView(texte).mid(i, bout - i), sortie);
+        echapper(QStringView(texte).mid(i, bout - i), sortie, i > 0 ? texte.at(i - 1) : QChar(u'\n'));
         i = bout;
     }
     return sortie;
+}
+
+QVariantList morceauxPourVue(const QString &texte, const QString &couleurCode)
+{
+    QVariantList liste;
+    for (const Morceau &m : morceaux(texte)) {
+        if (m.code)
+            liste << QVariantMap{{QStringLiteral("code"), true}, {QStringLiteral("texte"), m.texte}};
+        else
+            liste << QVariantMap{{QStringLiteral("code"), false},
+                                 {QStringLiteral("html"), rendu(m.texte, couleurCode, tailleCodeEnLigne)}};
+    }
+    return liste;
 }
 
 bool Bloc::operator==(const Bloc &) const = default;

@@ -23,13 +23,22 @@ QList<Morceau> morceaux(const QString &texte);
 
 // The inline marks of a prose piece (emphasis, strong, strikethrough, inline code, links) as
 // styled text; everything the agent wrote is escaped first, so no tag of its own (an image,
-// a remote resource) ever reaches the view. Block marks, spaces and line breaks stay as typed.
-QString rendu(const QString &texte, const QString &couleurCode);
+// a remote resource) ever reaches the view, and only web and mail links stay links. Block
+// marks, spaces and line breaks stay as typed. Inline code takes `couleurCode`, and
+// `tailleCode` pixels when given (else the text's own size).
+QString rendu(const QString &texte, const QString &couleurCode, double tailleCode = 0);
 
-// An agent's answer read as CommonMark (with tables, strikethrough and task lists; raw HTML is
-// kept as text) into the blocks the chat faces draw. Texts are the styled inline text of the
-// block, escaped first: nothing the agent wrote becomes a tag of its own, and only web and mail
-// links stay links.
+// The size of inline code in an agent's answer.
+inline constexpr double tailleCodeEnLigne = 11;
+
+// An agent's answer as its chat bubble draws it: its pieces in order, a code piece as
+// {code: true, texte} verbatim, a prose piece as {code: false, html} with its inline marks.
+QVariantList morceauxPourVue(const QString &texte, const QString &couleurCode);
+
+// An answer read as CommonMark (with tables, strikethrough and task lists; raw HTML is kept as
+// text) into the blocks the remote assistant's chat draws. Texts are the styled inline text of
+// the block, escaped first: nothing the answer wrote becomes a tag of its own, and only web and
+// mail links stay links.
 enum class Genre { Titre, Paragraphe, Liste, Citation, Code, Schema, Tableau, Regle };
 
 struct Cellule {
@@ -42,16 +51,16 @@ struct Element;
 
 struct Bloc {
     Genre genre = Genre::Paragraphe;
-    int niveau = 0;          // a heading's level
-    QString html;            // a heading's or a paragraph's styled text
-    QString texte;           // a code or schema block's lines, verbatim
-    QString langue;          // a code block's info word
-    bool ordonnee = false;   // a list: numbered
-    int debut = 1;           // a numbered list's first number
-    QList<Element> elements; // a list's items
-    QList<Bloc> enfants;     // a quote's blocks
+    int niveau = 0;               // a heading's level
+    QString html;                 // a heading's or a paragraph's styled text
+    QString texte;                // a code or schema block's lines, verbatim
+    QString langue;               // a code block's info word
+    bool ordonnee = false;        // a list: numbered
+    int debut = 1;                // a numbered list's first number
+    QList<Element> elements;      // a list's items
+    QList<Bloc> enfants;          // a quote's blocks
     QList<QList<Cellule>> lignes; // a table's rows, its header rows first
-    int entetes = 0;         // how many of those rows are header rows
+    int entetes = 0;              // how many of those rows are header rows
     bool operator==(const Bloc &) const;
 };
 

@@ -25,18 +25,31 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEasingCurve>
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QJsonDocument>
 #include <QQuickItem>
+#include <QQuickTextDocument>
 #include <QQuickView>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -345,27 +358,56 @@ TEST_F(ConversationJournalTest, ALineTooLongIsPassedOverAndSaidInItsPlace)
     }
 }
 
+// The items of that name in a view's tree, in tree order.
+QList<QQuickItem *> nommes(QQuickItem *depuis, const QString &nom)
+{
+    QList<QQuickItem *> l;
+    if (depuis->objectName() == nom)
+        l << depuis;
+    for (QQuickItem *e : depuis->childItems())
+        l += nommes(e, nom);
+    return l;
+}
+
+// The journal body alone in a window, drawing a conversation of its own.
+struct JournalVu {
+    JournalVu()
+    {
+        TypesQml::enregistrer();
+        TypesQml::equiper(*vue.engine());
+        vue.setSource(QUrl(QStringLiteral("qrc:/wexmoor/transcripts/CorpsJournal.qml")));
+    }
+    bool pret() const { return vue.status() == QQuickView::Ready; }
+    std::string erreur() const { return vue.errors().value(0).toString().toStdString(); }
+    // The conversation given to the view, and the window shown at that size.
+    bool montrer(QSize taille)
+    {
+        vue.rootObject()->setProperty("conversation", QVariant::fromValue<QObject *>(&c));
+        vue.resize(taille);
+        vue.rootObject()->setSize(taille);
+        vue.show();
+        return QTest::qWaitForWindowExposed(&vue);
+    }
+
+    wxtest::EnFrancais fr;
+    QQuickView vue;
+    QTemporaryDir etat;
+    const std::unique_ptr<Horloge> horloge = Horloge::systeme();
+    ConversationJournal c{SourceJournal::claude(), etat.path(), *horloge};
+};
+
 // The chat opens where its list starts, draws a skipped entry where it stood, and says above the
 // blocks that older ones were let go.
 TEST(CorpsJournalVue, OpensAtItsStartDrawsASkippedEntryAndSaysTheOlderOnesLetGo)
 {
-    wxtest::EnFrancais fr;
-    TypesQml::enregistrer();
-    QQuickView vue;
-    TypesQml::equiper(*vue.engine());
-    vue.setSource(QUrl(QStringLiteral("qrc:/wexmoor/transcripts/CorpsJournal.qml")));
-    ASSERT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
-    QTemporaryDir etat;
-    const std::unique_ptr<Horloge> horloge = Horloge::systeme();
-    ConversationJournal c(SourceJournal::claude(), etat.path(), *horloge);
+    JournalVu j;
+    ASSERT_TRUE(j.pret()) << j.erreur();
+    QQuickView &vue = j.vue;
+    ConversationJournal &c = j.c;
     for (int i = 0; i <= ConversationJournal::blocsMax; ++i)
         c.absorber(Moi{QStringLiteral("m%1").arg(i)});
     c.absorber(TropLongue{210 * 1024 * 1024});
-    vue.rootObject()->setProperty("conversation", QVariant::fromValue<QObject *>(&c));
-    vue.resize(480, 700);
-    vue.rootObject()->setSize(QSizeF(480, 700));
-    vue.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+    ASSERT_TRUE(j.montrer({480, 700}));
     QQuickItem *liste = wxtest::trouver(vue.rootObject(), "blocsJournal");
     ASSERT_NE(liste, nullptr);
     // Blocks already there when it is shown do not scroll it: only those that come afterwards do.
@@ -392,22 +434,13 @@ TEST(CorpsJournalVue, OpensAtItsStartDrawsASkippedEntryAndSaysTheOlderOnesLetGo)
 // and goes back down, keeping its prompt while it leaves.
 TEST(CorpsJournalVue, BubblesPointToTheSpeakerTheListGlidesToItsEndAndThePanelRisesIn)
 {
-    wxtest::EnFrancais fr;
-    TypesQml::enregistrer();
-    QQuickView vue;
-    TypesQml::equiper(*vue.engine());
-    vue.setSource(QUrl(QStringLiteral("qrc:/wexmoor/transcripts/CorpsJournal.qml")));
-    ASSERT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
-    QTemporaryDir etat;
-    const std::unique_ptr<Horloge> horloge = Horloge::systeme();
-    ConversationJournal c(SourceJournal::claude(), etat.path(), *horloge);
+    JournalVu j;
+    ASSERT_TRUE(j.pret()) << j.erreur();
+    QQuickView &vue = j.vue;
+    ConversationJournal &c = j.c;
     c.absorber(Moi{QStringLiteral("Range le dossier,\ns'il te plaît.")});
     c.absorber(Prose{QStringLiteral("C'est rangé.  \nMerci.")});
-    vue.rootObject()->setProperty("conversation", QVariant::fromValue<QObject *>(&c));
-    vue.resize(480, 500);
-    vue.rootObject()->setSize(QSizeF(480, 500));
-    vue.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+    ASSERT_TRUE(j.montrer({480, 500}));
     QQuickItem *racine = vue.rootObject();
 
     // Bubbles: the user's sharper at the bottom right, the agent's at the bottom left.
@@ -423,7 +456,7 @@ TEST(CorpsJournalVue, BubblesPointToTheSpeakerTheListGlidesToItsEndAndThePanelRi
     EXPECT_LT(agent->width(), 200) << "the answer's bubble spans its row";
     // Both texts with 3 pixels added between their lines, none after the last.
     for (QQuickItem *texte : {wxtest::trouver(racine, "texteMoi"),
-                              wxtest::trouver(wxtest::trouver(racine, "proseAgent"), "reponse.paragraphe")}) {
+                              wxtest::trouver(wxtest::trouver(racine, "proseAgent"), "morceauProse")}) {
         ASSERT_NE(texte, nullptr);
         const int lignes = texte->property("lineCount").toInt();
         EXPECT_EQ(lignes, 2) << texte->objectName().toStdString();
@@ -507,49 +540,62 @@ TEST(CorpsJournalVue, BubblesPointToTheSpeakerTheListGlidesToItsEndAndThePanelRi
 // once done; the send button tells its key.
 TEST(CorpsJournalVue, AToolShowsItsFileAndWhetherItRunsAndTheSendButtonTellsItsKey)
 {
-    wxtest::EnFrancais fr;
-    TypesQml::enregistrer();
-    QQuickView vue;
-    TypesQml::equiper(*vue.engine());
-    vue.setSource(QUrl(QStringLiteral("qrc:/wexmoor/transcripts/CorpsJournal.qml")));
-    ASSERT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
-    QTemporaryDir etat;
-    const std::unique_ptr<Horloge> horloge = Horloge::systeme();
-    ConversationJournal c(SourceJournal::claude(), etat.path(), *horloge);
+    JournalVu j;
+    ASSERT_TRUE(j.pret()) << j.erreur();
+    QQuickView &vue = j.vue;
+    ConversationJournal &c = j.c;
     c.absorber(Pensee{QStringLiteral("je regarde")});
     c.absorber(Outil{"o1", "read", "Lire", "completed", QStringLiteral("/src/app/main.cpp")});
     c.absorber(Outil{"o2", "execute", "ls", "in_progress", std::nullopt});
-    vue.rootObject()->setProperty("conversation", QVariant::fromValue<QObject *>(&c));
-    vue.resize(480, 500);
-    vue.rootObject()->setSize(QSizeF(480, 500));
-    vue.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+    ASSERT_TRUE(j.montrer({480, 500}));
     QQuickItem *racine = vue.rootObject();
     QQuickItem *entete = nullptr;
     ASSERT_TRUE(wxtest::attendre([&] { return (entete = wxtest::trouver(racine, "enteteRaisonnement")); }));
+    QQuickItem *contenu = wxtest::trouver(racine, "contenuRaisonnement");
+    ASSERT_NE(contenu, nullptr);
+    EXPECT_EQ(contenu->height(), 0) << "a new reasoning starts folded";
     wxtest::cliquer(vue, entete);
-    const auto tous = [](QQuickItem *depuis, const QString &nom) {
-        QList<QQuickItem *> l;
-        const std::function<void(QQuickItem *)> f = [&](QQuickItem *i) {
-            if (i->objectName() == nom)
-                l << i;
-            for (QQuickItem *e : i->childItems())
-                f(e);
-        };
-        f(depuis);
-        return l;
-    };
+    const auto tous = nommes;
     QList<QQuickItem *> fichiers, enCours;
     ASSERT_TRUE(wxtest::attendre([&] {
         fichiers = tous(racine, QStringLiteral("fichierOutil"));
         enCours = tous(racine, QStringLiteral("outilEnCours"));
         return fichiers.size() == 2 && enCours.size() == 2;
     }));
+    // It opens with an ease of 0.16 s: seen part open on the way.
+    QQuickItem *lignes = contenu->childItems().value(0);
+    ASSERT_NE(lignes, nullptr);
+    bool enChemin = false;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        const qreal ouvert = lignes->implicitHeight();
+        enChemin = enChemin || (contenu->height() > 0 && contenu->height() < ouvert);
+        return ouvert > 0 && contenu->height() == ouvert;
+    }));
+    EXPECT_TRUE(enChemin) << "opened at once";
+    QObject *ease = nullptr;
+    for (QObject *o : contenu->findChildren<QObject *>())
+        if (QByteArray(o->metaObject()->className()).startsWith("QQuickBehavior"))
+            ease = qvariant_cast<QObject *>(o->property("animation"));
+    ASSERT_NE(ease, nullptr);
+    EXPECT_EQ(ease->property("duration").toInt(), 160);
+    EXPECT_EQ(ease->property("easing").value<QEasingCurve>().type(), QEasingCurve::OutQuad);
     EXPECT_TRUE(fichiers[0]->isVisible());
     EXPECT_EQ(fichiers[0]->property("text").toString(), "main.cpp");
     EXPECT_FALSE(fichiers[1]->isVisible()) << "no path, no name";
     EXPECT_FALSE(enCours[0]->isVisible());
     EXPECT_TRUE(enCours[1]->isVisible()) << "the running tool spins";
+    // The state mark stands at the row's trailing edge, after a flexible space.
+    const QList<QQuickItem *> rangees = tous(racine, QStringLiteral("rangeeOutil"));
+    const QList<QQuickItem *> marques = tous(racine, QStringLiteral("marqueOutil"));
+    ASSERT_EQ(rangees.size(), 2);
+    ASSERT_EQ(marques.size(), 2);
+    for (QQuickItem *m : {marques[0], enCours[1]}) {
+        QQuickItem *rangee = m->parentItem();
+        EXPECT_NEAR(m->mapToItem(rangee, QPointF(m->width(), 0)).x(), rangee->width(), 0.5);
+    }
+    EXPECT_GE(marques[0]->mapToItem(rangees[0], QPointF(0, 0)).x() -
+                  fichiers[0]->mapToItem(rangees[0], QPointF(fichiers[0]->width(), 0)).x(),
+              4);
 
     c.setSaisie(QStringLiteral("merci"));
     QQuickItem *zone = nullptr;
@@ -584,6 +630,156 @@ TEST(CorpsJournalVue, AToolShowsItsFileAndWhetherItRunsAndTheSendButtonTellsItsK
     ASSERT_EQ(roue.size(), 1);
     EXPECT_DOUBLE_EQ(roue[0]->scale(), 0.55);
     EXPECT_LE(roue[0]->width() * roue[0]->scale(), 14) << "the spinner stays inside its frame";
+}
+
+// An agent's answer in its bubble: its block marks as typed, inline code in the monospaced font
+// at 11, its code in a rounded box on the darker fill, long code lines wrapped inside the box.
+TEST(CorpsJournalVue, AnAnswerShowsItsMarksAsTypedAndItsCodeWrappedInABox)
+{
+    JournalVu j;
+    ASSERT_TRUE(j.pret()) << j.erreur();
+    QQuickView &vue = j.vue;
+    ConversationJournal &c = j.c;
+    const QString longue = QStringLiteral("echo ") + QString(u'x').repeated(160);
+    c.absorber(Prose{QStringLiteral("## Plan\n- lire `main.cpp`\n> prudence\nla suite\n```sh\n") + longue +
+                     QStringLiteral("\nls\n```\nFini.")});
+    ASSERT_TRUE(j.montrer({480, 500}));
+    QQuickItem *racine = vue.rootObject();
+    QQuickItem *boite = nullptr, *code = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        boite = wxtest::trouver(racine, "boiteCode");
+        code = wxtest::trouver(racine, "texteCode");
+        return boite && code && boite->width() > 0;
+    }));
+    const QList<QQuickItem *> proses = nommes(racine, QStringLiteral("morceauProse"));
+    ASSERT_EQ(proses.size(), 2) << "prose, code, prose";
+    // The marks as typed, each line its own: the one after the quote mark is not drawn into it.
+    const QTextDocument *premier =
+        proses[0]->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+    EXPECT_EQ(premier->toPlainText().replace(QChar::Nbsp, u' '),
+              QStringLiteral("## Plan\n- lire main.cpp\n> prudence\nla suite"));
+    // Inline code: monospaced, at 11, in the forge's colour.
+    QTextCursor curseur(const_cast<QTextDocument *>(premier));
+    curseur.setPosition(int(premier->toPlainText().indexOf(QStringLiteral("main.cpp"))) + 1);
+    const QTextCharFormat format = curseur.charFormat();
+    EXPECT_EQ(format.intProperty(QTextFormat::FontPixelSize), 11);
+    EXPECT_TRUE(format.fontFamilies().toStringList().contains(QStringLiteral("monospace")));
+    const QColor couleur = format.foreground().color(), forge = PaletteVue::instance().forge();
+    // Through the colour's name: a unit apart at most in each channel.
+    EXPECT_LE(std::abs(couleur.red() - forge.red()) + std::abs(couleur.green() - forge.green()) +
+                  std::abs(couleur.blue() - forge.blue()),
+              3)
+        << couleur.name().toStdString() << " for " << forge.name().toStdString();
+
+    // The code: verbatim, in a box of radius 8 on the background at 55 %, as wide as the bubble
+    // allows, its long line wrapped inside it.
+    EXPECT_EQ(code->property("text").toString(), longue + QStringLiteral("\nls"));
+    EXPECT_EQ(boite->property("radius").toReal(), 8);
+    QColor fond = PaletteVue::instance().bg();
+    fond.setAlphaF(0.55f);
+    EXPECT_EQ(boite->property("color").value<QColor>(), fond);
+    EXPECT_GT(code->property("lineCount").toInt(), 2) << "the long line runs on";
+    EXPECT_LE(code->mapToItem(boite, QPointF(code->width(), 0)).x(), boite->width());
+    QQuickItem *bulle = wxtest::trouver(wxtest::trouver(racine, "proseAgent"), "formeBulle");
+    ASSERT_NE(bulle, nullptr);
+    EXPECT_NEAR(bulle->width(), wxtest::trouver(racine, "proseAgent")->width() - 34, 0.5)
+        << "a bubble with code takes all the room left of the speaker's margin";
+    EXPECT_EQ(code->property("font").value<QFont>().family(), QStringLiteral("monospace"));
+    if (const QString captures = qEnvironmentVariable("WX_CAPTURES"); !captures.isEmpty())
+        vue.grabWindow().save(captures + "/journal-reponse.png");
+}
+
+// Ends the run when the GUI thread does not come back within `ms`: a list that makes and drops
+// its rows forever inside one layout pass never returns to the event loop, and a wait there
+// would never end either.
+class GardeFil {
+public:
+    GardeFil(std::chrono::milliseconds ms, const char *quoi)
+        : m_fil([this, ms, quoi] {
+              std::unique_lock verrou(m_mutex);
+              if (!m_fin.wait_for(verrou, ms, [this] { return m_fini; })) {
+                  std::fprintf(stderr, "Failure: %s\n", quoi);
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~GardeFil()
+    {
+        {
+            const std::lock_guard verrou(m_mutex);
+            m_fini = true;
+        }
+        m_fin.notify_all();
+        m_fil.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_fin;
+    bool m_fini = false;
+    std::thread m_fil;
+};
+
+// Thirty wrapped answers, held when the chat is shown or brought by one read: the list lays
+// them out once and comes to rest, keeping only the rows near the view, and the GUI thread
+// answers meanwhile.
+TEST(CorpsJournalVue, ThirtyWrappedAnswersComeToRestWhenShownOrBroughtByOneRead)
+{
+    for (const bool avantLaVue : {true, false}) {
+        SCOPED_TRACE(avantLaVue ? "held when shown" : "brought by one read");
+        JournalVu j;
+        ASSERT_TRUE(j.pret()) << j.erreur();
+        ConversationJournal &c = j.c;
+        const auto trente = [&] {
+            c.modeleBlocs()->ouvrirLot();
+            for (int i = 1; i <= 30; ++i) {
+                QString t = QStringLiteral("Réponse %1 :").arg(i);
+                while (t.size() < 300)
+                    t +=
+                        QStringLiteral(" le dépôt est rangé, les tests passent et la revue attend son tour.");
+                c.absorber(Prose{t});
+            }
+            c.modeleBlocs()->fermerLot();
+        };
+        if (avantLaVue)
+            trente();
+        const GardeFil garde(std::chrono::seconds(10), avantLaVue
+                                                           ? "held when shown: the chat never came back"
+                                                           : "brought by one read: the chat never came back");
+        ASSERT_TRUE(j.montrer({480, 700}));
+        QQuickItem *racine = j.vue.rootObject();
+        ASSERT_TRUE(wxtest::attendre([&] { return racine->property("ouvert").toBool(); }));
+        QQuickItem *liste = wxtest::trouver(racine, "blocsJournal");
+        ASSERT_NE(liste, nullptr);
+        if (!avantLaVue)
+            trente();
+
+        QList<QQuickItem *> reponses;
+        // The last answer's row, whole at the list's foot.
+        const auto auPied = [&] {
+            reponses = nommes(racine, QStringLiteral("proseAgent"));
+            for (QQuickItem *r : reponses)
+                if (r->parentItem()->property("idBloc").toInt() == 30)
+                    return std::abs(r->mapToItem(liste, QPointF(0, r->height())).y() - liste->height()) < 1;
+            return false;
+        };
+        QObject *defile = liste->findChild<QObject *>(QStringLiteral("defileJournal"));
+        ASSERT_NE(defile, nullptr);
+        ASSERT_TRUE(wxtest::attendre([&] {
+            // Held when shown, the list opens at its start: taken to its end as the user would,
+            // again once the rows met there are measured.
+            if (avantLaVue && !auPied())
+                QMetaObject::invokeMethod(liste, "positionViewAtEnd");
+            return auPied() && liste->property("atYEnd").toBool() && !defile->property("running").toBool();
+        }));
+        EXPECT_LT(reponses.size(), 30) << "every row kept, not only those near the view";
+        // Each wraps to a few lines, in a bubble as wide as the row allows.
+        for (QQuickItem *r : reponses) {
+            EXPECT_GT(r->height(), 40);
+            EXPECT_LT(r->height(), 200) << "a row as tall as a narrow bubble";
+        }
+    }
 }
 
 // A long session keeps its newest blocks, bounded in number and in text, and says how many
@@ -635,6 +831,44 @@ TEST_F(ConversationJournalTest, TheConversationKeepsABoundedWindowOfItsNewestBlo
     // Pointed elsewhere: emptied, nothing said any more.
     c.viser(chantier + "/autre", QStringLiteral("term.1"));
     EXPECT_EQ(c.plusAnciens(), "");
+}
+
+// An answer reaches the chat as prose pieces and fenced code pieces: block marks (headings,
+// lists, quotes, tables) stay as typed, only inline marks are styled, inline code at 11 in the
+// code colour, and only web and mail links stay links.
+TEST(ModeleBlocs, AnAnswerReachesTheViewAsProseAndCodePieces)
+{
+    const QString code = "<span style=\"font-family:monospace; font-size:11px; color:#e0913a\">";
+    struct Cas {
+        const char *nom;
+        QString texte;
+        QVariantList attendu;
+    };
+    const auto prose = [](const QString &html) { return QVariantMap{{"code", false}, {"html", html}}; };
+    const auto boite = [](const QString &texte) { return QVariantMap{{"code", true}, {"texte", texte}}; };
+    const QList<Cas> cas{
+        {"block marks as typed, one piece",
+         "# Titre\n- point\n> cité\nsuite\n| a | b |",
+         {prose("# Titre<br>- point<br>&gt; cité<br>suite<br>| a | b |")}},
+        {"a fence cuts prose, code verbatim, prose",
+         "Voici :\n```sh\nls  -l <dir>\n```\n**Fin**.",
+         {prose("Voici :"), boite("ls  -l <dir>"), prose("<b>Fin</b>.")}},
+        {"inline code at its size and colour",
+         "lance `pytest -q`",
+         {prose("lance " + code + "pytest -q</span>")}},
+        {"a web link stays a link, a file's is text",
+         "[doc](https://x.org/a) [ici](file:///etc/passwd)",
+         {prose("<a href=\"https://x.org/a\">doc</a> ici")}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        QTemporaryDir etat;
+        const std::unique_ptr<Horloge> horloge = Horloge::systeme();
+        ConversationJournal conversation(SourceJournal::claude(), etat.path(), *horloge);
+        conversation.absorber(Prose{c.texte});
+        const QVariant pieces = conversation.modeleBlocs()->index(0).data(ModeleBlocs::ReponseRole);
+        EXPECT_EQ(pieces.toList(), c.attendu) << QJsonDocument::fromVariant(pieces).toJson().toStdString();
+    }
 }
 
 // What one read brings reaches the views as one insertion of its new blocks in their last form;

@@ -18,17 +18,26 @@ using RenduConversation::Morceau;
 // (the styled text's plain words), so a mark left as typed shows.
 QString decrire(const QList<Bloc> &blocs);
 
-QString texteDe(const QString &html) { return QTextDocumentFragment::fromHtml(html).toPlainText(); }
+QString texteDe(const QString &html)
+{
+    return QTextDocumentFragment::fromHtml(html).toPlainText();
+}
 
 QString decrire(const Bloc &b)
 {
     switch (b.genre) {
-    case Genre::Titre: return QStringLiteral("h%1:%2").arg(b.niveau).arg(texteDe(b.html));
-    case Genre::Paragraphe: return QStringLiteral("p:") + texteDe(b.html);
-    case Genre::Code: return QStringLiteral("code(%1):%2").arg(b.langue, b.texte);
-    case Genre::Schema: return QStringLiteral("schema:") + b.texte;
-    case Genre::Regle: return QStringLiteral("hr");
-    case Genre::Citation: return QStringLiteral("quote[") + decrire(b.enfants) + u']';
+    case Genre::Titre:
+        return QStringLiteral("h%1:%2").arg(b.niveau).arg(texteDe(b.html));
+    case Genre::Paragraphe:
+        return QStringLiteral("p:") + texteDe(b.html);
+    case Genre::Code:
+        return QStringLiteral("code(%1):%2").arg(b.langue, b.texte);
+    case Genre::Schema:
+        return QStringLiteral("schema:") + b.texte;
+    case Genre::Regle:
+        return QStringLiteral("hr");
+    case Genre::Citation:
+        return QStringLiteral("quote[") + decrire(b.enfants) + u']';
     case Genre::Liste: {
         QStringList elements;
         for (const RenduConversation::Element &e : b.elements)
@@ -42,7 +51,7 @@ QString decrire(const Bloc &b)
         for (const auto &ligne : b.lignes) {
             QStringList cellules;
             for (const RenduConversation::Cellule &c : ligne)
-                cellules << (c.alignement & Qt::AlignRight    ? QStringLiteral(">")
+                cellules << (c.alignement & Qt::AlignRight     ? QStringLiteral(">")
                              : c.alignement & Qt::AlignHCenter ? QStringLiteral("^")
                                                                : QString()) +
                                 texteDe(c.html);
@@ -75,15 +84,18 @@ TEST(RenduConversation, AgentsAnswersComeOutAsBlocks)
         {"claude's summary: a heading, a table with a right-aligned column, a closing line",
          "## Summary\n\nI fixed the flaky test in `tests/test_api.py`.\n\n"
          "| File | Change | Lines |\n|------|--------|------:|\n"
-         "| `src/api.py` | Added retry on **timeout** | 42 |\n| `tests/test_api.py` | Removed `sleep(2)` | 7 |\n\n"
+         "| `src/api.py` | Added retry on **timeout** | 42 |\n| `tests/test_api.py` | Removed `sleep(2)` | 7 "
+         "|\n\n"
          "All 128 tests pass.",
          "h2:Summary p:I fixed the flaky test in tests/test_api.py. "
-         "table(1)[File|Change|>Lines / src/api.py|Added retry on timeout|>42 / tests/test_api.py|Removed sleep(2)|>7] "
+         "table(1)[File|Change|>Lines / src/api.py|Added retry on timeout|>42 / tests/test_api.py|Removed "
+         "sleep(2)|>7] "
          "p:All 128 tests pass."},
         {"codex's plan: numbered steps with bullets two levels down",
          "**Plan**\n1. Read the config loader\n   - `config/loader.rs` parses TOML\n   - defaults live in "
          "`config/defaults.rs`\n2. Patch the merge\n   - keep user keys\n     - even in nested tables",
-         "p:Plan ol1[p:Read the config loader ul[p:config/loader.rs parses TOML; p:defaults live in config/defaults.rs]; "
+         "p:Plan ol1[p:Read the config loader ul[p:config/loader.rs parses TOML; p:defaults live in "
+         "config/defaults.rs]; "
          "p:Patch the merge ul[p:keep user keys ul[p:even in nested tables]]]"},
         {"headings inside list items",
          "- ### Backend\n  - moved auth to middleware\n- ### Frontend\n  - new login form",
@@ -137,18 +149,26 @@ TEST(RenduConversation, AnAnswersMarkupIsShownNeverObeyed)
         QStringList present, absent;
     };
     const QList<Cas> cas{
-        {"raw HTML inline", "Try <img src=\"https://evil/x.png\" onerror=alert(1)> now", {"&lt;img"}, {"<img"}},
+        {"raw HTML inline",
+         "Try <img src=\"https://evil/x.png\" onerror=alert(1)> now",
+         {"&lt;img"},
+         {"<img"}},
         {"a raw HTML block", "<script>\nfetch('https://evil/')\n</script>", {"&lt;script&gt;"}, {"<script"}},
         {"an image", "![logo](https://evil/x.png)", {"logo"}, {"<img", "evil"}},
         {"a script link", "[click](javascript:alert(1))", {"click"}, {"<a", "javascript"}},
         {"a file link", "[config](file:///etc/passwd)", {"config"}, {"<a", "passwd"}},
         {"a relative link", "[readme](README.md)", {"readme"}, {"<a"}},
-        {"a web link", "[docs](https://doc.rust-lang.org/std/)",
-         {"<a href=\"https://doc.rust-lang.org/std/\">docs</a>"}, {}},
-        {"an address with an entity, read then escaped once", "[a](https://x.org/?a=1&amp;b=2)",
-         {"<a href=\"https://x.org/?a=1&amp;b=2\">a</a>"}, {"&amp;amp;"}},
+        {"a web link",
+         "[docs](https://doc.rust-lang.org/std/)",
+         {"<a href=\"https://doc.rust-lang.org/std/\">docs</a>"},
+         {}},
+        {"an address with an entity, read then escaped once",
+         "[a](https://x.org/?a=1&amp;b=2)",
+         {"<a href=\"https://x.org/?a=1&amp;b=2\">a</a>"},
+         {"&amp;amp;"}},
         {"a table cell's markup", "| a |\n|---|\n| <b onclick=x>b</b> |", {"&lt;b onclick=x&gt;"}, {"<b "}},
-        {"inline marks", "**bold** *it* ~~old~~ `a  <b>`",
+        {"inline marks",
+         "**bold** *it* ~~old~~ `a  <b>`",
          {"<b>bold</b>", "<i>it</i>", "<s>old</s>",
           "<font face=\"monospace\" color=\"#f80\">a &nbsp;&lt;b&gt;</font>"},
          {}},
@@ -157,17 +177,19 @@ TEST(RenduConversation, AnAnswersMarkupIsShownNeverObeyed)
     for (const Cas &c : cas) {
         const QString html = tousLesTextes(RenduConversation::blocs(QString::fromUtf8(c.texte), "#f80"));
         for (const QString &p : c.present)
-            EXPECT_TRUE(html.contains(p)) << c.nom << ": " << p.toStdString() << " not in " << html.toStdString();
+            EXPECT_TRUE(html.contains(p))
+                << c.nom << ": " << p.toStdString() << " not in " << html.toStdString();
         for (const QString &a : c.absent)
-            EXPECT_FALSE(html.contains(a)) << c.nom << ": " << a.toStdString() << " in " << html.toStdString();
+            EXPECT_FALSE(html.contains(a))
+                << c.nom << ": " << a.toStdString() << " in " << html.toStdString();
     }
 }
 
 // What the views read: nested blocks as nested maps, numbers counted from the list's start.
 TEST(RenduConversation, TheViewsReadNestedBlocksAsMaps)
 {
-    const QVariantList v = RenduConversation::pourVue(
-        RenduConversation::blocs("3. [ ] a\n   > q\n4. b\n\n| x | y |\n|--:|:-:|\n| 1 | 2 |\n\n```schema\n[a] ▇\n```"));
+    const QVariantList v = RenduConversation::pourVue(RenduConversation::blocs(
+        "3. [ ] a\n   > q\n4. b\n\n| x | y |\n|--:|:-:|\n| 1 | 2 |\n\n```schema\n[a] ▇\n```"));
     ASSERT_EQ(v.size(), 3);
     const QVariantMap liste = v[0].toMap();
     EXPECT_EQ(liste["genre"], "liste");
@@ -208,7 +230,8 @@ TEST(RenduConversation, AnswersCutAtTheirFences)
         QList<Morceau> attendu;
     };
     const QList<Cas> cas{
-        {"prose, code, prose; the language name dropped", "Voici :\n```python\nprint(1)\nprint(2)\n```\nFin.",
+        {"prose, code, prose; the language name dropped",
+         "Voici :\n```python\nprint(1)\nprint(2)\n```\nFin.",
          {{"Voici :", false}, {"print(1)\nprint(2)", true}, {"Fin.", false}}},
         {"an unclosed fence makes the rest code", "a\n```\nb\nc", {{"a", false}, {"b\nc", true}}},
         {"two fences in a row make no box", "a\n```\n```\nb", {{"a", false}, {"b", false}}},
@@ -228,13 +251,17 @@ TEST(RenduConversation, InlineMarksOnEscapedText)
         QString texte, attendu;
     };
     const QList<Cas> cas{
-        {"lance `pytest -q` ici", "lance&nbsp;" + code + "pytest&nbsp;-q</font>&nbsp;ici"},
-        {"**gras** et *penché* et ~~barré~~", "<b>gras</b>&nbsp;et&nbsp;<i>penché</i>&nbsp;et&nbsp;<s>barré</s>"},
-        {"# Titre\n- point", "#&nbsp;Titre<br>-&nbsp;point"},
-        {"a * b * c", "a&nbsp;*&nbsp;b&nbsp;*&nbsp;c"},
+        {"lance `pytest -q` ici", "lance " + code + "pytest -q</font> ici"},
+        {"**gras** et *penché* et ~~barré~~", "<b>gras</b> et <i>penché</i> et <s>barré</s>"},
+        {"# Titre\n- point", "# Titre<br>- point"},
+        {"a * b * c", "a * b * c"},
+        // Spaces kept as typed: a run, and at a line's start, cannot fold away.
+        {"a  b\n  c", "a &nbsp;b<br>&nbsp;&nbsp;c"},
         {"[doc](https://x.org/a)", "<a href=\"https://x.org/a\">doc</a>"},
+        // Only the web and mail stay links: a file's address shows its text alone.
+        {"[clé](file:///home/u/.ssh/id)", "clé"},
         // Whatever the agent writes as markup stays text: no image, no remote load.
-        {"<img src=\"https://evil/x.png\">", "&lt;img&nbsp;src=&quot;https://evil/x.png&quot;&gt;"},
+        {"<img src=\"https://evil/x.png\">", "&lt;img src=&quot;https://evil/x.png&quot;&gt;"},
         {"![x](https://evil/x.png)", "!<a href=\"https://evil/x.png\">x</a>"},
         {"`<b>`", code + "&lt;b&gt;</font>"},
     };
@@ -245,7 +272,9 @@ TEST(RenduConversation, InlineMarksOnEscapedText)
 TEST(RenduConversation, ReasoningSummary)
 {
     Langue::setOverride(AppLanguage::Fr);
-    const auto outil = [](std::optional<QString> chemin) { return OutilACP{"", "read", "t", "completed", chemin}; };
+    const auto outil = [](std::optional<QString> chemin) {
+        return OutilACP{"", "read", "t", "completed", chemin};
+    };
     EXPECT_EQ(RenduConversation::resume({}), "réflexion");
     EXPECT_EQ(RenduConversation::resume({outil("/p/main_app.py")}), "1 outil · main_app.py");
     EXPECT_EQ(RenduConversation::resume({outil(std::nullopt), outil(std::nullopt)}), "2 outils");

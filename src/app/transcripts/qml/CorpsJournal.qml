@@ -93,12 +93,13 @@ Rectangle {
             onFinished: liste.positionViewAtEnd()
         }
 
+        // A hidden text takes no room in the column: neither sets its own height, which with
+        // its padding would loop on its implicit height.
         header: Column {
             width: liste.width
             Text {
                 width: liste.width
                 visible: liste.count === 0
-                height: visible ? implicitHeight : 0
                 topPadding: 24
                 objectName: "etatJournal"
                 text: corps.conversation ? corps.conversation.etat : ""
@@ -113,7 +114,6 @@ Rectangle {
                 readonly property string texteOmis: corps.conversation && corps.conversation.plusAnciens !== undefined
                                                     ? corps.conversation.plusAnciens : ""
                 visible: texteOmis.length > 0
-                height: visible ? implicitHeight : 0
                 bottomPadding: 11
                 text: texteOmis
                 horizontalAlignment: Text.AlignHCenter
@@ -258,14 +258,19 @@ Rectangle {
     Component {
         id: prose
         Item {
+            id: reponse
             objectName: "proseAgent"
             width: parent ? parent.width : 0
             implicitHeight: fond.height
-            // The bubble hugs the answer, up to the row less the room kept on the right.
-            Text { id: mesure; visible: false; text: texteBloc; font.pixelSize: 12 }
+            // The answer as the model cuts it at its fences: prose pieces with their inline marks,
+            // code pieces verbatim.
+            readonly property var morceaux: reponseBloc
+            readonly property bool avecCode: morceaux.some(m => m.code)
             Rectangle {
                 id: fond
-                width: Math.max(0, Math.min(parent.width - 34, Math.max(mesure.implicitWidth + 2, 40) + 20))
+                // The bubble hugs its widest prose line, up to the row less the room kept on the
+                // right; a code box takes all the room the bubble has.
+                width: Math.max(0, Math.min(parent.width - 34, reponse.avecCode ? Infinity : pile.naturelle + 20))
                 height: pile.implicitHeight + 16
                 color: "transparent"
                 BulleConversation {
@@ -277,17 +282,80 @@ Rectangle {
                     fond: PaletteCartes.cardFillHi
                     trait: PaletteCartes.stroke
                 }
-                ReponseAgent {
+                Column {
                     id: pile
                     x: 10; y: 8
                     width: fond.width - 20
-                    blocs: reponseBloc
-                    accent: PaletteCartes.orchestrator
-                    // The answer's text at 12, like the user's.
-                    echelle: 12 / 11.5
-                    couleurTexte: PaletteCartes.textPrimary
-                    fondCode: Qt.alpha(PaletteCartes.bg, 0.55)
-                    interligne: 3
+                    spacing: 4
+                    // The widest unwrapped line of the prose pieces. Each piece is made and laid
+                    // out inside this stack before the stack places them, so the bubble has its
+                    // width, and the row its true height, when the list first places the row.
+                    readonly property real naturelle: {
+                        let l = 40
+                        for (let i = 0; i < children.length; ++i)
+                            if (children[i].naturelle !== undefined)
+                                l = Math.max(l, children[i].naturelle + 2)
+                        return l
+                    }
+                    Repeater {
+                        model: reponse.morceaux
+                        delegate: Item {
+                            id: morceau
+                            required property var modelData
+                            readonly property bool code: modelData.code === true
+                            readonly property real naturelle: code ? 0 : texteProse.implicitWidth
+                            width: pile.width
+                            implicitHeight: code ? boite.height : texteProse.height
+                            TextEdit {
+                                id: texteProse
+                                objectName: morceau.code ? "" : "morceauProse"
+                                visible: !morceau.code
+                                width: parent.width
+                                readOnly: true
+                                selectByMouse: true
+                                textFormat: TextEdit.RichText
+                                wrapMode: TextEdit.Wrap
+                                // 3 pixels added between lines; the room goes between them, none
+                                // after the last.
+                                text: morceau.code ? "" : "<p style=\"line-height:3px; -qt-line-height-type:line-distance\">"
+                                                           + morceau.modelData.html + "</p>"
+                                bottomPadding: -3
+                                font.pixelSize: 12
+                                color: PaletteCartes.textPrimary
+                                HoverHandler {
+                                    cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor
+                                }
+                                ToolTip.visible: hoveredLink !== ""
+                                ToolTip.text: hoveredLink
+                            }
+                            Rectangle {
+                                id: boite
+                                objectName: morceau.code ? "boiteCode" : ""
+                                visible: morceau.code
+                                width: parent.width
+                                height: visible ? texteCode.height + 18 : 0
+                                radius: 8
+                                color: Qt.alpha(PaletteCartes.bg, 0.55)
+                                // Long lines wrap inside the box: nothing scrolls sideways.
+                                TextEdit {
+                                    id: texteCode
+                                    objectName: morceau.code ? "texteCode" : ""
+                                    x: 9; y: 9
+                                    width: parent.width - 18
+                                    readOnly: true
+                                    selectByMouse: true
+                                    textFormat: TextEdit.PlainText
+                                    wrapMode: TextEdit.Wrap
+                                    text: morceau.code ? morceau.modelData.texte : ""
+                                    font.family: "monospace"
+                                    // 10.5 in pixels, as the sizes beside it: a pixel size is
+                                    // whole, a point size (at 96 to the inch) need not be.
+                                    font.pointSize: 10.5 * 72 / 96
+                                    color: PaletteCartes.textBody
+                                }
+                            }
+                        }
+                    }
                 }
             }
         }
@@ -336,46 +404,89 @@ Rectangle {
                         }
                     }
                 }
-                Text {
-                    visible: bloc.ouvert && texteBloc.length > 0
+                // What it thought and the tools it ran, opening and closing with the chevron.
+                Item {
+                    id: contenu
+                    objectName: "contenuRaisonnement"
                     width: colonne.width
-                    text: texteBloc
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font.italic: true; font.pixelSize: 11
-                    color: PaletteCartes.textMuted
-                }
-                Repeater {
-                    model: bloc.ouvert ? outilsBloc : []
-                    delegate: Row {
-                        required property var modelData
-                        spacing: 6
-                        Rectangle {
-                            width: 17; height: 17; radius: 5
-                            color: "transparent"
-                            border.color: Qt.alpha(corps.teinte(modelData.teinte), 0.35)
-                            Symbole { anchors.centerIn: parent; nom: modelData.symbole; taille: 9; color: corps.teinte(modelData.teinte) }
-                        }
-                        Text { text: modelData.titre.length > 0 ? modelData.titre : modelData.genre; font.pixelSize: 11; color: PaletteCartes.textPrimary; textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter }
-                        // The file it worked on, by its last name.
+                    height: bloc.ouvert ? dedans.implicitHeight : 0
+                    // Shown from the click on, so that its column lays its rows out; hidden once
+                    // it has closed.
+                    visible: bloc.ouvert || height > 0
+                    clip: true
+                    Behavior on height { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
+                    Column {
+                        id: dedans
+                        width: parent.width
+                        spacing: 4
+                        // Made while it shows, and until it has closed.
+                        readonly property bool monte: bloc.ouvert || contenu.height > 0
                         Text {
-                            objectName: "fichierOutil"
-                            readonly property var morceaux: (modelData.chemin || "").split("/").filter(m => m.length > 0)
-                            visible: morceaux.length > 0
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: visible ? morceaux[morceaux.length - 1] : ""
+                            objectName: "penseeRaisonnement"
+                            visible: dedans.monte && texteBloc.length > 0
+                            width: dedans.width
+                            text: dedans.monte ? texteBloc : ""
                             textFormat: Text.PlainText
-                            font.family: "monospace"; font.pixelSize: 10
+                            wrapMode: Text.Wrap
+                            font.italic: true; font.pixelSize: 11
                             color: PaletteCartes.textMuted
                         }
-                        Symbole { visible: modelData.etat === "completed"; nom: "checkmark"; taille: 8; font.bold: true; color: PaletteCartes.ok; anchors.verticalCenter: parent.verticalCenter }
-                        BusyIndicator {
-                            objectName: "outilEnCours"
-                            visible: modelData.etat === "in_progress"
-                            running: visible
-                            width: 12; height: 12
-                            padding: 0
-                            anchors.verticalCenter: parent.verticalCenter
+                        Repeater {
+                            model: dedans.monte ? outilsBloc : []
+                            delegate: Item {
+                                id: rangeeOutil
+                                required property var modelData
+                                objectName: "rangeeOutil"
+                                width: dedans.width
+                                height: 17
+                                Row {
+                                    spacing: 6
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    Rectangle {
+                                        width: 17; height: 17; radius: 5
+                                        color: "transparent"
+                                        border.color: Qt.alpha(corps.teinte(rangeeOutil.modelData.teinte), 0.35)
+                                        Symbole { anchors.centerIn: parent; nom: rangeeOutil.modelData.symbole; taille: 9; color: corps.teinte(rangeeOutil.modelData.teinte) }
+                                    }
+                                    Text {
+                                        id: titreOutil
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: rangeeOutil.modelData.titre.length > 0 ? rangeeOutil.modelData.titre : rangeeOutil.modelData.genre
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: 11
+                                        color: PaletteCartes.textPrimary
+                                    }
+                                    // The file it worked on, by its last name, on one line.
+                                    Text {
+                                        objectName: "fichierOutil"
+                                        readonly property var morceaux: (rangeeOutil.modelData.chemin || "").split("/").filter(m => m.length > 0)
+                                        visible: morceaux.length > 0
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        // What the row leaves past the title, the square and the state mark.
+                                        width: Math.max(0, Math.min(implicitWidth, rangeeOutil.width - 17 - 6 - titreOutil.width - 6 - 4 - 12))
+                                        text: morceaux.length > 0 ? morceaux[morceaux.length - 1] : ""
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        font.family: "monospace"; font.pixelSize: 10
+                                        color: PaletteCartes.textMuted
+                                    }
+                                }
+                                // The state mark, pushed to the row's trailing edge.
+                                Symbole {
+                                    objectName: "marqueOutil"
+                                    visible: rangeeOutil.modelData.etat === "completed"
+                                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                                    nom: "checkmark"; taille: 8; font.bold: true; color: PaletteCartes.ok
+                                }
+                                BusyIndicator {
+                                    objectName: "outilEnCours"
+                                    visible: rangeeOutil.modelData.etat === "in_progress"
+                                    running: visible
+                                    width: 12; height: 12
+                                    padding: 0
+                                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                                }
+                            }
                         }
                     }
                 }
