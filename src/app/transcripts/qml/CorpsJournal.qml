@@ -348,9 +348,7 @@ Rectangle {
                                     wrapMode: TextEdit.Wrap
                                     text: morceau.code ? morceau.modelData.texte : ""
                                     font.family: "monospace"
-                                    // 10.5 in pixels, as the sizes beside it: a pixel size is
-                                    // whole, a point size (at 96 to the inch) need not be.
-                                    font.pointSize: 10.5 * 72 / 96
+                                    font.pointSize: PaletteCartes.pt(10.5)
                                     color: PaletteCartes.textBody
                                 }
                             }
