@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/SessionData.h"
+#include "shell/Crochet.h"
 
 #include <QDateTime>
 #include <QString>
@@ -51,7 +52,7 @@ public:
     std::optional<QString> garderOriginal();
 
     // Told on the GUI thread, after each write, whether the file took it.
-    std::function<void(bool ecrit)> quandEcriture;
+    Crochet<void(bool ecrit)> quandEcriture{"SauvegardeSession::quandEcriture"};
 
     // Blocks until every queued write has run (termination and tests).
     void attendreEcritures();

@@ -61,6 +61,7 @@ const QMap<QString, QString> &valeursPermises()
     static const QMap<QString, QString> permises{
         {"Cadence::Attente", "one redraw asked of the shared clock, with the action its tick runs"},
         {"CascadeEchap::Pas", "a step of the Escape cascade, kept in its list"},
+        {"EcrituresEnAttente::Attente", "a write the disk refused, with the retry that writes it"},
         {"FicheComptesCLI", "a row of the tools' accounts catalogue"},
         {"GestesVoixTenus::Actions",
          "what a voice gesture does, handed whole to the gestures at their making"},
