@@ -15,10 +15,7 @@ protected:
     static void SetUpTestSuite()
     {
         ouvrirCockpit({"claude", "codex"}, [](wxtest::CockpitReel &k) {
-            // The first launch, which opens the tour, and its trace.
-            k.env.remove(QStringLiteral("WX_BREVET"));
-            k.env.insert(QStringLiteral("LC_CTYPE"), QStringLiteral("C.UTF-8"));
-            k.env.insert(QStringLiteral("WX_TRACE_BREVET"), QStringLiteral("1"));
+            premierLancement(k);
             // A client on the display keeps the layout (a display with no client left goes back
             // to its first one), set before the cockpit starts.
             QProcessEnvironment x = QProcessEnvironment::systemEnvironment();
