@@ -13,16 +13,20 @@
 #include "intents/EntityRepair.h"
 #include "intents/TableIntents.h"
 #include "kit/agents/NommageTerminal.h"
+#include "kit/temps/Horloge.h"
+#include "mainwindow/GestesVoix.h"
 #include "platform/audio/MicroQt.h"
 #include "platform/audio/ReconnaisseurPocketsphinx.h"
 #include "settings/RosterNoms.h"
 #include "shell/AppLanguage.h"
 #include "support/PulsePrive.h"
 #include "voice/RoutageVoix.h"
+#include "voice/ToucheGeste.h"
 #include "voice/VocabulaireCockpit.h"
 #include "voice/VocabulaireVoix.h"
 #include "voice/VoiceEngine.h"
 #include "voice/VoixSysteme.h"
+#include "voice/WakeSpotter.h"
 
 #include "../commun/Rondes.h"
 
@@ -172,8 +176,46 @@ std::unique_ptr<VoiceEngine> lancerVoix()
     return v;
 }
 
-// One order through the cockpit's push-to-talk road: the command key pressed, the WAV played
-// into the microphone once the capture records, the key let go a quarter of a second after the
+// The command key as the cockpit's window hears it: where right Alt is AltGr, the Menu key.
+GestesVoixTenus::Touche toucheCommande(bool appui)
+{
+    const ToucheGeste t = ToucheVoix::touche(GesteVoix::commande);
+    GestesVoixTenus::Touche k;
+    k.appui = appui;
+    k.code = t.keyCode;
+    k.modificateurs = t.modificateurs;
+    return k;
+}
+
+// The speech starts this long after the key goes down, as a person presses and speaks at once.
+constexpr int kParoleApresAppuiMs = 200;
+
+// Waits `ms` with the event loop running (the capture under test runs on it).
+void patienter(int ms)
+{
+    QDeadlineTimer fin(ms);
+    while (!fin.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Plays `wav` into the microphone without waiting for anything to record from it, and waits for
+// its end.
+bool jouer(wxtest::PulsePrive &pulse, const QString &wav)
+{
+    QProcess p;
+    p.setProcessEnvironment(pulse.environnement());
+    p.start(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("entree"), wav});
+    QDeadlineTimer fin(30000);
+    while (p.state() != QProcess::NotRunning && !fin.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        p.waitForFinished(5);
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// One order through the cockpit's push-to-talk road: the command key goes down into the
+// cockpit's held-key reader (its wait to know the key is no chord, then the voice engine), the
+// WAV played into the microphone 0.2 s after, the key let go a quarter of a second after the
 // WAV's end, then the final transcript repaired as the cockpit repairs it before submitting it.
 // Empty when nothing was delivered. `aLaRelache`: the text on screen when the key was let go.
 QString parLaRoute(VoiceEngine &v, wxtest::PulsePrive &pulse, const QString &wav,
@@ -183,20 +225,63 @@ QString parLaRoute(VoiceEngine &v, wxtest::PulsePrive &pulse, const QString &wav
     v.onFinalTranscript = [&](const QString &t) {
         livre = EntityRepair::repairSpoken(t, v.contextualStrings, AppLanguage::En).text;
     };
-    v.presser(GesteVoix::commande);
-    pulse.direDansMicro(wav);
-    QDeadlineTimer quart(250);
-    while (!quart.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    auto horloge = Horloge::systeme();
+    GestesVoixTenus gestes({.presser = [&v](GesteVoix g, std::chrono::milliseconds t) { v.presser(g, t); },
+                            .terminer = [&v](GesteVoix g) { v.terminer(g); },
+                            .abandonner = [&v](GesteVoix g) { v.abandonner(g); },
+                            .anticiper = [&v](GesteVoix g) { v.anticiper(g); },
+                            .renoncer = [&v](GesteVoix g) { v.renoncer(g); }},
+                           *horloge);
+    gestes.traiter(toucheCommande(true));
+    patienter(kParoleApresAppuiMs);
+    jouer(pulse, wav);
+    patienter(250);
     if (aLaRelache)
         *aLaRelache = v.partialTranscript();
-    v.terminer(GesteVoix::commande);
+    gestes.traiter(toucheCommande(false));
     QDeadlineTimer limite(30000);
     while ((v.isRecording() || v.commandeEnDecodage()) && !limite.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     v.onFinalTranscript = {};
     return livre;
 }
+
+// The wake word and an order in one breath, into a hands-free engine that listens: what it
+// delivered, repaired as the cockpit repairs it. Empty when nothing was delivered.
+QString apresLeMotDAppel(VoiceEngine &v, wxtest::PulsePrive &pulse, const QString &wav)
+{
+    QString livre;
+    v.onFinalTranscript = [&](const QString &t) {
+        livre = EntityRepair::repairSpoken(t, v.contextualStrings, AppLanguage::En).text;
+    };
+    jouer(pulse, wav);
+    // The capture the word opened ends by itself once the words stop changing, or its grace
+    // over when it heard nothing; the spotter listens again.
+    QElapsedTimer depuis;
+    depuis.start();
+    while (livre.isEmpty() && depuis.elapsed() < 20000) {
+        if (depuis.elapsed() > 3000 && v.spotterListening() && !v.isRecording() && !v.commandeEnDecodage())
+            break;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    v.onFinalTranscript = {};
+    return livre;
+}
+
+// "Harlune," in espeak-ng's American voice (the one its spotter hears), then the order in a Klatt
+// voice, in one breath: the pause of the comma only.
+QString direAppelEtOrdre(const QTemporaryDir &dossier, const QString &voix, const QString &ordre)
+{
+    const QString appel = dossier.filePath("appel.wav"), dit = dossier.filePath("dit.wav"),
+                  wav = dossier.filePath("appel-ordre.wav");
+    QProcess::execute("espeak-ng", {"-v", "en-us", "-w", appel, "Harlune,"});
+    QProcess::execute("espeak-ng", {"-v", voix, "-w", dit, ordre});
+    QProcess::execute("sox", {appel, dit, wav, "pad", "0.3", "0.6"});
+    return wav;
+}
+
+const QStringList kOrdresApresAppel{"open a terminal", "close all windows", "show my tickets",
+                                    "stop everything", "list the recipes"};
 
 // espeak-ng's WAV at its own rate, with silence around it as a push to talk has.
 QString direOrdre(const QTemporaryDir &dossier, const QString &nom, const QString &voix, int vitesse,
@@ -247,12 +332,14 @@ void mettreAJourTableau(const QString &sources, const QString &chiffre, const QS
             "by the bench) played by PulseAudio into a 48 kHz null sink whose monitor is the "
             "microphone, recorded and converted to 16 kHz by the cockpit's microphone, heard to "
             "their intent given straight to the recogniser, then through the cockpit's own "
-            "push-to-talk road (its voice engine pressed and let go, its hint words, the repair "
-            "of misheard names), and the first push after each of three launches; then 10 "
+            "push-to-talk road (the Menu key of a layout whose right Alt is AltGr into its held-key "
+            "reader, the speech starting 0.2 s after the key goes down, its hint words, the repair "
+            "of misheard names), and the first push after each of three launches; then \"Harlune,\" "
+            "and an order in one breath to the hands-free cockpit (5 orders × 2 voices); then 10 "
             "sentences that are no orders | pocketsphinx's generic model on the same recorded "
             "audio; the straight figure beside the road's | ≥ 90 % of intents right, straight "
-            "and through the road; every first push after a launch heard; last chunk to final "
-            "≤ 0.3× the order's length | %2 | %3 |")
+            "and through the road; every first push after a launch heard; the wake word and its "
+            "order ≥ 9 of 10; last chunk to final ≤ 0.3× the order's length | %2 | %3 |")
             .arg(cle, chiffre, surQuoi);
     QStringList lignes;
     QFile f(chemin);
@@ -300,6 +387,8 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Wexmoor"));
     QCoreApplication::setApplicationName(QStringLiteral("Wexmoor"));
     Langue::setOverride(AppLanguage::En);
+    // A French layout, where right Alt is AltGr: the command key is Menu.
+    ToucheGeste::poserAltGr(true);
     const QString sources = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QTemporaryDir dossier;
     wxtest::PulsePrive pulse(wxtest::PulsePrive::Micro::moniteur48k);
@@ -442,6 +531,30 @@ int main(int argc, char **argv)
                             w.vitesse, qPrintable(w.ordre), qPrintable(entendu));
         }
     }
+    // Hands-free: the wake word, then an order in the same breath, to a cockpit that listens.
+    int justesMotAppel = 0, essaisMotAppel = 0;
+    {
+        auto v = lancerVoix();
+        v->setHandsFreeEnabled(true);
+        QDeadlineTimer ecoute(120000);
+        while (!v->spotterListening() && !ecoute.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        for (const QString &voix : kVoix) {
+            for (const QString &ordre : kOrdresApresAppel) {
+                ++essaisMotAppel;
+                const QString entendu = apresLeMotDAppel(*v, pulse, direAppelEtOrdre(dossier, voix, ordre));
+                const bool ok = TableIntents::lire(entendu, listes()) == TableIntents::lire(ordre, listes());
+                justesMotAppel += ok ? 1 : 0;
+                if (!ok)
+                    std::printf("  manqué après le mot d'appel (%s) : « Harlune, %s » entendu « %s »\n",
+                                qPrintable(voix), qPrintable(ordre), qPrintable(entendu));
+                // The spotter stays deaf 3 s after it heard its word.
+                patienter(int(WakeSpotter::cooldown.count()) + 500);
+            }
+        }
+        v->setHandsFreeEnabled(false);
+    }
+    std::printf("mot d'appel puis l'ordre d'un souffle : %d sur %d\n", justesMotAppel, essaisMotAppel);
     const double partRoute = 100.0 * justesRoute / double(wavs.size());
     std::printf("par la route du pousser-pour-parler (indices et rattrapage) : %.1f %% ; premier appui "
                 "entendu %d sur %d\n",
@@ -468,8 +581,8 @@ int main(int argc, char **argv)
                         banc::resumer({finsCockpit.begin(), finsCockpit.end()}), "generic",
                         banc::resumer({finsGenerique.begin(), finsGenerique.end()}), "×", 4,
                         "the two in turn on each WAV");
-    const bool atteint =
-        partCockpit >= 90.0 && partRoute >= 90.0 && premieresEntendues == lancements && fin <= 0.3;
+    const bool atteint = partCockpit >= 90.0 && partRoute >= 90.0 && premieresEntendues == lancements &&
+                         justesMotAppel * 10 >= essaisMotAppel * 9 && fin <= 0.3;
     std::printf(
         "ordres anglais (%lld WAV, %d ordres sur 40 tels quels dans le vocabulaire) : intention juste %.1f "
         "%% avec le "
@@ -484,13 +597,15 @@ int main(int argc, char **argv)
         pasDOrdre, ordresInventes, ordresInventesGenerique);
     std::printf(
         "goal (≥ 90 %% of intents right straight and through the push-to-talk road, every first push after a "
-        "launch heard, last chunk to final ≤ 0.3× the order's length): %s\n",
+        "launch heard, the wake word and its order ≥ 9 of 10, last chunk to final ≤ 0.3× the order's "
+        "length): %s\n",
         atteint ? "met" : "NOT met");
     mettreAJourTableau(
         sources,
         QStringLiteral(
-            "through the push-to-talk road %8 % of intents right, beside %1 % given straight to the "
-            "recogniser (generic model %2 %); first push after a launch heard %9 of %10 (the text on "
+            "through the push-to-talk road, speech 0.2 s after the press, %8 % of intents right, beside "
+            "%1 % given straight to the recogniser (generic model %2 %); the wake word and its order "
+            "in one breath %16 of %17; first push after a launch heard %9 of %10 (the text on "
             "screen at its release, which a command delivered before it waited for the recogniser: %11 of "
             "%10); "
             "last chunk to final %3× the order's length (%12 / %13 / %14× min / median / max over %15 WAVs, "
@@ -511,7 +626,9 @@ int main(int argc, char **argv)
             .arg(QString::number(banc::resumer({finsCockpit.begin(), finsCockpit.end()}).min, 'f', 4),
                  QString::number(banc::resumer({finsCockpit.begin(), finsCockpit.end()}).mediane, 'f', 4),
                  QString::number(banc::resumer({finsCockpit.begin(), finsCockpit.end()}).max, 'f', 4))
-            .arg(finsCockpit.size()),
+            .arg(finsCockpit.size())
+            .arg(justesMotAppel)
+            .arg(essaisMotAppel),
         machine());
     return atteint ? 0 : 1;
 }

@@ -14,13 +14,8 @@ class Brevet : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
-        ouvrirCockpit({"claude", "codex"}, [](wxtest::CockpitReel &k) {
-            // This journey is about the first launch the tests otherwise skip.
-            k.env.remove(QStringLiteral("WX_BREVET"));
-            // xdotool types accented letters only in a UTF-8 locale.
-            k.env.insert(QStringLiteral("LC_CTYPE"), QStringLiteral("C.UTF-8"));
-            k.env.insert(QStringLiteral("WX_TRACE_BREVET"), QStringLiteral("1"));
-        });
+        // This journey is about the first launch.
+        ouvrirCockpit({"claude", "codex"}, premierLancement);
     }
 
     static qint64 marque() { return marqueErreurs(); }

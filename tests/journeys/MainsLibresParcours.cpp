@@ -98,4 +98,41 @@ TEST_F(MainsLibres, SayingHarluneOpenATerminalOpensATerminal)
         << "\nvoice journal: " << journalVoixLocale().right(800).constData();
 }
 
+// "Harlune, open claude" in one breath, as a person says it: the order begins while the cockpit
+// is still making sure it heard its name. The capture hears it all the same.
+TEST_F(MainsLibres, TheWakeWordAndTheOrderInOneBreathOpenAClaude)
+{
+    ASSERT_TRUE(s_sonPret) << s_pulse->erreur().toStdString();
+    ASSERT_TRUE(c().reglage(QStringLiteral("handsFreeEnabled")).toBool())
+        << "the first case turns listening on";
+    QTemporaryDir sons;
+    const QString appel =
+        dire(sons, QStringLiteral("appel"), QStringLiteral("en-us"), QStringLiteral("Harlune,"));
+    const QString ordre =
+        dire(sons, QStringLiteral("ordre"), QStringLiteral("en-us+klatt"), QStringLiteral("open claude"));
+    const QString nom = sons.filePath(QStringLiteral("nom.wav")),
+                  souffle = sons.filePath(QStringLiteral("souffle.wav"));
+    ASSERT_FALSE(appel.isEmpty() || ordre.isEmpty()) << "espeak-ng and sox make the spoken words";
+    // The order 0.3 s after the name: the silence after the name is cut.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sox"),
+                                {appel, nom, QStringLiteral("reverse"), QStringLiteral("silence"),
+                                 QStringLiteral("1"), QStringLiteral("0.01"), QStringLiteral("1%"),
+                                 QStringLiteral("reverse")}),
+              0);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sox"), {nom, ordre, souffle}), 0);
+    ASSERT_TRUE(reconnaisseurAnglaisPret());
+    ASSERT_TRUE(attendreQue([&] { return s_pulse->microEcoute(); },
+                            QStringLiteral("the cockpit listening for its name again"), 30000));
+    const int avant = int(agents().size());
+
+    etape(QStringLiteral("\"Harlune, open claude\" said in one breath"));
+    ASSERT_TRUE(s_pulse->jouerDansMicro(souffle)) << s_pulse->erreur().toStdString();
+
+    etape(QStringLiteral("a claude opened by the spoken order"));
+    EXPECT_TRUE(attendreQue([&] { return int(agents().size()) > avant; },
+                            QStringLiteral("a new claude in the door's list"), 30000))
+        << "history: " << c().historique().mid(0, 6).join(QStringLiteral(" | ")).toStdString()
+        << "\nvoice journal: " << journalVoixLocale().right(1200).constData();
+}
+
 } // namespace

@@ -393,7 +393,9 @@ TEST_F(Menus, TheHarluneMenuActsOrShowsDisabled)
     verifierInactif(harlune, {{5, 1}, {4, 2}, {0, 0}}, QStringLiteral("Voix ▸ Fournisseur ▸ its first provider, without its key"));
     verifierActif(harlune, {{5, 1}, {5, 2}, {1, 0}}, QStringLiteral("Voix ▸ Registre ▸ the second register"));
     EXPECT_FALSE(c().reglage(QStringLiteral("realtimeTon")).toString().isEmpty());
-    verifierActif(harlune, {{5, 1}, {6, 2}}, QStringLiteral("Voix ▸ Annonces des tâches"));
+    // On by default, as the settings show it: ticked, and chosen it turns them off.
+    verifierActif(harlune, {{5, 1}, {6, 2}}, QStringLiteral("Voix ▸ Annonces de tâches"));
+    EXPECT_TRUE(reglageDevient("annoncesTaches", false));
     verifierInactif(harlune, {{5, 1}, {7, 3}}, QStringLiteral("Voix ▸ Ouvrir une conversation, without a key"));
 
     // The bar's titles; past Harlune's, which reads the same in both languages and is lit while

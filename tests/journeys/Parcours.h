@@ -37,6 +37,14 @@ protected:
     static void ouvrirCockpit(std::initializer_list<const char *> outils,
                               const std::function<void(CockpitReel &)> &avant = {});
     static void TearDownTestSuite();
+    // The first launch, which opens the tutorial the tests otherwise skip, its moves traced on
+    // standard error ("[brevet] …"); xdotool types accented letters only in a UTF-8 locale.
+    static void premierLancement(CockpitReel &k)
+    {
+        k.env.remove(QStringLiteral("WX_BREVET"));
+        k.env.insert(QStringLiteral("LC_CTYPE"), QStringLiteral("C.UTF-8"));
+        k.env.insert(QStringLiteral("WX_TRACE_BREVET"), QStringLiteral("1"));
+    }
     static CockpitReel &c() { return *s_cockpit; }
     static bool pret() { return s_cockpit && s_cockpit->cockpit.state() == QProcess::Running; }
 

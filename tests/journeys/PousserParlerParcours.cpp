@@ -3,7 +3,10 @@
 #include "support/LigneEcoute.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -96,6 +99,45 @@ TEST_F(PousserParler, HoldingTheKeyAndSayingOpenClaudeOpensAClaude)
     // Its card is drawn on the canvas.
     EXPECT_TRUE(attendreDessin(avant, QRect(40, 80, 1360, 700),
                                QStringLiteral("the new agent's card on the canvas")));
+}
+
+// A person presses and speaks at once: the words start 0.2 s after the key goes down, while the
+// cockpit still waits to know the key is no chord and its microphone is only opening. They are
+// heard from their start, and the order is carried out.
+TEST_F(PousserParler, SpeakingAsTheKeyGoesDownIsHeardFromTheStart)
+{
+    const auto temoin = [&] { return c().historique().mid(0, 4).join(QStringLiteral(" | ")).toStdString(); };
+    ASSERT_TRUE(s_sonPret) << s_pulse->erreur().toStdString();
+    QTemporaryDir sons;
+    // With no silence before the words: they begin when the sound does.
+    const QString brut = wxtest::phraseWav(sons.path(), QStringLiteral("brut"), QStringLiteral("en-us+klatt"),
+                                           QStringLiteral("open claude"));
+    const QString ordre = sons.filePath(QStringLiteral("ordre.wav"));
+    ASSERT_FALSE(brut.isEmpty()) << "espeak-ng and sox make the spoken order";
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("sox"), {brut, ordre, QStringLiteral("silence"), QStringLiteral("1"),
+                                                  QStringLiteral("0.01"), QStringLiteral("1%")}),
+        0);
+    passerAccueil();
+    ASSERT_TRUE(reconnaisseurAnglaisPret());
+    const int avant = int(agents().size());
+
+    etape(QStringLiteral("the push-to-talk key down, « open claude » said 0.2 s after"));
+    c().xdo({QStringLiteral("keydown"), QStringLiteral("Alt_R")});
+    QDeadlineTimer apresAppui(200);
+    while (!apresAppui.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(s_pulse->jouerDansMicro(ordre));
+    QDeadlineTimer finDesMots(250);
+    while (!finDesMots.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    photo(QStringLiteral("PousserParler-des-l-appui"));
+    c().xdo({QStringLiteral("keyup"), QStringLiteral("Alt_R")});
+
+    etape(QStringLiteral("a claude opened by the spoken order"));
+    EXPECT_TRUE(attendreQue([&] { return int(agents().size()) > avant; },
+                            QStringLiteral("a new claude in the door's list"), 30000))
+        << "history: " << temoin() << "\nvoice journal: " << journalVoixLocale().right(1200).constData();
 }
 
 } // namespace

@@ -84,7 +84,25 @@ TEST_F(PremierJourSansOutil, ARequestThatCannotRunSaysSo)
     commander(QStringLiteral("open a terminal"));
     // The toast's line, above the console.
     EXPECT_TRUE(attendreDessin(avant, QRect(520, 740, 400, 40), QStringLiteral("the toast saying it")));
-    photo(QStringLiteral("PremierJourSansOutil-pas-d-outil"));
+    const QImage toast = photo(QStringLiteral("PremierJourSansOutil-pas-d-outil"));
+    // A refusal, drawn as one: in the console's field, where the toast shows, the warning's amber
+    // and not the success's green.
+    int ambre = 0, vert = 0;
+    for (int y = 850; y < 870; ++y)
+        for (int x = 275; x < 700; ++x) {
+            const QRgb p = toast.pixel(x, y);
+            ambre += qRed(p) > 180 && qGreen(p) > 110 && qBlue(p) < 100 && qRed(p) - qBlue(p) > 100;
+            vert += qGreen(p) > 150 && qRed(p) < 120 && qGreen(p) - qRed(p) > 60 && qBlue(p) < qGreen(p) - 30;
+        }
+    EXPECT_GT(ambre, 15) << "the toast not in the warning's colour";
+    EXPECT_LT(vert, 5) << "a refusal in the success's colour";
+    etape(QStringLiteral("the refusal kept in the history"));
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            return c().historique().contains(QStringLiteral("✕ No agent CLI is installed on this machine."));
+        },
+        QStringLiteral("the refusal's line in the history")))
+        << c().historique().mid(0, 6).join(QStringLiteral(" | ")).toStdString();
 
     etape(QStringLiteral("harlunectl commande \"open a terminal\": the door says why too"));
     const auto [ok, texte] = porte({QStringLiteral("commande"), QStringLiteral("open a terminal")});

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +61,9 @@ struct MicroScripte final : MicroVoix {
         // Captured by the device and not yet handed to the tap: it goes when the capture is
         // emptied at its end.
         std::vector<float> enAttente;
+        // What the running device has heard so far, newest last: `recents` reads its end.
+        std::vector<float> entendu;
+        int demarrages = 0;
     };
     explicit MicroScripte(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
     bool existe() const override { return etat->existe; }
@@ -69,10 +74,16 @@ struct MicroScripte final : MicroVoix {
     {
         if (etat->echec)
             return etat->echec;
+        if (!etat->enMarche)
+            ++etat->demarrages;
         etat->enMarche = true;
         return std::nullopt;
     }
-    void arreter() override { etat->enMarche = false; }
+    void arreter() override
+    {
+        etat->enMarche = false;
+        etat->entendu.clear();
+    }
     void poserTap(std::function<void(const std::vector<float> &)> t) override
     {
         etat->tapNatif = {};
@@ -97,6 +108,13 @@ struct MicroScripte final : MicroVoix {
             etat->tap(reste);
         else if (etat->tapNatif)
             etat->tapNatif(reste, 16000);
+    }
+    std::vector<float> recents(std::chrono::milliseconds duree) override
+    {
+        if (!etat->enMarche)
+            return {};
+        const size_t n = std::min(etat->entendu.size(), size_t(duree.count()) * 16);
+        return {etat->entendu.end() - qsizetype(n), etat->entendu.end()};
     }
     std::shared_ptr<Etat> etat;
 };

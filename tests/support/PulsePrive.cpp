@@ -12,7 +12,8 @@
 namespace wxtest {
 
 PulsePrive::PulsePrive(Micro micro)
-    : micro_(micro), source_(micro == Micro::remappe16k ? QStringLiteral("micro") : QStringLiteral("entree.monitor"))
+    : micro_(micro),
+      source_(micro == Micro::remappe16k ? QStringLiteral("micro") : QStringLiteral("entree.monitor"))
 {
 }
 
@@ -59,10 +60,11 @@ bool PulsePrive::demarrer()
     QFile script(dossier_.filePath(QStringLiteral("serveur.pa")));
     if (!script.open(QIODevice::WriteOnly))
         return false;
-    const QString entree = micro_ == Micro::remappe16k
-                               ? QStringLiteral("load-module module-null-sink sink_name=entree rate=16000 channels=1\n"
-                                                "load-module module-remap-source source_name=micro master=entree.monitor\n")
-                               : QStringLiteral("load-module module-null-sink sink_name=entree rate=48000 channels=2\n");
+    const QString entree =
+        micro_ == Micro::remappe16k
+            ? QStringLiteral("load-module module-null-sink sink_name=entree rate=16000 channels=1\n"
+                             "load-module module-remap-source source_name=micro master=entree.monitor\n")
+            : QStringLiteral("load-module module-null-sink sink_name=entree rate=48000 channels=2\n");
     script.write(QStringLiteral("load-module module-native-protocol-unix auth-anonymous=1 socket=%1/native\n"
                                 "load-module module-null-sink sink_name=hautparleur rate=48000 channels=2\n"
                                 "%2"
@@ -86,9 +88,9 @@ bool PulsePrive::demarrer()
     serveur_.setProcessEnvironment(env);
     serveur_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     serveur_.start(QStringLiteral("pulseaudio"),
-                   {QStringLiteral("-n"), QStringLiteral("-F"), script.fileName(), QStringLiteral("--daemonize=no"),
-                    QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-                    QStringLiteral("--log-level=error")});
+                   {QStringLiteral("-n"), QStringLiteral("-F"), script.fileName(),
+                    QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                    QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error")});
     if (!serveur_.waitForStarted(5000)) {
         erreur_ = QStringLiteral("pulseaudio did not start: ") + serveur_.errorString();
         return false;
@@ -99,7 +101,8 @@ bool PulsePrive::demarrer()
         QProcess info;
         info.setProcessEnvironment(environnement());
         info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
-        if (info.waitForFinished(3000) && info.exitCode() == 0 && info.readAllStandardOutput().contains(("Default Source: " + source_).toUtf8()))
+        if (info.waitForFinished(3000) && info.exitCode() == 0 &&
+            info.readAllStandardOutput().contains(("Default Source: " + source_).toUtf8()))
             break;
         if (fin.hasExpired() || serveur_.state() == QProcess::NotRunning) {
             erreur_ = QStringLiteral("pulseaudio did not answer");
@@ -118,17 +121,20 @@ bool PulsePrive::microEcoute() const
         QProcess p;
         p.setProcessEnvironment(environnement());
         p.start(QStringLiteral("pactl"), arguments);
-        return p.waitForFinished(3000) && p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+        return p.waitForFinished(3000) && p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput())
+                                                            : QString();
     };
     QString micro;
-    for (const QString &ligne : pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources")})
-                                    .split(u'\n', Qt::SkipEmptyParts))
+    for (const QString &ligne :
+         pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources")})
+             .split(u'\n', Qt::SkipEmptyParts))
         if (ligne.section(u'\t', 1, 1) == source_)
             micro = ligne.section(u'\t', 0, 0);
     if (micro.isEmpty())
         return false;
-    for (const QString &ligne : pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")})
-                                    .split(u'\n', Qt::SkipEmptyParts))
+    for (const QString &ligne :
+         pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")})
+             .split(u'\n', Qt::SkipEmptyParts))
         if (ligne.section(u'\t', 1, 1) == micro)
             return true;
     return false;
@@ -147,6 +153,11 @@ bool PulsePrive::direDansMicro(const QString &wav)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(20);
     }
+    return jouerDansMicro(wav);
+}
+
+bool PulsePrive::jouerDansMicro(const QString &wav)
+{
     QProcess p;
     p.setProcessEnvironment(environnement());
     p.start(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("entree"), wav});
@@ -176,8 +187,8 @@ bool PulsePrive::ecouterHautParleur()
     ecoute_.setProcessEnvironment(environnement());
     ecoute_.start(QStringLiteral("parec"),
                   {QStringLiteral("-d"), QStringLiteral("hautparleur.monitor"), QStringLiteral("--raw"),
-                   QStringLiteral("--format=s16le"), QStringLiteral("--rate=16000"), QStringLiteral("--channels=1"),
-                   QStringLiteral("--latency-msec=20")});
+                   QStringLiteral("--format=s16le"), QStringLiteral("--rate=16000"),
+                   QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
     return ecoute_.waitForStarted(5000);
 }
 
@@ -199,12 +210,14 @@ QString phraseWav(const QString &dossier, const QString &nom, const QString &voi
 {
     const QString brut = dossier + QLatin1Char('/') + nom + QStringLiteral("-brut.wav");
     const QString sortie = dossier + QLatin1Char('/') + nom + QStringLiteral(".wav");
-    if (QProcess::execute(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), voix, QStringLiteral("-s"), QStringLiteral("130"),
-                                                         QStringLiteral("-w"), brut, texte}) != 0)
+    if (QProcess::execute(QStringLiteral("espeak-ng"),
+                          {QStringLiteral("-v"), voix, QStringLiteral("-s"), QStringLiteral("130"),
+                           QStringLiteral("-w"), brut, texte}) != 0)
         return {};
-    if (QProcess::execute(QStringLiteral("sox"), {brut, QStringLiteral("-r"), QStringLiteral("16000"), QStringLiteral("-c"),
-                                                  QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), sortie,
-                                                  QStringLiteral("pad"), QStringLiteral("0.3"), QStringLiteral("0.6")}) != 0)
+    if (QProcess::execute(QStringLiteral("sox"),
+                          {brut, QStringLiteral("-r"), QStringLiteral("16000"), QStringLiteral("-c"),
+                           QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), sortie,
+                           QStringLiteral("pad"), QStringLiteral("0.3"), QStringLiteral("0.6")}) != 0)
         return {};
     return sortie;
 }

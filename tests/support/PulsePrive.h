@@ -39,6 +39,9 @@ public:
     // Plays a WAV file into the microphone, once something records from it, and waits for the
     // end; false, with `erreur()` set, when nothing came to record.
     bool direDansMicro(const QString &wav);
+    // Plays it at once, whether anything records from the microphone yet or not, as a person
+    // speaks: what nothing recorded is lost. Waits for the end.
+    bool jouerDansMicro(const QString &wav);
     // Whether a recording stream is connected to the microphone.
     bool microEcoute() const;
     // Records what the speaker plays, as 16 kHz mono 16-bit samples, until `arreterEcoute`.

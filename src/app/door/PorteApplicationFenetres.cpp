@@ -135,14 +135,20 @@ bool PorteApplication::fenetreMasquee(const QString &id)
     return m_etat.fenetres().masquees().contains(id);
 }
 
-void PorteApplication::activerPlanAuto() { OperationsFenetres::activerPlanAuto(m_etat); }
+void PorteApplication::activerPlanAuto()
+{
+    OperationsFenetres::activerPlanAuto(m_etat);
+}
 
 void PorteApplication::appliquerPlan(PlanPorte plan, const std::optional<QString> &vedette)
 {
     OperationsFenetres::appliquerPlan(m_etat, planDeLaPorte(plan), vedette);
 }
 
-QString PorteApplication::libellePlan(PlanPorte plan) { return PlansFenetres::libelle(planDeLaPorte(plan)); }
+QString PorteApplication::libellePlan(PlanPorte plan)
+{
+    return PlansFenetres::libelle(planDeLaPorte(plan));
+}
 
 QSet<QString> PorteApplication::idsDeFenetresConnus()
 {
@@ -180,7 +186,8 @@ std::optional<QString> PorteApplication::cibleNommable(const QString &cible)
 {
     if (const auto s = m_etat.terminaux().terminalNomme(cible))
         return s->sessionId;
-    if (const auto kind = Intents::agentNomme(Intents::plier(cible)); kind && m_etat.fenetres().estOuverte(*kind))
+    if (const auto kind = Intents::agentNomme(Intents::plier(cible));
+        kind && m_etat.fenetres().estOuverte(*kind))
         return FenetreAgent::idPour(*kind);
     for (const FenetreDoc &d : m_etat.fenetres().docs())
         if (d.titre == cible)
@@ -218,7 +225,8 @@ std::optional<QString> PorteApplication::absentIci(const std::optional<AgentCLI>
     if (demande)
         return demande->disponible()
                    ? std::nullopt
-                   : std::optional(Lf(QStringLiteral("%@ n'est pas installé sur cette machine."), demande->titre));
+                   : std::optional(
+                         Lf(QStringLiteral("%@ n'est pas installé sur cette machine."), demande->titre));
     for (const AgentCLI &c : AgentCLI::tous())
         if (c.disponible())
             return std::nullopt;
@@ -315,10 +323,11 @@ QString PorteApplication::ouvrirTerminalALaVoix(const std::optional<AgentCLI> &d
             m_etat.say(phrase);
         return phrase;
     };
-    // A spoken answer alone goes unseen with the voice off: a failure is shown too.
+    // A spoken answer alone goes unseen with the voice off: a refusal is shown as one too, and
+    // kept in the history.
     auto montrer = [&](const QString &phrase) {
         if (parle)
-            m_etat.showToast(phrase);
+            m_etat.showFailureToast(phrase);
         return phrase;
     };
     PosteTerminaux &poste = m_etat.posteTerminaux();
@@ -348,7 +357,8 @@ QString PorteApplication::ouvrirTerminalALaVoix(const std::optional<AgentCLI> &d
     const auto s = id ? m_etat.terminaux().session(*id) : std::nullopt;
     if (!s)
         return {};
-    return dire(Lf(QStringLiteral("%@ ouvert dans %@. Il s'appelle %@."), cli->titre, dernierComposant(s->cwd), s->nom));
+    return dire(Lf(QStringLiteral("%@ ouvert dans %@. Il s'appelle %@."), cli->titre,
+                   dernierComposant(s->cwd), s->nom));
 }
 
 QString PorteApplication::ouvrirTerminalSurHoteALaVoix(const std::optional<AgentCLI> &demande,
@@ -379,8 +389,8 @@ QString PorteApplication::ouvrirTerminalSurHoteALaVoix(const std::optional<Agent
     return dire(Lf(QStringLiteral("%@ ouvert sur %@. Il s'appelle %@."), cli.titre, hote->nom, s->nom));
 }
 
-QString PorteApplication::ouvrirTerminalDansDossierALaVoix(const std::optional<AgentCLI> &demande, const QString &dit,
-                                                           bool parle)
+QString PorteApplication::ouvrirTerminalDansDossierALaVoix(const std::optional<AgentCLI> &demande,
+                                                           const QString &dit, bool parle)
 {
     auto dire = [&](const QString &phrase) {
         if (parle && !phrase.isEmpty())
@@ -404,6 +414,8 @@ QString PorteApplication::ouvrirTerminalDansDossierALaVoix(const std::optional<A
             cli ? Lf(QStringLiteral("%@ n'est pas installé sur cette machine."), cli->titre)
                 : L(QStringLiteral("Aucun CLI d'agent n'est installé sur cette machine."));
         noterRefus(phrase);
+        if (parle)
+            m_etat.showFailureToast(phrase);
         return dire(phrase);
     }
     const auto id = m_etat.posteTerminaux().ouvrirTerminal(
@@ -417,7 +429,10 @@ QString PorteApplication::ouvrirTerminalDansDossierALaVoix(const std::optional<A
 
 // ---------------------------------------------------------------- closing
 
-bool PorteApplication::fermerNoeud(const QString &id) { return FermetureNoeud::fermer(m_etat, id); }
+bool PorteApplication::fermerNoeud(const QString &id)
+{
+    return FermetureNoeud::fermer(m_etat, id);
+}
 
 std::optional<ReponsePorte> PorteApplication::fermerALaPorte(const QString &cibleDemandee, bool parle)
 {
@@ -436,7 +451,8 @@ std::optional<ReponsePorte> PorteApplication::fermerALaPorte(const QString &cibl
         id = fenetre->id;
         libelle = fenetre->libelle;
     } else {
-        const auto regard = m_etat.hud().focusedCardId() ? m_etat.hud().focusedCardId() : m_etat.fenetres().focusId();
+        const auto regard =
+            m_etat.hud().focusedCardId() ? m_etat.hud().focusedCardId() : m_etat.fenetres().focusId();
         if (!regard)
             return refus(L(QStringLiteral("Aucune fenêtre au regard — dites laquelle fermer.")));
         id = *regard;
@@ -468,8 +484,9 @@ std::optional<QString> PorteApplication::fermerToutALaPorte(const QString &sauf,
     if (fermees > 0) {
         if (plateauVide)
             plateauVide();
-        phrase = epargnes.isEmpty() ? Lf(QStringLiteral("%d fenêtre(s) fermée(s)."), fermees)
-                                    : Lf(QStringLiteral("%d fenêtre(s) fermée(s), le reste est intact."), fermees);
+        phrase = epargnes.isEmpty()
+                     ? Lf(QStringLiteral("%d fenêtre(s) fermée(s)."), fermees)
+                     : Lf(QStringLiteral("%d fenêtre(s) fermée(s), le reste est intact."), fermees);
         m_etat.showToast(Lf(QStringLiteral("Fermé — %d"), fermees));
     } else {
         phrase = L(QStringLiteral("Il n'y avait rien à fermer."));
@@ -501,8 +518,8 @@ ReponsePorte PorteApplication::nommerZonePorte(const QString &nomDemande, const 
             return ReponsePorte::echec(
                 L(QStringLiteral("Aucune fenêtre à nommer : ouvrez-en une, ou nommez la cible.")));
     }
-    m_etat.setEtiquettes(
-        EtiquettesCalcul::poser(EtiquettesCalcul::purger(m_etat.etiquettes(), idsDeFenetresConnus()), nom, *id));
+    m_etat.setEtiquettes(EtiquettesCalcul::poser(
+        EtiquettesCalcul::purger(m_etat.etiquettes(), idsDeFenetresConnus()), nom, *id));
     m_etat.scheduleSave();
     const QString lisible = nomLisibleFenetre(*id);
     m_etat.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Porte — « %@ » désigne %@"), nom, lisible));
@@ -536,7 +553,8 @@ std::optional<QString> PorteApplication::cibleCapture(const QString &cible)
 {
     if (const auto s = m_etat.terminaux().terminalNomme(cible))
         return s->sessionId;
-    if (const auto kind = Intents::agentNomme(Intents::plier(cible)); kind && m_etat.fenetres().estOuverte(*kind))
+    if (const auto kind = Intents::agentNomme(Intents::plier(cible));
+        kind && m_etat.fenetres().estOuverte(*kind))
         return FenetreAgent::idPour(*kind);
     if (m_etat.geo().positions().contains(cible))
         return cible;
@@ -567,9 +585,11 @@ ReponsePorte PorteApplication::capturePorte(const QString &cible, const QString 
         const QPointF o = m_etat.geo().canvasOffset();
         const double e = m_etat.geo().canvasScale();
         // The camera places the world in the canvas view, which sits under the menu bar.
-        const QQuickItem *vueCanvas = fenetre->contentItem()->findChild<QQuickItem *>(QStringLiteral("canvasView"));
+        const QQuickItem *vueCanvas =
+            fenetre->contentItem()->findChild<QQuickItem *>(QStringLiteral("canvasView"));
         const QPointF origine = vueCanvas ? vueCanvas->mapToScene(QPointF()) : QPointF();
-        const QRectF bornes = vueCanvas ? QRectF(origine, vueCanvas->size()) : QRectF(0, 0, fenetre->width(), fenetre->height());
+        const QRectF bornes = vueCanvas ? QRectF(origine, vueCanvas->size())
+                                        : QRectF(0, 0, fenetre->width(), fenetre->height());
         const QRectF r = QRectF(origine.x() + o.x() + position->x() * e - taille.width() * e / 2,
                                 origine.y() + o.y() + position->y() * e - taille.height() * e / 2,
                                 taille.width() * e, taille.height() * e)
@@ -606,15 +626,16 @@ void PorteApplication::captureWebPorte(const QString &chemin, bool enLigne, Repo
     const QImage image = vue->photographier();
     QByteArray png;
     QBuffer tampon(&png);
-    if (image.isNull() || !tampon.open(QIODevice::WriteOnly) || !image.save(&tampon, "PNG") || png.isEmpty()) {
+    if (image.isNull() || !tampon.open(QIODevice::WriteOnly) || !image.save(&tampon, "PNG") ||
+        png.isEmpty()) {
         repondre(ReponsePorte::echec(L(QStringLiteral("Le navigateur n'a pas rendu d'image."))));
         return;
     }
     repondre(livrerPNG(png, QStringLiteral("web"), chemin, enLigne, QStringLiteral("capture_web")));
 }
 
-ReponsePorte PorteApplication::livrerPNG(const QByteArray &png, const QString &cible, const QString &cheminDemande,
-                                         bool enLigne, const QString &quoi)
+ReponsePorte PorteApplication::livrerPNG(const QByteArray &png, const QString &cible,
+                                         const QString &cheminDemande, bool enLigne, const QString &quoi)
 {
     const qint64 n = png.size();
     const QString taille = CaptureCalcul::texteTaille(n);
@@ -624,7 +645,8 @@ ReponsePorte PorteApplication::livrerPNG(const QByteArray &png, const QString &c
                 Lf(QStringLiteral(
                        "Capture de %@ — trop grande pour inline. Relancez sans inline, avec un chemin."),
                    taille));
-        m_etat.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Porte — %@ (%@, en réponse)"), quoi, taille));
+        m_etat.addHistory(QStringLiteral("✓"),
+                          Lf(QStringLiteral("Porte — %@ (%@, en réponse)"), quoi, taille));
         return ReponsePorte::succes(Lf(QStringLiteral("Capture rendue en base64 (%@)."), taille),
                                     PorteJSON::objet({{QStringLiteral("png_base64"),
                                                        PorteJSON::texte(QString::fromLatin1(png.toBase64()))},
@@ -696,7 +718,8 @@ ReponsePorte PorteApplication::livrerPNG(const QByteArray &png, const QString &c
     case EcritureCapture::Issue::echec:
         return ReponsePorte::echec(Lf(QStringLiteral("Écriture impossible : %@."), chemin));
     }
-    m_etat.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Porte — %@ : %@"), quoi, QFileInfo(chemin).fileName()));
+    m_etat.addHistory(QStringLiteral("✓"),
+                      Lf(QStringLiteral("Porte — %@ : %@"), quoi, QFileInfo(chemin).fileName()));
     // An earlier picture at that name is replaced, and the answer says so.
     const QString phrase =
         issue == EcritureCapture::Issue::remplacee

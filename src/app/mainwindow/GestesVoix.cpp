@@ -149,6 +149,8 @@ bool GestesVoixTenus::accord(std::optional<int> autre, bool &agi)
         agi = defait = true;
         if (parti && actions_.abandonner)
             actions_.abandonner(g);
+        else if (!parti && actions_.renoncer)
+            actions_.renoncer(g);
     }
     return defait;
 }
@@ -233,6 +235,8 @@ bool GestesVoixTenus::traiterUneFois(const Touche &t, bool &agi)
     e.code = code;
     e.appui = horloge_.maintenant();
     agi = true;
+    if (actions_.anticiper)
+        actions_.anticiper(*g);
     if (attente_.count() <= 0)
         partir(*g);
     else

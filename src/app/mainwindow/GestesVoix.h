@@ -36,6 +36,10 @@ public:
         std::function<void(GesteVoix)> terminer;
         // A started gesture turned into a chord: undone, with nothing sent.
         std::function<void(GesteVoix)> abandonner;
+        // A gesture's key went down alone: its start may come (the microphone opens now, so
+        // that words said at once are heard), or `renoncer` when it turns into a chord first.
+        std::function<void(GesteVoix)> anticiper;
+        std::function<void(GesteVoix)> renoncer;
     };
 
     enum class Origine { fenetre, affichage };

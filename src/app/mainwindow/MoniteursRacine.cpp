@@ -45,6 +45,16 @@ GestesVoixTenus::Actions actionsVoix(AppState &app)
                 if (VoiceEngine *v = voix())
                     v->abandonner(g);
             },
+        .anticiper =
+            [voix](GesteVoix g) {
+                if (VoiceEngine *v = voix())
+                    v->anticiper(g);
+            },
+        .renoncer =
+            [voix](GesteVoix g) {
+                if (VoiceEngine *v = voix())
+                    v->renoncer(g);
+            },
     };
 }
 

@@ -11,6 +11,7 @@
 #include "state/CascadeEchap.h"
 #include "state/EntreeDemandes.h"
 #include "terminals/PosteTerminaux.h"
+#include "voice/ToucheGeste.h"
 
 #include <QPointer>
 #include <QProcessEnvironment>
@@ -22,7 +23,8 @@ namespace {
 // WX_TRACE_BREVET=1: each move of the tour on standard error, for the journeys to wait on.
 void tracer(const QString &ligne)
 {
-    static const bool actif = QProcessEnvironment::systemEnvironment().value(QStringLiteral("WX_TRACE_BREVET")) == u"1";
+    static const bool actif =
+        QProcessEnvironment::systemEnvironment().value(QStringLiteral("WX_TRACE_BREVET")) == u"1";
     if (!actif)
         return;
     std::fputs(("[brevet] " + ligne + u'\n').toUtf8().constData(), stderr);
@@ -41,7 +43,8 @@ QString resume(const EtatBrevet &e)
 } // namespace
 
 BrevetStore::BrevetStore(Horloge &horloge, std::function<void()> noterFait, QObject *parent)
-    : QObject(parent), m_horloge(horloge), m_noterFait(std::move(noterFait)), m_maintenant(horloge.maintenant())
+    : QObject(parent), m_horloge(horloge), m_noterFait(std::move(noterFait)),
+      m_maintenant(horloge.maintenant())
 {
 }
 
@@ -86,7 +89,10 @@ BrevetStore &BrevetStore::de(AppState &app)
     return *store;
 }
 
-std::optional<bool> BrevetStore::drapeauTest() { return DrapeauBrevet::depuisEnvironnement(); }
+std::optional<bool> BrevetStore::drapeauTest()
+{
+    return DrapeauBrevet::depuisEnvironnement();
+}
 
 bool BrevetStore::commande(const QString &texte)
 {
@@ -105,10 +111,15 @@ void BrevetStore::poser(const EtatBrevet &etat, bool diplome, bool ouvert)
 {
     const bool bascule = ouvert != m_ouvert;
     if (diplome && !m_diplome)
-        tracer(QStringLiteral("diplome ") + resume(etat) + QStringLiteral(" grade=") + GradesBrevet::nom(etat.grade()));
+        tracer(QStringLiteral("diplome ") + resume(etat) + QStringLiteral(" grade=") +
+               GradesBrevet::nom(etat.grade()));
+    const auto avant = m_etat.indexCourant();
     m_etat = etat;
     m_diplome = diplome;
     m_ouvert = ouvert;
+    // The instruction the panel now shows, as the user reads it.
+    if (ouvert && !diplome && etat.indexCourant() && (bascule || etat.indexCourant() != avant))
+        tracer(QStringLiteral("consigne ") + missionVue().value(QStringLiteral("geste")).toString());
     emit changed();
     emit dureeChanged();
     if (bascule)
@@ -140,7 +151,8 @@ void BrevetStore::ouvrir(bool neuf)
 {
     m_maintenant = m_horloge.maintenant();
     poser(neuf ? EtatBrevet() : m_etat, false, true);
-    tracer(QStringLiteral("ouvert neuf=") + (neuf ? u'1' : u'0') + u' ' + resume(m_etat) + QStringLiteral(" duree=") + duree());
+    tracer(QStringLiteral("ouvert neuf=") + (neuf ? u'1' : u'0') + u' ' + resume(m_etat) +
+           QStringLiteral(" duree=") + duree());
 }
 
 void BrevetStore::sauter()
@@ -195,8 +207,14 @@ QVariantMap BrevetStore::missionVue() const
     const auto mission = m_etat.courante();
     if (!index || !mission)
         return {};
-    // The catalogue's texts are the French keys: shown in the interface language.
-    const QString geste = L(mission->geste);
+    // The catalogue's texts are the French keys: shown in the interface language. The voice's
+    // mission names the key that talks on this keyboard: Menu where right Alt is AltGr, or the
+    // one the user chose.
+    const QString geste =
+        mission->id == QLatin1String("brevet-voix")
+            ? Lf(QStringLiteral("Essaie le micro : maintiens ⟦%@⟧ et dis-le. Le clavier marche aussi."),
+                 ToucheVoix::touche(GesteVoix::commande).libelle())
+            : L(mission->geste);
     return {
         {QStringLiteral("numero"), *index + 1},
         {QStringLiteral("vol"), L(VolsBrevet::titre(mission->vol)).toUpper()},
@@ -210,17 +228,27 @@ QVariantMap BrevetStore::missionVue() const
     };
 }
 
-int BrevetStore::total() const { return int(CatalogueBrevet::missions().size()); }
+int BrevetStore::total() const
+{
+    return int(CatalogueBrevet::missions().size());
+}
 
-QString BrevetStore::grade() const { return L(GradesBrevet::nom(m_etat.grade())); }
+QString BrevetStore::grade() const
+{
+    return L(GradesBrevet::nom(m_etat.grade()));
+}
 
 QString BrevetStore::mot() const
 {
     const int p = m_etat.plumes();
     if (p == 0 || p == total())
         return L(BrevetTransitions::mot(m_etat));
-    return Lf(QStringLiteral("%d gestes sur %d. Les autres t'attendent dans le guide — Ctrl+/, première fiche."), p,
-              total());
+    return Lf(
+        QStringLiteral("%d gestes sur %d. Les autres t'attendent dans le guide — Ctrl+/, première fiche."), p,
+        total());
 }
 
-QString BrevetStore::duree() const { return m_etat.dureeTexte(m_maintenant); }
+QString BrevetStore::duree() const
+{
+    return m_etat.dureeTexte(m_maintenant);
+}

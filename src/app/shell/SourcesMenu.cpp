@@ -11,15 +11,16 @@
 #include "kit/voice/TonVoix.h"
 #include "platform/UserDefaults.h"
 #include "settings/TonsDossier.h"
+#include "voice/ObservateurAnnonces.h"
 #include "voicecost/CoutVoixDuJour.h"
 #include "voicecost/RealtimeConfig.h"
 
-#include <QTimeZone>
 #include "shell/ContexteLancement.h"
 #include "shell/Traduction.h"
+#include <QTimeZone>
 
-#include <QProcessEnvironment>
 #include <QDir>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 
 QList<SourcesMenu::Theme> SourcesMenuParDefaut::themes() const
@@ -43,10 +44,14 @@ QSet<QString> SourcesMenuParDefaut::clesPresentes() const
 }
 
 namespace {
-SourcesMenu::Fournisseur fournisseurDe(const RealtimeProvider &p) { return {p.id, p.titre, p.cleEnv, p.editeur}; }
+SourcesMenu::Fournisseur fournisseurDe(const RealtimeProvider &p)
+{
+    return {p.id, p.titre, p.cleEnv, p.editeur};
+}
 } // namespace
 
-std::optional<SourcesMenu::Fournisseur> SourcesMenuParDefaut::fournisseurActif(const QSet<QString> &cles) const
+std::optional<SourcesMenu::Fournisseur>
+SourcesMenuParDefaut::fournisseurActif(const QSet<QString> &cles) const
 {
     const auto p = RealtimeProvider::actif(cles, RealtimeConfig::choix());
     return p ? std::optional(fournisseurDe(*p)) : std::nullopt;
@@ -65,7 +70,10 @@ QString SourcesMenuParDefaut::sousTitreRealtime(const std::optional<Fournisseur>
     return RealtimeReglage::sousTitre(actif ? RealtimeProvider::parId(actif->id) : std::nullopt);
 }
 
-QString SourcesMenuParDefaut::titreRegistres() const { return TonReglage::titreSousMenu(); }
+QString SourcesMenuParDefaut::titreRegistres() const
+{
+    return TonReglage::titreSousMenu();
+}
 
 QList<SourcesMenu::Registre> SourcesMenuParDefaut::registres() const
 {
@@ -98,13 +106,19 @@ std::optional<QString> SourcesMenuParDefaut::ligneCoutVoixDuJour() const
 
 SourcesMenu::AnnoncesTaches SourcesMenuParDefaut::annoncesTaches() const
 {
-    return {L(QStringLiteral("Annonces des tâches")), QString(), false};
+    // Read at each opening of the menu: the settings window writes the same key.
+    return {L(QStringLiteral("Annonces de tâches")),
+            L(QStringLiteral("Quand un agent finit ou vous demande quelque chose, le cockpit le dit — par le "
+                             "modèle en conversation, par Grok TTS ou la voix du système sinon. Coupée, le "
+                             "cockpit se tait — l'appel Ravinel n'en dépend pas.")),
+            ReglageAnnoncesTaches::actif()};
 }
 
 bool SourcesMenuParDefaut::tmuxPresent() const
 {
     // Where the terminals would find it: their PATH adds folders the app's own may lack.
-    const auto env = EnvTerminal::curer(EnvTerminal::environnementProcessus(), QDir::homePath(), std::nullopt);
+    const auto env =
+        EnvTerminal::curer(EnvTerminal::environnementProcessus(), QDir::homePath(), std::nullopt);
     return SessionsLocales::cheminTmux(env).has_value();
 }
 

@@ -607,7 +607,18 @@ void AppState::markSpeaking(const QString &text)
                                         [this] { voiceStore_->setSpeaking(false); });
 }
 
+void AppState::showFailureToast(const QString &text)
+{
+    addHistory(QStringLiteral("✕"), text);
+    montrerToast(text, true);
+}
+
 void AppState::showToast(const QString &text)
+{
+    montrerToast(text, false);
+}
+
+void AppState::montrerToast(const QString &text, bool echec)
 {
     if (veilleuse_)
         return;
@@ -617,7 +628,7 @@ void AppState::showToast(const QString &text)
         return;
     }
     const qint64 seq = ++hud_->toastSeq;
-    hud_->setToast(text);
+    hud_->setToast(text, echec);
     if (!text.isEmpty())
         emit hud_->annonce(text);
     effacementToast = horloge_->apres(3200ms, [this, seq] {
@@ -803,7 +814,8 @@ QString AppState::repairVoiceEntities(const QString &text)
     if (!voix)
         return text;
     // Heard in the interface's language: its ordinary words stay as they were said.
-    const EntityRepair::Resultat r = EntityRepair::repairSpoken(text, voix->contextualStrings, Langue::effective());
+    const EntityRepair::Resultat r =
+        EntityRepair::repairSpoken(text, voix->contextualStrings, Langue::effective());
     if (r.subs.isEmpty())
         return text;
     QStringList paires;

@@ -146,7 +146,8 @@ class AppState : public QObject {
     Q_PROPERTY(bool veilleuse READ veilleuse NOTIFY veilleuseChanged)
     // "Harlune", with the count of what waits for the user after a dash.
     Q_PROPERTY(QString titreFenetre READ titreFenetre NOTIFY lastDockBadgeChanged)
-    Q_PROPERTY(bool capacitesVisible READ capacitesVisible WRITE setCapacitesVisible NOTIFY capacitesVisibleChanged)
+    Q_PROPERTY(
+        bool capacitesVisible READ capacitesVisible WRITE setCapacitesVisible NOTIFY capacitesVisibleChanged)
     // "overview", or the raw value of the crew role the canvas follows.
     Q_PROPERTY(QString scene READ scenePourVue NOTIFY sceneChanged)
 public:
@@ -160,8 +161,8 @@ public:
         std::unique_ptr<Horloge> horloge{};     // wall time when left out
         std::unique_ptr<SortieParole> parole{}; // a ParoleJournal when left out
         std::function<QString()> dossierEtat{}; // the state directory when left out
-        RateLimiter *limiteur = nullptr;          // the process's shared one when left out
-        std::shared_ptr<Memoire> memoire{};       // the memory database of the user when left out
+        RateLimiter *limiteur = nullptr;        // the process's shared one when left out
+        std::shared_ptr<Memoire> memoire{};     // the memory database of the user when left out
         // The machine's idle time and its keep-awake hold; the desktop's when left out.
         std::shared_ptr<InactiviteMachine> inactivite{};
         std::shared_ptr<MaintienSysteme> maintien{};
@@ -275,6 +276,9 @@ public:
     void say(const QString &text);
     void markSpeaking(const QString &text);
     void showToast(const QString &text);
+    // A refusal or a failure the user must see: a toast that says so, and its "✕" line in the
+    // history.
+    void showFailureToast(const QString &text);
     void log(AgentKind kind, const QString &glyph, const QString &text);
     void setStatus(AgentKind kind, AgentStatus status);
     std::optional<int> agentIndex(AgentKind kind) const;
@@ -399,6 +403,7 @@ signals:
     void etiquettesChanged();
 
 private:
+    void montrerToast(const QString &text, bool echec);
     LayoutStore *geoPtr() const { return geo_.get(); }
     HudStore *hudPtr() const { return hud_.get(); }
     FXVocalBus *fxVocalPtr() const { return fxVocal_.get(); }

@@ -14,6 +14,8 @@ class HudStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString toast READ toastTexte NOTIFY toastChanged)
     Q_PROPERTY(bool toastVisible READ toastVisible NOTIFY toastChanged)
+    // The toast tells a refusal or a failure: drawn with the warning's mark and colour.
+    Q_PROPERTY(bool toastEchec READ toastEchec NOTIFY toastChanged)
     Q_PROPERTY(QString toastUndoLabel READ toastUndoLabelTexte NOTIFY toastUndoLabelChanged)
     Q_PROPERTY(QString focusedCardId READ focusedCardIdTexte NOTIFY focusedCardIdChanged)
     // What the screen reader reads: the last announcement, as the name of an alert that each
@@ -27,13 +29,15 @@ public:
     }
 
     std::optional<QString> toast() const { return texte; }
-    void setToast(std::optional<QString> valeur)
+    void setToast(std::optional<QString> valeur, bool echecValeur = false)
     {
-        if (valeur == texte)
+        if (valeur == texte && echecValeur == echec)
             return;
         texte = std::move(valeur);
+        echec = echecValeur;
         emit toastChanged();
     }
+    bool toastEchec() const { return echec; }
 
     std::optional<QString> toastUndoLabel() const { return etiquetteAnnuler; }
     void setToastUndoLabel(std::optional<QString> valeur)
@@ -98,6 +102,7 @@ private:
 
     QString toastTexte() const { return texte.value_or(QString()); }
     bool toastVisible() const { return texte.has_value(); }
+    bool echec = false;
     QString toastUndoLabelTexte() const { return etiquetteAnnuler.value_or(QString()); }
     QString focusedCardIdTexte() const { return focus.value_or(QString()); }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,6 +76,14 @@ public:
     // source, a buffer not yet full, the converter's tail) goes to the tap now, its last buffer
     // possibly shorter. The device keeps running.
     virtual void vider() {}
+    // What the running device heard over the last `duree`, as 16 kHz mono samples, oldest first:
+    // at most what it heard since it started, and nothing from before a stop. A capture opened
+    // once the device already runs takes from it the words said before its tap was posed.
+    virtual std::vector<float> recents(std::chrono::milliseconds duree)
+    {
+        (void)duree;
+        return {};
+    }
 };
 
 // The system voice.

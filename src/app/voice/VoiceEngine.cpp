@@ -402,8 +402,12 @@ bool VoiceEngine::presser(GesteVoix geste, std::chrono::milliseconds tenueDepuis
         // A held key may still turn out to be a chord: it interrupts the cockpit only once
         // words are heard or it is let go alone.
         parToucheTenue_ = true;
+        appuiDebut_ = maintenantMs() - tenueDepuis.count();
         demarrer(geste);
         parToucheTenue_ = false;
+        appuiDebut_.reset();
+        if (!isRecording_)
+            relacherMicroAnticipe();
         return true;
     case CheminVoix::Genre::refus:
         setStatusMessage(r.message);
@@ -432,6 +436,45 @@ void VoiceEngine::terminer(GesteVoix geste)
     }
     if (activation_ == ActivationVoix::maintenir && isRecording_)
         arreter(geste);
+}
+
+void VoiceEngine::anticiper(GesteVoix geste)
+{
+    const CheminVoix::Genre genre = route(geste).genre;
+    if (genre != CheminVoix::Genre::captureCommande && genre != CheminVoix::Genre::captureDictee)
+        return;
+    if (isRecording_ || enConversation_ || !deps_.micro || deps_.micro->enMarche())
+        return;
+    appliquerMicroChoisi();
+    // A failure shows at the press, whose capture tries again.
+    microAnticipe_ = !deps_.micro->demarrer();
+}
+
+void VoiceEngine::renoncer(GesteVoix)
+{
+    relacherMicroAnticipe();
+}
+
+void VoiceEngine::relacherMicroAnticipe()
+{
+    if (!std::exchange(microAnticipe_, false) || isRecording_ || !deps_.micro)
+        return;
+    if (!departInstantane_ && deps_.micro->enMarche())
+        deps_.micro->arreter();
+}
+
+std::vector<float> VoiceEngine::audioDAvance(MicroVoix &micro)
+{
+    if (!appuiDebut_)
+        return {};
+    // A little before the press too: the key's event reaches the cockpit after the key went down.
+    constexpr qint64 margeMs = 100;
+    return micro.recents(std::chrono::milliseconds(maintenantMs() - *appuiDebut_ + margeMs));
+}
+
+bool VoiceEngine::relaisMotAppel() const
+{
+    return handsFreeCapturing_ && wakeSpotter_ && wakeSpotter_->mainPassee();
 }
 
 void VoiceEngine::abandonner(GesteVoix geste)
@@ -545,16 +588,24 @@ void VoiceEngine::beginSession()
 {
     lingerTask_.reset();
     // The capture needs the microphone; the end of the capture gives it back to the spotter.
+    // Right after the wake word its microphone goes on running: the system recogniser's capture
+    // hears through it what was said after the word; the other roads open their own.
     if (wakeSpotter_ && wakeSpotter_->listening())
         wakeSpotter_->stop();
+    const auto sansRelais = [this] {
+        if (wakeSpotter_ && wakeSpotter_->mainPassee())
+            wakeSpotter_->stop();
+    };
     appliquerMicroChoisi();
     if (route(gesteEnVigueur()).genre == CheminVoix::Genre::conversation) {
+        sansRelais();
         beginRealtimeSession(false);
         return;
     }
     if (engine_ != STTEngine::apple) {
         CaptureModele &c = capture(engine_);
         if (etatModele(engine_).genre == WhisperState::Genre::ready && c.backend) {
+            sansRelais();
             c.using_ = true;
             beginModelSession(engine_);
             return;
@@ -584,25 +635,32 @@ void VoiceEngine::beginAppleSession()
         recognitionEnCours_ = false;
     }
     setPartial({});
+    const bool relais = relaisMotAppel();
     MicroVoix &micro = *deps_.micro;
-    if (micro.canaux() == 0) {
+    const int canaux = relais ? 1 : micro.canaux();
+    if (canaux == 0) {
         setStatusMessage(L("Aucune entrée audio"));
         setAvailable(false);
         return;
     }
-    micro.poserTap([this](const std::vector<float> &tampon) {
+    // Taken before the tap is posed: from then on the buffers go to the tap.
+    const std::vector<float> avance = relais ? std::vector<float>{} : audioDAvance(micro);
+    microAnticipe_ = false;
+    const auto tap = [this](const std::vector<float> &tampon) {
         if (recognitionEnCours_)
             recognizer_->ajouter(tampon);
         double somme = 0;
         for (float s : tampon)
             somme += double(s) * double(s);
         setAudioLevel(tampon.empty() ? 0.0 : std::min(std::sqrt(somme / double(tampon.size())) * 12.0, 1.0));
-    });
+    };
+    if (!relais)
+        micro.poserTap(tap);
     JournalVoixLocale::ecrire({{"evt", "session"},
                                {"moteur", "apple"},
                                {"mode", mode_ == Mode::dictation ? "dictee" : "commande"},
-                               {"hz", micro.hz()},
-                               {"canaux", micro.canaux()}});
+                               {"hz", relais ? 16000 : micro.hz()},
+                               {"canaux", canaux}});
     const int id = ++sessionID_;
     recognitionEnCours_ = true;
     QPointer<VoiceEngine> moi(this);
@@ -627,6 +685,15 @@ void VoiceEngine::beginAppleSession()
                                                       return moi->livrerCommandeEnAttente();
                                                   moi->finishRecognition();
                                               }});
+    if (!avance.empty())
+        recognizer_->ajouter(avance);
+    if (relais) {
+        relaisEnCours_ = true;
+        wakeSpotter_->relayer(tap);
+        setIsRecording(true);
+        setStatusMessage({});
+        return;
+    }
     if (const auto echec = micro.demarrer()) {
         setStatusMessage(Lf("Démarrage audio impossible : %@", *echec));
         setAvailable(false);
@@ -695,7 +762,9 @@ void VoiceEngine::stop()
     interrompreSiDiffere();
     // The last words said before the release are still on their way from the microphone: they
     // are part of the command, handed over before the capture closes.
-    if (deps_.micro)
+    if (relaisEnCours_ && wakeSpotter_)
+        wakeSpotter_->viderRelais();
+    else if (deps_.micro)
         deps_.micro->vider();
     if (rt_->usingRealtime)
         return stopRealtimeCommand();
@@ -828,6 +897,10 @@ void VoiceEngine::prechaufferMicro()
 
 void VoiceEngine::cleanupAudio()
 {
+    // The spotter's microphone lent after the wake word goes back with the spotter stopped; the
+    // end of the capture resumes it.
+    if (std::exchange(relaisEnCours_, false) && wakeSpotter_)
+        wakeSpotter_->stop();
     if (!deps_.micro)
         return;
     if (!departInstantane_ && deps_.micro->enMarche())
@@ -1088,16 +1161,21 @@ void VoiceEngine::onWakeWord()
 {
     if (!handsFreeEnabled_ || isRecording_)
         return;
+    // Listening ends; its microphone goes on for the capture that follows, which hears what
+    // was said after the word.
     if (wakeSpotter_)
-        wakeSpotter_->stop();
+        wakeSpotter_->passerLaMain();
     conversationActive_ = false;
     majBordVocal();
     if (parleEncore())
         stopAllSpeech();
     if (onBargeIn)
         onBargeIn(Interruption::Source::motAppel);
-    if (isRecording_)
+    if (isRecording_) {
+        if (wakeSpotter_ && wakeSpotter_->mainPassee())
+            wakeSpotter_->stop();
         return;
+    }
     conversationActive_ = false;
     majBordVocal();
     handsFreeCapturing_ = true;
@@ -1106,6 +1184,8 @@ void VoiceEngine::onWakeWord()
     // wake word deaf for good.
     if (!isRecording_) {
         handsFreeCapturing_ = false;
+        if (wakeSpotter_ && wakeSpotter_->mainPassee())
+            wakeSpotter_->stop();
         resumeSpotterIfIdle();
         return;
     }

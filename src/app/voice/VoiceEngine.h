@@ -190,6 +190,11 @@ public:
     void terminer(GesteVoix geste);
     // The key turned out to be part of a chord: the capture it began goes, nothing sent or said.
     void abandonner(GesteVoix geste);
+    // A gesture's key went down; its press comes once the key is known to be held alone. The
+    // microphone opens now, so that the words said from the key's going down on are heard.
+    void anticiper(GesteVoix geste);
+    // The key turned out to be part of a chord before its press: the microphone it opened closes.
+    void renoncer(GesteVoix geste);
     Q_INVOKABLE void toggle();
     std::optional<QString> demarrer(GesteVoix geste);
     void arreter(GesteVoix geste);
@@ -293,6 +298,14 @@ private:
     void interrompreSiDiffere();
     void clearTranscriptSoon();
     void appliquerMicroChoisi();
+    // Closes the microphone opened at a key's going down when no capture took it.
+    void relacherMicroAnticipe();
+    // The audio a capture starting now is handed before the live buffers: what the microphone
+    // heard since the key went down, or after the wake word.
+    std::vector<float> audioDAvance(MicroVoix &micro);
+    // The microphone of the capture starting now: the wake-word spotter's, still running, right
+    // after the wake word; otherwise the engine's own.
+    bool relaisMotAppel() const;
     void cleanupAudio();
     void arreterCaptureSysteme();
     void majBordVocal();
@@ -370,7 +383,11 @@ private:
         bool flash = true;
     };
     std::optional<FinEnAttente> finEnAttente_;
-    bool parToucheTenue_ = false;      // the capture starting was pressed on a key
+    bool parToucheTenue_ = false; // the capture starting was pressed on a key
+    // When the key of the capture about to start went down.
+    std::optional<qint64> appuiDebut_;
+    bool microAnticipe_ = false;       // the microphone was opened at a key's going down
+    bool relaisEnCours_ = false;       // the capture hears through the wake-word spotter's microphone
     bool interruptionDiffere_ = false; // its barge-in waits for words or the release
 
     bool isRecording_ = false;

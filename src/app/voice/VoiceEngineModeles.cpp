@@ -21,7 +21,8 @@ constexpr size_t echantillonsFinal = 4000;   // more than 0.25 s
 
 std::chrono::milliseconds periode(VoiceEngine::STTEngine e)
 {
-    return e == VoiceEngine::STTEngine::whisper ? std::chrono::milliseconds(2500) : std::chrono::milliseconds(1200);
+    return e == VoiceEngine::STTEngine::whisper ? std::chrono::milliseconds(2500)
+                                                : std::chrono::milliseconds(1200);
 }
 
 } // namespace
@@ -109,6 +110,9 @@ void VoiceEngine::beginModelSession(STTEngine e)
                                    {"mode", mode_ == Mode::dictation ? "dictee" : "commande"},
                                    {"hz", micro.hz()},
                                    {"canaux", micro.canaux()}});
+    // What was said since the key went down, before the tap takes the live buffers.
+    c.samples = audioDAvance(micro);
+    microAnticipe_ = false;
     micro.poserTap([this, e](const std::vector<float> &tampon) {
         CaptureModele &c = capture(e);
         if (c.using_)
@@ -207,8 +211,9 @@ void VoiceEngine::modelFallback(STTEngine e, const QString &erreur)
         JournalVoixLocale::erreur(QStringLiteral("parakeet-transcription"), erreur);
     c.using_ = false;
     setEtatModele(e, {WhisperState::Genre::failed, 0, erreur});
-    const QString message = e == STTEngine::parakeet ? L("Parakeet indisponible — bascule sur la reconnaissance du système")
-                                                      : L("Whisper indisponible — bascule sur la reconnaissance du système");
+    const QString message = e == STTEngine::parakeet
+                                ? L("Parakeet indisponible — bascule sur la reconnaissance du système")
+                                : L("Whisper indisponible — bascule sur la reconnaissance du système");
     setStatusMessage(message);
     cleanupModelSession(e);
     setIsRecording(false);

@@ -83,9 +83,21 @@ void WakeSpotter::installerTap()
         return;
     }
     const int g = generation_;
+    recus_ = 0;
+    suite_.clear();
     micro_->poserTap([this, g](const std::vector<float> &tampon) {
         if (g != generation_)
             return;
+        if (relais_) {
+            const auto relais = relais_; // the capture may end inside
+            relais(tampon);
+            return;
+        }
+        if (mainPassee_) {
+            suite_.insert(suite_.end(), tampon.begin(), tampon.end());
+            return;
+        }
+        recus_ += tampon.size();
         samples_.insert(samples_.end(), tampon.begin(), tampon.end());
         if (samples_.size() > size_t(windowSamples)) {
             const auto sortants = samples_.end() - windowSamples;
@@ -112,11 +124,47 @@ void WakeSpotter::installerTap()
     planifier();
 }
 
+void WakeSpotter::passerLaMain()
+{
+    if (!listening_)
+        return;
+    // The tap stays (posing another would drop the buffer it is filling): from now on it keeps
+    // what is said for the capture. A spotting still running is dropped, no longer listening.
+    evalTask_.reset();
+    mainPassee_ = true;
+    samples_.clear();
+    avant_.clear();
+    listening_ = false;
+    if (onListeningChange)
+        onListeningChange(false);
+}
+
+void WakeSpotter::relayer(std::function<void(const std::vector<float> &)> tap)
+{
+    if (!mainPassee_)
+        return;
+    relais_ = std::move(tap);
+    const std::vector<float> dit = std::exchange(suite_, {});
+    if (!dit.empty() && relais_) {
+        const auto relais = relais_;
+        relais(dit);
+    }
+}
+
+void WakeSpotter::viderRelais()
+{
+    if (mainPassee_ && micro_)
+        micro_->vider();
+}
+
 void WakeSpotter::stop()
 {
     voulu_ = false;
     ++generation_;
     evalTask_.reset();
+    mainPassee_ = false;
+    relais_ = {};
+    suite_.clear();
     if (micro_) {
         micro_->arreter();
         micro_->poserTap({});
@@ -152,10 +200,21 @@ void WakeSpotter::evaluer()
     lus.reserve(avant_.size() + samples_.size());
     lus.insert(lus.end(), avant_.begin(), avant_.end());
     lus.insert(lus.end(), samples_.begin(), samples_.end());
-    backend_->spot(std::move(lus), [moi, g, debut](const QStringList &termes) {
+    // Where the samples read end among those received, to find the word's end once spotted.
+    const quint64 finLus = recus_;
+    const auto nLus = qsizetype(lus.size());
+    backend_->reperer(std::move(lus), [moi, g, debut, finLus, nLus](const QStringList &termes,
+                                                                    std::optional<qsizetype> finDuMot) {
         if (!moi || g != moi->generation_ || !moi->listening_)
             return;
         if (WakeWordDetect::match(termes)) {
+            // What was said after the word, in the window and since it was read.
+            moi->suite_.clear();
+            if (finDuMot && *finDuMot >= 0 && *finDuMot <= nLus) {
+                const quint64 apres = moi->recus_ - finLus + quint64(nLus - *finDuMot);
+                const size_t n = size_t(std::min<quint64>(apres, moi->samples_.size()));
+                moi->suite_.assign(moi->samples_.end() - qsizetype(n), moi->samples_.end());
+            }
             moi->mutedUntil_ = moi->horloge_.maintenant().addMSecs(cooldown.count());
             moi->samples_.clear();
             moi->avant_.clear();

@@ -37,6 +37,13 @@ public:
     // How much audio from before the window the backend reads with it: a backend that must hear
     // the quiet opening a word reads a wake word the window starts on only with what preceded it.
     virtual int echantillonsAvant() const { return 0; }
+    // The same spotting, with where in `samples` the wake word ends when the backend knows it.
+    virtual void reperer(std::vector<float> samples,
+                         std::function<void(QStringList termes, std::optional<qsizetype> finDuMot)> fini)
+    {
+        spot(std::move(samples),
+             [fini = std::move(fini)](QStringList termes) { fini(std::move(termes), {}); });
+    }
 };
 
 // Listens for the wake word on a microphone of its own: keeps the last 1.6 s of audio and,
@@ -60,6 +67,16 @@ public:
 
     void start();
     void stop();
+    // The wake word was heard: listening ends, but the microphone goes on running for the
+    // capture that follows it, which `relayer` hands what was said after the word, then each
+    // buffer as it comes, until `stop`.
+    void passerLaMain();
+    bool mainPassee() const { return mainPassee_; }
+    void relayer(std::function<void(const std::vector<float> &)> tap);
+    // The end of that capture: what the microphone holds goes to it now.
+    void viderRelais();
+    // What was said after the last wake word heard, up to now.
+    const std::vector<float> &suite() const { return suite_; }
 
     bool loading() const { return loading_; }
     bool listening() const { return listening_; }
@@ -86,4 +103,10 @@ private:
     // Bumped by stop(): a spotting result of an earlier listening is dropped.
     int generation_ = 0;
     QDateTime mutedUntil_;
+    // Samples received since listening began; a window ends at a count of them.
+    quint64 recus_ = 0;
+    // After the wake word: what was said since it, and where the capture gets its buffers.
+    std::vector<float> suite_;
+    bool mainPassee_ = false;
+    std::function<void(const std::vector<float> &)> relais_;
 };

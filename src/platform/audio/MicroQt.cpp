@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QMediaDevices>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -149,7 +150,7 @@ QAudioFormat MicroQt::formatOuvert(const Cible &c) const
 
 bool MicroQt::existe() const
 {
-    return !cible().nulle();
+    return enMarche() || !cible().nulle();
 }
 
 int MicroQt::canaux() const
@@ -186,6 +187,7 @@ std::optional<QString> MicroQt::demarrer()
     canal0_ = std::make_unique<Canal0>(format);
     accumule_.clear();
     accumuleNatif_.clear();
+    recents_.clear();
     if (!c.pulse.isEmpty()) {
         capturePulse_ = std::make_unique<CapturePulse>(c.pulse, format.sampleRate(), format.channelCount());
         connect(capturePulse_.get(), &CapturePulse::octets, this, &MicroQt::recevoir);
@@ -225,6 +227,7 @@ void MicroQt::arreter()
     canal0_.reset();
     accumule_.clear();
     accumuleNatif_.clear();
+    recents_.clear();
 }
 
 void MicroQt::poserTap(std::function<void(const std::vector<float> &)> tampon)
@@ -281,6 +284,18 @@ void MicroQt::vider()
     }
 }
 
+std::vector<float> MicroQt::recents(std::chrono::milliseconds duree)
+{
+    // What the source holds and what the PulseAudio capture already posted: up to now.
+    if (flux_)
+        recevoir(flux_->readAll());
+    if (capturePulse_)
+        QCoreApplication::sendPostedEvents(capturePulse_.get(), QEvent::MetaCall);
+    const size_t n =
+        std::min(recents_.size(), size_t(std::max<qint64>(0, duree.count())) * size_t(kHz) / 1000);
+    return std::vector<float>(recents_.end() - qsizetype(n), recents_.end());
+}
+
 void MicroQt::lire()
 {
     if (flux_)
@@ -295,9 +310,12 @@ void MicroQt::recevoir(const QByteArray &octets)
         lireNatif(octets);
         return;
     }
+    const std::vector<float> nouveaux = conversion_->convertir(octets.constData(), octets.size());
+    recents_.insert(recents_.end(), nouveaux.begin(), nouveaux.end());
+    if (recents_.size() > size_t(recentsMax))
+        recents_.erase(recents_.begin(), recents_.end() - recentsMax);
     if (!tap_)
         return;
-    const std::vector<float> nouveaux = conversion_->convertir(octets.constData(), octets.size());
     accumule_.insert(accumule_.end(), nouveaux.begin(), nouveaux.end());
     std::vector<std::vector<float>> prets;
     size_t debut = 0;

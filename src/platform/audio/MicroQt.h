@@ -7,6 +7,7 @@
 #include <QAudioFormat>
 #include <QObject>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -72,6 +73,9 @@ public:
     void poserTapNatif(std::function<void(const std::vector<float> &, int)> tampon) override;
     bool choisirEntree(const QString &uid) override;
     void vider() override;
+    std::vector<float> recents(std::chrono::milliseconds duree) override;
+    // The most `recents` keeps.
+    static constexpr int recentsMax = 2 * 16000;
 
 private:
     // What a capture records from: an input Qt opens, or a PulseAudio source by name.
@@ -96,6 +100,8 @@ private:
     QIODevice *flux_ = nullptr;
     std::unique_ptr<Conversion16k> conversion_;
     std::vector<float> accumule_;
+    // The last `recentsMax` samples heard since the start, tap or not.
+    std::deque<float> recents_;
     std::function<void(const std::vector<float> &)> tap_;
     QAudioFormat format_;
     std::unique_ptr<Canal0> canal0_;

@@ -292,7 +292,7 @@ struct MotAppelPocketsphinx::Travail {
     // the wake word is then the first word said, after a pause. What is read again ends a little
     // after the wake word, whatever the window's end: the same words read from the same sample
     // give the same answer in each window that holds them.
-    QStringList confirmer(const std::vector<qint16> &pcm)
+    QStringList confirmer(const std::vector<qint16> &pcm, std::optional<qsizetype> &finDuMot)
     {
         const qsizetype debutSon = premierSon(pcm);
         const qsizetype decalage = echantillonsDeTete - debutSon;
@@ -321,12 +321,15 @@ struct MotAppelPocketsphinx::Travail {
             if (a < 0)
                 return {};
             const double voix = rms(pcm, size_t(a), size_t(b));
-            return voix > 0 && pauseAvant(pcm, a, voix) ? QStringList{texte} : QStringList{};
+            if (!(voix > 0 && pauseAvant(pcm, a, voix)))
+                return {};
+            finDuMot = std::min(b, qsizetype(pcm.size()));
+            return {texte};
         }
         return {};
     }
 
-    QStringList reperer(const std::vector<float> &echantillons)
+    QStringList reperer(const std::vector<float> &echantillons, std::optional<qsizetype> &finDuMot)
     {
         if (!decodeur)
             return {};
@@ -346,7 +349,7 @@ struct MotAppelPocketsphinx::Travail {
         const char *hyp = ps_get_hyp(decodeur, &score);
         const QStringList mots =
             QString::fromUtf8(hyp ? hyp : "").split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        return WakeWordDetect::match(mots) ? confirmer(pcm) : QStringList{};
+        return WakeWordDetect::match(mots) ? confirmer(pcm, finDuMot) : QStringList{};
     }
 
     void boucle()
@@ -413,9 +416,18 @@ int MotAppelPocketsphinx::echantillonsAvant() const
 
 void MotAppelPocketsphinx::spot(std::vector<float> samples, std::function<void(QStringList)> fini)
 {
+    reperer(std::move(samples), [fini = std::move(fini)](QStringList termes, std::optional<qsizetype>) {
+        fini(std::move(termes));
+    });
+}
+
+void MotAppelPocketsphinx::reperer(std::vector<float> samples,
+                                   std::function<void(QStringList, std::optional<qsizetype>)> fini)
+{
     Travail *t = travail_.get();
     travail_->poster([t, samples = std::move(samples), fini = std::move(fini)] {
-        const QStringList termes = t->reperer(samples);
-        t->rendre([fini, termes] { fini(termes); });
+        std::optional<qsizetype> finDuMot;
+        const QStringList termes = t->reperer(samples, finDuMot);
+        t->rendre([fini, termes, finDuMot] { fini(termes, finDuMot); });
     });
 }

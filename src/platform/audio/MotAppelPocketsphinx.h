@@ -21,6 +21,9 @@ public:
     void load(std::function<void(std::optional<QString> erreur)> fini) override;
     bool pret() const override;
     void spot(std::vector<float> samples, std::function<void(QStringList)> fini) override;
+    // The end of the word is that of the word read again.
+    void reperer(std::vector<float> samples,
+                 std::function<void(QStringList, std::optional<qsizetype>)> fini) override;
     // The 0.3 s before the window: where the window starts on the wake word, the pause that
     // opens it is there, and so is the word's start when the window cuts into it.
     int echantillonsAvant() const override;

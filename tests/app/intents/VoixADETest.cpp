@@ -100,7 +100,8 @@ protected:
     void skill(bool active)
     {
         wxtest::ecrireFichier(QDir::homePath() + "/brelvo/Skills/revue/SKILL.md",
-                              QByteArray("---\nname: Revue\nactive: ") + (active ? "true" : "false") + "\n---\nrelis");
+                              QByteArray("---\nname: Revue\nactive: ") + (active ? "true" : "false") +
+                                  "\n---\nrelis");
         SkillsStore &store = etat->memoireCrew().skillsStore();
         store.setSkills(store.dossier().toutes());
     }
@@ -527,8 +528,9 @@ TEST_F(VoixADETest, TurningTheWindowsOverTurnsEveryTerminal)
     EXPECT_EQ(faces(), (QList<bool>{true, true}));
 }
 
-// An agent tool that is not installed: the answer is shown, not only spoken, and the install
-// is offered; declined, nothing opens.
+// An agent tool that is not installed: the answer is shown as the refusal it is (not with the
+// success's mark) and kept in the history, not only spoken, and the install is offered;
+// declined, nothing opens.
 TEST_F(VoixADETest, AMissingToolIsShownAndItsInstallOffered)
 {
     if (AgentCLI::codex().disponible())
@@ -541,6 +543,9 @@ TEST_F(VoixADETest, AMissingToolIsShownAndItsInstallOffered)
     };
     etat->submit("ouvre un terminal codex", false);
     EXPECT_EQ(etat->hud().toast(), "Codex n'est pas installé sur cette machine.");
+    EXPECT_TRUE(etat->hud().toastEchec());
+    EXPECT_TRUE(historique().contains("✕ Codex n'est pas installé sur cette machine."))
+        << historique().join(" | ").toStdString();
     EXPECT_EQ(parole->dites, QStringList{"Codex n'est pas installé sur cette machine."});
     EXPECT_EQ(questions, QStringList{"Installer Codex ?"});
     EXPECT_TRUE(etat->terminaux().sessions().isEmpty());

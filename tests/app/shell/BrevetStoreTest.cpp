@@ -22,6 +22,7 @@
 #include "state/EntreeDemandes.h"
 #include "state/HudStore.h"
 #include "terminals/PosteTerminaux.h"
+#include "voice/ToucheGeste.h"
 #include "windows/OperationsFenetres.h"
 
 #include <QRegularExpression>
@@ -241,6 +242,44 @@ TEST(BrevetStore, TheMissionAsThePanelDrawsIt)
     EXPECT_EQ(pieces[1].toMap().value("texte").toString(), QStringLiteral("a&lt;b"));
     EXPECT_EQ(pieces[4].toMap().value("texte").toString(), QStringLiteral(" ⟦x"));
     EXPECT_EQ(BrevetStore::morceaux(QStringLiteral(" ⟦x")).size(), 1);
+}
+
+// The voice's mission says which key to hold: the one that talks on this keyboard (Menu where
+// right Alt is AltGr, which would type « @ »), in the interface language.
+TEST(BrevetStore, TheVoiceMissionNamesTheKeyThatTalks)
+{
+    UserDefaults::ouvrir()->remove(QStringLiteral("toucheVoix.commande"));
+    const struct {
+        AppLanguage langue;
+        bool altGr;
+        const char *touche;
+        const char *debut;
+    } cas[] = {
+        {AppLanguage::Fr, false, "Alt droit", "Essaie le micro : maintiens "},
+        {AppLanguage::Fr, true, "Menu", "Essaie le micro : maintiens "},
+        {AppLanguage::En, true, "Menu", "Try the microphone: hold "},
+        {AppLanguage::En, false, "Right Alt", "Try the microphone: hold "},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(std::string(c.touche) + (c.langue == AppLanguage::En ? " in English" : " in French"));
+        const LangueForcee langue(c.langue);
+        ToucheGeste::poserAltGr(c.altGr);
+        Banc b;
+        b.store.ouvrir(true);
+        b.store.observer(agentOuvert);
+        const QVariantMap m = b.store.missionVue();
+        ASSERT_EQ(m.value("numero").toInt(), 2);
+        EXPECT_TRUE(m.value("geste").toString().startsWith(QString::fromUtf8(c.debut)))
+            << m.value("geste").toString().toStdString();
+        QStringList touches;
+        for (const QVariant &p : m.value("consigne").toList())
+            if (p.toMap().value("genre").toString() == u"touche")
+                touches << p.toMap().value("texte").toString();
+        EXPECT_EQ(touches, QStringList{QString::fromUtf8(c.touche)});
+        EXPECT_FALSE(
+            m.value("geste").toString().contains(c.altGr ? QStringLiteral("Alt") : QStringLiteral("Menu")));
+    }
+    ToucheGeste::poserAltGr(false);
 }
 
 // The tour is written in French in its catalogue; an English interface shows every text of it

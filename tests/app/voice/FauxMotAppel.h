@@ -20,6 +20,8 @@ struct BackendScripte final : WakeSpotterBackend {
         std::vector<float> derniere;
         int avant = 0;
         std::function<void(QStringList)> finSpot;
+        // The same answer, with where the wake word ends in the window.
+        std::function<void(QStringList, std::optional<qsizetype>)> finReperage;
     };
     explicit BackendScripte(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
     void load(std::function<void(std::optional<QString>)> fini) override
@@ -33,6 +35,12 @@ struct BackendScripte final : WakeSpotterBackend {
         etat->fenetres << s.size();
         etat->derniere = std::move(s);
         etat->finSpot = std::move(fini);
+    }
+    void reperer(std::vector<float> s,
+                 std::function<void(QStringList, std::optional<qsizetype>)> fini) override
+    {
+        etat->finReperage = fini;
+        spot(std::move(s), [fini](QStringList termes) { fini(std::move(termes), std::nullopt); });
     }
     int echantillonsAvant() const override { return etat->avant; }
     std::shared_ptr<Etat> etat;

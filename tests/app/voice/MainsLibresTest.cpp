@@ -25,6 +25,7 @@ struct Reconnaisseur final : ReconnaisseurSysteme {
         // Decoding behind the microphone: the text of all the audio comes through `fin`, later.
         bool enRetard = false;
         std::function<void(const QString &)> fin;
+        std::vector<float> audio; // every sample given, in order
     };
     explicit Reconnaisseur(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
     bool disponible() const override { return true; }
@@ -33,7 +34,10 @@ struct Reconnaisseur final : ReconnaisseurSysteme {
         ++etat->demarrages;
         etat->rappels = std::move(r);
     }
-    void ajouter(const std::vector<float> &) override {}
+    void ajouter(const std::vector<float> &e) override
+    {
+        etat->audio.insert(etat->audio.end(), e.begin(), e.end());
+    }
     void finirAudio() override {}
     void annuler() override { ++etat->annulations; }
     bool finirPuis(std::function<void(const QString &)> fin) override
@@ -201,6 +205,42 @@ TEST_F(MainsLibresTest, TheWakeWordSilencesTheCockpitAndASentenceEndsAfterASilen
     EXPECT_EQ(finals, QStringList{"ouvre un terminal"});
     EXPECT_FALSE(engine->handsFreeCapturing());
     EXPECT_TRUE(engine->spotterListening());
+}
+
+// "Harlune, open a terminal" in one breath: the wake word is spotted a while after it was said,
+// and the capture it opens hears the order from the word's end on, through the spotter's
+// microphone still running (no gap while another one opens), then gives that microphone back.
+TEST_F(MainsLibresTest, TheOrderSaidRightAfterTheWakeWordIsHeard)
+{
+    ecoute();
+    for (int i = 0; i < 8; ++i)
+        microAppel->tap(std::vector<float>(1024, 0.1f)); // the wake word
+    for (int i = 0; i < 5; ++i)
+        microAppel->tap(std::vector<float>(1024, 0.3f)); // the order begins
+    horloge->avancer(800ms);
+    ASSERT_TRUE(backend->finReperage);
+    // Words keep coming while the window is spotted.
+    microAppel->tap(std::vector<float>(1024, 0.3f));
+    microAppel->tap(std::vector<float>(1024, 0.3f));
+    std::exchange(backend->finReperage, nullptr)({"Harlune"}, 8 * 1024);
+    ASSERT_TRUE(engine->isRecording());
+    EXPECT_FALSE(microCapture->enMarche) << "no second microphone opening meanwhile";
+    EXPECT_EQ(reco->audio, std::vector<float>(7 * 1024, 0.3f)) << "the order from the word's end on";
+    microAppel->tap(std::vector<float>(1024, 0.6f));
+    ASSERT_EQ(reco->audio.size(), 8u * 1024);
+    EXPECT_EQ(reco->audio.back(), 0.6f) << "then the live buffers";
+
+    entend("open a terminal");
+    horloge->avancer(2100ms);
+    EXPECT_FALSE(engine->isRecording());
+    EXPECT_EQ(finals, QStringList{"open a terminal"});
+    // Listening again, with a window of its own.
+    EXPECT_TRUE(engine->spotterListening());
+    EXPECT_TRUE(microAppel->enMarche);
+    ASSERT_TRUE(engine->wakeSpotter());
+    EXPECT_EQ(engine->wakeSpotter()->samplesKept(), 0u);
+    microAppel->tap(std::vector<float>(1024, 0.1f));
+    EXPECT_EQ(reco->audio.size(), 8u * 1024) << "the capture's over: nothing more reaches it";
 }
 
 TEST_F(MainsLibresTest, SilenceAfterTheWakeWordCancelsAfterFourSeconds)

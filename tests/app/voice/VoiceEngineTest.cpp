@@ -49,6 +49,7 @@ struct ReconnaisseurScripte final : ReconnaisseurSysteme {
         bool enRetard = false;
         std::function<void(const QString &)> fin;
         QStringList preparations;
+        std::vector<float> audio; // every sample given, in order
     };
     explicit ReconnaisseurScripte(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
     bool disponible() const override { return etat->disponible; }
@@ -59,7 +60,11 @@ struct ReconnaisseurScripte final : ReconnaisseurSysteme {
         etat->indices = indices;
         etat->rappels = std::move(r);
     }
-    void ajouter(const std::vector<float> &e) override { etat->echantillons += e.size(); }
+    void ajouter(const std::vector<float> &e) override
+    {
+        etat->echantillons += e.size();
+        etat->audio.insert(etat->audio.end(), e.begin(), e.end());
+    }
     void finirAudio() override
     {
         ++etat->fins;
@@ -604,6 +609,56 @@ TEST_F(VoiceEngineTest, TheReleaseHandsTheRecogniserWhatTheMicrophoneStillHeld)
             reco->fin("ouvre un terminal");
         }
         EXPECT_EQ(finals, QStringList{enRetard ? "ouvre un terminal" : "ouvre un"});
+    }
+}
+
+// A person presses and speaks at once, while the key's press still waits to know it is no
+// chord: the microphone opens as the key goes down, and the capture hears from there on (not what
+// a warm microphone heard before the key). A chord that comes first closes it, hearing nothing.
+TEST_F(VoiceEngineTest, WordsSaidAsTheKeyGoesDownAreHeard)
+{
+    const struct {
+        const char *nom;
+        bool instantane;        // the microphone already runs between captures
+        size_t avantLaTouche;   // what it heard before the key went down
+        bool accord;            // another key comes before the press
+        size_t attendusDAvance; // what the capture is handed before the live buffers
+    } cas[] = {
+        {"a cold microphone opened by the key", false, 0, false, 150 * 16},
+        {"a warm microphone: from the key on, with its margin", true, 32000, false, 250 * 16},
+        {"a chord before the press", false, 0, true, 0},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        engine.reset();
+        effacerReglages();
+        finals.clear();
+        reco = std::make_shared<ReconnaisseurScripte::Etat>();
+        micro = std::make_shared<wxtest::MicroScripte::Etat>();
+        VoiceEngine &e = moteur();
+        e.setDepartInstantane(c.instantane);
+        micro->entendu.assign(c.avantLaTouche, 0.5f);
+        const int demarrages = micro->demarrages;
+        e.anticiper(GesteVoix::commande);
+        EXPECT_TRUE(micro->enMarche) << "open from the key's going down";
+        EXPECT_EQ(micro->demarrages, c.instantane ? demarrages : demarrages + 1);
+        // The words, in the 150 ms the key is held before its press.
+        micro->entendu.insert(micro->entendu.end(), 150 * 16, 0.25f);
+        horloge->avancer(150ms);
+        if (c.accord) {
+            e.renoncer(GesteVoix::commande);
+            EXPECT_EQ(micro->enMarche, c.instantane);
+            EXPECT_EQ(reco->demarrages, 0);
+            continue;
+        }
+        ASSERT_TRUE(e.presser(GesteVoix::commande, 150ms));
+        micro->tap(std::vector<float>(1024, 0.75f));
+        ASSERT_EQ(reco->audio.size(), c.attendusDAvance + 1024);
+        EXPECT_EQ(std::count(reco->audio.begin(), reco->audio.end(), 0.25f), 150 * 16)
+            << "every word said since the key went down";
+        EXPECT_EQ(reco->audio.back(), 0.75f) << "then the live buffers";
+        e.terminer(GesteVoix::commande);
+        EXPECT_EQ(micro->enMarche, c.instantane);
     }
 }
 

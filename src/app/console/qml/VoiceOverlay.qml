@@ -110,7 +110,11 @@ Item {
                 x: 18
                 y: 11
                 spacing: 8
-                Symbole { nom: "checkmark.circle.fill"; taille: 13; color: PaletteCartes.ok }
+                Symbole {
+                    nom: barre.app.hud.toastEchec ? "exclamationmark.triangle.fill" : "checkmark.circle.fill"
+                    taille: 13
+                    color: barre.app.hud.toastEchec ? PaletteCartes.warn : PaletteCartes.ok
+                }
                 Text {
                     objectName: "texteToast"
                     width: Math.min(implicitWidth, 520 - 36 - 16 - (annuler.visible ? annuler.width + 17 : 0))
@@ -346,7 +350,7 @@ Item {
                             font.weight: voixOuToast ? Font.Medium : Font.Normal
                             font.pixelSize: 13
                             color: barre.etatEcoute !== "" ? (barre.enregistre ? PaletteCartes.danger : PaletteCartes.orchestrator)
-                                   : barre.toastBarre !== "" ? PaletteCartes.ok
+                                   : barre.toastBarre !== "" ? (barre.app.hud.toastEchec ? PaletteCartes.warn : PaletteCartes.ok)
                                    : PaletteCartes.textDim
                         }
                         Connections {
