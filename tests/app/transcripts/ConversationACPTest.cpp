@@ -243,9 +243,9 @@ TEST_F(ConversationACPReelle, AnAgentWritingWithoutPauseLeavesTheThreadFreeAndMe
     struct Cas {
         const char *debit;
         qint64 nombre;
-        qsizetype prose; // characters of the answer at the end
+        qsizetype prose; // characters of the answer at the end: a hundred pieces a paragraph
     };
-    for (const Cas &cas : {Cas{"flot", 200000, 200000 * 4}, Cas{"sans-fin", 400, 0}}) {
+    for (const Cas &cas : {Cas{"flot", 200000, 2000 * (99 * 4 + 6)}, Cas{"sans-fin", 400, 0}}) {
         SCOPED_TRACE(cas.debit);
         qputenv("FAUX_ACP_DEBIT", QByteArray(cas.debit) + ':' + QByteArray::number(cas.nombre));
         const qint64 avant = memoireResidente();
