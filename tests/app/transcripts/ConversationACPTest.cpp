@@ -225,17 +225,6 @@ TEST_F(ConversationACPReelle, ATurnWithAPermissionThenTheAgentEnds)
     EXPECT_EQ(journal().size(), lignes);
 }
 
-qint64 memoireResidente()
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &ligne : f.readAll().split('\n'))
-        if (ligne.startsWith("VmRSS:"))
-            return ligne.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    return 0;
-}
-
 // An agent that writes as fast as it can, in short lines or in one line with no end: the thread
 // the conversation lives on keeps turning and the memory stays bounded, and what follows is read.
 TEST_F(ConversationACPReelle, AnAgentWritingWithoutPauseLeavesTheThreadFreeAndMemoryBounded)
@@ -248,7 +237,7 @@ TEST_F(ConversationACPReelle, AnAgentWritingWithoutPauseLeavesTheThreadFreeAndMe
     for (const Cas &cas : {Cas{"flot", 200000, 2000 * (99 * 4 + 6)}, Cas{"sans-fin", 400, 0}}) {
         SCOPED_TRACE(cas.debit);
         qputenv("FAUX_ACP_DEBIT", QByteArray(cas.debit) + ':' + QByteArray::number(cas.nombre));
-        const qint64 avant = memoireResidente();
+        const qint64 avant = wxtest::memoireResidente();
         qint64 pointe = avant;
         qint64 ecartMax = 0;
         QElapsedTimer battement;
@@ -256,7 +245,7 @@ TEST_F(ConversationACPReelle, AnAgentWritingWithoutPauseLeavesTheThreadFreeAndMe
         pouls.setInterval(10);
         QObject::connect(&pouls, &QTimer::timeout, [&] {
             ecartMax = std::max(ecartMax, battement.restart());
-            pointe = std::max(pointe, memoireResidente());
+            pointe = std::max(pointe, wxtest::memoireResidente());
         });
         ConversationACP c;
         c.demarrer();

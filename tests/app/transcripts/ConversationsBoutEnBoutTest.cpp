@@ -196,18 +196,6 @@ TEST_F(ConversationsBoutEnBout, TheOptInWindows)
         << "the ACP window's mark, in the orchestrator's violet";
 }
 
-// The resident memory of a process, in bytes; 0 once it is gone.
-qint64 memoireDe(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:"))
-            return l.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    return 0;
-}
-
 // The ACP window's agent writing as fast as it can, in short answer pieces (for 10 s) or in one
 // line that never ends (until it has written it all, and 2 s more): the cockpit keeps answering
 // its door and its memory stays bounded meanwhile.
@@ -229,7 +217,7 @@ TEST_P(ConversationsSousUnFlot, TheCockpitKeepsAnsweringWhileTheACPAgentFloodsIt
     const QString fini = maison + "/acp-fini";
     env.insert("FAUX_ACP_FINI", fini);
     ouvrir();
-    const qint64 avant = memoireDe(cockpit.processId());
+    const qint64 avant = wxtest::memoireResidente(cockpit.processId());
     ASSERT_TRUE(wxtest::attendre(
         [&] { return wxtest::lireFichier(maison + "/acp.jsonl").contains("session/new"); }, 20000));
     qint64 pointe = avant, lenteMax = 0;
@@ -245,7 +233,7 @@ TEST_P(ConversationsSousUnFlot, TheCockpitKeepsAnsweringWhileTheACPAgentFloodsIt
         ASSERT_EQ(appel({QStringLiteral("etat")}, 20000).code, 0);
         lenteMax = std::max(lenteMax, t.elapsed());
         ++reponses;
-        pointe = std::max(pointe, memoireDe(cockpit.processId()));
+        pointe = std::max(pointe, wxtest::memoireResidente(cockpit.processId()));
         QTest::qWait(100);
     }
     photo(QStringLiteral("conversation-acp-flot-") +
