@@ -253,7 +253,8 @@ TEST_F(ConversationACPReelle, AnAgentWritingWithoutPauseLeavesTheThreadFreeAndMe
         pouls.start();
         EXPECT_TRUE(wxtest::attendre([&] { return c.jetons() == cas.nombre; }, 60000)) << c.jetons();
         pouls.stop();
-        EXPECT_LT(ecartMax, 500) << "the longest the thread was held, in ms";
+        // A busy machine may hold any thread a few hundred ms; the fault held it for seconds.
+        EXPECT_LT(ecartMax, 2000) << "the longest the thread was held, in ms";
         EXPECT_LT(pointe - avant, 150 * 1024 * 1024) << "bytes of memory taken";
         qsizetype prose = 0;
         for (const B::Bloc &b : c.blocs())

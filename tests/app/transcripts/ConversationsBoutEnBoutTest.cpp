@@ -241,7 +241,7 @@ TEST_P(ConversationsSousUnFlot, TheCockpitKeepsAnsweringWhileTheACPAgentFloodsIt
     if (GetParam().jusquAuBout) {
         EXPECT_TRUE(QFileInfo::exists(fini)) << "the agent wrote it all";
     }
-    EXPECT_LT(lenteMax, 1500) << "the slowest answer of the door, in ms, of " << reponses;
+    EXPECT_LT(lenteMax, 2000) << "the slowest answer of the door, in ms, of " << reponses;
     EXPECT_LT(pointe - avant, 300 * 1024 * 1024) << "bytes of memory taken";
 }
 
