@@ -379,6 +379,24 @@ TEST_F(Outils, EachSandboxCapStopsItsHogWithASentence)
     EXPECT_EQ(limitesDuJournal(c).size(), avant);
 }
 
+// The limit line says how many processes the kernel ended at the run's memory cap.
+TEST(LimitesBac, TheMemoryLineCountsTheProcessesEnded)
+{
+    const wxtest::EnFrancais francais;
+    const QString debut = u8("Plus de 2 Gio de mémoire pour tout le lancement : le bac à sable a arrêté ");
+    const struct {
+        qint64 tues;
+        QStringList phrases;
+    } cas[] = {
+        {0, {}},
+        {1, {debut + u8("un de ses processus.")}},
+        {2, {debut + u8("2 de ses processus.")}},
+        {17, {debut + u8("17 de ses processus.")}},
+    };
+    for (const auto &k : cas)
+        EXPECT_EQ(LimitesBac::script().refus(CLIProcessResult{}, false, k.tues), k.phrases) << k.tues;
+}
+
 // Where neither a control group nor a user scope can hold the run's memory, the run still goes,
 // and its journal, its answer and the history hear so before it starts; where a scope can, the
 // launcher is started in one with the run's caps.
