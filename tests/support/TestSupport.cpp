@@ -47,6 +47,17 @@ QString builtProgram(const QString &name)
     return programme.isExecutable() ? programme.filePath() : QString();
 }
 
+qint64 memoireResidente(qint64 pid)
+{
+    QFile f(pid == 0 ? QStringLiteral("/proc/self/status") : QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &ligne : f.readAll().split('\n'))
+        if (ligne.startsWith("VmRSS:"))
+            return ligne.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return 0;
+}
+
 QString nodeRecent()
 {
     const QFileInfo apporte(buildDir() + QStringLiteral("/agents-reels/node_modules/.bin/node"));

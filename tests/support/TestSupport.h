@@ -25,6 +25,8 @@ QString builtProgram(const QString &name); // wexmoor, harlunectl or harlune-mcp
 // A Node.js of version 20 or later: the one the agent tools' set brings into the build tree
 // (Debian 12's is 18), else the node on PATH; empty when there is none.
 QString nodeRecent();
+// The resident memory of a process (this one when 0), in bytes; 0 once it is gone.
+qint64 memoireResidente(qint64 pid = 0);
 
 // The throw-away home folder of this test process.
 QString home();

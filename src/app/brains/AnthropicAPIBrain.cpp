@@ -5,6 +5,7 @@
 #include "brains/ClaudeBridge.h"
 #include "brains/GabaritCorps.h"
 #include "brains/HTTPCerveau.h"
+#include "brains/ReponsesModeles.h"
 #include "integrations/EnvFile.h"
 #include "kit/hermes/FluxSSE.h"
 #include "kit/texte/Graphemes.h"
@@ -177,21 +178,11 @@ QCoro::Task<ResultatCerveau> AnthropicAPIBrain::complete(QString prompt, double 
     if (code && *code > 299)
         co_return std::unexpected(mapStatus(*code, recu, cle));
 
-    const QJsonDocument doc = QJsonDocument::fromJson(recu);
-    const QJsonValue contenu = doc.object().value(QStringLiteral("content"));
-    if (!doc.isObject() || !contenu.isArray())
+    const ReponsesModeles::Lue lue = ReponsesModeles::anthropic(recu);
+    if (lue.texte.trimmed().isEmpty())
         co_return std::unexpected(BrainError::emptyOutput(m_id));
-    QString texte;
-    for (const QJsonValue &bloc : contenu.toArray()) {
-        const QJsonObject o = bloc.toObject();
-        if (o.value(QStringLiteral("type")).toString() == QLatin1String("text") && o.value(QStringLiteral("text")).isString())
-            texte += o.value(QStringLiteral("text")).toString();
-    }
-    if (texte.trimmed().isEmpty())
-        co_return std::unexpected(BrainError::emptyOutput(m_id));
-    const QJsonValue usage = doc.object().value(QStringLiteral("usage"));
-    record(prompt, texte, task, usage.isObject() ? std::optional(usage.toObject()) : std::nullopt);
-    co_return texte;
+    record(prompt, lue.texte, task, lue.usage);
+    co_return lue.texte;
 }
 
 QCoro::Task<ResultatCerveau> AnthropicAPIBrain::completeStreaming(QString prompt, double timeout, BrainTask task,
@@ -207,68 +198,12 @@ QCoro::Task<ResultatCerveau> AnthropicAPIBrain::completeStreaming(QString prompt
     Reponse reponse(reseau().post(*requete, bodyJSON(prompt, task, true, std::nullopt)));
 
     FluxSSE::Decoupeur decoupeur;
-    QString texte;
-    std::optional<QJsonObject> usage;
-    bool arrete = false;                // message_stop read: the answer is whole
-    std::optional<QString> erreurFlux; // an error event: "type : message"
-    // The event a data line belongs to, when the service names it: those that carry nothing read
-    // here are not parsed.
-    QString evenement;
-    auto lire = [&](const QList<QString> &lignes) {
-        for (const QString &ligne : lignes) {
-            if (erreurFlux)
-                return;
-            if (ligne.startsWith(QLatin1String("event:"))) {
-                evenement = ligne.mid(6).trimmed();
-                continue;
-            }
-            const FluxSSE::Ligne l = FluxSSE::lire(ligne);
-            const auto *charge = std::get_if<FluxSSE::Charge>(&l);
-            if (!charge) {
-                if (ligne.isEmpty())
-                    evenement.clear();
-                continue;
-            }
-            if (evenement == QLatin1String("ping") || evenement == QLatin1String("content_block_start") ||
-                evenement == QLatin1String("content_block_stop"))
-                continue;
-            const QJsonDocument doc = QJsonDocument::fromJson(charge->texte.toUtf8());
-            const QJsonValue type = doc.object().value(QStringLiteral("type"));
-            if (!doc.isObject() || !type.isString())
-                continue;
-            const QJsonObject o = doc.object();
-            const QString t = type.toString();
-            if (t == QLatin1String("message_start")) {
-                const QJsonValue u = o.value(QStringLiteral("message")).toObject().value(QStringLiteral("usage"));
-                if (u.isObject())
-                    usage = u.toObject();
-            } else if (t == QLatin1String("content_block_delta")) {
-                const QJsonObject delta = o.value(QStringLiteral("delta")).toObject();
-                const QString morceau = delta.value(QStringLiteral("text")).toString();
-                if (delta.value(QStringLiteral("type")).toString() == QLatin1String("text_delta") && !morceau.isEmpty()) {
-                    texte += morceau;
-                    if (onText)
-                        onText(texte);
-                }
-            } else if (t == QLatin1String("message_delta")) {
-                const QJsonValue u = o.value(QStringLiteral("usage"));
-                if (u.isObject()) {
-                    QJsonObject courant = usage.value_or(QJsonObject{});
-                    if (u.toObject().contains(QStringLiteral("output_tokens")))
-                        courant.insert(QStringLiteral("output_tokens"), u.toObject().value(QStringLiteral("output_tokens")));
-                    usage = courant;
-                }
-            } else if (t == QLatin1String("message_stop")) {
-                arrete = true;
-            } else if (t == QLatin1String("error")) {
-                const QJsonObject e = o.value(QStringLiteral("error")).toObject();
-                erreurFlux = e.value(QStringLiteral("type")).toString() + QStringLiteral(" : ") + e.value(QStringLiteral("message")).toString();
-            }
-        }
-    };
+    ReponsesModeles::FluxAnthropic flux;
+    auto lire = [&](const QList<QString> &lignes) { flux.lire(lignes, onText); };
+    const QString &texte = flux.texte;
 
     bool statutVu = false;
-    while (!erreurFlux) {
+    while (!flux.erreur) {
         if (!statutVu) {
             if (const auto code = statut(reponse.get())) {
                 statutVu = true;
@@ -284,20 +219,20 @@ QCoro::Task<ResultatCerveau> AnthropicAPIBrain::completeStreaming(QString prompt
             break;
         co_await AttenteReseau(reponse.get());
     }
-    if (!erreurFlux && reponse->error() == QNetworkReply::NoError)
+    if (!flux.erreur && reponse->error() == QNetworkReply::NoError)
         lire(decoupeur.terminer());
     // An error event is the service's failure, never an answer; the limiter reads its type.
-    if (erreurFlux)
-        co_return std::unexpected(BrainError::launchFailed(m_id, masquer(*erreurFlux, cle)));
-    if (!arrete && reponse->error() != QNetworkReply::NoError && texte.isEmpty())
+    if (flux.erreur)
+        co_return std::unexpected(BrainError::launchFailed(m_id, masquer(*flux.erreur, cle)));
+    if (!flux.arrete && reponse->error() != QNetworkReply::NoError && texte.isEmpty())
         co_return std::unexpected(BrainError::launchFailed(m_id, masquer(detailTransport(reponse.get()), cle)));
     // A stream cut before message_stop is not an answer, however much of it came.
-    if (!arrete)
+    if (!flux.arrete)
         co_return std::unexpected(
             BrainError::launchFailed(m_id, L(QStringLiteral("flux coupé avant la fin (connexion interrompue)"))));
     if (texte.trimmed().isEmpty())
         co_return std::unexpected(BrainError::emptyOutput(m_id));
-    record(prompt, texte, task, usage);
+    record(prompt, texte, task, flux.usage);
     co_return texte;
 }
 

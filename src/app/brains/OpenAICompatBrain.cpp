@@ -5,6 +5,7 @@
 #include "brains/ClaudeBridge.h"
 #include "brains/GabaritCorps.h"
 #include "brains/HTTPCerveau.h"
+#include "brains/ReponsesModeles.h"
 #include "forge/ForgeProposeur.h"
 #include "integrations/EnvFile.h"
 #include "kit/hermes/FluxSSE.h"
@@ -26,11 +27,6 @@ namespace {
 QString reglage(const EnvFile &env, const QString &cle)
 {
     return cle.isEmpty() ? QString() : Pliage::rognerEspaces(env.valeur(cle));
-}
-
-QJsonObject premierChoix(const QJsonObject &o)
-{
-    return o.value(QStringLiteral("choices")).toArray().at(0).toObject();
 }
 
 std::function<QString(BrainTask)> parTache(const QString &prefixe, bool extractionPropre)
@@ -279,13 +275,11 @@ QCoro::Task<ResultatCerveau> OpenAICompatBrain::complete(QString prompt, double 
         co_return std::unexpected(
             BrainError::launchFailed(p.id, sansCle(QStringLiteral("HTTP %1 : ").arg(*code) + debut)));
     }
-    const QJsonObject objet = QJsonDocument::fromJson(recu).object();
-    const QString texte = premierChoix(objet).value(QStringLiteral("message")).toObject().value(QStringLiteral("content")).toString();
-    if (texte.trimmed().isEmpty())
+    const ReponsesModeles::Lue lue = ReponsesModeles::openAI(recu);
+    if (lue.texte.trimmed().isEmpty())
         co_return std::unexpected(BrainError::emptyOutput(p.id));
-    const QJsonValue usage = objet.value(QStringLiteral("usage"));
-    record(prompt, texte, task, usage.isObject() ? std::optional(usage.toObject()) : std::nullopt);
-    co_return texte;
+    record(prompt, lue.texte, task, lue.usage);
+    co_return lue.texte;
 }
 
 QCoro::Task<ResultatCerveau> OpenAICompatBrain::completeStreaming(QString prompt, double timeout, BrainTask task,
@@ -302,40 +296,12 @@ QCoro::Task<ResultatCerveau> OpenAICompatBrain::completeStreaming(QString prompt
     Reponse reponse(reseau().post(*requete, bodyJSON(prompt, task, true, std::nullopt, env)));
 
     FluxSSE::Decoupeur decoupeur;
-    QString texte;
-    std::optional<QJsonObject> usage;
-    bool fin = false;      // "[DONE]" read
-    bool termine = false;  // a finish_reason came
-    auto lire = [&](const QList<QString> &lignes) {
-        for (const QString &ligne : lignes) {
-            const FluxSSE::Ligne l = FluxSSE::lire(ligne);
-            if (std::holds_alternative<FluxSSE::Fin>(l)) {
-                fin = true;
-                return;
-            }
-            const auto *charge = std::get_if<FluxSSE::Charge>(&l);
-            if (!charge)
-                continue;
-            const QJsonDocument doc = QJsonDocument::fromJson(charge->texte.toUtf8());
-            if (!doc.isObject())
-                continue;
-            const QJsonObject o = doc.object();
-            if (o.value(QStringLiteral("usage")).isObject())
-                usage = o.value(QStringLiteral("usage")).toObject();
-            const QJsonObject choix = premierChoix(o);
-            if (choix.value(QStringLiteral("finish_reason")).isString())
-                termine = true;
-            const QString morceau = choix.value(QStringLiteral("delta")).toObject().value(QStringLiteral("content")).toString();
-            if (!morceau.isEmpty()) {
-                texte += morceau;
-                if (onText)
-                    onText(texte);
-            }
-        }
-    };
+    ReponsesModeles::FluxOpenAI flux;
+    auto lire = [&](const QList<QString> &lignes) { flux.lire(lignes, onText); };
+    const QString &texte = flux.texte;
 
     bool statutVu = false;
-    while (!fin) {
+    while (!flux.fin) {
         if (!statutVu) {
             if (const auto code = statut(reponse.get())) {
                 statutVu = true;
@@ -351,17 +317,17 @@ QCoro::Task<ResultatCerveau> OpenAICompatBrain::completeStreaming(QString prompt
             break;
         co_await AttenteReseau(reponse.get());
     }
-    if (!fin && reponse->error() == QNetworkReply::NoError)
+    if (!flux.fin && reponse->error() == QNetworkReply::NoError)
         lire(decoupeur.terminer());
-    if (!fin && reponse->error() != QNetworkReply::NoError && texte.isEmpty())
+    if (!flux.fin && reponse->error() != QNetworkReply::NoError && texte.isEmpty())
         co_return std::unexpected(BrainError::launchFailed(p.id, sansCle(detailTransport(reponse.get()))));
     // A stream cut before its end is not an answer, however much of it came.
-    if (!fin && !termine)
+    if (!flux.fin && !flux.termine)
         co_return std::unexpected(
             BrainError::launchFailed(p.id, L(QStringLiteral("flux coupé avant la fin (connexion interrompue)"))));
     if (texte.trimmed().isEmpty())
         co_return std::unexpected(BrainError::emptyOutput(p.id));
-    record(prompt, texte, task, usage);
+    record(prompt, texte, task, flux.usage);
     co_return texte;
 }
 

@@ -2,8 +2,8 @@
 
 #include "brains/ClaudeBridge.h"
 #include "brains/CodexBrain.h"
+#include "forge/EncadrementBac.h"
 #include "forge/ForgeTexte.h"
-#include "forge/GroupeBac.h"
 #include "forge/LimitesBac.h"
 #include "kit/door/PorteControle.h"
 #include "kit/texte/Graphemes.h"
@@ -149,18 +149,28 @@ QCoro::Task<Sortie> executer(QString id, std::optional<QString> executable, QStr
                           QStringLiteral("cli:") + id + QStringLiteral(" démarrée"), id},
                          chantier.journal());
     const LimitesBac &limites = cadre.limites;
-    const std::unique_ptr<GroupeBac> groupe = GroupeBac::creer(limites.processus, limites.memoireTotale);
-    CLIRunner::Bornes bornes{limites.sortie, groupe ? groupe->procs() : QList<QByteArray>()};
+    const EncadrementBac encadre = EncadrementBac::choisir(limites, cadre.capacites);
+    QString dit;
+    // Said before the run, which may take the machine's memory.
+    if (!encadre.nonBorne.isEmpty()) {
+        ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()),
+                              QStringLiteral("limite"), encadre.nonBorne, id},
+                             chantier.journal());
+        if (cadre.avertir)
+            cadre.avertir(encadre.nonBorne);
+        dit = encadre.nonBorne + u'\n';
+    }
     auto lancement =
-        CLIRunner::run(cadre.lanceur, arguments, env, timeout, chantierReel, mission.toUtf8(), {}, bornes);
+        CLIRunner::run(encadre.programme(cadre.lanceur), encadre.arguments(cadre.lanceur, arguments),
+                       encadre.environnement(env), timeout, chantierReel, mission.toUtf8(), {},
+                       encadre.bornes(limites.sortie));
     const auto r = co_await std::move(lancement);
     if (!r)
         co_return Sortie{false, r.error().nom + u' ' + r.error().description()};
-    QString dit = bruit(*r, 2000);
+    dit += bruit(*r, 2000);
     if (r->sortieCoupee)
         dit += u'\n' + limites.ligneCoupure();
-    for (const QString &phrase :
-         limites.refus(*r, groupe && groupe->plein(), groupe && groupe->memoirePleine())) {
+    for (const QString &phrase : limites.refus(*r, encadre.plein(), encadre.tues())) {
         ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()), QStringLiteral("limite"),
                               phrase, id},
                              chantier.journal());

@@ -2,6 +2,7 @@
 
 #include "brains/Brain.h"
 #include "brains/CLIRunner.h"
+#include "forge/EncadrementBac.h"
 #include "forge/ForgeBac.h"
 #include "forge/ForgeChantier.h"
 #include "forge/LimitesBac.h"
@@ -12,6 +13,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 // A whole mission handed to claude or codex, run in the work site inside the sandbox: the network
@@ -34,6 +36,9 @@ struct Cadre {
     QString lanceur = ForgeBac::lanceurParDefaut;
     QMap<QString, QString> environnement;
     LimitesBac limites = LimitesBac::agent();
+    EncadrementBac::Capacites capacites = EncadrementBac::Capacites::systeme();
+    // Told when nothing can hold the run's memory as a whole, before it runs.
+    std::function<void(const QString &phrase)> avertir = {};
     // This process's: its home, runtime folder, door folder and environment.
     static Cadre courant(const QString &dossierEtat);
 };

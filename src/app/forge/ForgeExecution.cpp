@@ -80,6 +80,12 @@ QCoro::Task<void> Agents::executerForge(AppState &app, QString mission, ForgeCha
         if (garde)
             garde->forge().appendForgeJournal(ligne);
     };
+    // A run whose memory nothing holds as a whole: on the card and in the history, before it runs.
+    auto nonBorne = [garde, journal](const QString &phrase) {
+        journal(QStringLiteral("⚠ ") + phrase);
+        if (garde)
+            garde->addHistory(QStringLiteral("⚠"), phrase);
+    };
     app.setStatus(AgentKind::Codeur, AgentStatus::Working);
     journal(L(QStringLiteral("Forge démarrée.")));
     // Each call is made before it is awaited: no temporary of its arguments lives across a suspension.
@@ -105,8 +111,10 @@ QCoro::Task<void> Agents::executerForge(AppState &app, QString mission, ForgeCha
         QList<ForgeVerifie> verdicts;
         if (cerveau->forgeMode() == ForgeMode::cliAgent) {
             const auto avant = etatSortants(chantier);
-            auto run = ForgeCliAgent::executerDetaille(cerveau, mission, chantier, delaiAgent,
-                                                       ForgeCliAgent::Cadre::courant(app.dossierEtat()));
+            ForgeCliAgent::Cadre cadre = ForgeCliAgent::Cadre::courant(app.dossierEtat());
+            cadre.avertir = nonBorne;
+            auto run =
+                ForgeCliAgent::executerDetaille(cerveau, mission, chantier, delaiAgent, std::move(cadre));
             const ForgeCliAgent::Sortie sortie = co_await run;
             if (!garde)
                 co_return;
@@ -132,6 +140,7 @@ QCoro::Task<void> Agents::executerForge(AppState &app, QString mission, ForgeCha
             ForgeOutils outils{.chantier = chantier};
             // The toolbox reports on this thread, so its lines keep their place among the run's.
             outils.onEvent = journal;
+            outils.avertir = nonBorne;
             QList<ForgeResultatOutil> resultats;
             std::optional<ErreurCerveau> echec;
             std::optional<ForgeTours::Fin> fin;

@@ -132,7 +132,14 @@ QCoro::Task<ForgeResultatOutil> ForgeOutils::executer(ForgeAppelOutil appel) con
                 const std::pair<qint32, QString> factice = pythonFactice(*script);
                 issue = {factice.first, factice.second};
             } else {
-                issue = co_await ForgePython::executer(*script, chantier, delaiPython, lanceur, python);
+                ForgePython::Encadrement encadrement{capacites, [this](const QString &phrase) {
+                                                         if (avertir)
+                                                             avertir(phrase);
+                                                     }};
+                QCoro::Task<ForgePython::Issue> execution =
+                    ForgePython::executer(*script, chantier, delaiPython, lanceur, python,
+                                          LimitesBac::script(), std::move(encadrement));
+                issue = co_await std::move(execution);
             }
             if (issue.statut == ForgePython::introuvable)
                 r = {QStringLiteral("python3 introuvable sur le poste."), true};

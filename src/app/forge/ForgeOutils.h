@@ -46,6 +46,9 @@ struct ForgeOutils {
     QString lanceur = ForgeBac::lanceurParDefaut;
     std::optional<QString> python = ForgePython::locate();
     double delaiPython = 60;
+    // What holds a script's memory as a whole; `avertir` hears, before the run, that nothing can.
+    EncadrementBac::Capacites capacites = EncadrementBac::Capacites::systeme();
+    Crochet<void(const QString &phrase)> avertir{"ForgeOutils::avertir"};
 
     // Never fails: a refusal, a missing argument or a failed script is a result marked `erreur`.
     // The toolbox must outlive the call.

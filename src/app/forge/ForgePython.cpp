@@ -1,8 +1,8 @@
 #include "forge/ForgePython.h"
 
 #include "brains/CLIRunner.h"
+#include "forge/EncadrementBac.h"
 #include "forge/ForgeTexte.h"
-#include "forge/GroupeBac.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -38,7 +38,7 @@ std::optional<QString> locate(const QStringList &candidats)
 }
 
 QCoro::Task<Issue> executer(QString script, ForgeChantier chantier, double timeout, QString lanceur,
-                            std::optional<QString> python, LimitesBac limites)
+                            std::optional<QString> python, LimitesBac limites, Encadrement encadrement)
 {
     if (!python)
         co_return Issue{introuvable, {}};
@@ -63,9 +63,18 @@ QCoro::Task<Issue> executer(QString script, ForgeChantier chantier, double timeo
         ForgeBac::argumentsPython(ForgeBac::Racine::courante(), reel, *python, fichier, limites);
     const QMap<QString, QString> env{{QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin:/usr/sbin:/sbin")},
                                      {QStringLiteral("PYTHONUNBUFFERED"), QStringLiteral("1")}};
-    const std::unique_ptr<GroupeBac> groupe = GroupeBac::creer(limites.processus, limites.memoireTotale);
-    CLIRunner::Bornes bornes{limites.sortie, groupe ? groupe->procs() : QList<QByteArray>()};
-    auto lancement = CLIRunner::run(lanceur, arguments, env, timeout, reel, std::nullopt, {}, bornes);
+    const EncadrementBac cadre = EncadrementBac::choisir(limites, encadrement.capacites);
+    // Said before the run, which may take the machine's memory.
+    if (!cadre.nonBorne.isEmpty()) {
+        ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()),
+                              QStringLiteral("limite"), cadre.nonBorne},
+                             chantier.journal());
+        if (encadrement.avertir)
+            encadrement.avertir(cadre.nonBorne);
+    }
+    auto lancement = CLIRunner::run(cadre.programme(lanceur), cadre.arguments(lanceur, arguments),
+                                    cadre.environnement(env), timeout, reel, std::nullopt, {},
+                                    cadre.bornes(limites.sortie));
     const auto r = co_await std::move(lancement);
     if (!r)
         co_return Issue{1, r.error().description()};
@@ -79,13 +88,15 @@ QCoro::Task<Issue> executer(QString script, ForgeChantier chantier, double timeo
         sortie += (sortie.isEmpty() ? QString() : QStringLiteral("\n")) + limites.ligneCoupure();
     // Each cap the run hit is said in the journal and to the model, which can then do less;
     // first, so that cutting a long answer keeps them.
-    const QStringList refus = limites.refus(*r, groupe && groupe->plein(), groupe && groupe->memoirePleine());
+    const QStringList refus = limites.refus(*r, cadre.plein(), cadre.tues());
     for (const QString &phrase : refus)
         ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()), QStringLiteral("limite"),
                               phrase},
                              chantier.journal());
     if (!refus.isEmpty())
         sortie = refus.join(u'\n') + (sortie.isEmpty() ? QString() : QStringLiteral("\n") + sortie);
+    if (!cadre.nonBorne.isEmpty())
+        sortie = cadre.nonBorne + (sortie.isEmpty() ? QString() : QStringLiteral("\n") + sortie);
     if (r->sortieCoupee)
         co_return Issue{r->parSignal ? 128 + r->exitCode : (r->exitCode == 0 ? 1 : r->exitCode), sortie};
     if (r->timedOut)

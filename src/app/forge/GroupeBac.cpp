@@ -189,11 +189,11 @@ bool GroupeBac::plein() const
     return !m_pids.isEmpty() && compteur(QDir(m_pids).filePath(QStringLiteral("pids.events")), "max") > 0;
 }
 
-bool GroupeBac::memoirePleine() const
+qint64 GroupeBac::tues() const
 {
     if (m_memoire.isEmpty())
-        return false;
+        return 0;
     if (m_v2)
-        return compteur(QDir(m_memoire).filePath(QStringLiteral("memory.events")), "oom_kill") > 0;
-    return compteur(QDir(m_memoire).filePath(QStringLiteral("memory.oom_control")), "oom_kill") > 0;
+        return compteur(QDir(m_memoire).filePath(QStringLiteral("memory.events")), "oom_kill");
+    return compteur(QDir(m_memoire).filePath(QStringLiteral("memory.oom_control")), "oom_kill");
 }

@@ -27,8 +27,8 @@ public:
     bool borneMemoire() const { return !m_memoire.isEmpty(); }
     // Whether a fork was refused at the group's maximum.
     bool plein() const;
-    // Whether the run's memory reached its maximum and the kernel ended one of its processes.
-    bool memoirePleine() const;
+    // How many of the run's processes the kernel ended at its memory maximum.
+    qint64 tues() const;
 
 private:
     GroupeBac() = default;

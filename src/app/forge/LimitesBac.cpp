@@ -34,7 +34,7 @@ QStringList LimitesBac::prefixe() const
             QStringLiteral("--core=0:0"), QStringLiteral("--")};
 }
 
-QStringList LimitesBac::refus(const CLIProcessResult &r, bool groupePlein, bool memoirePleine) const
+QStringList LimitesBac::refus(const CLIProcessResult &r, bool groupePlein, qint64 tues) const
 {
     const QByteArray erreurs = r.stderrData;
     const auto dit = [&](std::initializer_list<const char *> mots) {
@@ -50,11 +50,16 @@ QStringList LimitesBac::refus(const CLIProcessResult &r, bool groupePlein, bool 
     if (dit({"MemoryError", "Cannot allocate memory", "bad_alloc", "out of memory", "allocation failed"}))
         phrases << Lf(QStringLiteral("Plus de %@ de mémoire demandés : le bac à sable a refusé l'allocation."),
                       taille(memoire));
-    if (memoirePleine)
+    if (tues == 1)
         phrases << Lf(
             QStringLiteral("Plus de %@ de mémoire pour tout le lancement : le bac à sable a arrêté un de ses "
                            "processus."),
             taille(memoireTotale));
+    else if (tues > 1)
+        phrases << Lf(
+            QStringLiteral("Plus de %@ de mémoire pour tout le lancement : le bac à sable a arrêté %lld de "
+                           "ses processus."),
+            taille(memoireTotale), tues);
     if ((r.parSignal && r.exitCode == SIGXFSZ) || dit({"File too large"}))
         phrases << Lf(QStringLiteral("Un fichier a dépassé %@ : le bac à sable a refusé de l'agrandir."), taille(fichier));
     if (r.sortieCoupee)

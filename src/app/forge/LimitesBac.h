@@ -31,7 +31,8 @@ struct LimitesBac {
 
     // What the run hit, one French sentence per cap, from what it left: the cut output, the
     // signal, the error the C library names (the sandbox's locale is C), the group's counts.
-    QStringList refus(const CLIProcessResult &resultat, bool groupePlein, bool memoirePleine = false) const;
+    // `tues` is how many processes the kernel ended at the run's memory cap.
+    QStringList refus(const CLIProcessResult &resultat, bool groupePlein, qint64 tues = 0) const;
     // The line that ends an output cut at the cap.
     QString ligneCoupure() const;
     // « 1 Gio », « 8 Mio ».

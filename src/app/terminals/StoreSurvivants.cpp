@@ -41,9 +41,10 @@ StoreSurvivants::StoreSurvivants(RegistreTmuxLocal &registre, QObject *parent)
 
 void StoreSurvivants::setSurvivants(QList<Survivant> valeur)
 {
-    if (valeur == m_survivants)
+    if (valeur == m_survivants && nonListees() == m_nonListeesDites)
         return;
     m_survivants = std::move(valeur);
+    m_nonListeesDites = nonListees();
     emit survivantsChanged();
 }
 
@@ -72,7 +73,7 @@ void StoreSurvivants::sonder(const QStringList &ouverts, const std::optional<QSt
             if (!moi)
                 return;
             registre->semer(vivants);
-            QList<Survivant> survivants = Survivants::decider(vivants, ouverts);
+            QList<Survivant> survivants = moi->borner(Survivants::decider(vivants, ouverts), QString());
             for (Survivant &s : survivants) {
                 s.indicatif = indicatifs.value(s.nom);
                 // An ended session is offered for what it is, never as a live agent.
@@ -103,10 +104,36 @@ void StoreSurvivants::sonderHotes(const QList<HoteSSH> &hotes, std::function<QSt
             // This host's earlier offer gives way to what it lists now; the others keep theirs.
             QList<Survivant> survivants = moi->m_survivants;
             survivants.removeIf([&](const Survivant &s) { return s.hote == hote.nom; });
-            survivants.append(Survivants::decider(*vivants, ouverts ? ouverts() : QStringList(), hote.nom));
+            survivants.append(moi->borner(
+                Survivants::decider(*vivants, ouverts ? ouverts() : QStringList(), hote.nom), hote.nom));
             moi->setSurvivants(survivants);
         }(QPointer(this), hote, ouverts);
     }
+}
+
+QList<Survivant> StoreSurvivants::borner(QList<Survivant> survivants, const QString &source)
+{
+    m_nonListees[source] = std::max<qint64>(0, survivants.size() - offertsMax);
+    if (survivants.size() > offertsMax)
+        survivants.resize(offertsMax);
+    return survivants;
+}
+
+int StoreSurvivants::nonListees() const
+{
+    qint64 n = 0;
+    for (const qint64 v : m_nonListees)
+        n += v;
+    return int(std::min<qint64>(n, std::numeric_limits<int>::max()));
+}
+
+QString StoreSurvivants::autres() const
+{
+    const int n = nonListees();
+    if (n == 0)
+        return {};
+    return n == 1 ? L(QStringLiteral("Et 1 autre session, non listée ici."))
+                  : Lf(QStringLiteral("Et %lld autres sessions, non listées ici."), qint64(n));
 }
 
 void StoreSurvivants::retirer(const QString &cle)
@@ -167,6 +194,7 @@ void StoreSurvivants::confirmerFin(const QString &nom)
 
 void StoreSurvivants::plusTard()
 {
+    m_nonListees.clear();
     setSurvivants({});
     setAConfirmer(std::nullopt);
 }

@@ -22,7 +22,14 @@ class StoreSurvivants : public QObject {
     Q_PROPERTY(int nombre READ nombre NOTIFY survivantsChanged)
     Q_PROPERTY(QString aConfirmer READ aConfirmerTexte NOTIFY aConfirmerChanged)
     Q_PROPERTY(QVariantMap textes READ textes NOTIFY survivantsChanged)
+    // The sessions a listing found past those offered, and the line that says how many.
+    Q_PROPERTY(int nonListees READ nonListees NOTIFY survivantsChanged)
+    Q_PROPERTY(QString autres READ autres NOTIFY survivantsChanged)
 public:
+    // The most sessions one listing (this machine's, or one host's) offers: a card holds a few
+    // dozen rows, and a host may list any number of names.
+    static constexpr qsizetype offertsMax = 50;
+
     explicit StoreSurvivants(RegistreTmuxLocal &registre, QObject *parent = nullptr);
 
     const QList<Survivant> &survivants() const { return m_survivants; }
@@ -57,6 +64,8 @@ public:
     // terminer, infobulle…} per row, texts in the interface language.
     QVariantList lignes() const;
     int nombre() const { return int(m_survivants.size()); }
+    int nonListees() const;
+    QString autres() const;
     QVariantMap textes() const;
 
 signals:
@@ -66,10 +75,15 @@ signals:
 private:
     QString aConfirmerTexte() const { return m_aConfirmer.value_or(QString()); }
     std::optional<Survivant> trouver(const QString &nom) const;
+    // The first `offertsMax` of one listing's survivors; the rest counted for `source`.
+    QList<Survivant> borner(QList<Survivant> survivants, const QString &source);
 
     RegistreTmuxLocal &m_registre;
     QList<Survivant> m_survivants;
     std::optional<QString> m_aConfirmer;
+    // How many survivors each listing found past those offered, by host ("" here).
+    QHash<QString, qint64> m_nonListees;
+    int m_nonListeesDites = 0;
     bool m_dejaSonde = false;
     bool m_hotesSondes = false;
 };

@@ -99,17 +99,21 @@ Rectangle {
                     MarqueCLI { anchors.centerIn: parent; width: 13; height: 13; cote: 13; cli: ligne.modelData.marque; monochrome: PaletteCartes.textDim; visible: ligne.modelData.marque !== "" }
                     Text { anchors.centerIn: parent; text: "›_"; color: PaletteCartes.textDim; font.pixelSize: 11; font.family: "monospace"; visible: ligne.modelData.marque === "" }
                 }
+                // Up to the buttons: a long name is cut with an ellipsis, never drawn under them.
                 Column {
                     anchors.left: signe.right
                     anchors.leftMargin: 8
+                    anchors.right: boutons.left
+                    anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 1
-                    Text { objectName: "titreLigne"; text: ligne.modelData.titre; color: carte.encre; font.pixelSize: 10 }
-                    Text { objectName: "nomLigne"; text: ligne.modelData.nom; color: carte.pale; font.pixelSize: 10; font.weight: Font.Medium }
+                    Text { objectName: "titreLigne"; width: parent.width; elide: Text.ElideRight; text: ligne.modelData.titre; color: carte.encre; font.pixelSize: 10 }
+                    Text { objectName: "nomLigne"; width: parent.width; elide: Text.ElideMiddle; text: ligne.modelData.nom; color: carte.pale; font.pixelSize: 10; font.weight: Font.Medium }
                     // Its tool ended while nobody looked: said, so it never passes for a live agent.
-                    Text { objectName: "finLigne"; visible: ligne.modelData.fin !== ""; text: ligne.modelData.fin; color: carte.danger; font.pixelSize: 10; font.weight: Font.Medium }
+                    Text { objectName: "finLigne"; width: parent.width; elide: Text.ElideRight; visible: ligne.modelData.fin !== ""; text: ligne.modelData.fin; color: carte.danger; font.pixelSize: 10; font.weight: Font.Medium }
                 }
                 Row {
+                    id: boutons
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
@@ -159,21 +163,37 @@ Rectangle {
         Rectangle {
             id: pied
             width: parent.width
-            height: textePied.implicitHeight + 14
+            height: colonnePied.implicitHeight + 14
             color: Qt.rgba(carte.trait.r, carte.trait.g, carte.trait.b, 0.25)
-            Text {
-                id: textePied
-                objectName: "pied"
+            Column {
+                id: colonnePied
                 anchors.left: parent.left
                 anchors.leftMargin: 14
                 anchors.right: parent.right
                 anchors.rightMargin: 14
                 anchors.verticalCenter: parent.verticalCenter
-                text: carte.store.textes.pied
-                color: carte.pale
-                font.pixelSize: 10
-                font.weight: Font.Medium
-                wrapMode: Text.Wrap
+                spacing: 3
+                // The sessions past those a listing offers, said as a count.
+                Text {
+                    objectName: "autres"
+                    width: parent.width
+                    visible: text !== ""
+                    text: carte.store.autres
+                    color: carte.encre
+                    font.pixelSize: 10
+                    font.weight: Font.Medium
+                    wrapMode: Text.Wrap
+                }
+                Text {
+                    id: textePied
+                    objectName: "pied"
+                    width: parent.width
+                    text: carte.store.textes.pied
+                    color: carte.pale
+                    font.pixelSize: 10
+                    font.weight: Font.Medium
+                    wrapMode: Text.Wrap
+                }
             }
         }
     }

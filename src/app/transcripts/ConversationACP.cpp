@@ -10,6 +10,13 @@
 ConversationACP::ConversationACP(QObject *parent)
     : QObject(parent), m_moteur(new MoteurACP(this)), m_etat(L(QStringLiteral("hors ligne")))
 {
+    connect(m_moteur, &MoteurACP::lotLivre, this, &ConversationACP::replier);
+}
+
+void ConversationACP::replier()
+{
+    for (const EvenementACP::Evenement &e : std::exchange(m_attente, {}))
+        absorber(e);
 }
 
 ConversationACP &ConversationACP::partage(QObject &proprietaire)
@@ -88,11 +95,27 @@ void ConversationACP::demarrer()
 
 void ConversationACP::recevoir(const QJsonObject &o)
 {
-    const QJsonValue idV = o.value(QStringLiteral("id"));
-    const std::optional<qint64> idLu = EntierJSON::exact(idV);
-    const bool idEntier = idLu.has_value();
-    const qint64 id = idLu.value_or(0);
-    if (idEntier && (o.contains(QStringLiteral("result")) || o.contains(QStringLiteral("error")))) {
+    const std::optional<qint64> idLu = EntierJSON::exact(o.value(QStringLiteral("id")));
+    if (!idLu) {
+        const QJsonValue params = o.value(QStringLiteral("params"));
+        if (o.value(QStringLiteral("method")) != QJsonValue(QStringLiteral("session/update")) ||
+            !params.isObject() || !params.toObject().value(QStringLiteral("update")).isObject())
+            return;
+        const QJsonObject message{
+            {QStringLiteral("method"), QStringLiteral("session/update")},
+            {QStringLiteral("params"),
+             QJsonObject{{QStringLiteral("update"), params.toObject().value(QStringLiteral("update"))}}}};
+        if (const auto e = LecteurACP::lire(QJsonDocument(message).toJson(QJsonDocument::Compact))) {
+            attendre(*e);
+            if (!m_moteur->enLot())
+                replier();
+        }
+        return;
+    }
+    // An answer or a request comes after the updates before it.
+    replier();
+    const qint64 id = *idLu;
+    if (o.contains(QStringLiteral("result")) || o.contains(QStringLiteral("error"))) {
         if (id == m_idInit) {
             setEtat(L(QStringLiteral("session…")));
             m_idSession = m_moteur->requete(QStringLiteral("session/new"),
@@ -109,7 +132,7 @@ void ConversationACP::recevoir(const QJsonObject &o)
         return;
     }
     const QJsonValue methode = o.value(QStringLiteral("method"));
-    if (idEntier && methode.isString()) {
+    if (methode.isString()) {
         if (methode.toString() == u"session/request_permission") {
             const QJsonObject params = o.value(QStringLiteral("params")).toObject();
             const QJsonObject appel = params.value(QStringLiteral("toolCall")).toObject();
@@ -129,17 +152,25 @@ void ConversationACP::recevoir(const QJsonObject &o)
             // empty success it might take as done.
             m_moteur->erreur(id, -32601, QStringLiteral("Method not found"));
         }
-        return;
     }
-    if (methode == QJsonValue(QStringLiteral("session/update")) && o.value(QStringLiteral("params")).isObject() &&
-        o.value(QStringLiteral("params")).toObject().value(QStringLiteral("update")).isObject()) {
-        const QJsonObject message{
-            {QStringLiteral("method"), QStringLiteral("session/update")},
-            {QStringLiteral("params"),
-             QJsonObject{{QStringLiteral("update"), o.value(QStringLiteral("params")).toObject().value(QStringLiteral("update"))}}}};
-        if (const auto e = LecteurACP::lire(QJsonDocument(message).toJson(QJsonDocument::Compact)))
-            absorber(*e);
+}
+
+void ConversationACP::attendre(const EvenementACP::Evenement &e)
+{
+    // Pieces of an answer or of a reasoning that follow each other in one batch join before
+    // they are folded: the block grows once, not once a piece.
+    using namespace EvenementACP;
+    if (!m_attente.isEmpty()) {
+        if (auto *t = std::get_if<Texte>(&m_attente.last()); t && std::holds_alternative<Texte>(e)) {
+            t->texte += std::get<Texte>(e).texte;
+            return;
+        }
+        if (auto *p = std::get_if<Pensee>(&m_attente.last()); p && std::holds_alternative<Pensee>(e)) {
+            p->texte += std::get<Pensee>(e).texte;
+            return;
+        }
     }
+    m_attente.push_back(e);
 }
 
 void ConversationACP::envoyer()

@@ -65,6 +65,9 @@ signals:
 
 private:
     void recevoir(const QJsonObject &objet);
+    // The updates of the batch being delivered, held until it ends.
+    void attendre(const EvenementACP::Evenement &evenement);
+    void replier();
     void setEtat(const QString &texte);
     void setEnVol(bool enVol);
     int nouvelId() { return ++m_prochainId; }
@@ -82,4 +85,5 @@ private:
     bool m_demarre = false;
     // The options each waiting permission request offered: id → kind.
     QHash<qint64, QList<std::pair<QString, QString>>> m_options;
+    QList<EvenementACP::Evenement> m_attente;
 };

@@ -1,68 +1,86 @@
 #include "transcripts/MoteurACP.h"
 
-#include "kit/json/EntierJSON.h"
 #include "shell/Traduction.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonParseError>
 #include <QProcess>
 
-namespace LecteurACP {
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
-std::optional<EvenementACP::Evenement> lire(const QByteArray &message)
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+// What the engine and its reading thread share: the child's output, a wake-up for the thread,
+// and whether a batch waits on the engine's thread.
+struct MoteurACP::Lecture {
+    int sortie = -1;
+    int reveil = -1;
+    std::mutex verrou;
+    std::condition_variable change;
+    bool arreter = false; // the engine is going: hand nothing more over
+    bool finir = false;   // the child has ended: read what is left, then stop
+    bool enVol = false;
+    qsizetype retenue = 0;
+    std::thread fil;
+
+    ~Lecture()
+    {
+        if (sortie >= 0)
+            ::close(sortie);
+        if (reveil >= 0)
+            ::close(reveil);
+    }
+    void reveiller()
+    {
+        const quint64 un = 1;
+        [[maybe_unused]] const auto n = ::write(reveil, &un, sizeof un);
+    }
+};
+
+namespace {
+
+// One read's bytes: what the pipe holds now, up to a share; empty at its end or on an error.
+QByteArray lirePart(int fd)
 {
-    using namespace EvenementACP;
-    QJsonParseError erreur;
-    const QJsonDocument doc = QJsonDocument::fromJson(message, &erreur);
-    if (erreur.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
-    const QJsonObject o = doc.object();
-    if (o.value(QStringLiteral("method")) != QJsonValue(QStringLiteral("session/update")))
-        return std::nullopt;
-    const QJsonValue updateV = o.value(QStringLiteral("params")).toObject().value(QStringLiteral("update"));
-    if (!o.value(QStringLiteral("params")).isObject() || !updateV.isObject())
-        return std::nullopt;
-    const QJsonObject u = updateV.toObject();
-    const QJsonValue genreV = u.value(QStringLiteral("sessionUpdate"));
-    if (!genreV.isString())
-        return std::nullopt;
-    const auto texteSi = [&](const char *cle, const QString &defaut = {}) {
-        const QJsonValue v = u.value(QLatin1String(cle));
-        return v.isString() ? v.toString() : defaut;
-    };
-    const auto entier = [&](const char *cle) -> qint64 {
-        return EntierJSON::exact(u.value(QLatin1String(cle))).value_or(0);
-    };
-    const QString texte = u.value(QStringLiteral("content")).toObject().value(QStringLiteral("text")).toString();
-    std::optional<QString> chemin;
-    if (const QJsonValue lieux = u.value(QStringLiteral("locations")); lieux.isArray() && !lieux.toArray().isEmpty())
-        if (const QJsonValue p = lieux.toArray().first().toObject().value(QStringLiteral("path"));
-            p.isString() && !p.toString().isEmpty())
-            chemin = p.toString();
-    const QString g = genreV.toString();
-    if (g == u"agent_message_chunk")
-        return Texte{texte};
-    if (g == u"agent_thought_chunk")
-        return Pensee{texte};
-    if (g == u"tool_call")
-        return Outil{texteSi("toolCallId"), texteSi("kind", QStringLiteral("other")), texteSi("title"),
-                     texteSi("status", QStringLiteral("pending")), chemin};
-    if (g == u"tool_call_update")
-        return MajOutil{texteSi("toolCallId"), texteSi("status"), chemin};
-    if (g == u"usage_update")
-        return Usage{entier("used"), entier("size")};
-    return Inconnu{g};
+    QByteArray octets(MoteurACP::lotOctetsMax, Qt::Uninitialized);
+    qsizetype lus = 0;
+    while (lus < octets.size()) {
+        const ssize_t n = ::read(fd, octets.data() + lus, size_t(octets.size() - lus));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        lus += n;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN))
+            break;
+    }
+    octets.truncate(lus);
+    return octets;
 }
 
-} // namespace LecteurACP
+} // namespace
 
 MoteurACP::MoteurACP(QObject *parent) : QObject(parent) {}
 
 MoteurACP::~MoteurACP()
 {
+    if (m_lecture) {
+        {
+            const std::lock_guard garde(m_lecture->verrou);
+            m_lecture->arreter = true;
+        }
+        m_lecture->change.notify_all();
+        m_lecture->reveiller();
+        m_lecture->fil.join();
+    }
     if (m_proc) {
         // The agent is ours: it does not outlive the conversation.
         m_proc->disconnect(this);
@@ -107,24 +125,140 @@ bool MoteurACP::lancer()
     const std::optional<QString> bin = binaire();
     if (!bin || m_proc)
         return false;
+    int tube[2];
+    if (::pipe2(tube, O_CLOEXEC) != 0)
+        return false;
+    auto lecture = std::make_shared<Lecture>();
+    lecture->sortie = tube[0];
+    lecture->reveil = ::eventfd(0, EFD_CLOEXEC);
+    if (lecture->reveil < 0) {
+        ::close(tube[1]);
+        return false;
+    }
     auto *proc = new QProcess(this);
     proc->setProgram(*bin);
     proc->setArguments({QStringLiteral("acp")});
     proc->setWorkingDirectory(chantier());
-    connect(proc, &QProcess::readyReadStandardOutput, this, [this, proc] { absorber(proc->readAllStandardOutput()); });
-    connect(proc, &QProcess::readyReadStandardError, this, [proc] { proc->readAllStandardError(); });
-    connect(proc, &QProcess::finished, this, [this, proc](int code, QProcess::ExitStatus) {
-        absorber(proc->readAllStandardOutput());
-        if (surMort)
-            surMort(Lf(QStringLiteral("agent arrêté (%d)"), code));
+    // The output goes to a pipe of ours, read off the GUI thread; what the child says on its
+    // standard error is never shown, so it goes nowhere and never fills a pipe.
+    proc->setStandardOutputFile(QProcess::nullDevice());
+    proc->setStandardErrorFile(QProcess::nullDevice());
+    const int ecriture = tube[1];
+    proc->setChildProcessModifier([ecriture] { ::dup2(ecriture, STDOUT_FILENO); });
+    connect(proc, &QProcess::finished, this, [this, lecture](int code, QProcess::ExitStatus) {
+        m_codeFin = code;
+        {
+            const std::lock_guard garde(lecture->verrou);
+            lecture->finir = true;
+        }
+        lecture->reveiller();
+        mourirSiFini();
     });
     proc->start();
+    ::close(ecriture);
     if (!proc->waitForStarted(5000)) {
         delete proc;
         return false;
     }
     m_proc = proc;
+    m_lecture = lecture;
+    lecture->fil = std::thread([this, lecture] {
+        DecoupeACP decoupe;
+        QList<QJsonObject> lot;
+        qsizetype octetsLot = 0;
+        // Hands the batch over once the one before has been taken; false once the engine goes.
+        const auto remettre = [&](bool fin) {
+            std::unique_lock garde(lecture->verrou);
+            lecture->change.wait(garde, [&] { return lecture->arreter || !lecture->enVol; });
+            if (lecture->arreter)
+                return false;
+            lecture->enVol = true;
+            lecture->retenue = decoupe.retenue();
+            QMetaObject::invokeMethod(
+                this,
+                [this, lecture, lot = std::exchange(lot, {}), fin] {
+                    recevoirLot(lot, fin);
+                    {
+                        const std::lock_guard g(lecture->verrou);
+                        lecture->enVol = false;
+                    }
+                    lecture->change.notify_all();
+                },
+                Qt::QueuedConnection);
+            octetsLot = 0;
+            return true;
+        };
+        pollfd attente[2] = {{lecture->sortie, POLLIN, 0}, {lecture->reveil, POLLIN, 0}};
+        bool vivant = true;
+        while (vivant) {
+            bool finir;
+            {
+                const std::lock_guard garde(lecture->verrou);
+                if (lecture->arreter)
+                    return;
+                finir = lecture->finir;
+            }
+            const int n = ::poll(attente, 2, finir ? 0 : -1);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (attente[1].revents & POLLIN) {
+                quint64 v;
+                [[maybe_unused]] const auto lu = ::read(lecture->reveil, &v, sizeof v);
+                continue;
+            }
+            if (n <= 0)
+                break;
+            const QByteArray octets = lirePart(lecture->sortie);
+            if (octets.isEmpty())
+                break;
+            decoupe.couper(octets, [&](QJsonObject &&objet, qsizetype taille) {
+                if (!vivant)
+                    return;
+                lot.push_back(std::move(objet));
+                octetsLot += taille;
+                if (lot.size() >= lotMax || octetsLot >= lotOctetsMax)
+                    vivant = remettre(false);
+            });
+            if (vivant && !lot.isEmpty())
+                vivant = remettre(false);
+            else if (vivant) {
+                const std::lock_guard garde(lecture->verrou);
+                lecture->retenue = decoupe.retenue();
+            }
+        }
+        if (vivant)
+            remettre(true);
+    });
     return true;
+}
+
+qsizetype MoteurACP::retenue() const
+{
+    if (!m_lecture)
+        return m_decoupe.retenue();
+    const std::lock_guard garde(m_lecture->verrou);
+    return m_lecture->retenue;
+}
+
+void MoteurACP::recevoirLot(const QList<QJsonObject> &lot, bool fin)
+{
+    m_enLot = true;
+    for (const QJsonObject &objet : lot)
+        if (surObjet)
+            surObjet(objet);
+    m_enLot = false;
+    emit lotLivre();
+    if (fin) {
+        m_lectureFinie = true;
+        mourirSiFini();
+    }
+}
+
+void MoteurACP::mourirSiFini()
+{
+    // Once every line the child wrote has been delivered.
+    if (m_lectureFinie && m_codeFin && surMort)
+        surMort(Lf(QStringLiteral("agent arrêté (%d)"), *m_codeFin));
 }
 
 void MoteurACP::ecrire(const QJsonObject &message)
@@ -159,15 +293,8 @@ void MoteurACP::erreur(qint64 id, int code, const QString &message)
 
 void MoteurACP::absorber(const QByteArray &octets)
 {
-    m_tampon += octets;
-    qsizetype fin;
-    while ((fin = m_tampon.indexOf('\n')) >= 0) {
-        const QByteArray ligne = m_tampon.left(fin);
-        m_tampon.remove(0, fin + 1);
-        if (ligne.isEmpty())
-            continue;
-        const QJsonDocument doc = QJsonDocument::fromJson(ligne);
-        if (doc.isObject() && surObjet)
-            surObjet(doc.object());
-    }
+    m_decoupe.couper(octets, [this](QJsonObject &&objet, qsizetype) {
+        if (surObjet)
+            surObjet(objet);
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "shell/Crochet.h"
 #include "transcripts/BlocsConversation.h"
+#include "transcripts/LigneBornee.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -9,6 +10,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -50,11 +52,34 @@ namespace LecteurACP {
 std::optional<EvenementACP::Evenement> lire(const QByteArray &message);
 } // namespace LecteurACP
 
+// The child's output cut into lines, each parsed: a line that is not a JSON object is dropped,
+// and one longer than `ligneMax` is not held, its bytes passed over up to its line feed.
+class DecoupeACP {
+public:
+    explicit DecoupeACP(qint64 ligneMax = LigneBornee::ligneMaxParDefaut) : m_ligneMax(ligneMax) {}
+    // `rendre` with each object the lines ended by these bytes hold, in order, and the bytes
+    // of its line.
+    void couper(QByteArray octets, const std::function<void(QJsonObject &&, qsizetype)> &rendre);
+    // The bytes held of a line whose line feed has not come yet.
+    qsizetype retenue() const { return m_retenue.size(); }
+
+private:
+    qint64 m_ligneMax;
+    QByteArray m_retenue;
+    quint64 m_saute = 0;
+};
+
 // The agent tool run as a child speaking JSON-RPC, one message per line, on its standard
-// input and output; its standard error is read and dropped.
+// input and output; its standard error goes nowhere. Its output is read, cut and parsed on a
+// thread of its own and handed over in batches; the next batch is read only once the GUI thread
+// has taken the last, so a child that writes faster than the cockpit folds waits on its pipe.
 class MoteurACP : public QObject {
     Q_OBJECT
 public:
+    // The most objects, and bytes of their lines, one batch hands over.
+    static constexpr qsizetype lotMax = 1000;
+    static constexpr qsizetype lotOctetsMax = 1024 * 1024;
+
     explicit MoteurACP(QObject *parent = nullptr);
     ~MoteurACP() override;
 
@@ -70,13 +95,28 @@ public:
     qint64 requete(const QString &methode, const QJsonObject &params);
     void reponse(qint64 id, const QJsonObject &resultat);
     void erreur(qint64 id, int code, const QString &message);
-    // The bytes of the child's output, cut into lines.
+    // The bytes of the child's output, cut into lines and delivered at once.
     void absorber(const QByteArray &octets);
+    // True while the objects of one batch are being delivered.
+    bool enLot() const { return m_enLot; }
+    // The bytes of an unfinished line the reader holds.
+    qsizetype retenue() const;
+
+signals:
+    // The objects of one batch have all been delivered.
+    void lotLivre();
 
 private:
+    struct Lecture;
     void ecrire(const QJsonObject &message);
+    void recevoirLot(const QList<QJsonObject> &lot, bool fin);
+    void mourirSiFini();
 
     QProcess *m_proc = nullptr;
-    QByteArray m_tampon;
+    DecoupeACP m_decoupe;
+    std::shared_ptr<Lecture> m_lecture;
+    std::optional<int> m_codeFin;
+    bool m_lectureFinie = false;
+    bool m_enLot = false;
     qint64 m_prochainRPC = 1;
 };

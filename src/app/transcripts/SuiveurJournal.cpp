@@ -1,6 +1,7 @@
 #include "transcripts/SuiveurJournal.h"
 
 #include "kit/temps/Horloge.h"
+#include "transcripts/LigneBornee.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -58,26 +59,11 @@ QThreadPool &chercheurs()
 SuiveurJournal::Jointure SuiveurJournal::joindre(QByteArray octets, QByteArray &retenue, quint64 &saute,
                                                  qint64 ligneMax)
 {
-    Jointure j;
     // A line too long to hold is passed over up to its line feed, and told in its place.
-    if (saute > 0) {
-        const qsizetype bout = octets.indexOf('\n');
-        saute += quint64(bout < 0 ? octets.size() : bout);
-        if (bout >= 0) {
-            j.sautee.push_back(EvenementRollout::TropLongue{qint64(std::exchange(saute, 0))});
-            octets.remove(0, bout + 1);
-        } else {
-            octets.clear();
-        }
-    }
-    // The bytes of this read with the line the previous one began.
-    j.tampon = retenue.isEmpty() ? octets : retenue + octets;
-    j.complet = j.tampon.lastIndexOf('\n') + 1;
-    retenue = j.tampon.mid(j.complet);
-    if (retenue.size() > ligneMax) {
-        saute = quint64(retenue.size());
-        retenue.clear();
-    }
+    LigneBornee::Jointure l = LigneBornee::joindre(std::move(octets), retenue, saute, ligneMax);
+    Jointure j{{}, std::move(l.tampon), l.complet};
+    if (l.sautee)
+        j.sautee.push_back(EvenementRollout::TropLongue{qint64(*l.sautee)});
     return j;
 }
 

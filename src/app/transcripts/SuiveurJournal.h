@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Crochet.h"
+#include "transcripts/LigneBornee.h"
 #include "transcripts/SourceJournal.h"
 
 #include <QObject>
@@ -26,8 +27,7 @@ public:
     static constexpr std::chrono::milliseconds periode{400};
     // The most one read takes in; the rest follows at once, in the next read.
     static constexpr qint64 partMax = 1024 * 1024;
-    // The longest line read; transcripts carry pasted files and images of a few MiB.
-    static constexpr qint64 ligneMaxParDefaut = 16 * 1024 * 1024;
+    static constexpr qint64 ligneMaxParDefaut = LigneBornee::ligneMaxParDefaut;
     // The most events handed to the GUI thread at once.
     static constexpr qsizetype trancheMax = 1000;
 

@@ -1,6 +1,7 @@
 #include "forge/ForgeOutils.h"
 
 #include "brains/CLIRunner.h"
+#include "forge/EncadrementBac.h"
 #include "forge/ForgeBac.h"
 
 #include "support/EnFrancais.h"
@@ -326,14 +327,15 @@ TEST_F(Outils, EachSandboxCapStopsItsHogWithASentence)
          u8("Plus de 64 processus à la fois : le bac à sable a refusé d'en créer d'autres.")},
         {"memory hog", "a = []\nwhile True:\n    a.append(bytearray(64 << 20))\n",
          u8("Plus de 1 Gio de mémoire demandés : le bac à sable a refusé l'allocation.")},
-        // Each under the per-process cap, together past what the run may hold.
+        // Each under the per-process cap, together past what the run may hold; the sentence
+        // counts the children the kernel ended, which the script prints last.
         {"four children of 900 MB",
          "import os, sys, time\nenfants = []\nfor i in range(4):\n    pid = os.fork()\n    if pid == 0:\n"
          "        a = b'x' * (900 << 20)\n        time.sleep(5)\n        os._exit(0)\n    "
          "enfants.append(pid)\n"
-         "tues = sum(os.WIFSIGNALED(os.waitpid(p, 0)[1]) for p in enfants)\nsys.exit(1 if tues else 0)\n",
-         u8("Plus de 2 Gio de mémoire pour tout le lancement : le bac à sable a arrêté un de ses "
-            "processus.")},
+         "tues = sum(os.WIFSIGNALED(os.waitpid(p, 0)[1]) for p in enfants)\nprint(tues)\nsys.exit(1 if tues "
+         "else 0)\n",
+         {}},
         {"200 MiB to stdout",
          "import sys\nb = b'x' * (1 << 20)\nfor i in range(200):\n    sys.stdout.buffer.write(b)\n",
          u8("Plus de 8 Mio de sortie : la suite est coupée et le lancement arrêté.")},
@@ -347,8 +349,20 @@ TEST_F(Outils, EachSandboxCapStopsItsHogWithASentence)
         const ForgeResultatOutil r = appel("lancer_python", {{"script", u8(k.script)}});
         EXPECT_FALSE(r.contenu.contains("[timeout")) << k.nom;
         EXPECT_TRUE(r.erreur) << k.nom;
-        EXPECT_TRUE(r.contenu.startsWith(k.phrase)) << k.nom << ": " << r.contenu.left(300).toStdString();
-        EXPECT_EQ(limitesDuJournal(c).mid(avant), QStringList{k.phrase}) << k.nom;
+        QString phrase = k.phrase;
+        if (phrase.isEmpty()) {
+            const qint64 tues = r.contenu.trimmed().split(u'\n').last().toLongLong();
+            ASSERT_GE(tues, 1) << r.contenu.toStdString();
+            phrase = tues == 1 ? u8("Plus de 2 Gio de mémoire pour tout le lancement : le bac à sable a "
+                                    "arrêté un de ses "
+                                    "processus.")
+                               : u8("Plus de 2 Gio de mémoire pour tout le lancement : le bac à sable a "
+                                    "arrêté %1 de ses "
+                                    "processus.")
+                                     .arg(tues);
+        }
+        EXPECT_TRUE(r.contenu.startsWith(phrase)) << k.nom << ": " << r.contenu.left(300).toStdString();
+        EXPECT_EQ(limitesDuJournal(c).mid(avant), QStringList{phrase}) << k.nom;
         QTRY_COMPARE_WITH_TIMEOUT(forgeessais::restants(QFileInfo(c.racine).canonicalFilePath() + "/.forge-script.py"),
                                   0, 10000);
     }
@@ -363,6 +377,77 @@ TEST_F(Outils, EachSandboxCapStopsItsHogWithASentence)
     EXPECT_FALSE(ok.erreur) << ok.contenu.toStdString();
     EXPECT_EQ(ok.contenu, "268435456\n");
     EXPECT_EQ(limitesDuJournal(c).size(), avant);
+}
+
+// The limit line says how many processes the kernel ended at the run's memory cap.
+TEST(LimitesBac, TheMemoryLineCountsTheProcessesEnded)
+{
+    const wxtest::EnFrancais francais;
+    const QString debut = u8("Plus de 2 Gio de mémoire pour tout le lancement : le bac à sable a arrêté ");
+    const struct {
+        qint64 tues;
+        QStringList phrases;
+    } cas[] = {
+        {0, {}},
+        {1, {debut + u8("un de ses processus.")}},
+        {2, {debut + u8("2 de ses processus.")}},
+        {17, {debut + u8("17 de ses processus.")}},
+    };
+    for (const auto &k : cas)
+        EXPECT_EQ(LimitesBac::script().refus(CLIProcessResult{}, false, k.tues), k.phrases) << k.tues;
+}
+
+// Where neither a control group nor a user scope can hold the run's memory, the run still goes,
+// and its journal, its answer and the history hear so before it starts; where a scope can, the
+// launcher is started in one with the run's caps.
+TEST_F(Outils, ARunNothingCanHoldIsSaidBeforeItRuns)
+{
+    const wxtest::EnFrancais francais;
+    const QString phrase =
+        u8("Mémoire du lancement non bornée : ni groupe de contrôle ni scope systemd ne peut la "
+           "contenir ici, chacun de ses processus reste borné à 1 Gio.");
+    outils.capacites = {[](int, qint64) { return std::unique_ptr<GroupeBac>(); }, [] { return false; }};
+    QStringList averti;
+    bool couruAvant = true;
+    outils.avertir = [&](const QString &p) {
+        averti << p;
+        couruAvant = QFileInfo::exists(c.racine + "/couru");
+    };
+    const ForgeResultatOutil r =
+        appel("lancer_python", {{"script", "open('couru', 'w').write('1')\nprint('fait')"}});
+    EXPECT_FALSE(r.erreur) << r.contenu.toStdString();
+    EXPECT_EQ(r.contenu, phrase + "\nfait\n");
+    EXPECT_EQ(averti, QStringList{phrase});
+    EXPECT_FALSE(couruAvant) << "told before the script ran";
+    EXPECT_EQ(limitesDuJournal(c), QStringList{phrase});
+
+    struct Cas {
+        const char *nom;
+        bool portee;
+        qint64 memoireTotale;
+        QString programme; // empty: the launcher itself
+        bool nonBorne;
+    };
+    for (const Cas &k :
+         {Cas{"a user scope", true, qint64(2) << 30, "/usr/bin/systemd-run", false},
+          Cas{"nothing", false, qint64(2) << 30, {}, true}, Cas{"no cap asked", false, 0, {}, false}}) {
+        SCOPED_TRACE(k.nom);
+        LimitesBac limites = LimitesBac::script();
+        limites.memoireTotale = k.memoireTotale;
+        const EncadrementBac e = EncadrementBac::choisir(
+            limites, {[](int, qint64) { return std::unique_ptr<GroupeBac>(); }, [&] { return k.portee; }});
+        EXPECT_EQ(e.programme("/usr/bin/bwrap"), k.programme.isEmpty() ? "/usr/bin/bwrap" : k.programme);
+        EXPECT_EQ(e.nonBorne.isEmpty(), !k.nonBorne);
+        const QStringList a = e.arguments("/usr/bin/bwrap", {"--x"});
+        if (k.portee) {
+            EXPECT_TRUE(a.contains("--property=MemoryMax=2147483648")) << a.join(' ').toStdString();
+            EXPECT_TRUE(a.contains("--property=MemorySwapMax=0"));
+            EXPECT_TRUE(a.contains("--property=TasksMax=64"));
+            EXPECT_EQ(a.mid(a.indexOf("--")), (QStringList{"--", "/usr/bin/bwrap", "--x"}));
+        } else {
+            EXPECT_EQ(a, QStringList{"--x"});
+        }
+    }
 }
 
 // Run by an ordinary user, with no control group of its own, the sandbox's process cap counts

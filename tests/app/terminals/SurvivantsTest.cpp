@@ -4,7 +4,9 @@
 
 #include "hosts/HotesStore.h"
 #include "kit/agents/AgentCLI.h"
+#include "mainwindow/OutilsVues.h"
 #include "support/Attente.h"
+#include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
 #include "support/ServeurTmux.h"
 #include "support/TestSupport.h"
@@ -13,8 +15,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -185,6 +190,77 @@ TEST(StoreSurvivants, ProbesOnceAndFollowsTheCardsActions)
         return !serveur.tmux({"ls", "-F", "#S"}).contains("harlune-claude\n");
     }));
     EXPECT_TRUE(serveur.tmux({"ls", "-F", "#S"}).contains("harlune-claude-3\n")) << "an exact name is killed";
+}
+
+// A tmux that lists any number of sessions: the card offers the first fifty and says how many
+// more there are; a name too long for its row is cut before the row's buttons.
+TEST(StoreSurvivants, AListingOffersItsFirstFiftyAndCountsTheRest)
+{
+    const wxtest::EnFrancais fr;
+    QTemporaryDir d;
+    const QString longue = "harlune-claude-" + QString(300, u'9');
+    const auto tmux = [&](const QString &nom, const QByteArray &lignes) {
+        QFile f(d.filePath(nom));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n[ \"$1\" = ls ] || exit 0\n" + lignes);
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        return f.fileName();
+    };
+    struct Cas {
+        const char *nom;
+        QString binaire;
+        int offerts;
+        int nonListees;
+        QString autres;
+    };
+    const QList<Cas> cas{
+        {"a hundred thousand", tmux("cent-mille", "seq 1 100000 | sed 's/.*/harlune-claude-&\t\t0\t\t/'\n"),
+         50, 100000 - 50, "Et 99950 autres sessions, non listées ici."},
+        {"fifty-one", tmux("cinquante-et-un", "seq 1 51 | sed 's/.*/harlune-codex-&\t\t0\t\t/'\n"), 50, 1,
+         "Et 1 autre session, non listée ici."},
+        {"a long name",
+         tmux("longue", "printf '" + longue.toUtf8() + "\\t\\t0\\t\\t\\nharlune-grok\\t\\t0\\t\\t\\n'\n"), 2,
+         0, ""},
+    };
+    TypesQml::enregistrer();
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        RegistreTmuxLocal registre;
+        StoreSurvivants store(registre);
+        store.sonder({}, c.binaire);
+        ASSERT_TRUE(wxtest::attendre([&] { return store.nombre() > 0; }, 20000));
+        EXPECT_EQ(store.nombre(), c.offerts);
+        EXPECT_EQ(store.nonListees(), c.nonListees);
+        EXPECT_EQ(store.autres(), c.autres);
+
+        QQuickView vue;
+        vue.setInitialProperties({{"store", QVariant::fromValue<QObject *>(&store)}});
+        vue.setSource(QUrl("qrc:/wexmoor/terminals/SurvivantsCard.qml"));
+        ASSERT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
+        vue.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+        QQuickItem *racine = vue.rootObject();
+        EXPECT_EQ(trouver(racine, "autres")->isVisible(), !c.autres.isEmpty());
+        EXPECT_EQ(trouver(racine, "autres")->property("text").toString(), c.autres);
+        const QString premier = store.survivants().first().nom;
+        QQuickItem *ligne = nullptr;
+        ASSERT_TRUE(
+            wxtest::attendre([&] { return (ligne = trouver(racine, "ligne." + premier)) != nullptr; }));
+        QQuickItem *nom = trouver(ligne, "nomLigne");
+        QQuickItem *bouton = trouver(ligne, "rebrancher." + premier);
+        const qreal finNom = nom->mapToItem(ligne, QPointF(nom->width(), 0)).x();
+        const qreal debutBouton = bouton->mapToItem(ligne, QPointF(0, 0)).x();
+        EXPECT_LE(finNom, debutBouton) << "the name stops before the buttons";
+        EXPECT_LE(nom->property("contentWidth").toReal(), nom->width() + 1);
+        EXPECT_EQ(nom->property("truncated").toBool(), premier == longue);
+        const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
+        QDir().mkpath(artefacts);
+        vue.grabWindow().save(artefacts +
+                              QStringLiteral("/sessions-retrouvees-%1.png").arg(c.offerts + c.nonListees));
+        store.plusTard();
+        EXPECT_EQ(store.nonListees(), 0);
+    }
 }
 
 TEST(HotesStore, TheHostsFileWinsAndIsWrittenWhenMissing)

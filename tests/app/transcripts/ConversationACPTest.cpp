@@ -9,12 +9,14 @@
 #include "support/ImpressionQt.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,37 @@ TEST(MoteurACP, LinesCutAndIdsCounted)
     EXPECT_EQ(moteur.requete("y", {}), 2);
 }
 
+// A line longer than the bound is passed over up to its line feed, whether it comes in one read
+// or in many, and the lines after it are read as usual.
+TEST(MoteurACP, ALineTooLongIsNotHeld)
+{
+    const QByteArray longue = "{\"x\":\"" + QByteArray(100, 'a') + "\"}";
+    const QByteArray juste = "{\"y\":\"" + QByteArray(64 - 8, 'b') + "\"}";
+    ASSERT_EQ(juste.size(), 64);
+    struct Cas {
+        const char *nom;
+        QList<QByteArray> lectures;
+        QList<QJsonObject> attendus;
+    };
+    const QList<Cas> cas{
+        {"in one read", {longue + "\n{\"a\":1}\n"}, {{{"a", 1}}}},
+        {"in pieces",
+         {longue.left(70), longue.mid(70, 20), longue.mid(90) + "\n{\"a\":", "1}\n"},
+         {{{"a", 1}}}},
+        {"at the bound", {juste.left(30), juste.mid(30) + "\n"}, {{{"y", QString(56, 'b')}}}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        DecoupeACP decoupe(64);
+        QList<QJsonObject> recus;
+        for (const QByteArray &lecture : c.lectures) {
+            decoupe.couper(lecture, [&](QJsonObject &&o, qsizetype) { recus.push_back(o); });
+            EXPECT_LE(decoupe.retenue(), 64);
+        }
+        EXPECT_EQ(recus, c.attendus);
+    }
+}
+
 TEST(MoteurACP, FindingTheToolAndItsFolder)
 {
     QTemporaryDir maison;
@@ -116,7 +149,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char *nom : {"SPIKE_ACP_BIN", "SPIKE_ACP_CWD", "FAUX_ACP_JOURNAL"})
+        for (const char *nom : {"SPIKE_ACP_BIN", "SPIKE_ACP_CWD", "FAUX_ACP_JOURNAL", "FAUX_ACP_DEBIT"})
             qunsetenv(nom);
         Langue::setOverride(std::nullopt);
     }
@@ -190,6 +223,45 @@ TEST_F(ConversationACPReelle, ATurnWithAPermissionThenTheAgentEnds)
     EXPECT_EQ(c.saisie(), "encore") << "nobody to send to: the text stays";
     EXPECT_EQ(c.blocs().size(), 5);
     EXPECT_EQ(journal().size(), lignes);
+}
+
+// An agent that writes as fast as it can, in short lines or in one line with no end: the thread
+// the conversation lives on keeps turning and the memory stays bounded, and what follows is read.
+TEST_F(ConversationACPReelle, AnAgentWritingWithoutPauseLeavesTheThreadFreeAndMemoryBounded)
+{
+    struct Cas {
+        const char *debit;
+        qint64 nombre;
+        qsizetype prose; // characters of the answer at the end: a hundred pieces a paragraph
+    };
+    for (const Cas &cas : {Cas{"flot", 200000, 2000 * (99 * 4 + 6)}, Cas{"sans-fin", 400, 0}}) {
+        SCOPED_TRACE(cas.debit);
+        qputenv("FAUX_ACP_DEBIT", QByteArray(cas.debit) + ':' + QByteArray::number(cas.nombre));
+        const qint64 avant = wxtest::memoireResidente();
+        qint64 pointe = avant;
+        qint64 ecartMax = 0;
+        QElapsedTimer battement;
+        QTimer pouls;
+        pouls.setInterval(10);
+        QObject::connect(&pouls, &QTimer::timeout, [&] {
+            ecartMax = std::max(ecartMax, battement.restart());
+            pointe = std::max(pointe, wxtest::memoireResidente());
+        });
+        ConversationACP c;
+        c.demarrer();
+        battement.start();
+        pouls.start();
+        EXPECT_TRUE(wxtest::attendre([&] { return c.jetons() == cas.nombre; }, 60000)) << c.jetons();
+        pouls.stop();
+        // A busy machine may hold any thread a few hundred ms; the fault held it for seconds.
+        EXPECT_LT(ecartMax, 2000) << "the longest the thread was held, in ms";
+        EXPECT_LT(pointe - avant, 150 * 1024 * 1024) << "bytes of memory taken";
+        qsizetype prose = 0;
+        for (const B::Bloc &b : c.blocs())
+            if (const auto *p = std::get_if<B::Prose>(&b))
+                prose += p->texte.size();
+        EXPECT_EQ(prose, cas.prose);
+    }
 }
 
 TEST_F(ConversationACPReelle, RefusalsPickTheOfferedRejectOption)

@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -194,5 +195,57 @@ TEST_F(ConversationsBoutEnBout, TheOptInWindows)
     EXPECT_TRUE(wxtest::attendre([&] { return compter(photo("fenetres-optionnelles-ecartees.png"), marque, violet) > 30; }, 10000))
         << "the ACP window's mark, in the orchestrator's violet";
 }
+
+// The ACP window's agent writing as fast as it can, in short answer pieces (for 10 s) or in one
+// line that never ends (until it has written it all, and 2 s more): the cockpit keeps answering
+// its door and its memory stays bounded meanwhile.
+struct Flot {
+    const char *debit;
+    bool jusquAuBout;
+};
+class ConversationsSousUnFlot : public ConversationsBoutEnBout, public ::testing::WithParamInterface<Flot> {};
+
+TEST_P(ConversationsSousUnFlot, TheCockpitKeepsAnsweringWhileTheACPAgentFloodsIt)
+{
+    wxtest::ecrireFichier(maison + "/.config/Wexmoor/Wexmoor.json", R"({"spike.acp": true})");
+    const QString projet = maison + "/projet";
+    QDir().mkpath(projet);
+    env.insert("SPIKE_ACP_BIN", wxtest::fixture("transcripts/faux-acp.py"));
+    env.insert("SPIKE_ACP_CWD", projet);
+    env.insert("FAUX_ACP_JOURNAL", maison + "/acp.jsonl");
+    env.insert("FAUX_ACP_DEBIT", GetParam().debit);
+    const QString fini = maison + "/acp-fini";
+    env.insert("FAUX_ACP_FINI", fini);
+    ouvrir();
+    const qint64 avant = wxtest::memoireResidente(cockpit.processId());
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return wxtest::lireFichier(maison + "/acp.jsonl").contains("session/new"); }, 20000));
+    qint64 pointe = avant, lenteMax = 0;
+    int reponses = 0;
+    QElapsedTimer duree;
+    duree.start();
+    qint64 bout = GetParam().jusquAuBout ? 60000 : 10000;
+    while (duree.elapsed() < bout) {
+        if (GetParam().jusquAuBout && bout == 60000 && QFileInfo::exists(fini))
+            bout = duree.elapsed() + 2000;
+        QElapsedTimer t;
+        t.start();
+        ASSERT_EQ(appel({QStringLiteral("etat")}, 20000).code, 0);
+        lenteMax = std::max(lenteMax, t.elapsed());
+        ++reponses;
+        pointe = std::max(pointe, wxtest::memoireResidente(cockpit.processId()));
+        QTest::qWait(100);
+    }
+    photo(QStringLiteral("conversation-acp-flot-") +
+          QString::fromLatin1(GetParam().debit).section(u':', 0, 0) + ".png");
+    if (GetParam().jusquAuBout) {
+        EXPECT_TRUE(QFileInfo::exists(fini)) << "the agent wrote it all";
+    }
+    EXPECT_LT(lenteMax, 2000) << "the slowest answer of the door, in ms, of " << reponses;
+    EXPECT_LT(pointe - avant, 300 * 1024 * 1024) << "bytes of memory taken";
+}
+
+INSTANTIATE_TEST_SUITE_P(Flots, ConversationsSousUnFlot,
+                         ::testing::Values(Flot{"flot:2000000", false}, Flot{"sans-fin:400", true}));
 
 } // namespace

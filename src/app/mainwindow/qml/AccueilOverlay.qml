@@ -313,7 +313,7 @@ Item {
                     color: PaletteCartes.textFaint
                 }
                 Text {
-                    readonly property int n: accueil.survivants ? accueil.survivants.nombre : 0
+                    readonly property int n: accueil.survivants ? accueil.survivants.nombre + accueil.survivants.nonListees : 0
                     text: n === 1 ? OutilsCartes.texte("1 session a continué sans vous")
                                   : OutilsCartes.textef("%lld sessions ont continué sans vous", [n])
                     font.pixelSize: 11
