@@ -83,6 +83,11 @@ struct JeuPocketsphinx {
     JeuPocketsphinx &operator=(const JeuPocketsphinx &) = delete;
     ~JeuPocketsphinx()
     {
+        // Each decoder's log tables are held by the models read with them, which leave them
+        // behind as the mix leaves its models: held here to go last, whole.
+        logmath_t *tables[2] = {};
+        for (int i = 0; ps_decoder_t * d : {decodeur, decodeurOrdres})
+            tables[i++] = d ? logmath_retain(ps_get_logmath(d)) : nullptr;
         for (ps_decoder_t *d : {decodeur, decodeurOrdres})
             if (d)
                 ps_free(d);
@@ -91,6 +96,10 @@ struct JeuPocketsphinx {
         for (cmd_ln_t *c : {config, configOrdres})
             if (c)
                 cmd_ln_free_r(c);
+        for (logmath_t *t : tables)
+            if (t)
+                while (logmath_free(t) > 0) {
+                }
     }
 
     // A mixed model takes a reference on each model it mixes and never gives it back when it

@@ -283,7 +283,7 @@ TEST(ReconnaisseurPocketsphinx, ARebuildFreesTheDecodersItReplaces)
         if (!apresLaPremiere)
             apresLaPremiere = enUsage();
     }
-    EXPECT_LT(enUsage() - *apresLaPremiere, 12.0) << "MiB kept by three rebuilds";
+    EXPECT_LT(enUsage() - *apresLaPremiere, 0.6) << "MiB kept by three rebuilds";
 }
 
 // The call signs in force come in whatever order the roster gives: the same names in another
