@@ -251,6 +251,11 @@ bool confiance()
     return xtest;
 }
 
+bool confianceSurCetAffichage()
+{
+    return QGuiApplication::platformName() == u"xcb" && confiance();
+}
+
 ResultatFrappe taper(const QString &texte)
 {
     if (texte.isEmpty())

@@ -23,6 +23,9 @@ enum class ResultatFrappe {
 QStringList paquets(const QString &texte, int taille = 16);
 
 bool confiance();
+// The same for the cockpit's own windows: only on an X server. Off screen no display is opened
+// (Xlib ends the process when the server named in DISPLAY goes away), nor is any typed into.
+bool confianceSurCetAffichage();
 
 // Types the text, one XTEST burst per packet; blocks the calling thread while it types. The
 // clipboard fallback is written on the GUI thread.

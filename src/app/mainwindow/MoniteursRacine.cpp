@@ -172,6 +172,12 @@ void MoniteursRacine::installerClavierGlobal()
 {
     if (m_clavierGlobal)
         return;
+    // Off the X server (off screen above all) no display is opened: Xlib ends the process when
+    // the server named in DISPLAY goes away.
+    if (QGuiApplication::platformName() != u"xcb") {
+        m_gestesVoix.affichageEntendTout(false);
+        return;
+    }
     m_clavierGlobal = std::make_unique<ClavierGlobalX11>([this](const ClavierGlobalX11::Evenement &e) {
         GestesVoixTenus::Touche::noterModificateurX11(m_modificateursX11, e.keycodeX, e.appui);
         auto *voix = dynamic_cast<VoiceEngine *>(&m_app.parole());

@@ -225,7 +225,7 @@ void VueRacine::setup(QQuickWindow *fenetre)
                 return;
             Dictee::acheminerDictee(
                 *app, segment,
-                {.confiance = [] { return FrappeDictee::confiance(); },
+                {.confiance = [] { return FrappeDictee::confianceSurCetAffichage(); },
                  .applicationActive =
                      [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
                  .saisieAuFocus = [f] { return MoniteursRacine::isTextInputFocused(f); },

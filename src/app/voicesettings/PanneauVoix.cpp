@@ -67,7 +67,7 @@ PanneauVoix::PanneauVoix(ReglagesVoixStore *store, QObject *parent)
     connect(&m_guetPorte, &QFileSystemWatcher::directoryChanged, this, [this] { relirePorte(); });
     // Coming back from the system's settings shows a permission granted meanwhile.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState etat) {
-        if (etat == Qt::ApplicationActive && m_axAutorise != FrappeDictee::confiance()) {
+        if (etat == Qt::ApplicationActive && m_axAutorise != FrappeDictee::confianceSurCetAffichage()) {
             m_axAutorise = !m_axAutorise;
             emit changed();
         }
@@ -134,7 +134,7 @@ QStringList PanneauVoix::sections() const
 void PanneauVoix::apparaitre()
 {
     m_journal = JournalVoixRealtime::etat(cheminJournal);
-    m_axAutorise = FrappeDictee::confiance();
+    m_axAutorise = FrappeDictee::confianceSurCetAffichage();
     // The main window's own hide action may have turned it off meanwhile.
     m_boutonRetourVisible = lireBooleen(QStringLiteral("boutonRetourVisible"), true);
     relirePorte();

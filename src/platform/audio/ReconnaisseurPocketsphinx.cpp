@@ -29,6 +29,20 @@ constexpr const char *kRecherche = "cockpit";
 // Decoding threads left running by recognisers that are gone.
 std::atomic<int> filsLaisses{0};
 
+// The orders as the words they build: each name as its dictionary words, each once, in one
+// order for all. Names the roster gives in another order, or that differ only in case or accents,
+// are the same model, not a rebuild.
+void enMots(VocabulairePocketsphinx::Ordres &ordres)
+{
+    QStringList noms;
+    for (const QString &nom : std::as_const(ordres.noms))
+        if (const QString m = VocabulairePocketsphinx::mots(nom).join(u' '); !m.isEmpty())
+            noms << m;
+    noms.removeDuplicates();
+    noms.sort();
+    ordres.noms = noms;
+}
+
 QString joindre(const QString &a, const QString &b)
 {
     if (a.isEmpty())
@@ -60,6 +74,7 @@ struct JeuPocketsphinx {
     ps_decoder_t *decodeur = nullptr;       // generic, or generic mixed with the orders
     ps_decoder_t *decodeurOrdres = nullptr; // the orders alone, once built
     ngram_model_t *generique = nullptr;
+    ngram_model_t *propre = nullptr;  // the orders' model mixed into the generic one
     cmd_ln_t *configOrdres = nullptr; // the orders' decoder's, with a dictionary of their words
     std::optional<VocabulairePocketsphinx::Ordres> ordres; // those built into it
 
@@ -68,14 +83,33 @@ struct JeuPocketsphinx {
     JeuPocketsphinx &operator=(const JeuPocketsphinx &) = delete;
     ~JeuPocketsphinx()
     {
+        // Each decoder's log tables are held by the models read with them, which leave them
+        // behind as the mix leaves its models: held here to go last, whole.
+        logmath_t *tables[2] = {};
+        for (int i = 0; ps_decoder_t * d : {decodeur, decodeurOrdres})
+            tables[i++] = d ? logmath_retain(ps_get_logmath(d)) : nullptr;
         for (ps_decoder_t *d : {decodeur, decodeurOrdres})
             if (d)
                 ps_free(d);
-        if (generique)
-            ngram_model_free(generique);
+        liberer(generique);
+        liberer(propre);
         for (cmd_ln_t *c : {config, configOrdres})
             if (c)
                 cmd_ln_free_r(c);
+        for (logmath_t *t : tables)
+            if (t)
+                while (logmath_free(t) > 0) {
+                }
+    }
+
+    // A mixed model takes a reference on each model it mixes and never gives it back when it
+    // goes: the generic model alone is tens of MiB, kept at every rebuild. Once no search holds
+    // the mix, nothing but us uses them.
+    static void liberer(ngram_model_t *m)
+    {
+        if (m)
+            while (ngram_model_free(m) > 0) {
+            }
     }
 };
 
@@ -268,16 +302,14 @@ struct ReconnaisseurPocketsphinx::Travail {
         versProprietaire([pret = jeu != nullptr](ReconnaisseurPocketsphinx &r) { r.chargementFini(pret); });
     }
 
-    // Makes `lm` (whose reference is handed over) the decoder's search.
+    // Makes `lm` (whose reference is handed over) the decoder's search, which takes a reference
+    // of its own.
     static bool poserRecherche(ps_decoder_t *d, ngram_model_t *lm)
     {
         if (!lm)
             return false;
         const bool pose = ps_set_lm(d, kRecherche, lm) == 0 && ps_set_search(d, kRecherche) == 0;
-        // Whether the search took a reference of its own or ours: counted, so that ours goes
-        // only when another one holds the model.
-        if (ngram_model_free(ngram_model_retain(lm)) > 1)
-            ngram_model_free(lm);
+        ngram_model_free(lm);
         return pose;
     }
 
@@ -402,17 +434,18 @@ struct ReconnaisseurPocketsphinx::Travail {
         // Words are added to the dictionaries only once no search holds the generic model,
         // which would take each of them as a word of its own.
         ps_unset_search(j.decodeur, kRecherche);
+        Jeu::liberer(std::exchange(j.propre, nullptr));
         for (const auto &[mot, phones] : dits.ajouts)
             ps_add_word(j.decodeur, mot.toUtf8().constData(), phones.toUtf8().constData(), FALSE);
-        ngram_model_t *modeles[2] = {ngram_model_retain(j.generique), propre};
+        ngram_model_t *modeles[2] = {j.generique, propre};
         char nomGenerique[] = "generique", nomOrdres[] = "ordres";
         char *noms[2] = {nomGenerique, nomOrdres};
         const float32 poids[2] = {float32(1.0 - vocabulaire->poidsOrdres), float32(vocabulaire->poidsOrdres)};
         ngram_model_t *melange = ngram_model_set_init(j.config, modeles, noms, poids, 2);
-        if (!melange) {
+        if (melange)
+            j.propre = propre;
+        else
             ngram_model_free(propre);
-            ngram_model_free(j.generique);
-        }
         const bool melangePose = poserRecherche(j.decodeur, melange);
         if (!melangePose)
             poserRecherche(j.decodeur, ngram_model_retain(j.generique));
@@ -751,7 +784,7 @@ ReconnaisseurPocketsphinx::ReconnaisseurPocketsphinx(Modele modele, Vocabulaire 
     travail_->vocabulaire = std::move(vocabulaire);
     travail_->ordresInitiaux = ordresAvecNoms({});
     if (travail_->ordresInitiaux)
-        travail_->ordresInitiaux->noms.sort();
+        enMots(*travail_->ordresInitiaux);
     travail_->proprietaire = this;
     travail_->fil = std::thread([t = travail_] { t->vivre(); });
 }
@@ -832,9 +865,8 @@ void ReconnaisseurPocketsphinx::demarrer(const QStringList &indices, Rappels rap
     fin_ = {};
     auto ordres = ordresAvecNoms(indices);
     noms_ = ordres ? ordres->noms : QStringList{};
-    // In one order for all: the same names in another order are the same model, not a rebuild.
     if (ordres)
-        ordres->noms.sort();
+        enMots(*ordres);
     travail_->poster(Travail::Demarrer{++generation_, std::move(ordres)});
 }
 
@@ -874,7 +906,7 @@ bool ReconnaisseurPocketsphinx::finirPuis(std::function<void(const QString &text
 void ReconnaisseurPocketsphinx::preparer(const QStringList &indices)
 {
     if (auto ordres = ordresAvecNoms(indices)) {
-        ordres->noms.sort();
+        enMots(*ordres);
         travail_->poster(Travail::Preparer{std::move(*ordres)});
     }
 }

@@ -1,5 +1,6 @@
 #include "support/Attente.h"
 #include "support/CockpitHorsEcran.h"
+#include "support/ServeurX.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -120,6 +122,34 @@ class RacineBoutEnBout : public wxtest::CockpitHorsEcran {
 protected:
     QImage ecran() const { return ecranX(ecranXwd); }
 };
+
+// Off screen the cockpit opens no X display, even with one named in DISPLAY: when that server
+// goes away (a desktop session ending, a test's Xvfb stopped) it keeps serving its door.
+TEST_F(RacineBoutEnBout, OffScreenItOutlivesTheXServerNamedInItsEnvironment)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "Xvfb is installed by scripts/install-deps --tests";
+    const QString affichage = wxtest::demarrerXvfb(serveurX, xvfb, QStringLiteral("640x480x24"));
+    ASSERT_FALSE(affichage.isEmpty());
+    env.insert(QStringLiteral("DISPLAY"), affichage);
+    ASSERT_EQ(env.value(QStringLiteral("QT_QPA_PLATFORM")), QStringLiteral("offscreen"));
+    installerAgents({"claude"});
+    demarrer();
+    if (HasFatalFailure())
+        return;
+    // The door answers once the root view is up, with everything it installs beside it.
+    ASSERT_EQ(appel({QStringLiteral("etat")}).code, 0);
+
+    serveurX.terminate();
+    ASSERT_TRUE(serveurX.waitForFinished(20000));
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const auto etat = appel({QStringLiteral("etat")}, 20000);
+        EXPECT_EQ(etat.code, 0) << etat.texte.toStdString();
+        ASSERT_EQ(cockpit.state(), QProcess::Running) << "the cockpit ended with the X server";
+    }
+}
 
 // A session of three notes and a tmux session left by a previous run: the world waits behind
 // the welcome, then shows the notes and the survivors; the keyboard zoom changes their faces,

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -256,6 +258,34 @@ TEST(ReconnaisseurPocketsphinx, ARecognitionDecodesAtOnceWhileItsOrdersAreBuiltA
     }
 }
 
+// Each new set of names rebuilds the decoders with the whole generic model (tens of MiB): the
+// set it replaces must go with everything it held, or sixteen agents opened and closed keep
+// hundreds of MiB.
+TEST(ReconnaisseurPocketsphinx, ARebuildFreesTheDecodersItReplaces)
+{
+    ASSERT_TRUE(ReconnaisseurPocketsphinx::Modele::anglaisUS().present());
+    const auto enUsage = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+    };
+    ReconnaisseurPocketsphinx::Vocabulaire v;
+    v.ordres.gabarits = {QStringLiteral("open {nom}")};
+    v.ordres.noms = {QStringLiteral("terminal")};
+    ReconnaisseurPocketsphinx r(ReconnaisseurPocketsphinx::Modele::anglaisUS(), std::move(v));
+    ASSERT_TRUE(r.attendreChargement());
+    // Each recognition waits for the decoders of its own name, which replace those in use.
+    std::optional<double> apresLaPremiere;
+    for (const QString &nom : {QStringLiteral("Zorglubix"), QStringLiteral("Merlinette"),
+                               QStringLiteral("Tournesolix"), QStringLiteral("Cornebidouille")}) {
+        Ecoute e;
+        ASSERT_TRUE(ecouterUnSilence(r, {nom}, e)) << nom.toStdString();
+        r.attendreTraitement();
+        if (!apresLaPremiere)
+            apresLaPremiere = enUsage();
+    }
+    EXPECT_LT(enUsage() - *apresLaPremiere, 0.6) << "MiB kept by three rebuilds";
+}
+
 // The call signs in force come in whatever order the roster gives: the same names in another
 // order are the same orders, built once.
 TEST(ReconnaisseurPocketsphinx, TheSameNamesInAnotherOrderAreNotBuiltAgain)
@@ -280,12 +310,22 @@ TEST(ReconnaisseurPocketsphinx, TheSameNamesInAnotherOrderAreNotBuiltAgain)
     ASSERT_TRUE(r.attendreChargement());
     ASSERT_EQ(*constructions, 1);
 
-    const QStringList indices{QStringLiteral("Merlinette")};
-    r.preparer(indices);
+    r.preparer({QStringLiteral("Merlinette"), QStringLiteral("Mon Agent")});
     ASSERT_EQ(deuxieme->get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    Ecoute e;
-    ASSERT_TRUE(ecouterUnSilence(r, indices, e));
-    EXPECT_EQ(*constructions, 2);
+    // The same words, however the hints spell and order them.
+    const QList<QStringList> memesMots{
+        {QStringLiteral("Merlinette"), QStringLiteral("Mon Agent")},
+        {QStringLiteral("Mon Agent"), QStringLiteral("Merlinette")},
+        {QStringLiteral("merlinette"), QStringLiteral("MON-AGENT"), QStringLiteral("Merlinette")},
+        {QStringLiteral("Mérlinette"), QStringLiteral("terminal"), QStringLiteral("mon agent")},
+    };
+    for (const QStringList &indices : memesMots) {
+        SCOPED_TRACE(indices.join(u',').toStdString());
+        r.preparer(indices);
+        Ecoute e;
+        ASSERT_TRUE(ecouterUnSilence(r, indices, e));
+        EXPECT_EQ(*constructions, 2);
+    }
 }
 
 // The cockpit gives its words right after it made the recogniser, while the models still load:
