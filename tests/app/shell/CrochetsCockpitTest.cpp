@@ -60,8 +60,11 @@ const QMap<QString, QString> &valeursPermises()
 {
     static const QMap<QString, QString> permises{
         {"Cadence::Attente", "one redraw asked of the shared clock, with the action its tick runs"},
+        {"Cadre", "an agent tool's forge run: its folder, limits and who is told it runs uncapped"},
         {"CascadeEchap::Pas", "a step of the Escape cascade, kept in its list"},
         {"EcrituresEnAttente::Attente", "a write the disk refused, with the retry that writes it"},
+        {"Encadrement", "what caps a forge script's memory, and who is told when nothing can"},
+        {"EncadrementBac::Capacites", "what the machine offers to cap a forge run, each check replaceable"},
         {"FicheComptesCLI", "a row of the tools' accounts catalogue"},
         {"GestesVoixTenus::Actions",
          "what a voice gesture does, handed whole to the gestures at their making"},
