@@ -253,8 +253,8 @@ void Orchestrator::cancelClarification()
         return;
     }
     if (m_clarification) {
-        const bool promptSeul = !m_clarification->sourcePhrase
-                                || m_clarification->sourcePhrase->trimmed().isEmpty();
+        // The question stands in only when no phrase raised it; a blank one that did gives no line.
+        const bool promptSeul = !m_clarification->sourcePhrase;
         BenchVecuPoints::noter(app, {.phrase = promptSeul ? m_clarification->prompt : *m_clarification->sourcePhrase,
                                      .signal = QStringLiteral("clarificationAbandoned"),
                                      .context = promptSeul ? std::optional(QStringLiteral("prompt seul")) : std::nullopt});
