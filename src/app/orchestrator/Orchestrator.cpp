@@ -33,6 +33,7 @@
 #include "terminals/TerminauxStore.h"
 #include "intents/TireurIntentions.h"
 #include "intents/VoixADE.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 #include "mcp/CockpitMCP.h"
 #include "mcp/MCPHumanize.h"
@@ -699,7 +700,8 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
 
 void Orchestrator::incompris(const QString &texte, const RouteDecision &decision)
 {
-    app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Pas compris : « %@ »"), texte.left(60)));
+    app.addHistory(QStringLiteral("✕"),
+                   Lf(QStringLiteral("Pas compris : « %@ »"), Graphemes::debut(texte, 60)));
     app.say(CapacitesCatalogue::enonceIncompris(CapacitesCatalogue::sections(app.capacitesEtat())));
     BenchVecuPoints::noter(app, {.phrase = texte,
                                  .agent = toRaw(decision.agent),
