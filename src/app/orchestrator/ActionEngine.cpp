@@ -632,7 +632,8 @@ QCoro::Task<std::expected<void, QString>> ActionEngine::assignLastIssue(QString 
         co_return std::expected<void, QString>{};
     }
     app.log(V, QStringLiteral("✻"),
-            QStringLiteral("Cogitating… qui est « ") + assignee.left(60) + QStringLiteral(" » ?"));
+            QStringLiteral("Cogitating… qui est « ") + Graphemes::debut(assignee, 60) +
+                QStringLiteral(" » ?"));
     const auto membres = co_await linearListUsers();
     if (!garde)
         co_return std::expected<void, QString>{};
@@ -706,7 +707,7 @@ QCoro::Task<std::expected<void, QString>> ActionEngine::commentOnIssue(QString q
     if (!r)
         co_return std::unexpected(r.error().description());
     app.log(V, QStringLiteral("✓"), QStringLiteral("Commentaire ajouté sur ") + issue->identifier);
-    app.addHistory(QStringLiteral("✓"),
-                   Lf(QStringLiteral("Linear %@ — commentaire : %@"), issue->identifier, corps.left(60)));
+    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Linear %@ — commentaire : %@"), issue->identifier,
+                                           Graphemes::debut(corps, 60)));
     co_return std::expected<void, QString>{};
 }

@@ -309,6 +309,24 @@ TEST_F(ActionsLinearTest, CutTitlesKeepWholeEmoji)
               "Linear — passe KTR-56 en cours " + fusee.repeated(38));
 }
 
+// The verifier's lines quote a comment and an assignee by whole characters.
+TEST_F(ActionsLinearTest, QuotedCommentsAndAssigneesKeepWholeEmoji)
+{
+    demarrer();
+    const QString fusee = QStringLiteral("\U0001F680");
+    etat->submit("Blitz, commente KTR-56 : " + fusee.repeated(70), false);
+    ASSERT_TRUE(wxtest::attendre([&] { return !requetesOu("commentCreate").isEmpty(); }, 15000))
+        << journal().join('\n').toStdString();
+    ASSERT_TRUE(fini());
+    EXPECT_TRUE(historique().contains("✓ Linear KTR-56 — commentaire : " + fusee.repeated(60)))
+        << historique().join('\n').toStdString();
+
+    etat->submit("Blitz, assigne KTR-56 à " + fusee.repeated(70), false);
+    ASSERT_TRUE(fini());
+    EXPECT_TRUE(journal().contains("✻ Cogitating… qui est « " + fusee.repeated(60) + " » ?"))
+        << journal().join('\n').toStdString();
+}
+
 // The picker lists every issue with its state and presets the first that carries a number of
 // the request; no issues, no form.
 TEST(ActionEngine, TheIssuePickerPresetsTheNumberedIssue)
