@@ -59,7 +59,9 @@ protected:
             // names it), then one 48 hours old and an older one.
             ecrire(k, QStringLiteral("notes-perso.jsonl"), ligne(QStringLiteral("--print"), "piège"),
                    maintenant.addSecs(-60));
-            const QByteArray fin = ligne({}, QStringLiteral("on reprend la migration"));
+            // Its last message holds a line separator and a no-break space: the history line
+            // is one line for all that.
+            const QByteArray fin = ligne({}, QStringLiteral("on reprend\u2028la\u00a0migration"));
             const qint64 reste =
                 65537 - fin.size() - ligne(uuidPremiereLigne, QStringLiteral("coupée ")).size();
             ecrire(k, uuidCoupe + QStringLiteral(".jsonl"),

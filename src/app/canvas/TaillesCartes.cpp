@@ -2,6 +2,7 @@
 
 #include "canvas/Choregraphe.h"
 #include "canvas/KindNoeud.h"
+#include "kit/texte/Graphemes.h"
 #include "scenes/LayoutStore.h"
 #include "shell/AgentFeedStore.h"
 #include "state/AppState.h"
@@ -160,7 +161,8 @@ double toolCardHeight(const std::optional<QString> &summary)
 {
     if (!summary || summary->isEmpty())
         return 116;
-    const double lignes = std::max(std::ceil(double(summary->size()) / 38.0), 1.0);
+    // Characters as drawn: an emoji or an accent written apart is one.
+    const double lignes = std::max(std::ceil(double(Graphemes::compter(*summary)) / 38.0), 1.0);
     return std::clamp(lignes * 22 + 24 + 42 + 42, 130.0, 320.0);
 }
 

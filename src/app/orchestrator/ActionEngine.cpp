@@ -5,6 +5,7 @@
 #include "intents/CapacitesCatalogue.h"
 #include "intents/Intents.h"
 #include "intents/Resolve.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 #include "memory/KnowledgeSelect.h"
 #include "memory/MemoireCrew.h"
@@ -161,8 +162,9 @@ QCoro::Task<bool> ActionEngine::agirSurLesServices(QString query, RouteDecision 
         if (configures.contains(*service)) {
             if (*service != IntegrationService::github && modeApprobation(app) == ModeApprobation::differe) {
                 QPointer<AppState> etat(&app);
-                retenir(Lf(QStringLiteral("%@ — %@"), nomAffiche(*service), query.left(60)), toRaw(*service),
-                        query, [etat, service = *service, query, decision]() -> QCoro::Task<void> {
+                retenir(Lf(QStringLiteral("%@ — %@"), nomAffiche(*service), Graphemes::debut(query, 60)),
+                        toRaw(*service), query,
+                        [etat, service = *service, query, decision]() -> QCoro::Task<void> {
                             if (!etat)
                                 co_return;
                             ActionEngine moteur(*etat);
@@ -184,8 +186,9 @@ QCoro::Task<bool> ActionEngine::agirSurLesServices(QString query, RouteDecision 
     if (stateType(lower) && chiffre && configures.contains(IntegrationService::linear)) {
         if (modeApprobation(app) == ModeApprobation::differe) {
             QPointer<AppState> etat(&app);
-            retenir(Lf(QStringLiteral("Linear — %@"), query.left(60)), QStringLiteral("linear.update_state"),
-                    query, [etat, query, decision]() -> QCoro::Task<void> {
+            retenir(Lf(QStringLiteral("Linear — %@"), Graphemes::debut(query, 60)),
+                    QStringLiteral("linear.update_state"), query,
+                    [etat, query, decision]() -> QCoro::Task<void> {
                         if (!etat)
                             co_return;
                         ActionEngine moteur(*etat);
@@ -266,7 +269,7 @@ QCoro::Task<void> ActionEngine::runIntegration(Integrations::IntegrationService 
                                                RouteDecision decision)
 {
     const QString lower = query.toLower();
-    const QString titre = decision.title.value_or(query.left(80));
+    const QString titre = decision.title.value_or(Graphemes::debut(query, 80));
     const QString description = QStringLiteral("Créé à la voix depuis Harlune.\n\nDemande : ") + query;
     const QString nom = nomAffiche(service);
     app.log(V, QStringLiteral("✻"), QStringLiteral("Cogitating… ") + nom + QStringLiteral(" : ") + titre);
@@ -629,7 +632,8 @@ QCoro::Task<std::expected<void, QString>> ActionEngine::assignLastIssue(QString 
         co_return std::expected<void, QString>{};
     }
     app.log(V, QStringLiteral("✻"),
-            QStringLiteral("Cogitating… qui est « ") + assignee.left(60) + QStringLiteral(" » ?"));
+            QStringLiteral("Cogitating… qui est « ") + Graphemes::debut(assignee, 60) +
+                QStringLiteral(" » ?"));
     const auto membres = co_await linearListUsers();
     if (!garde)
         co_return std::expected<void, QString>{};
@@ -703,7 +707,7 @@ QCoro::Task<std::expected<void, QString>> ActionEngine::commentOnIssue(QString q
     if (!r)
         co_return std::unexpected(r.error().description());
     app.log(V, QStringLiteral("✓"), QStringLiteral("Commentaire ajouté sur ") + issue->identifier);
-    app.addHistory(QStringLiteral("✓"),
-                   Lf(QStringLiteral("Linear %@ — commentaire : %@"), issue->identifier, corps.left(60)));
+    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Linear %@ — commentaire : %@"), issue->identifier,
+                                           Graphemes::debut(corps, 60)));
     co_return std::expected<void, QString>{};
 }

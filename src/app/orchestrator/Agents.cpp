@@ -3,6 +3,7 @@
 #include "brains/AmeFichiers.h"
 #include "brains/BrainRouter.h"
 #include "intents/VoixADE.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 #include "mcp/CockpitMCP.h"
 #include "mcp/MCPHumanize.h"
@@ -59,7 +60,8 @@ QCoro::Task<void> Agents::runChercheur(QString query)
     AppState *etat = &app;
     QPointer<AppState> garde(etat);
     etat->setStatus(AgentKind::Chercheur, AgentStatus::Working);
-    etat->log(AgentKind::Chercheur, QStringLiteral("✻"), Lf(QStringLiteral("Recherche : %@"), query.left(120)));
+    etat->log(AgentKind::Chercheur, QStringLiteral("✻"),
+              Lf(QStringLiteral("Recherche : %@"), Graphemes::debut(query, 120)));
     if (etat->brain().available().isEmpty()) {
         etat->log(AgentKind::Chercheur, QStringLiteral("✕"), L(QStringLiteral("Aucun cerveau disponible.")));
         etat->setStatus(AgentKind::Chercheur, AgentStatus::Error);
@@ -92,11 +94,11 @@ QCoro::Task<void> Agents::runChercheur(QString query)
     carte.text = texte.isEmpty() ? L(QStringLiteral("(réponse vide)")) : texte;
     carte.time = etat->horloge().maintenant();
     etat->mcpCockpit().addToolResult(carte);
-    etat->mcpCockpit().setToolResultSummary(carte.id, texte.left(200));
+    etat->mcpCockpit().setToolResultSummary(carte.id, Graphemes::debut(texte, 200));
     etat->log(AgentKind::Chercheur, QStringLiteral("✓"), L(QStringLiteral("Réponse posée sur le canvas")));
     etat->addHistory(QStringLiteral("✓"), L(QStringLiteral("Recherche livrée")));
     etat->setStatus(AgentKind::Chercheur, AgentStatus::Done);
-    etat->say(MCPHumanize::forEar(texte.left(280)));
+    etat->say(MCPHumanize::forEar(Graphemes::debut(texte, 280)));
 }
 
 QCoro::Task<void> Agents::runScribe(QString query)

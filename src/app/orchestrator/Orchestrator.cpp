@@ -33,6 +33,7 @@
 #include "terminals/TerminauxStore.h"
 #include "intents/TireurIntentions.h"
 #include "intents/VoixADE.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 #include "mcp/CockpitMCP.h"
 #include "mcp/MCPHumanize.h"
@@ -253,8 +254,8 @@ void Orchestrator::cancelClarification()
         return;
     }
     if (m_clarification) {
-        const bool promptSeul = !m_clarification->sourcePhrase
-                                || m_clarification->sourcePhrase->trimmed().isEmpty();
+        // The question stands in only when no phrase raised it; a blank one that did gives no line.
+        const bool promptSeul = !m_clarification->sourcePhrase;
         BenchVecuPoints::noter(app, {.phrase = promptSeul ? m_clarification->prompt : *m_clarification->sourcePhrase,
                                      .signal = QStringLiteral("clarificationAbandoned"),
                                      .context = promptSeul ? std::optional(QStringLiteral("prompt seul")) : std::nullopt});
@@ -699,7 +700,8 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
 
 void Orchestrator::incompris(const QString &texte, const RouteDecision &decision)
 {
-    app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Pas compris : « %@ »"), texte.left(60)));
+    app.addHistory(QStringLiteral("✕"),
+                   Lf(QStringLiteral("Pas compris : « %@ »"), Graphemes::debut(texte, 60)));
     app.say(CapacitesCatalogue::enonceIncompris(CapacitesCatalogue::sections(app.capacitesEtat())));
     BenchVecuPoints::noter(app, {.phrase = texte,
                                  .agent = toRaw(decision.agent),

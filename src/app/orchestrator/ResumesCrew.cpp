@@ -1,6 +1,7 @@
 #include "orchestrator/ResumesCrew.h"
 
 #include "brains/BrainRouter.h"
+#include "kit/texte/Graphemes.h"
 #include "platform/UserDefaults.h"
 #include "settings/ReglageResumes.h"
 #include "shell/AgentFeedStore.h"
@@ -96,7 +97,7 @@ void ResumesCrew::tickResumesVivants(const QDateTime &now)
             }
             const SourceResume source = lu ? SourceResume::cascade : SourceResume::deterministe;
             QString titre = lu ? ResumesVivants::titreCourt(lu->titre.trimmed(), 5) : QString();
-            QString resume = lu ? lu->resume.trimmed().left(220) : QString();
+            QString resume = lu ? Graphemes::debut(lu->resume.trimmed(), 220) : QString();
             if (titre.isEmpty() || ResumesVivants::titreCreux(titre, kind))
                 titre = repli.titre;
             if (resume.isEmpty())

@@ -188,7 +188,7 @@ TitreResume repliDeterministe(const QList<LogLine> &logs)
     r.resume = derniere;
     if (chemin && !derniere.contains(*chemin))
         r.resume += QStringLiteral(" · ") + nomDeFichier(*chemin);
-    r.resume = r.resume.left(180);
+    r.resume = Graphemes::debut(r.resume, 180);
     return r;
 }
 

@@ -55,6 +55,7 @@
 #include "intents/MoteurPreAdressage.h"
 #include "intents/MotsCourants.h"
 #include "intents/SourcesMonde.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/voice/ComptesRendusHarlune.h"
 #include "mainwindow/GuideStore.h"
 #include "mainwindow/SurfaceStore.h"
@@ -602,7 +603,8 @@ void AppState::markSpeaking(const QString &text)
         return;
     speakingResetTask.reset();
     voiceStore_->setSpeaking(true);
-    const double secondes = std::max(double(text.size()) / 13.0, 1.0) + 0.4;
+    // Characters as read aloud: an emoji or an accented letter written in two parts is one.
+    const double secondes = std::max(double(Graphemes::compter(text)) / 13.0, 1.0) + 0.4;
     speakingResetTask = horloge_->apres(std::chrono::milliseconds(std::llround(secondes * 1000.0)),
                                         [this] { voiceStore_->setSpeaking(false); });
 }

@@ -2,6 +2,7 @@
 
 #include "headless/JalonsTerminaux.h"
 #include "headless/StatutsExacts.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/transfer/BecqueeRetour.h"
 #include "kit/voice/AnnonceVoix.h"
 #include "settings/ReglageResumes.h"
@@ -224,8 +225,9 @@ QCoro::Task<void> PosteTerminaux::resumer(ModeResume mode, QString session, Agen
                                                             : SourceResume::cascade;
     const QString titre = produit ? produit->titre.trimmed() : QString();
     const QString resume = produit ? produit->resume.trimmed() : QString();
-    moi->appliquerResumeTerminal(session, titre.isEmpty() ? repli.titre : ResumesVivants::titreCourt(titre, 5),
-                                 resume.isEmpty() ? repli.resume : resume.left(220), source);
+    moi->appliquerResumeTerminal(session,
+                                 titre.isEmpty() ? repli.titre : ResumesVivants::titreCourt(titre, 5),
+                                 resume.isEmpty() ? repli.resume : Graphemes::debut(resume, 220), source);
     ResumesVivants::Suivi suivi = moi->m_suivis.value(session);
     suivi.enVol = false;
     suivi.derniereMaj = moi->m_app.horloge().maintenant();

@@ -70,8 +70,21 @@ std::optional<QDateTime> dateISO(const QString &texte)
 
 std::optional<QString> tronquer(const QString &texte)
 {
-    static const QRegularExpression espaces(QStringLiteral("\\s+"));
-    const QString uneLigne = texte.split(espaces, Qt::SkipEmptyParts).join(u' ');
+    // Every Unicode white space parts words (a regular expression's \s matches ASCII ones only),
+    // so a line or paragraph separator never reaches a one-line row.
+    QString uneLigne;
+    uneLigne.reserve(texte.size());
+    bool blanc = false;
+    for (const QChar c : texte) {
+        if (c.isSpace()) {
+            blanc = !uneLigne.isEmpty();
+            continue;
+        }
+        if (blanc)
+            uneLigne += u' ';
+        blanc = false;
+        uneLigne += c;
+    }
     if (uneLigne.isEmpty())
         return std::nullopt;
     return Graphemes::tronquer(uneLigne, coupeEchange);

@@ -115,8 +115,8 @@ TEST_F(BenchVecuPoints, AnAbandonedQuestionAndItsDroppedFollowUpGiveOneLineEach)
          {{.phrase = "ferme le ticket du client", .signal = "clarificationAbandoned"}}},
         {"only the question", std::nullopt, QString(),
          {{.phrase = "Quel ticket ?", .signal = "clarificationAbandoned", .context = "prompt seul"}}},
-        {"a blank source phrase", QStringLiteral("  "), QString(),
-         {{.phrase = "Quel ticket ?", .signal = "clarificationAbandoned", .context = "prompt seul"}}},
+        // The question stands in only when nothing raised it: a blank phrase that did is no line.
+        {"a blank source phrase", QStringLiteral("  "), QString(), {}},
         {"with a follow-up, the question first", QStringLiteral("ferme le ticket"), QStringLiteral(" puis préviens l'équipe "),
          {{.phrase = "ferme le ticket", .signal = "clarificationAbandoned"},
           {.phrase = "puis préviens l'équipe", .signal = "clarificationAbandoned", .context = "clarification abandonnée"}}},

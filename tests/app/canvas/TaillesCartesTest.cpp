@@ -30,6 +30,9 @@ TEST_F(TaillesCartesTest, DefaultSizesByIdGrowWithTheirContent)
         return uuid == "T" ? std::optional(SourcesCanvas::CarteOutil{resume, outil}) : std::nullopt;
     };
     EXPECT_EQ(taille("tool.T"), QSizeF(380, 174));
+    // Characters, not UTF-16 units: 100 emoji are 100 characters, three lines too.
+    resume = QStringLiteral("\U0001F4C8").repeated(100);
+    EXPECT_EQ(taille("tool.T"), QSizeF(380, 174));
     resume.reset();
     EXPECT_EQ(taille("tool.T"), QSizeF(380, 116));
     outil = "ledgrim.grand-livre";

@@ -278,6 +278,55 @@ TEST_F(ActionsLinearTest, DeferredApprovalsHoldLinearWritesUntilApproved)
     EXPECT_EQ(requetesOu("issueUpdate").size(), 1);
 }
 
+// The hold's title and the new issue's title are cut at whole characters: an emoji is never
+// cut in two, in the cockpit or in what goes to Linear.
+TEST_F(ActionsLinearTest, CutTitlesKeepWholeEmoji)
+{
+    demarrer();
+    etat->veille().veilleuseOverride = VeilleuseOverride::force;
+    etat->setVeilleuse(true);
+    const QString fusee = QStringLiteral("\U0001F680");
+    etat->submit("Blitz, crée une issue linear " + fusee.repeated(100), false);
+    ASSERT_TRUE(fini());
+    ASSERT_EQ(etat->approbations().attentes().size(), 1) << journal().join('\n').toStdString();
+    const ActionEnAttente creation = etat->approbations().attentes().first();
+    EXPECT_EQ(creation.titre, "Linear — crée une issue linear " + fusee.repeated(38));
+
+    trancherApprobation(*etat, creation.id, DecisionApprobation::Approuver, {});
+    ASSERT_TRUE(wxtest::attendre([&] { return requetesOu("issueCreate").size() == 1; }, 15000))
+        << journal().join('\n').toStdString();
+    const QJsonObject entree =
+        requetesOu("issueCreate").first().json().value("variables").toObject().value("input").toObject();
+    EXPECT_EQ(entree.value("title").toString(), "crée une issue linear " + fusee.repeated(58));
+
+    RouteDecision sansCible;
+    sansCible.agent = AgentKind::Verificateur;
+    ActionEngine moteur(*etat);
+    (void)moteur.run("passe KTR-56 en cours " + fusee.repeated(60), sansCible);
+    ASSERT_TRUE(wxtest::attendre([&] { return etat->approbations().attentes().size() == 1; }, 15000))
+        << journal().join('\n').toStdString();
+    EXPECT_EQ(etat->approbations().attentes().first().titre,
+              "Linear — passe KTR-56 en cours " + fusee.repeated(38));
+}
+
+// The verifier's lines quote a comment and an assignee by whole characters.
+TEST_F(ActionsLinearTest, QuotedCommentsAndAssigneesKeepWholeEmoji)
+{
+    demarrer();
+    const QString fusee = QStringLiteral("\U0001F680");
+    etat->submit("Blitz, commente KTR-56 : " + fusee.repeated(70), false);
+    ASSERT_TRUE(wxtest::attendre([&] { return !requetesOu("commentCreate").isEmpty(); }, 15000))
+        << journal().join('\n').toStdString();
+    ASSERT_TRUE(fini());
+    EXPECT_TRUE(historique().contains("✓ Linear KTR-56 — commentaire : " + fusee.repeated(60)))
+        << historique().join('\n').toStdString();
+
+    etat->submit("Blitz, assigne KTR-56 à " + fusee.repeated(70), false);
+    ASSERT_TRUE(fini());
+    EXPECT_TRUE(journal().contains("✻ Cogitating… qui est « " + fusee.repeated(60) + " » ?"))
+        << journal().join('\n').toStdString();
+}
+
 // The picker lists every issue with its state and presets the first that carries a number of
 // the request; no issues, no form.
 TEST(ActionEngine, TheIssuePickerPresetsTheNumberedIssue)

@@ -5,9 +5,11 @@
 
 #include "../state/EtatDeTest.h"
 
+#include "brains/WarmRouter.h"
 #include "door/PorteApplication.h"
 #include "integrations/EnvFile.h"
 #include "mcp/CockpitMCP.h"
+#include "mcp/MCPHumanize.h"
 #include "mcp/ToolResultsModel.h"
 #include "platform/UserDefaults.h"
 #include "shell/AgentFeedStore.h"
@@ -15,7 +17,6 @@
 #include "shell/PulseStore.h"
 #include "state/ApparenceCockpit.h"
 #include "state/EntreeDemandes.h"
-#include "brains/WarmRouter.h"
 #include "support/Attente.h"
 #include "support/OutilsFactices.h"
 #include "support/ServeurOpenAIFactice.h"
@@ -130,6 +131,32 @@ TEST_F(OrchestrateurTest, AChainedRequestIsRoutedHeadFirstThenItsTailRuns)
     ASSERT_EQ(etat->mcpCockpit().toolResults().cartes().size(), 1);
     EXPECT_EQ(etat->mcpCockpit().toolResults().cartes().first().text, "Trois essais espacés, puis abandon.");
     EXPECT_EQ(etat->agentFeed().panel(AgentKind::Chercheur).status, AgentStatus::Done);
+}
+
+// Texts cut to a number of characters count characters: no emoji is cut in two.
+TEST_F(OrchestrateurTest, CutTextsKeepWholeEmoji)
+{
+    const QString fusee = QStringLiteral("\U0001F680");
+    serveur.ajouter(decision(R"({"agent":"chef","intent":"incompris"})"));
+    serveur.ajouter(decision(R"({"agent":"chercheur","intent":"recherche"})"));
+    serveur.ajouter(ServeurOpenAIFactice::json(fusee.repeated(300)));
+    demarrer();
+
+    etat->submit(fusee.repeated(70), false);
+    ASSERT_TRUE(attendreLigne("✕ Pas compris : « " + fusee.repeated(60) + " »"))
+        << historique().join('\n').toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return actives() == 0; }, 10000));
+
+    etat->submit(fusee.repeated(130), false);
+    ASSERT_TRUE(attendreLigne("✓ Recherche livrée")) << historique().join('\n').toStdString();
+    QStringList journal;
+    for (const LogLine &l : etat->agentFeed().panel(AgentKind::Chercheur).logs)
+        journal << l.glyph + " " + l.text;
+    EXPECT_TRUE(journal.contains("✻ Recherche : " + fusee.repeated(120))) << journal.join('\n').toStdString();
+    ASSERT_EQ(etat->mcpCockpit().toolResults().cartes().size(), 1);
+    EXPECT_EQ(etat->mcpCockpit().toolResults().cartes().first().summary, fusee.repeated(200));
+    ASSERT_FALSE(parole->dites.isEmpty());
+    EXPECT_EQ(parole->dites.last(), MCPHumanize::forEar(fusee.repeated(280)));
 }
 
 TEST_F(OrchestrateurTest, ProseTwiceEndsSilentlyOnTheRuleBasedRouter)

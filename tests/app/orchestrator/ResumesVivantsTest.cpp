@@ -59,6 +59,34 @@ TEST(ResumesVivants, ScreenFallbackKeepsTheLastLineOfContent)
     EXPECT_EQ(ResumesVivants::repliTampon(QString(300, u'x'), QString(), "claude").resume.size(), 180);
 }
 
+TEST(ResumesVivants, CrewFallbackSaysTheNewestLineAndTheFileItCites)
+{
+    const wxtest::EnFrancais fr;
+    const auto lignes = [](std::initializer_list<QString> textes) {
+        QList<LogLine> l;
+        for (const QString &t : textes)
+            l << LogLine{QUuid::createUuid(), QStringLiteral("•"), t, QDateTime::currentDateTimeUtc()};
+        return l;
+    };
+    const QString fusee = QStringLiteral("\U0001F680");
+    const struct {
+        const char *nom;
+        QList<LogLine> logs;
+        ResumesVivants::TitreResume attendu;
+    } cas[] = {
+        {"nothing but blanks", lignes({QStringLiteral(" \t ")}), {"En attente", "Rien n'est encore parti."}},
+        {"the newest cited file",
+         lignes({QStringLiteral("lit src/parser.ts"), QStringLiteral("  corrige le test ")}),
+         {"Parser.ts", "corrige le test · parser.ts"}},
+        // Cut at 180 characters, not UTF-16 units: no emoji is halved.
+        {"a long line of emoji",
+         lignes({fusee.repeated(200)}),
+         {ResumesVivants::titreCourt(fusee.repeated(200), 5), fusee.repeated(180)}},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(ResumesVivants::repliDeterministe(c.logs), c.attendu) << c.nom;
+}
+
 // The screens of the pinned claude, codex and gemini, read as the terminal tick reads them (24
 // lines): the pair says what the agent or its prompt shows, never the tool's banner, tips,
 // status line, footer or composer.

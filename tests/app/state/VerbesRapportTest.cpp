@@ -129,7 +129,8 @@ TEST_F(VerbesRapport, AConfirmationGoesAfterItsTimeOrWithItsSubject)
         horloge->avancer(1s);
     }
 
-    app.confirmerDansLaBarre(QStringLiteral("Merlin ouvert"), QStringLiteral("term.1"), [] {}, 5);
+    app.confirmerDansLaBarre(
+        QStringLiteral("Merlin ouvert"), QStringLiteral("term.1"), [] {}, 5);
     app.oublierConfirmationDe(QStringLiteral("term.2"));
     EXPECT_TRUE(enBarre()) << "another node's end leaves it";
     app.oublierConfirmationDe(QStringLiteral("term.1"));
@@ -207,14 +208,22 @@ TEST_F(VerbesRapport, SpeechGoesToTheRealtimeCallOrTheEngineOrNowhere)
 
 TEST_F(VerbesRapport, SpeakingMarkLastsAfterTheLengthOfTheText)
 {
+    // Characters as a reader counts them: an emoji outside the basic plane, or a letter and
+    // its combining accent, is one character.
     struct Cas {
-        int caracteres;
+        QString texte;
         std::chrono::milliseconds duree;
     };
-    for (const Cas c : {Cas{26, 2400ms}, Cas{5, 1400ms}}) {
-        SCOPED_TRACE(c.caracteres);
+    const Cas cas[] = {
+        {QString(26, u'a'), 2400ms},
+        {QString(5, u'a'), 1400ms},
+        {QStringLiteral("\U0001F389").repeated(26), 2400ms},
+        {QStringLiteral("e\u0301").repeated(26), 2400ms},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.texte.toStdString());
         AppState &app = construire();
-        app.markSpeaking(QString(c.caracteres, u'a'));
+        app.markSpeaking(c.texte);
         horloge->avancer(c.duree - 1ms);
         EXPECT_TRUE(app.voiceStore().speaking());
         horloge->avancer(1ms);

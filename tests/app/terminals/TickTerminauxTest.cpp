@@ -544,6 +544,20 @@ TEST_F(TickTerminaux, WithABrainTheSummaryComesFromItsAnswer)
     EXPECT_EQ(session().sourceResume, SourceResume::deterministe);
     EXPECT_EQ(session().titre, QStringLiteral("Atelier"));
     EXPECT_EQ(session().resume, QStringLiteral("étape 16 des migrations"));
+
+    // A long answer is cut at 220 characters, never in the middle of an emoji.
+    const QString fusee = QStringLiteral("\U0001F680");
+    groq.toujours(
+        wxtest::ServeurOpenAIFactice::json(QStringLiteral("{\"titre\": \"Fusées\", \"resume\": \"") +
+                                           fusee.repeated(230) + QStringLiteral("\"}")));
+    horloge->avancer(31s);
+    changer(8, 17);
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return groq.requetes().size() == 3 &&
+               !poste().suivisTerminaux().value(QStringLiteral("term.1")).enVol;
+    }));
+    EXPECT_EQ(session().sourceResume, SourceResume::cascade);
+    EXPECT_EQ(session().resume, fusee.repeated(220));
 }
 
 TEST_F(TickTerminaux, AnUnmountedSessionIsLeftAsItIsAndTheDoorAndVoiceStillRun)

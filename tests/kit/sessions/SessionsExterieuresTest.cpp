@@ -120,6 +120,10 @@ TEST(SessionsExterieures, MessageTextOnOneLine)
         {R"({"type":"user","message":{"content":"  \n "}})", std::nullopt},
         {R"({"type":"user","message":{"content":[{"type":"image"}]}})", std::nullopt},
         {R"({"type":"user","message":{"content":42}})", std::nullopt},
+        // Unicode line and paragraph separators, NEL and no-break spaces part words too.
+        {R"({"type":"user","message":{"content":"un\u2028deux\u2029trois\u0085quatre\u00a0\u00a0cinq\u3000six"}})",
+         QStringLiteral("un deux trois quatre cinq six")},
+        {R"({"type":"user","message":{"content":"\u2028\u00a0"}})", std::nullopt},
     };
     for (const auto &c : cas)
         EXPECT_EQ(LecteurQueueJSONL::texteDuMessage(entree(c.json)), c.texte) << c.json;
