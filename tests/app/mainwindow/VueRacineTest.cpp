@@ -704,6 +704,21 @@ TEST_F(Racine, PaletteRowsRiseLastFirstAndSinkBack)
     verifierRangeesPalette(false);
 }
 
+// The desktop's reduced-motion switch reaches the layout while the cockpit runs, both ways: the
+// layout pass, the zen transition and the births read the layout store's copy.
+TEST_F(Racine, AReducedMotionSwitchWhileRunningReachesTheLayout)
+{
+    MouvementReduit::simuler(false);
+    QQuickWindow *w = ouvrir(false);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("monde")); }));
+    EXPECT_FALSE(etat->geo().reduceMotion);
+    for (const bool reduit : {true, false, true}) {
+        MouvementReduit::simuler(reduit);
+        EXPECT_TRUE(wxtest::attendre([&] { return etat->geo().reduceMotion == reduit; })) << reduit;
+    }
+}
+
 TEST_F(Racine, WithReducedMotionPaletteRowsOnlyFade)
 {
     verifierRangeesPalette(true);
