@@ -23,23 +23,26 @@
 #include "state/HudStore.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
+#include "windows/PresentationFenetres.h"
 #include "windows/StageFenetres.h"
 #include "windows/ZoomCanvas.h"
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
+#include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
+#include "support/TaillesTextes.h"
 #include "support/TestSupport.h"
 
 #include "cards/PaletteVue.h"
 
 #include <QDir>
-#include <QScopeGuard>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <qcoro/qcorosignal.h>
@@ -53,7 +56,8 @@ protected:
     void SetUp() override
     {
         RacineDeTest::SetUp();
-        ASSERT_TRUE(wxtest::attendre([&] { return etat->choregraphe().viewport().width() == 1440 && element("zoomCanvas"); }));
+        ASSERT_TRUE(wxtest::attendre(
+            [&] { return etat->choregraphe().viewport().width() == 1440 && element("zoomCanvas"); }));
     }
 
     QString texte(const QString &nom) const
@@ -159,9 +163,12 @@ TEST_F(CouchesRacine, TheShownDialLeavesTheToolbarsButtonsWithinReach)
     QTest::keyClick(fenetre, Qt::Key_Equal, Qt::ControlModifier);
     ASSERT_TRUE(dialMontre());
     attendreImage();
-    const auto surLaScene = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    const auto surLaScene = [](QQuickItem *i) {
+        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+    };
     QQuickItem *dial = element("zoomCanvas");
-    for (const char *nom : {"boutonGuide.boutonOutils", "boutonReglages", "boutonMaintienEveille", "boutonRetour"}) {
+    for (const char *nom :
+         {"boutonGuide.boutonOutils", "boutonReglages", "boutonMaintienEveille", "boutonRetour"}) {
         QQuickItem *bouton = element(QString::fromLatin1(nom));
         ASSERT_TRUE(bouton) << nom;
         EXPECT_FALSE(surLaScene(dial).intersects(surLaScene(bouton))) << nom;
@@ -190,8 +197,9 @@ TEST_F(CouchesRacine, WhileTheFolderPanelHoldsTheKeyboardTheWindowsKeysAreLeftTo
 {
     QSignalSpy postes(&BusWx::instance(), &BusWx::notification);
     const auto poste = [&](const char *nom) {
-        return std::any_of(postes.begin(), postes.end(),
-                           [&](const QList<QVariant> &p) { return p.first().toString() == QLatin1String(nom); });
+        return std::any_of(postes.begin(), postes.end(), [&](const QList<QVariant> &p) {
+            return p.first().toString() == QLatin1String(nom);
+        });
     };
     struct Cas {
         const char *quoi;
@@ -200,7 +208,8 @@ TEST_F(CouchesRacine, WhileTheFolderPanelHoldsTheKeyboardTheWindowsKeysAreLeftTo
         std::function<bool()> fait;
     };
     const Cas cas[] = {
-        {"Ctrl+L tidies the grid", Qt::Key_L, Qt::ControlModifier, [&] { return poste("wx.rangerLaGrille"); }},
+        {"Ctrl+L tidies the grid", Qt::Key_L, Qt::ControlModifier,
+         [&] { return poste("wx.rangerLaGrille"); }},
         {"Ctrl+Shift+L, the menu's aviary", Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier,
          [&] { return poste("wx.toggleVoliere"); }},
         {"Ctrl+K opens the palette", Qt::Key_K, Qt::ControlModifier,
@@ -233,8 +242,9 @@ TEST_F(CouchesRacine, APathTypedInTheFolderPanelIsTheFolderItOpens)
     const QString beta = racineDossiers.path() + QStringLiteral("/beta");
     ASSERT_TRUE(QDir().mkpath(beta));
     std::optional<QString> choisi;
-    PanneauDossier::partage().demander(QStringLiteral("Dossier du projet"), {}, QStringLiteral("Ouvrir la scène"),
-                                       QDir::homePath(), [&](const QString &dossier) { choisi = dossier; });
+    PanneauDossier::partage().demander(QStringLiteral("Dossier du projet"), {},
+                                       QStringLiteral("Ouvrir la scène"), QDir::homePath(),
+                                       [&](const QString &dossier) { choisi = dossier; });
     ASSERT_TRUE(wxtest::attendre([&] { return MoniteursRacine::dialogueTientLeClavier(fenetre); }));
     QTest::keyClick(fenetre, Qt::Key_L, Qt::ControlModifier);
     ASSERT_TRUE(wxtest::attendre([&] {
@@ -248,11 +258,13 @@ TEST_F(CouchesRacine, APathTypedInTheFolderPanelIsTheFolderItOpens)
     QTest::keyClick(fenetre, Qt::Key_Return);
     QObject *panneau = fenetre->findChild<QObject *>(QStringLiteral("panneauDossier"));
     ASSERT_TRUE(panneau);
-    ASSERT_TRUE(wxtest::attendre([&] { return panneau->property("currentFolder").toUrl() == QUrl::fromLocalFile(beta); }))
-        << panneau->property("currentFolder").toUrl().toString().toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return panneau->property("currentFolder").toUrl() == QUrl::fromLocalFile(beta);
+    })) << panneau->property("currentFolder").toUrl().toString().toStdString();
     QQuickItem *ouvrir = nullptr;
     for (QQuickItem *i : fenetre->findChildren<QQuickItem *>())
-        if (i->inherits("QQuickAbstractButton") && i->property("text").toString() == QStringLiteral("Ouvrir la scène"))
+        if (i->inherits("QQuickAbstractButton") &&
+            i->property("text").toString() == QStringLiteral("Ouvrir la scène"))
             ouvrir = i;
     ASSERT_TRUE(ouvrir);
     EXPECT_TRUE(ouvrir->isEnabled()) << "the confirm button answers with no row picked";
@@ -302,10 +314,12 @@ TEST_F(CouchesRacine, AChevronPointsAtANodeOffScreenAndItsClickBringsTheNodeIn)
     RaccourcisCanvas::cameraMueeALaMain(*etat);
     geo.setCamera(QPointF(-6000, 0), 1);
     QQuickItem *rappel = nullptr;
-    ASSERT_TRUE(wxtest::attendre([&] { return (rappel = visible(QStringLiteral("rappel.") + id)) != nullptr; }))
-        << "a chevron for the node off to the left";
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return (rappel = visible(QStringLiteral("rappel.") + id)) != nullptr;
+    })) << "a chevron for the node off to the left";
     attendreImage();
-    ASSERT_EQ(visible(QStringLiteral("rappel.") + id), rappel) << "one marker per node while it stays off screen";
+    ASSERT_EQ(visible(QStringLiteral("rappel.") + id), rappel)
+        << "one marker per node while it stays off screen";
     EXPECT_EQ(rappel->mapToScene(QPointF(13, 13)).x(), 26) << "on the left edge";
     appuyer(rappel);
     EXPECT_EQ(etat->hud().focusedCardId(), std::optional(id));
@@ -344,8 +358,11 @@ TEST_F(CouchesRacine, TheTaskCardFollowsEachRunToItsSealAndClosingHidesItUntilTh
     etat->terminaux().setDernierDossier(chantier.path());
     PorteApplication porte(*etat);
     const auto pondre = [&](const QString &nom, const QString &verify) {
-        const ReponsePorte r = porte.pondreAgentPorte(
-            {.cli = QStringLiteral("claude"), .prompt = QStringLiteral("fais le menage"), .verify = verify, .nom = nom, .nombre = 1});
+        const ReponsePorte r = porte.pondreAgentPorte({.cli = QStringLiteral("claude"),
+                                                       .prompt = QStringLiteral("fais le menage"),
+                                                       .verify = verify,
+                                                       .nom = nom,
+                                                       .nombre = 1});
         ASSERT_TRUE(r.ok) << qPrintable(r.spoken_text.value_or(QString()));
     };
     const auto ligne = [&](int i) -> QQuickItem * {
@@ -361,23 +378,30 @@ TEST_F(CouchesRacine, TheTaskCardFollowsEachRunToItsSealAndClosingHidesItUntilTh
     pondre(QStringLiteral("Menage"), QStringLiteral("true"));
     ASSERT_TRUE(wxtest::attendre([&] { return element("carteTaches") && ligne(0); }));
     EXPECT_EQ(texte("compteTaches"), u8("1 tâche"));
-    ASSERT_TRUE(wxtest::attendre([&] { return wxtest::trouver(ligne(0), QStringLiteral("sceauTache"))->isVisible(); }, 20000))
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return wxtest::trouver(ligne(0), QStringLiteral("sceauTache"))->isVisible(); }, 20000))
         << "the verification's seal once `true` has answered";
     EXPECT_EQ(dans(ligne(0), "etatTache"), u8("finie"));
-    EXPECT_EQ(wxtest::trouver(ligne(0), QStringLiteral("sceauTache"))->property("color").value<QColor>().name(),
-              PaletteVue::instance().ok().name());
+    EXPECT_EQ(
+        wxtest::trouver(ligne(0), QStringLiteral("sceauTache"))->property("color").value<QColor>().name(),
+        PaletteVue::instance().ok().name());
 
     // A failed verification draws the cross seal; closing its headless card turns its row to "inconnu".
     wxtest::cliquer(*fenetre, element("fermerTaches"));
     EXPECT_TRUE(etat->ledgerPorte().noeudMasque());
-    ASSERT_TRUE(wxtest::attendre([&] { return element("carteTaches") == nullptr; })) << "closed, the card goes";
+    ASSERT_TRUE(wxtest::attendre([&] { return element("carteTaches") == nullptr; }))
+        << "closed, the card goes";
     pondre(QStringLiteral("Echec"), QStringLiteral("false"));
-    ASSERT_TRUE(wxtest::attendre([&] { return element("carteTaches") && ligne(1); })) << "the next task brings it back";
+    ASSERT_TRUE(wxtest::attendre([&] { return element("carteTaches") && ligne(1); }))
+        << "the next task brings it back";
     EXPECT_EQ(texte("compteTaches"), u8("2 tâches"));
-    ASSERT_TRUE(wxtest::attendre([&] { return etat->ledgerPorte().taches()[1].verifePassee.has_value(); }, 20000));
-    ASSERT_TRUE(wxtest::attendre([&] { return wxtest::trouver(ligne(1), QStringLiteral("sceauTache"))->isVisible(); }));
-    EXPECT_EQ(wxtest::trouver(ligne(1), QStringLiteral("sceauTache"))->property("color").value<QColor>().name(),
-              PaletteVue::instance().danger().name());
+    ASSERT_TRUE(
+        wxtest::attendre([&] { return etat->ledgerPorte().taches()[1].verifePassee.has_value(); }, 20000));
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return wxtest::trouver(ligne(1), QStringLiteral("sceauTache"))->isVisible(); }));
+    EXPECT_EQ(
+        wxtest::trouver(ligne(1), QStringLiteral("sceauTache"))->property("color").value<QColor>().name(),
+        PaletteVue::instance().danger().name());
     etat->cartesHeadless().fermer(etat->ledgerPorte().taches()[0].id);
     EXPECT_TRUE(wxtest::attendre([&] { return dans(ligne(0), "etatTache") == u8("inconnu"); }));
     EXPECT_EQ(dans(ligne(1), "etatTache"), u8("finie"));
@@ -401,6 +425,74 @@ TEST_F(CouchesRacine, TheAviaryStandsClearOfTheTutorialsPanelWhileItIsOpen)
     EXPECT_TRUE(wxtest::attendre([&] { return qAbs(droite() - (1440 - 336)) < 0.5; })) << droite();
     brevet.fermer();
     EXPECT_TRUE(wxtest::attendre([&] { return qAbs(droite() - (1440 - 14)) < 0.5; })) << droite();
+}
+
+} // namespace
+
+namespace {
+
+// The aviary's header: its title in spaced capitals, the count of agents at the far end before
+// the fold button, a rule under it, the panel 32 from the window's top.
+TEST_F(CouchesRacine, TheAviaryHeaderHasItsTitleCountFoldButtonAndRule)
+{
+    wxtest::EnFrancais fr;
+    BrevetStore::de(*etat).fermer();
+    etat->fenetres().setVoliereVisible(true);
+    QQuickItem *panneau = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        panneau = visible(QStringLiteral("voliereSidebar"));
+        return panneau && qAbs(panneau->mapToScene(QPointF(panneau->width(), 0)).x() - (1440 - 14)) < 0.5 &&
+               panneau->parentItem()->opacity() == 1;
+    }));
+    // From the top of its layer, which starts under the menu bar.
+    QQuickItem *couche = panneau->parentItem()->parentItem();
+    EXPECT_NEAR(panneau->mapToItem(couche, QPointF(0, 0)).y(), 32, 0.5);
+    const PaletteVue &p = PaletteVue::instance();
+    struct Attendu {
+        const char *nom;
+        double pixels;
+        QFont::Weight graisse;
+        QColor couleur;
+    };
+    const Attendu attendus[] = {
+        {"titreVoliere", 10, QFont::ExtraBold, p.textMuted()},
+        {"compteVoliere", 11, QFont::Bold, p.textFaint()},
+        {"replierVoliere", 12.5, QFont::DemiBold, p.textFaint()}, // a symbol of 10 points is drawn at 1.25
+    };
+    for (const Attendu &a : attendus) {
+        QQuickItem *t = wxtest::trouver(panneau, QString::fromLatin1(a.nom));
+        ASSERT_NE(t, nullptr) << a.nom;
+        EXPECT_NEAR(wxtest::pixels(wxtest::police(t)), a.pixels, 0.01) << a.nom;
+        EXPECT_EQ(wxtest::police(t).weight(), a.graisse) << a.nom;
+        EXPECT_EQ(t->property("color").value<QColor>().rgba(), a.couleur.rgba()) << a.nom;
+    }
+    QQuickItem *titre = wxtest::trouver(panneau, QStringLiteral("titreVoliere"));
+    EXPECT_EQ(titre->property("text").toString(), u8("VOLIÈRE"));
+    EXPECT_NEAR(wxtest::police(titre).letterSpacing(), 1.6, 1.0 / 64);
+    EXPECT_EQ(texte(QStringLiteral("compteVoliere")),
+              QString::number(PresentationFenetres::voliereAgents(*etat).size()));
+    const auto gauche = [&](const char *nom) {
+        QQuickItem *i = wxtest::trouver(panneau, QString::fromLatin1(nom));
+        return i->mapToItem(panneau, QPointF(0, 0)).x();
+    };
+    EXPECT_LT(gauche("titreVoliere"), gauche("compteVoliere"));
+    EXPECT_GT(gauche("compteVoliere"), 268 / 2) << "after the spacer";
+    EXPECT_LT(gauche("compteVoliere"), gauche("replierVoliere"));
+    QQuickItem *entete = wxtest::trouver(panneau, QStringLiteral("enTeteVoliere"));
+    QQuickItem *regle = wxtest::trouver(panneau, QStringLiteral("regleVoliere"));
+    ASSERT_TRUE(entete && regle);
+    EXPECT_EQ(regle->height(), 1);
+    EXPECT_EQ(regle->width(), panneau->width());
+    EXPECT_NEAR(regle->mapToItem(panneau, QPointF(0, 0)).y(),
+                entete->mapToItem(panneau, QPointF(0, 0)).y() + entete->height(), 0.01);
+    EXPECT_EQ(regle->property("color").value<QColor>().rgba(), p.stroke().rgba());
+    EXPECT_NEAR(titre->mapToItem(entete, QPointF(0, 0)).y(), (entete->height() - titre->height()) / 2, 0.5);
+    EXPECT_GE(entete->height(), titre->height() + 24);
+
+    const QString dossier = wxtest::buildDir() + QStringLiteral("/artefacts");
+    QDir().mkpath(dossier);
+    const QRectF r = panneau->mapRectToScene(QRectF(0, 0, panneau->width(), 140));
+    fenetre->grabWindow().copy(r.toRect()).save(dossier + QStringLiteral("/voliere-entete.png"));
 }
 
 } // namespace
