@@ -11,6 +11,7 @@
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
 
+#include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -45,9 +46,10 @@ protected:
     QStringList sectionsVisibles()
     {
         QStringList l;
-        for (const char *a : {"mode", "cles", "tempsReel", "sortie", "micro", "activation", "touches", "dictee", "porte",
-                              "diagnostic"})
-            if (QQuickItem *s = wxtest::trouver(fenetre->contentItem(), QStringLiteral("sectionVoix.") + a); s && s->isVisible())
+        for (const char *a : {"mode", "cles", "tempsReel", "sortie", "micro", "activation", "touches",
+                              "dictee", "porte", "diagnostic"})
+            if (QQuickItem *s = wxtest::trouver(fenetre->contentItem(), QStringLiteral("sectionVoix.") + a);
+                s && s->isVisible())
                 l << a;
         return l;
     }
@@ -59,15 +61,61 @@ protected:
 
 TEST_F(PageVoix, localModeShowsSevenSectionsAndAKeyInFusionTen)
 {
-    EXPECT_EQ(sectionsVisibles(), (QStringList{"mode", "sortie", "micro", "activation", "touches", "dictee", "porte"}));
+    EXPECT_EQ(sectionsVisibles(),
+              (QStringList{"mode", "sortie", "micro", "activation", "touches", "dictee", "porte"}));
     wxtest::poserEnv({{"OPENAI_API_KEY", "sk-test"}});
     UserDefaults::ouvrir()->setValue("realtimeMode", true);
     UserDefaults::ouvrir()->setValue("fusionVoix", true);
     // Brought back after a change made elsewhere, the window reads the settings again.
     fenetre->close();
     ReglagesWindow::partage().present();
-    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().size() == 10; })) << sectionsVisibles().join(",").toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().size() == 10; }))
+        << sectionsVisibles().join(",").toStdString();
     ASSERT_TRUE(element("champTouche.conversation"));
+}
+
+// Sections that come and go with the mode fade over 0.22 s, both ways, their content kept
+// while they fade out.
+TEST_F(PageVoix, sectionsThatComeOrGoFadeInsteadOfVanishing)
+{
+    wxtest::poserEnv({{"OPENAI_API_KEY", "sk-test"}});
+    UserDefaults::ouvrir()->setValue("realtimeMode", true);
+    fenetre->close();
+    ReglagesWindow::partage().present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
+    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().contains("tempsReel"); }));
+    QQuickItem *section = element("sectionVoix.tempsReel");
+    ASSERT_TRUE(wxtest::attendre([&] { return section->opacity() == 1; }));
+    const auto contenu = [&] {
+        return section->childItems().size() > 1 && section->childItems()[1]->childItems().size() > 0;
+    };
+    ASSERT_TRUE(contenu());
+
+    for (const auto &[mode, montree] : {std::pair{"local", false}, std::pair{"conversationnel", true}}) {
+        QElapsedTimer t;
+        t.start();
+        ReglagesVoixStore::partage().choisirRaw(QString::fromLatin1(mode));
+        bool entreDeux = false;
+        ASSERT_TRUE(wxtest::attendre([&] {
+            const double o = section->opacity();
+            if (o > 0.05 && o < 0.95) {
+                entreDeux = true;
+                EXPECT_TRUE(section->isVisible()) << mode;
+                EXPECT_TRUE(contenu()) << mode;
+            }
+            return montree ? o == 1 : !section->isVisible();
+        })) << mode;
+        EXPECT_TRUE(entreDeux) << mode << ": faded, not at once";
+        EXPECT_GE(t.elapsed(), 200) << mode;
+    }
+    // Back to local with no key, once the page has settled.
+    QFile::remove(QDir::homePath() + "/brelvo/.env");
+    ReglagesVoixStore::partage().choisirRaw(QStringLiteral("local"));
+    ReglagesVoixStore::partage().recharger();
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return sectionsVisibles() ==
+               QStringList{"mode", "sortie", "micro", "activation", "touches", "dictee", "porte"};
+    })) << sectionsVisibles().join(",").toStdString();
 }
 
 // The Connections menu asks for the keys by name: in local mode with no key, where the page
@@ -80,7 +128,8 @@ TEST_F(PageVoix, theKeysAskedForByNameShowEvenInLocalMode)
     fenetre->close();
     ReglagesWindow::partage().presentA(SousSectionReglages::cles);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
-    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().contains("cles"); })) << sectionsVisibles().join(",").toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().contains("cles"); }))
+        << sectionsVisibles().join(",").toStdString();
     QQuickItem *section = element("sectionVoix.cles");
     QQuickItem *defileur = section;
     while (defileur && !defileur->inherits("QQuickFlickable"))
@@ -89,15 +138,17 @@ TEST_F(PageVoix, theKeysAskedForByNameShowEvenInLocalMode)
     const auto *contenu = defileur->property("contentItem").value<QQuickItem *>();
     // The page goes on below the keys: they come to the very top.
     EXPECT_TRUE(wxtest::attendre([&] {
-        return std::abs(defileur->property("contentY").toDouble() - section->mapToItem(contenu, QPointF()).y()) < 0.5;
-    })) << "the keys brought to the top: " << defileur->property("contentY").toDouble() << " for "
-        << section->mapToItem(contenu, QPointF()).y();
+        return std::abs(defileur->property("contentY").toDouble() -
+                        section->mapToItem(contenu, QPointF()).y()) < 0.5;
+    })) << "the keys brought to the top: "
+        << defileur->property("contentY").toDouble() << " for " << section->mapToItem(contenu, QPointF()).y();
 
     fenetre->close();
     ReglagesWindow::partage().present(SectionReglages::voix);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
-    EXPECT_TRUE(wxtest::attendre([&] { return !sectionsVisibles().isEmpty() && !sectionsVisibles().contains("cles"); }))
-        << sectionsVisibles().join(",").toStdString();
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return !sectionsVisibles().isEmpty() && !sectionsVisibles().contains("cles");
+    })) << sectionsVisibles().join(",").toStdString();
 }
 
 TEST_F(PageVoix, aListeningKeyFieldTakesTheKeysBeforeAnyShortcut)
@@ -155,7 +206,8 @@ TEST_F(PageVoix, aClickOnAKeyFieldSurvivesTheRowsChangingMeanwhile)
     const auto *contenu = defileur->property("contentItem").value<QQuickItem *>();
     ASSERT_TRUE(wxtest::attendre([&] {
         const double haut = section->mapToItem(contenu, QPointF()).y();
-        const double cible = std::clamp(haut, 0.0, std::max(0.0, defileur->property("contentHeight").toDouble() - defileur->height()));
+        const double cible = std::clamp(
+            haut, 0.0, std::max(0.0, defileur->property("contentHeight").toDouble() - defileur->height()));
         return std::abs(defileur->property("contentY").toDouble() - cible) < 0.5;
     }));
     // Another row's key changes (a capture ending, the store read again) while the button is down.
