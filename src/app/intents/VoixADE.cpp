@@ -1,5 +1,6 @@
 #include "intents/VoixADE.h"
 
+#include "aviary/DocumentMD.h"
 #include "aviary/OperationsDocuments.h"
 #include "background/JobsRunner.h"
 #include "background/JobsStore.h"
@@ -885,8 +886,12 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
             t.cible = d->docId;
             t.texte = L(QStringLiteral("Noté dans le document"));
         }
-    } else if (intent.si<I::CreerDocument>()) {
-        if (const auto d = OperationsDocuments::docFocus(app)) {
+    } else if (const auto *c = intent.si<I::CreerDocument>()) {
+        // Only the document the order named: one that could not be made leaves the focus on
+        // another, and the executor has said why.
+        const std::optional<QString> fichier = DocumentDicte::nomDeFichier(c->nom, QStringLiteral("md"));
+        if (const auto d = OperationsDocuments::docFocus(app);
+            d && fichier && d->url.fileName() == *fichier) {
             t.cible = d->docId;
             t.texte = Lf(QStringLiteral("Document %@ créé"), d->titre);
         }
