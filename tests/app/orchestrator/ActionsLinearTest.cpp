@@ -168,6 +168,12 @@ TEST_F(ActionsLinearTest, TheQuestionWordCommentPostsNothing)
                   QJsonObject({{"issueId", "id-56"}, {"body", "cache cleared"}}))
             << demande;
     }
+    // The issue named further on: asked which one when none is known, still no issue made.
+    etat->submit("Blitz, comment the last issue: ok", false);
+    ASSERT_TRUE(fini());
+    EXPECT_TRUE(journal().contains(
+        wxtest::u8("✕ Quelle issue commenter ? Donne son numéro (ex. « commente KTR-56 : … »)")))
+        << journal().join('\n').toStdString();
     EXPECT_TRUE(requetesOu("issueCreate").isEmpty());
 }
 
