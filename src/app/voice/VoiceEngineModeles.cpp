@@ -21,7 +21,8 @@ constexpr size_t echantillonsFinal = 4000;   // more than 0.25 s
 
 std::chrono::milliseconds periode(VoiceEngine::STTEngine e)
 {
-    return e == VoiceEngine::STTEngine::whisper ? std::chrono::milliseconds(2500) : std::chrono::milliseconds(1200);
+    return e == VoiceEngine::STTEngine::whisper ? std::chrono::milliseconds(2500)
+                                                : std::chrono::milliseconds(1200);
 }
 
 } // namespace
@@ -188,7 +189,8 @@ void VoiceEngine::livrerTexteModele(STTEngine e, const QString &brut, size_t ech
 {
     const QString texte = brut.trimmed();
     if (e == STTEngine::parakeet)
-        JournalVoixLocale::fin(QStringLiteral("parakeet"), double(echantillons) / 16000.0, int(texte.size()));
+        JournalVoixLocale::fin(QStringLiteral("parakeet"), double(echantillons) / 16000.0,
+                               JournalVoixLocale::caracteres(texte));
     if (!texte.isEmpty()) {
         if (!isRecording_ && !partialTranscript_.isEmpty())
             setPartial(texte);
@@ -207,8 +209,9 @@ void VoiceEngine::modelFallback(STTEngine e, const QString &erreur)
         JournalVoixLocale::erreur(QStringLiteral("parakeet-transcription"), erreur);
     c.using_ = false;
     setEtatModele(e, {WhisperState::Genre::failed, 0, erreur});
-    const QString message = e == STTEngine::parakeet ? L("Parakeet indisponible — bascule sur la reconnaissance du système")
-                                                      : L("Whisper indisponible — bascule sur la reconnaissance du système");
+    const QString message = e == STTEngine::parakeet
+                                ? L("Parakeet indisponible — bascule sur la reconnaissance du système")
+                                : L("Whisper indisponible — bascule sur la reconnaissance du système");
     setStatusMessage(message);
     cleanupModelSession(e);
     setIsRecording(false);
