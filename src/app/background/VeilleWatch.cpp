@@ -13,8 +13,7 @@
 
 QString VeilleWatch::phrase(WakeReason raison)
 {
-    return raison == WakeReason::humain ? L(QStringLiteral("l'humain a repris la main"))
-                                        : L(QStringLiteral("sur commande"));
+    return raison == WakeReason::humain ? L(QStringLiteral("l'humain a repris la main")) : L(QStringLiteral("sur commande"));
 }
 
 namespace {
@@ -24,35 +23,25 @@ const QString systeme = QStringLiteral("Linux");
 
 QString VeilleWatch::libelleMaintien() const
 {
-    return m_maintienEveille ? Lf(QStringLiteral("%@ éveillé"), systeme)
-                             : L(QStringLiteral("Garder éveillé"));
+    return m_maintienEveille ? Lf(QStringLiteral("%@ éveillé"), systeme) : L(QStringLiteral("Garder éveillé"));
 }
 
 QString VeilleWatch::accessibleMaintien() const
 {
-    return m_maintienEveille ? Lf(QStringLiteral("%@ éveillé"), systeme)
-                             : Lf(QStringLiteral("Garder %@ éveillé"), systeme);
+    return m_maintienEveille ? Lf(QStringLiteral("%@ éveillé"), systeme) : Lf(QStringLiteral("Garder %@ éveillé"), systeme);
 }
 
 QString VeilleWatch::aideMaintien() const
 {
-    return L(QStringLiteral(
-        "Empêche la veille système pour laisser les terminaux travailler. L'écran peut s'éteindre."));
+    return L(QStringLiteral("Empêche la veille système pour laisser les terminaux travailler. L'écran peut s'éteindre."));
 }
 
-QString VeilleWatch::libelleVeilleuse() const
-{
-    return L(QStringLiteral("Veilleuse"));
-}
-QString VeilleWatch::accessibleVeilleuse() const
-{
-    return L(QStringLiteral("Veilleuse active"));
-}
+QString VeilleWatch::libelleVeilleuse() const { return L(QStringLiteral("Veilleuse")); }
+QString VeilleWatch::accessibleVeilleuse() const { return L(QStringLiteral("Veilleuse active")); }
 
 QString VeilleWatch::aideVeilleuse() const
 {
-    return L(
-        QStringLiteral("La volerie veille — elle prépare, rien ne part. Toute interaction la réveille."));
+    return L(QStringLiteral("La volerie veille — elle prépare, rien ne part. Toute interaction la réveille."));
 }
 
 VeilleWatch::VeilleWatch(AppState &app, std::shared_ptr<InactiviteMachine> inactivite,
@@ -91,8 +80,7 @@ void VeilleWatch::evaluatePresence(std::optional<double> idleSeconds, std::optio
     const double voix = voiceIdleSeconds.value_or(double(m_lastVoiceActivity.msecsTo(now)) / 1000.0);
     // Without any measure of the machine, the cockpit's own requests stand for all input.
     const double machine = idleSeconds ? *idleSeconds : m_inactivite->idleSeconds().value_or(voix);
-    const bool nuit = VeilleuseLogic::decide(machine, voix, app.veille().veilleuseOverride,
-                                             VeilleuseLogic::seuilParDefaut());
+    const bool nuit = VeilleuseLogic::decide(machine, voix, app.veille().veilleuseOverride, VeilleuseLogic::seuilParDefaut());
     if (nuit && !app.veilleuse())
         enterVeilleuse();
     else if (!nuit && app.veilleuse())
@@ -112,8 +100,7 @@ void VeilleWatch::enterVeilleuse()
     const QDateTime now = app.horloge().maintenant();
     app.setVeilleuse(true);
     m_startedAt = now;
-    app.addHistory(QStringLiteral("☾"),
-                   L(QStringLiteral("La volerie passe en veilleuse — elle prépare, rien ne part.")));
+    app.addHistory(QStringLiteral("☾"), L(QStringLiteral("La volerie passe en veilleuse — elle prépare, rien ne part.")));
     if (const auto &observer = app.choregraphe().sources.observerBrevet)
         observer(GesteBrevet::veilleArmee);
     app.veille().nightLog = NightLog::fresh(now);
@@ -155,8 +142,7 @@ void VeilleWatch::commandeVeille()
 {
     desactiverMaintienEveille();
     app.veille().setVeilleuseOverride(VeilleuseOverride::force);
-    app.addHistory(QStringLiteral("•"),
-                   L(QStringLiteral("Veilleuse forcée (« reste éveillé » pour en sortir).")));
+    app.addHistory(QStringLiteral("•"), L(QStringLiteral("Veilleuse forcée (« reste éveillé » pour en sortir).")));
     const QString bonneNuit = L(QStringLiteral("Bonne nuit — je veille."));
     app.say(bonneNuit);
     app.showToast(bonneNuit);
@@ -210,11 +196,9 @@ void VeilleWatch::noteVeilleuseSeuilChanged()
 {
     const VeilleuseSeuil seuil = VeilleusesSeuils::courant();
     if (seuil == VeilleuseSeuil::jamais)
-        app.addHistory(QStringLiteral("•"),
-                       L(QStringLiteral("La chasse ne partira plus toute seule — seulement à la demande.")));
+        app.addHistory(QStringLiteral("•"), L(QStringLiteral("La chasse ne partira plus toute seule — seulement à la demande.")));
     else
-        app.addHistory(QStringLiteral("•"),
-                       Lf(QStringLiteral("La volerie partira chasser après %@ d'absence."),
-                          VeilleusesSeuils::libelle(seuil)));
+        app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("La volerie partira chasser après %@ d'absence."),
+                                               VeilleusesSeuils::libelle(seuil)));
     evaluatePresence();
 }

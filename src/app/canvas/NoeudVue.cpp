@@ -20,15 +20,9 @@
 
 NoeudVue::NoeudVue(QObject *parent) : QObject(parent) {}
 
-QObject *NoeudVue::appObjet() const
-{
-    return m_app.get();
-}
+QObject *NoeudVue::appObjet() const { return m_app.get(); }
 
-void NoeudVue::setApp(QObject *app)
-{
-    setApp(qobject_cast<AppState *>(app));
-}
+void NoeudVue::setApp(QObject *app) { setApp(qobject_cast<AppState *>(app)); }
 
 void NoeudVue::setApp(AppState *app)
 {
@@ -120,9 +114,9 @@ void NoeudVue::recalculer()
     const AppState &a = *m_app;
     const FenetresStore &f = a.fenetres();
     const auto place = StageFenetres::placeStage(a, m_id);
-    const auto avant =
-        std::tuple(m_centre, m_taille, m_echelle, m_z, m_reduite, m_gel, m_actif, m_agrandie, m_epinglee,
-                   m_auRegard, m_fenetre, m_attenue, m_poignee, m_stage, m_libelle, m_agentVisible);
+    const auto avant = std::tuple(m_centre, m_taille, m_echelle, m_z, m_reduite, m_gel, m_actif, m_agrandie,
+                                  m_epinglee, m_auRegard, m_fenetre, m_attenue, m_poignee, m_stage, m_libelle,
+                                  m_agentVisible);
     if (m_deplacement.position())
         m_centre = *m_deplacement.position();
     else
@@ -145,12 +139,12 @@ void NoeudVue::recalculer()
     if (m_id.startsWith(QLatin1StringView("agent.")))
         if (const auto role = agentKindFromRaw(m_id.mid(6))) {
             const auto &revele = a.choregraphe().sources.agentRevele;
-            m_agentVisible = (revele ? revele(*role) : !a.apparence().zenHidden(m_id)) &&
-                             !f.aDesSurfacesDeTravail() && !TaillesCartes::isRoosted(a, *role);
+            m_agentVisible = (revele ? revele(*role) : !a.apparence().zenHidden(m_id)) && !f.aDesSurfacesDeTravail() &&
+                             !TaillesCartes::isRoosted(a, *role);
         }
-    const auto apres =
-        std::tuple(m_centre, m_taille, m_echelle, m_z, m_reduite, m_gel, m_actif, m_agrandie, m_epinglee,
-                   m_auRegard, m_fenetre, m_attenue, m_poignee, m_stage, m_libelle, m_agentVisible);
+    const auto apres = std::tuple(m_centre, m_taille, m_echelle, m_z, m_reduite, m_gel, m_actif, m_agrandie,
+                                  m_epinglee, m_auRegard, m_fenetre, m_attenue, m_poignee, m_stage, m_libelle,
+                                  m_agentVisible);
     if (apres != avant)
         annoncer();
 }
@@ -161,8 +155,7 @@ void NoeudVue::annoncer()
     // gives up the keyboard, which moves the gaze) waits its turn: the card's bindings would
     // otherwise be asked again mid-evaluation.
     if (m_enAnnonce) {
-        QMetaObject::invokeMethod(
-            this, [this] { annoncer(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { annoncer(); }, Qt::QueuedConnection);
         return;
     }
     m_enAnnonce = true;
@@ -216,10 +209,7 @@ void NoeudVue::redimensionner(QPointF translation)
         m_redimension.changement(*m_app, m_id, translation);
 }
 
-void NoeudVue::finRedimension()
-{
-    m_redimension.fin();
-}
+void NoeudVue::finRedimension() { m_redimension.fin(); }
 
 void NoeudVue::basculerEpingle()
 {

@@ -1,21 +1,21 @@
 #include "settings/ReglagesWindow.h"
 
+#include "integrations/ConnectionsModel.h"
 #include "hosts/AppairageRavinelModel.h"
 #include "hosts/ImageQRAppairage.h"
-#include "integrations/ConnectionsModel.h"
-#include "settings/BandeFondTheme.h"
 #include "settings/DefautsReglages.h"
-#include "settings/FeuilleLoginCompte.h"
-#include "settings/ModeleApparence.h"
 #include "settings/ModeleLangue.h"
 #include "settings/ModeleMisesAJour.h"
 #include "settings/ModeleRaccourcis.h"
+#include "settings/ModeleVeilleuse.h"
 #include "settings/ModeleResumes.h"
 #include "settings/ModeleSon.h"
-#include "settings/ModeleVeilleuse.h"
+#include "settings/BandeFondTheme.h"
+#include "settings/ModeleApparence.h"
 #include "settings/ReglagesNavigation.h"
 #include "settings/RosterPanneau.h"
 #include "settings/SectionAgents.h"
+#include "settings/FeuilleLoginCompte.h"
 #include "settings/SessionsReprenables.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
@@ -82,10 +82,7 @@ void ReglagesWindow::presentA(SousSectionReglages sous)
     present();
 }
 
-void ReglagesWindow::presenter(const QString &section)
-{
-    present(SectionsReglages::fromRaw(section));
-}
+void ReglagesWindow::presenter(const QString &section) { present(SectionsReglages::fromRaw(section)); }
 
 // Not at start-up: its first reading looks up every key.
 ConnectionsModel &ReglagesWindow::connexions()
@@ -95,10 +92,7 @@ ConnectionsModel &ReglagesWindow::connexions()
     return *m_connexions;
 }
 
-QObject *ReglagesWindow::connexionsVue()
-{
-    return &connexions();
-}
+QObject *ReglagesWindow::connexionsVue() { return &connexions(); }
 
 void ReglagesWindow::creer()
 {

@@ -23,16 +23,12 @@ const QList<GesteVoix> gestes = {GesteVoix::commande, GesteVoix::dictee, GesteVo
 bool aUnCaractereDeControle(const QString &t)
 {
     for (const QChar c : t)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             return true;
     return false;
 }
 
-void ecrireDefaut(const QString &cle, const QVariant &valeur)
-{
-    UserDefaults::ouvrir()->setValue(cle, valeur);
-}
+void ecrireDefaut(const QString &cle, const QVariant &valeur) { UserDefaults::ouvrir()->setValue(cle, valeur); }
 
 } // namespace
 
@@ -75,10 +71,7 @@ void ReglagesVoixStore::lier(VoiceEngine *voice)
     });
 }
 
-bool ReglagesVoixStore::ttsDepuisTexte(const QString &texte)
-{
-    return texte == u"grok" || texte == u"cartesia";
-}
+bool ReglagesVoixStore::ttsDepuisTexte(const QString &texte) { return texte == u"grok" || texte == u"cartesia"; }
 
 std::optional<RealtimeProvider> ReglagesVoixStore::provider() const
 {
@@ -87,15 +80,9 @@ std::optional<RealtimeProvider> ReglagesVoixStore::provider() const
                                                         : std::optional<QString>(m_fournisseurChoisi));
 }
 
-RealtimeProvider ReglagesVoixStore::providerOuOpenAI() const
-{
-    return provider().value_or(RealtimeProvider::openai());
-}
+RealtimeProvider ReglagesVoixStore::providerOuOpenAI() const { return provider().value_or(RealtimeProvider::openai()); }
 
-QString ReglagesVoixStore::variable(const QString &base) const
-{
-    return base + RealtimeConfig::suffixe(providerOuOpenAI().dialecte);
-}
+QString ReglagesVoixStore::variable(const QString &base) const { return base + RealtimeConfig::suffixe(providerOuOpenAI().dialecte); }
 
 void ReglagesVoixStore::recharger()
 {
@@ -105,7 +92,7 @@ void ReglagesVoixStore::recharger()
     m_fournisseurChoisi = RealtimeConfig::choix().value_or(QString());
     if (cleDisponible() && d->value(QStringLiteral("realtimeMode")).toBool())
         m_mode = d->value(QStringLiteral("fusionVoix")).toBool() ? ModeControleVoix::fusion
-                                                                 : ModeControleVoix::conversationnel;
+                                                                : ModeControleVoix::conversationnel;
     const EnvFile env = EnvFile::load();
     m_modele = env.valeur(variable(QStringLiteral("REALTIME_MODEL")));
     m_voix = env.valeur(variable(QStringLiteral("REALTIME_VOICE")));
@@ -267,9 +254,8 @@ void ReglagesVoixStore::poserCle(const QString &nom, const QString &valeur)
     if (v.isEmpty())
         return;
     if (aUnCaractereDeControle(v)) {
-        noterEnv(Lf(QStringLiteral(
-                        "%@ refusée : une clé tient sur une ligne, sans caractère de contrôle. .env n'a pas "
-                        "changé."),
+        noterEnv(Lf(QStringLiteral("%@ refusée : une clé tient sur une ligne, sans caractère de contrôle. .env n'a pas "
+                                   "changé."),
                     nom),
                  QStringLiteral("cles"));
         return;
@@ -311,15 +297,9 @@ bool ReglagesVoixStore::assignerRaw(int keyCode, qulonglong modificateurs, const
     return assigner({quint16(keyCode), quint64(modificateurs)}, *g);
 }
 
-QString ReglagesVoixStore::modeRaw() const
-{
-    return ModeControleVoixTexte::brut(m_mode);
-}
+QString ReglagesVoixStore::modeRaw() const { return ModeControleVoixTexte::brut(m_mode); }
 
-QString ReglagesVoixStore::activationRaw() const
-{
-    return ActivationVoixTexte::brut(m_activation);
-}
+QString ReglagesVoixStore::activationRaw() const { return ActivationVoixTexte::brut(m_activation); }
 
 QVariantList ReglagesVoixStore::microsVue() const
 {

@@ -29,20 +29,20 @@
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
-#include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
+#include "support/EnFrancais.h"
 #include "support/TaillesTextes.h"
 #include "support/TestSupport.h"
 
 #include "cards/PaletteVue.h"
 
 #include <QDir>
-#include <QFile>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <qcoro/qcorosignal.h>
@@ -56,8 +56,7 @@ protected:
     void SetUp() override
     {
         RacineDeTest::SetUp();
-        ASSERT_TRUE(wxtest::attendre(
-            [&] { return etat->choregraphe().viewport().width() == 1440 && element("zoomCanvas"); }));
+        ASSERT_TRUE(wxtest::attendre([&] { return etat->choregraphe().viewport().width() == 1440 && element("zoomCanvas"); }));
     }
 
     QString texte(const QString &nom) const
@@ -163,12 +162,9 @@ TEST_F(CouchesRacine, TheShownDialLeavesTheToolbarsButtonsWithinReach)
     QTest::keyClick(fenetre, Qt::Key_Equal, Qt::ControlModifier);
     ASSERT_TRUE(dialMontre());
     attendreImage();
-    const auto surLaScene = [](QQuickItem *i) {
-        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
-    };
+    const auto surLaScene = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
     QQuickItem *dial = element("zoomCanvas");
-    for (const char *nom :
-         {"boutonGuide.boutonOutils", "boutonReglages", "boutonMaintienEveille", "boutonRetour"}) {
+    for (const char *nom : {"boutonGuide.boutonOutils", "boutonReglages", "boutonMaintienEveille", "boutonRetour"}) {
         QQuickItem *bouton = element(QString::fromLatin1(nom));
         ASSERT_TRUE(bouton) << nom;
         EXPECT_FALSE(surLaScene(dial).intersects(surLaScene(bouton))) << nom;
@@ -197,9 +193,8 @@ TEST_F(CouchesRacine, WhileTheFolderPanelHoldsTheKeyboardTheWindowsKeysAreLeftTo
 {
     QSignalSpy postes(&BusWx::instance(), &BusWx::notification);
     const auto poste = [&](const char *nom) {
-        return std::any_of(postes.begin(), postes.end(), [&](const QList<QVariant> &p) {
-            return p.first().toString() == QLatin1String(nom);
-        });
+        return std::any_of(postes.begin(), postes.end(),
+                           [&](const QList<QVariant> &p) { return p.first().toString() == QLatin1String(nom); });
     };
     struct Cas {
         const char *quoi;
@@ -208,8 +203,7 @@ TEST_F(CouchesRacine, WhileTheFolderPanelHoldsTheKeyboardTheWindowsKeysAreLeftTo
         std::function<bool()> fait;
     };
     const Cas cas[] = {
-        {"Ctrl+L tidies the grid", Qt::Key_L, Qt::ControlModifier,
-         [&] { return poste("wx.rangerLaGrille"); }},
+        {"Ctrl+L tidies the grid", Qt::Key_L, Qt::ControlModifier, [&] { return poste("wx.rangerLaGrille"); }},
         {"Ctrl+Shift+L, the menu's aviary", Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier,
          [&] { return poste("wx.toggleVoliere"); }},
         {"Ctrl+K opens the palette", Qt::Key_K, Qt::ControlModifier,
@@ -242,9 +236,8 @@ TEST_F(CouchesRacine, APathTypedInTheFolderPanelIsTheFolderItOpens)
     const QString beta = racineDossiers.path() + QStringLiteral("/beta");
     ASSERT_TRUE(QDir().mkpath(beta));
     std::optional<QString> choisi;
-    PanneauDossier::partage().demander(QStringLiteral("Dossier du projet"), {},
-                                       QStringLiteral("Ouvrir la scène"), QDir::homePath(),
-                                       [&](const QString &dossier) { choisi = dossier; });
+    PanneauDossier::partage().demander(QStringLiteral("Dossier du projet"), {}, QStringLiteral("Ouvrir la scène"),
+                                       QDir::homePath(), [&](const QString &dossier) { choisi = dossier; });
     ASSERT_TRUE(wxtest::attendre([&] { return MoniteursRacine::dialogueTientLeClavier(fenetre); }));
     QTest::keyClick(fenetre, Qt::Key_L, Qt::ControlModifier);
     ASSERT_TRUE(wxtest::attendre([&] {
@@ -258,13 +251,11 @@ TEST_F(CouchesRacine, APathTypedInTheFolderPanelIsTheFolderItOpens)
     QTest::keyClick(fenetre, Qt::Key_Return);
     QObject *panneau = fenetre->findChild<QObject *>(QStringLiteral("panneauDossier"));
     ASSERT_TRUE(panneau);
-    ASSERT_TRUE(wxtest::attendre([&] {
-        return panneau->property("currentFolder").toUrl() == QUrl::fromLocalFile(beta);
-    })) << panneau->property("currentFolder").toUrl().toString().toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return panneau->property("currentFolder").toUrl() == QUrl::fromLocalFile(beta); }))
+        << panneau->property("currentFolder").toUrl().toString().toStdString();
     QQuickItem *ouvrir = nullptr;
     for (QQuickItem *i : fenetre->findChildren<QQuickItem *>())
-        if (i->inherits("QQuickAbstractButton") &&
-            i->property("text").toString() == QStringLiteral("Ouvrir la scène"))
+        if (i->inherits("QQuickAbstractButton") && i->property("text").toString() == QStringLiteral("Ouvrir la scène"))
             ouvrir = i;
     ASSERT_TRUE(ouvrir);
     EXPECT_TRUE(ouvrir->isEnabled()) << "the confirm button answers with no row picked";
@@ -314,12 +305,10 @@ TEST_F(CouchesRacine, AChevronPointsAtANodeOffScreenAndItsClickBringsTheNodeIn)
     RaccourcisCanvas::cameraMueeALaMain(*etat);
     geo.setCamera(QPointF(-6000, 0), 1);
     QQuickItem *rappel = nullptr;
-    ASSERT_TRUE(wxtest::attendre([&] {
-        return (rappel = visible(QStringLiteral("rappel.") + id)) != nullptr;
-    })) << "a chevron for the node off to the left";
+    ASSERT_TRUE(wxtest::attendre([&] { return (rappel = visible(QStringLiteral("rappel.") + id)) != nullptr; }))
+        << "a chevron for the node off to the left";
     attendreImage();
-    ASSERT_EQ(visible(QStringLiteral("rappel.") + id), rappel)
-        << "one marker per node while it stays off screen";
+    ASSERT_EQ(visible(QStringLiteral("rappel.") + id), rappel) << "one marker per node while it stays off screen";
     EXPECT_EQ(rappel->mapToScene(QPointF(13, 13)).x(), 26) << "on the left edge";
     appuyer(rappel);
     EXPECT_EQ(etat->hud().focusedCardId(), std::optional(id));
@@ -358,11 +347,8 @@ TEST_F(CouchesRacine, TheTaskCardFollowsEachRunToItsSealAndClosingHidesItUntilTh
     etat->terminaux().setDernierDossier(chantier.path());
     PorteApplication porte(*etat);
     const auto pondre = [&](const QString &nom, const QString &verify) {
-        const ReponsePorte r = porte.pondreAgentPorte({.cli = QStringLiteral("claude"),
-                                                       .prompt = QStringLiteral("fais le menage"),
-                                                       .verify = verify,
-                                                       .nom = nom,
-                                                       .nombre = 1});
+        const ReponsePorte r = porte.pondreAgentPorte(
+            {.cli = QStringLiteral("claude"), .prompt = QStringLiteral("fais le menage"), .verify = verify, .nom = nom, .nombre = 1});
         ASSERT_TRUE(r.ok) << qPrintable(r.spoken_text.value_or(QString()));
     };
     const auto ligne = [&](int i) -> QQuickItem * {
@@ -378,30 +364,23 @@ TEST_F(CouchesRacine, TheTaskCardFollowsEachRunToItsSealAndClosingHidesItUntilTh
     pondre(QStringLiteral("Menage"), QStringLiteral("true"));
     ASSERT_TRUE(wxtest::attendre([&] { return element("carteTaches") && ligne(0); }));
     EXPECT_EQ(texte("compteTaches"), u8("1 tâche"));
-    ASSERT_TRUE(wxtest::attendre(
-        [&] { return wxtest::trouver(ligne(0), QStringLiteral("sceauTache"))->isVisible(); }, 20000))
+    ASSERT_TRUE(wxtest::attendre([&] { return wxtest::trouver(ligne(0), QStringLiteral("sceauTache"))->isVisible(); }, 20000))
         << "the verification's seal once `true` has answered";
     EXPECT_EQ(dans(ligne(0), "etatTache"), u8("finie"));
-    EXPECT_EQ(
-        wxtest::trouver(ligne(0), QStringLiteral("sceauTache"))->property("color").value<QColor>().name(),
-        PaletteVue::instance().ok().name());
+    EXPECT_EQ(wxtest::trouver(ligne(0), QStringLiteral("sceauTache"))->property("color").value<QColor>().name(),
+              PaletteVue::instance().ok().name());
 
     // A failed verification draws the cross seal; closing its headless card turns its row to "inconnu".
     wxtest::cliquer(*fenetre, element("fermerTaches"));
     EXPECT_TRUE(etat->ledgerPorte().noeudMasque());
-    ASSERT_TRUE(wxtest::attendre([&] { return element("carteTaches") == nullptr; }))
-        << "closed, the card goes";
+    ASSERT_TRUE(wxtest::attendre([&] { return element("carteTaches") == nullptr; })) << "closed, the card goes";
     pondre(QStringLiteral("Echec"), QStringLiteral("false"));
-    ASSERT_TRUE(wxtest::attendre([&] { return element("carteTaches") && ligne(1); }))
-        << "the next task brings it back";
+    ASSERT_TRUE(wxtest::attendre([&] { return element("carteTaches") && ligne(1); })) << "the next task brings it back";
     EXPECT_EQ(texte("compteTaches"), u8("2 tâches"));
-    ASSERT_TRUE(
-        wxtest::attendre([&] { return etat->ledgerPorte().taches()[1].verifePassee.has_value(); }, 20000));
-    ASSERT_TRUE(wxtest::attendre(
-        [&] { return wxtest::trouver(ligne(1), QStringLiteral("sceauTache"))->isVisible(); }));
-    EXPECT_EQ(
-        wxtest::trouver(ligne(1), QStringLiteral("sceauTache"))->property("color").value<QColor>().name(),
-        PaletteVue::instance().danger().name());
+    ASSERT_TRUE(wxtest::attendre([&] { return etat->ledgerPorte().taches()[1].verifePassee.has_value(); }, 20000));
+    ASSERT_TRUE(wxtest::attendre([&] { return wxtest::trouver(ligne(1), QStringLiteral("sceauTache"))->isVisible(); }));
+    EXPECT_EQ(wxtest::trouver(ligne(1), QStringLiteral("sceauTache"))->property("color").value<QColor>().name(),
+              PaletteVue::instance().danger().name());
     etat->cartesHeadless().fermer(etat->ledgerPorte().taches()[0].id);
     EXPECT_TRUE(wxtest::attendre([&] { return dans(ligne(0), "etatTache") == u8("inconnu"); }));
     EXPECT_EQ(dans(ligne(1), "etatTache"), u8("finie"));

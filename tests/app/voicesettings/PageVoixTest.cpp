@@ -46,10 +46,9 @@ protected:
     QStringList sectionsVisibles()
     {
         QStringList l;
-        for (const char *a : {"mode", "cles", "tempsReel", "sortie", "micro", "activation", "touches",
-                              "dictee", "porte", "diagnostic"})
-            if (QQuickItem *s = wxtest::trouver(fenetre->contentItem(), QStringLiteral("sectionVoix.") + a);
-                s && s->isVisible())
+        for (const char *a : {"mode", "cles", "tempsReel", "sortie", "micro", "activation", "touches", "dictee", "porte",
+                              "diagnostic"})
+            if (QQuickItem *s = wxtest::trouver(fenetre->contentItem(), QStringLiteral("sectionVoix.") + a); s && s->isVisible())
                 l << a;
         return l;
     }
@@ -61,16 +60,14 @@ protected:
 
 TEST_F(PageVoix, localModeShowsSevenSectionsAndAKeyInFusionTen)
 {
-    EXPECT_EQ(sectionsVisibles(),
-              (QStringList{"mode", "sortie", "micro", "activation", "touches", "dictee", "porte"}));
+    EXPECT_EQ(sectionsVisibles(), (QStringList{"mode", "sortie", "micro", "activation", "touches", "dictee", "porte"}));
     wxtest::poserEnv({{"OPENAI_API_KEY", "sk-test"}});
     UserDefaults::ouvrir()->setValue("realtimeMode", true);
     UserDefaults::ouvrir()->setValue("fusionVoix", true);
     // Brought back after a change made elsewhere, the window reads the settings again.
     fenetre->close();
     ReglagesWindow::partage().present();
-    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().size() == 10; }))
-        << sectionsVisibles().join(",").toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().size() == 10; })) << sectionsVisibles().join(",").toStdString();
     ASSERT_TRUE(element("champTouche.conversation"));
 }
 
@@ -128,8 +125,7 @@ TEST_F(PageVoix, theKeysAskedForByNameShowEvenInLocalMode)
     fenetre->close();
     ReglagesWindow::partage().presentA(SousSectionReglages::cles);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
-    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().contains("cles"); }))
-        << sectionsVisibles().join(",").toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().contains("cles"); })) << sectionsVisibles().join(",").toStdString();
     QQuickItem *section = element("sectionVoix.cles");
     QQuickItem *defileur = section;
     while (defileur && !defileur->inherits("QQuickFlickable"))
@@ -138,17 +134,15 @@ TEST_F(PageVoix, theKeysAskedForByNameShowEvenInLocalMode)
     const auto *contenu = defileur->property("contentItem").value<QQuickItem *>();
     // The page goes on below the keys: they come to the very top.
     EXPECT_TRUE(wxtest::attendre([&] {
-        return std::abs(defileur->property("contentY").toDouble() -
-                        section->mapToItem(contenu, QPointF()).y()) < 0.5;
-    })) << "the keys brought to the top: "
-        << defileur->property("contentY").toDouble() << " for " << section->mapToItem(contenu, QPointF()).y();
+        return std::abs(defileur->property("contentY").toDouble() - section->mapToItem(contenu, QPointF()).y()) < 0.5;
+    })) << "the keys brought to the top: " << defileur->property("contentY").toDouble() << " for "
+        << section->mapToItem(contenu, QPointF()).y();
 
     fenetre->close();
     ReglagesWindow::partage().present(SectionReglages::voix);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
-    EXPECT_TRUE(wxtest::attendre([&] {
-        return !sectionsVisibles().isEmpty() && !sectionsVisibles().contains("cles");
-    })) << sectionsVisibles().join(",").toStdString();
+    EXPECT_TRUE(wxtest::attendre([&] { return !sectionsVisibles().isEmpty() && !sectionsVisibles().contains("cles"); }))
+        << sectionsVisibles().join(",").toStdString();
 }
 
 TEST_F(PageVoix, aListeningKeyFieldTakesTheKeysBeforeAnyShortcut)
@@ -206,8 +200,7 @@ TEST_F(PageVoix, aClickOnAKeyFieldSurvivesTheRowsChangingMeanwhile)
     const auto *contenu = defileur->property("contentItem").value<QQuickItem *>();
     ASSERT_TRUE(wxtest::attendre([&] {
         const double haut = section->mapToItem(contenu, QPointF()).y();
-        const double cible = std::clamp(
-            haut, 0.0, std::max(0.0, defileur->property("contentHeight").toDouble() - defileur->height()));
+        const double cible = std::clamp(haut, 0.0, std::max(0.0, defileur->property("contentHeight").toDouble() - defileur->height()));
         return std::abs(defileur->property("contentY").toDouble() - cible) < 0.5;
     }));
     // Another row's key changes (a capture ending, the store read again) while the button is down.
