@@ -125,6 +125,15 @@ protected:
     bool refus = false;
 };
 
+// The cockpit asks the tracker for its issues once the launch is over, before anything has
+// asked the orchestrator for anything.
+TEST_F(ActionsLinearTest, TheIssuesArePolledFromTheLaunch)
+{
+    wxtest::ecrireFichier(EnvFile::chemin(), "LINEAR_API_KEY=lin_api_test\n");
+    construire({}, false);
+    EXPECT_TRUE(wxtest::attendre([&] { return !requetesOu("{ issues(").isEmpty(); }, 15000));
+}
+
 TEST_F(ActionsLinearTest, AStateChangeSendsOneUpdateWithTheIssueAndTheNamedState)
 {
     demarrer();
