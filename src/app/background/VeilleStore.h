@@ -16,6 +16,8 @@ class VeilleStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool rapportPresent READ rapportPresent NOTIFY nightReportChanged)
     Q_PROPERTY(QString resumeRapport READ resumeRapport NOTIFY nightReportChanged)
+    // The night watch was forced on by the user, whether it runs yet or not.
+    Q_PROPERTY(bool veilleuseForcee READ veilleuseForcee NOTIFY overrideChanged)
 public:
     explicit VeilleStore(QObject *parent = nullptr) : QObject(parent) {}
 
@@ -34,10 +36,19 @@ public:
         emit nightReportChanged();
     }
     bool rapportPresent() const { return m_nightReport.has_value(); }
+    void setVeilleuseOverride(VeilleuseOverride valeur)
+    {
+        if (valeur == veilleuseOverride)
+            return;
+        veilleuseOverride = valeur;
+        emit overrideChanged();
+    }
+    bool veilleuseForcee() const { return veilleuseOverride == VeilleuseOverride::force; }
     QString resumeRapport() const { return m_nightReport ? m_nightReport->resume() : QString(); }
 
 signals:
     void nightReportChanged();
+    void overrideChanged();
 
 private:
     std::optional<NightReport> m_nightReport;

@@ -130,7 +130,7 @@ void VeilleWatch::toggleVeilleuse()
 {
     VeilleStore &v = app.veille();
     if (app.veilleuse() || v.veilleuseOverride == VeilleuseOverride::force) {
-        v.veilleuseOverride = VeilleuseOverride::aucun;
+        v.setVeilleuseOverride(VeilleuseOverride::aucun);
         if (app.veilleuse())
             exitVeilleuse(WakeReason::surCommande);
         return;
@@ -141,7 +141,7 @@ void VeilleWatch::toggleVeilleuse()
 void VeilleWatch::commandeVeille()
 {
     desactiverMaintienEveille();
-    app.veille().veilleuseOverride = VeilleuseOverride::force;
+    app.veille().setVeilleuseOverride(VeilleuseOverride::force);
     app.addHistory(QStringLiteral("•"), L(QStringLiteral("Veilleuse forcée (« reste éveillé » pour en sortir).")));
     const QString bonneNuit = L(QStringLiteral("Bonne nuit — je veille."));
     app.say(bonneNuit);
@@ -155,7 +155,7 @@ void VeilleWatch::activerMaintienEveille()
     if (m_maintienEveille)
         return;
     m_maintienEveille = true;
-    app.veille().veilleuseOverride = VeilleuseOverride::jamais;
+    app.veille().setVeilleuseOverride(VeilleuseOverride::jamais);
     emit maintienEveilleChanged();
     if (app.veilleuse())
         exitVeilleuse(WakeReason::surCommande);
@@ -173,7 +173,7 @@ void VeilleWatch::desactiverMaintienEveille()
     if (!app.veilleuse())
         m_maintien->relacher();
     if (app.veille().veilleuseOverride == VeilleuseOverride::jamais)
-        app.veille().veilleuseOverride = VeilleuseOverride::aucun;
+        app.veille().setVeilleuseOverride(VeilleuseOverride::aucun);
     app.addHistory(QStringLiteral("•"), L(QStringLiteral("Le maintien éveillé est désactivé.")));
 }
 

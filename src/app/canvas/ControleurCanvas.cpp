@@ -65,7 +65,12 @@ Etat etat(double zp, bool avecFond, bool mouvementReduit)
 
 } // namespace CouchesCanvas
 
-ControleurCanvas::ControleurCanvas(QObject *parent) : QObject(parent) {}
+ControleurCanvas::ControleurCanvas(QObject *parent) : QObject(parent)
+{
+    // The desktop's switch is read again whenever it changes, not only as the canvas comes.
+    connect(&MouvementReduit::avis(), &MouvementReduit::Avis::change, this,
+            &ControleurCanvas::lireMouvementReduit);
+}
 
 QObject *ControleurCanvas::appObjet() const
 {

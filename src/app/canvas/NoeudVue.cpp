@@ -13,6 +13,7 @@
 #include "state/CartesCockpit.h"
 #include "state/HudStore.h"
 #include "windows/FenetresStore.h"
+#include "windows/OperationsFenetres.h"
 #include "windows/StageFenetres.h"
 
 #include <tuple>
@@ -172,6 +173,12 @@ void NoeudVue::tapDouble()
 {
     if (m_app)
         GestesCanvas::tapDouble(*m_app, m_id);
+}
+
+void NoeudVue::mettreEnVedette()
+{
+    if (m_app && m_app->fenetres().idsOrdonnes().contains(m_id))
+        OperationsFenetres::appliquerPlan(*m_app, PlanFenetres::PreviewAgents, m_id);
 }
 
 bool NoeudVue::retour()

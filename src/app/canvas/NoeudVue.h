@@ -78,6 +78,9 @@ public:
 
     Q_INVOKABLE void tapSimple();
     Q_INVOKABLE void tapDouble();
+    // A double click on the node's header band: a window is featured in the preview-and-agents
+    // plan; any other node, nothing.
+    Q_INVOKABLE void mettreEnVedette();
     Q_INVOKABLE bool retour();
     Q_INVOKABLE void glisser(QPointF translation);
     Q_INVOKABLE void lacher();

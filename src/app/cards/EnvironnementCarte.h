@@ -45,6 +45,8 @@ public:
     // A view of the node reports (or withdraws, with an empty map) its bookmark. Reporters
     // keep the order of their first report, which is the views' order.
     Q_INVOKABLE void signaler(QObject *source, const QVariantMap &signet);
+    // The node's header was double-clicked: the frame features the node (a window) or ignores it.
+    Q_INVOKABLE void mettreEnVedette() { emit vedetteDemandee(); }
 
 signals:
     void idCarteChanged();
@@ -53,6 +55,7 @@ signals:
     void surfaceEscamoteeChanged();
     void signetChanged();
     void adresseeChanged();
+    void vedetteDemandee();
 
 private:
     struct Rapport {

@@ -1,9 +1,10 @@
 // The door's tracked tasks: work handed to headless agent cards, followed to their
 // verification command.
-#include "app/door/PorteApplication.h"
 #include "app/door/LedgerPorte.h"
+#include "app/door/PorteApplication.h"
 #include "canvas/Choregraphe.h"
 #include "headless/CarteHeadless.h"
+#include "kit/temps/Horloge.h"
 #include "scenes/CadrageCanvas.h"
 #include "scenes/LayoutStore.h"
 #include "settings/RosterNoms.h"
@@ -23,10 +24,12 @@ ReponsePorte PorteApplication::pondreAgentPorte(const CommandeControle::PondreAg
         return ReponsePorte::echec(
             L(QStringLiteral("pondre_agent ne sait lancer qu'un CLI headless (claude) pour l'instant.")));
     if (!cli->binaire())
-        return ReponsePorte::echec(Lf(QStringLiteral("%@ n'est pas installé sur cette machine."), cli->titre));
+        return ReponsePorte::echec(
+            Lf(QStringLiteral("%@ n'est pas installé sur cette machine."), cli->titre));
 
     const int total = LedgerPorte::nombreBorne(demande.nombre);
-    const QString dossier = m_etat.geo().dossierDeSceneCourante().value_or(m_etat.terminaux().dernierDossier());
+    const QString dossier =
+        m_etat.geo().dossierDeSceneCourante().value_or(m_etat.terminaux().dernierDossier());
     const QString verify = demande.verify.trimmed();
     LedgerPorte &ledger = m_etat.ledgerPorte();
     StoreCartesHeadless &store = m_etat.cartesHeadless();
@@ -49,8 +52,8 @@ ReponsePorte PorteApplication::pondreAgentPorte(const CommandeControle::PondreAg
             armerVerifyPorte(carte, dossier, verify);
     }
 
-    m_etat.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Porte — %lld tâche(s) pondue(s) : %@"), qint64(total),
-                                              noms.join(QStringLiteral(", "))));
+    m_etat.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Porte — %lld tâche(s) pondue(s) : %@"),
+                                              qint64(total), noms.join(QStringLiteral(", "))));
     ledger.setNoeudMasque(false);
     m_etat.choreograph(QStringLiteral("porte-pondre"), true, false);
 
@@ -60,25 +63,44 @@ ReponsePorte PorteApplication::pondreAgentPorte(const CommandeControle::PondreAg
     PorteJSON::Tableau listeNoms;
     for (const QString &nom : noms)
         listeNoms.push_back(PorteJSON::texte(nom));
-    return ReponsePorte::succes(parle, PorteJSON::objet({{QStringLiteral("noms"), PorteJSON::tableau(listeNoms)},
-                                                         {QStringLiteral("cli"), PorteJSON::texte(cli->id)},
-                                                         {QStringLiteral("verify"), PorteJSON::texte(verify)}}));
+    return ReponsePorte::succes(parle,
+                                PorteJSON::objet({{QStringLiteral("noms"), PorteJSON::tableau(listeNoms)},
+                                                  {QStringLiteral("cli"), PorteJSON::texte(cli->id)},
+                                                  {QStringLiteral("verify"), PorteJSON::texte(verify)}}));
 }
+
+namespace {
+
+// One verification's wait: its link to the card and its deadline, gone with the card or once
+// the wait is over.
+class AttenteVerify : public QObject {
+public:
+    using QObject::QObject;
+    QMetaObject::Connection suivi;
+    std::unique_ptr<Echeance> limite;
+};
+
+// As long as 3,600 checks half a second apart.
+constexpr std::chrono::milliseconds attenteVerifyMax{3600 * 500};
+
+} // namespace
 
 void PorteApplication::armerVerifyPorte(CarteHeadless *carte, const QString &chantier, const QString &verify)
 {
-    // The card's own state says when the run is over: no polling and no cap on the wait.
+    // The card's own state says when the run is over; a run still going after the longest wait
+    // is left, and its task keeps no outcome.
     QPointer<CarteHeadless> suivie(carte);
     QPointer<AppState> etat(&m_etat);
-    auto connexion = std::make_shared<QMetaObject::Connection>();
-    auto examiner = [suivie, etat, chantier, verify, connexion] {
-        if (!suivie || !etat)
+    QPointer<AttenteVerify> attente = new AttenteVerify(carte);
+    auto examiner = [suivie, etat, chantier, verify, attente](bool derniere) {
+        if (!suivie || !etat || !attente)
             return;
         const std::optional<EtatHeadless> e = suivie->vue().etat;
-        if (!e || EtatsHeadless::enVol(*e))
+        if (!derniere && (!e || EtatsHeadless::enVol(*e)))
             return;
-        QObject::disconnect(*connexion);
-        if (*e != EtatHeadless::finieSucces)
+        QObject::disconnect(attente->suivi);
+        attente->deleteLater();
+        if (e != EtatHeadless::finieSucces)
             return;
         const QString id = suivie->id();
         LedgerPorte::jouerVerify(verify, chantier, &etat->ledgerPorte(), [etat, id](bool passe) {
@@ -88,8 +110,10 @@ void PorteApplication::armerVerifyPorte(CarteHeadless *carte, const QString &cha
             etat->choreograph(QStringLiteral("porte-verify"), true, false);
         });
     };
-    *connexion = QObject::connect(carte, &CarteHeadless::vueChanged, carte, examiner);
-    examiner();
+    attente->suivi =
+        QObject::connect(carte, &CarteHeadless::vueChanged, attente, [examiner] { examiner(false); });
+    attente->limite = m_etat.horloge().apres(attenteVerifyMax, [examiner] { examiner(true); });
+    examiner(false);
 }
 
 ReponsePorte PorteApplication::tachesPorte()
@@ -105,7 +129,8 @@ ReponsePorte PorteApplication::tachesPorte()
             {QStringLiteral("cli"), PorteJSON::texte(t.cli)},
             {QStringLiteral("statut"), PorteJSON::texte(LedgerPorte::statut(carte != nullptr, etat, t))},
             {QStringLiteral("cout_usd"), PorteJSON::reel(carte ? carte->vue().coutUSD : 0.0)},
-            {QStringLiteral("session"), PorteJSON::texte(carte ? carte->vue().sessionId.value_or(QString()) : QString())},
+            {QStringLiteral("session"),
+             PorteJSON::texte(carte ? carte->vue().sessionId.value_or(QString()) : QString())},
             {QStringLiteral("dernier"), PorteJSON::texte(carte ? carte->vue().derniereLigne : QString())},
             {QStringLiteral("verify"), PorteJSON::texte(t.verify)},
         }));

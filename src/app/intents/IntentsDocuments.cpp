@@ -40,15 +40,18 @@ Resultat adeDocumentNomme(const QString &texte, const QString &brut)
     }
     // « crée un document Courses »: a creation verb and the name right after the word. What
     // follows a linking word (« pour la réunion de lundi ») says what the document is for, not
-    // its name.
+    // its name; a linking word or a naming word alone (« pour », « appelé ??? ») names nothing.
     if (commenceParUn(texte,
                       {u"cree", u"creer", u"crees", u"nouveau", u"nouvelle", u"create", u"make", u"new"})) {
         const QString nom = corpsApresMots(brut, {"document", "markdown", "doc"});
         static const QSet<QString> liaisons{"pour", "sur",  "de",   "du", "des", "d",      "a",   "au",
                                             "aux",  "avec", "dans", "en", "par", "contre", "for", "about",
                                             "on",   "with", "in",   "to", "of",  "from"};
+        static const QSet<QString> nommages{"appele",   "appelee",   "appelle", "appellee", "nomme", "nommee",
+                                            "intitule", "intitulee", "called",  "named",    "titled"};
         const QStringList premiers = mots(plier(nom));
-        if (!nom.isEmpty() && !(premiers.size() > 1 && liaisons.contains(premiers.first())))
+        if (!premiers.isEmpty() && !liaisons.contains(premiers.first()) &&
+            !nommages.contains(premiers.first()))
             return IntentADE::CreerDocument{nom};
     }
     return std::nullopt;

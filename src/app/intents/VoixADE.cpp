@@ -894,9 +894,11 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
             t.texte = L(QStringLiteral("Noté dans le document"));
         }
     } else if (const auto *c = intent.si<I::CreerDocument>()) {
-        // A refused creation leaves the focus on an earlier document, which was not created.
+        // Only the document the order named: one that could not be made leaves the focus on
+        // another, and the executor has said why.
+        const std::optional<QString> fichier = DocumentDicte::nomDeFichier(c->nom, QStringLiteral("md"));
         if (const auto d = OperationsDocuments::docFocus(app);
-            d && d->url.fileName() == DocumentDicte::nomDeFichier(c->nom, QStringLiteral("md"))) {
+            d && fichier && d->url.fileName() == *fichier) {
             t.cible = d->docId;
             t.texte = Lf(QStringLiteral("Document %@ créé"), d->titre);
         }

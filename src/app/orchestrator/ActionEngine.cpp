@@ -90,11 +90,12 @@ bool ActionEngine::demandeCommentaire(const QString &lower)
     if (contientUn(lower, {"commente", "ajoute un commentaire", "add a comment", "add comment",
                            "leave a comment", "post a comment", "write a comment"}))
         return true;
-    // « comment KTR-56: … » and "comment on KTR-56" ask to comment; « comment ça marche ? » and
-    // « comment on fait ? » ask how. The word asks to comment when an issue reference or a colon
-    // comes right after it.
+    // « comment KTR-56: … », "comment on KTR-56" and "comment the last issue: …" ask to comment;
+    // « comment ça marche ? » and « comment on fait ? » ask how. The word asks to comment when an
+    // issue reference or a colon comes right after it, or an English word that points at one.
     static const QRegularExpression commenter(
-        QStringLiteral(R"((?:^|[\s,.;!?])comment(?:\s+on)?\s*(?::|#?\d+\b|[a-z]+-\d+\b))"),
+        QStringLiteral(R"((?:^|[\s,.;!?])comment(?:\s+on)?\s*(?::|#?\d+\b|[a-z]+-\d+\b|)"
+                       R"((?:the|this|that|my|our|last|latest|issue|ticket)\b))"),
         QRegularExpression::UseUnicodePropertiesOption);
     return commenter.match(lower).hasMatch();
 }

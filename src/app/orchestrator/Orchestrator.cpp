@@ -104,14 +104,17 @@ struct Orchestrator::File {
     bool enCours = false;
 };
 
+void Orchestrator::startLinearPolling()
+{
+    m_linear->startLinearPolling();
+}
+
 Orchestrator::Orchestrator(AppState &app)
     : app(app), m_linear(std::make_unique<SuiviLinear>(app)), m_resumes(std::make_unique<ResumesCrew>(app))
 {
     PresentationFenetres::repliDeterministe = [](const QList<LogLine> &logs) {
         return ResumesVivants::repliDeterministe(logs).resume;
     };
-    if (!app.headless && !app.demoSeed)
-        m_linear->startLinearPolling();
     // Escape drops the question the cockpit waits on.
     app.cascadeEchap().installer(
         CascadeEchap::Etape::question, [this] { return m_clarification.has_value(); }, [this] { cancelClarification(); });

@@ -46,6 +46,8 @@ struct PendingClarification {
 class Orchestrator {
 public:
     explicit Orchestrator(AppState &app);
+    // The issue tracker's polling, started once the launch is over.
+    void startLinearPolling();
     ~Orchestrator();
 
     // The grammar's executor and the door's application, set while the latter is up.

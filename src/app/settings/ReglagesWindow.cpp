@@ -137,6 +137,10 @@ void ReglagesWindow::creer()
 void ReglagesWindow::observerReglages(AppState &app)
 {
     ReglagesVoixStore::partage().lier(dynamic_cast<VoiceEngine *>(&app.parole()));
+    // A key saved here unlocks what it serves at once: the brains and the integrations read the
+    // keys again, and the capabilities card with them.
+    connect(&ReglagesVoixStore::partage(), &ReglagesVoixStore::cleEnregistree, &app,
+            [&app] { app.refreshIntegrations(); });
     BusWx::observer(QString(NomsWx::wxOuvrirReglages), &app, [](const QVariant &objet) {
         // A payload that is not a text keeps the page shown.
         if (objet.typeId() != QMetaType::QString) {

@@ -421,11 +421,14 @@ AppState::AppState(Options options) : headless(options.headless)
         relaisRunner().demarrer();
         heartbeatRunner().demarrer();
     }
-    // After launch, on a later turn of the event loop: the MCP servers start (never in demo
-    // mode), then the integrations are refreshed.
+    // After launch, on a later turn of the event loop: the MCP servers start and the issue
+    // tracker's polling begins (never in demo mode), then the integrations are refreshed.
     QTimer::singleShot(0, this, [this] {
-        if (!demoSeed)
+        if (!demoSeed) {
             mcpCockpit_->startMCP();
+            if (!headless)
+                orchestrator().startLinearPolling();
+        }
         refreshIntegrations();
     });
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextBoundaryFinder>
 #include <QThreadPool>
 
 #include <cmath>
@@ -87,6 +88,15 @@ void fin(const QString &moteur, std::optional<double> secondesAudio, int caracte
     if (secondesAudio)
         o.insert("audio_s", std::round(*secondesAudio * 10.0) / 10.0);
     ecrire(o);
+}
+
+int caracteres(const QString &texte)
+{
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, texte);
+    int n = 0;
+    while (f.toNextBoundary() > 0)
+        ++n;
+    return n;
 }
 
 } // namespace JournalVoixLocale

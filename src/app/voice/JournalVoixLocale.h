@@ -21,5 +21,8 @@ void erreur(const QString &contexte, const QString &message);
 void permissions(const QString &reconnaissance, const QString &micro);
 void modele(const QString &etat, const std::optional<QString> &detail = std::nullopt);
 void fin(const QString &moteur, std::optional<double> secondesAudio, int caracteres);
+// The characters of a text as a reader counts them (an accent written apart, a sign outside the
+// basic plane: one each), the count "fin" takes.
+int caracteres(const QString &texte);
 
 } // namespace JournalVoixLocale

@@ -22,7 +22,6 @@
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -50,15 +49,6 @@ QString texte(const QString &cle)
 bool blanc(const QString &t)
 {
     return t.trimmed().isEmpty();
-}
-
-int graphemes(const QString &t)
-{
-    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, t);
-    int n = 0;
-    while (f.toNextBoundary() > 0)
-        ++n;
-    return n;
 }
 
 } // namespace
@@ -805,7 +795,7 @@ void VoiceEngine::livrerCommande(const QString &transcript, bool flash)
 {
     finEnAttente_.reset();
     JournalVoixLocale::ecrire(
-        {{"evt", "fin"}, {"moteur", "apple"}, {"caracteres", graphemes(transcript.trimmed())}});
+        {{"evt", "fin"}, {"moteur", "apple"}, {"caracteres", JournalVoixLocale::caracteres(transcript.trimmed())}});
     if (!blanc(transcript)) {
         if (onFinalTranscript)
             onFinalTranscript(transcript);

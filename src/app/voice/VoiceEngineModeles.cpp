@@ -192,7 +192,8 @@ void VoiceEngine::livrerTexteModele(STTEngine e, const QString &brut, size_t ech
 {
     const QString texte = brut.trimmed();
     if (e == STTEngine::parakeet)
-        JournalVoixLocale::fin(QStringLiteral("parakeet"), double(echantillons) / 16000.0, int(texte.size()));
+        JournalVoixLocale::fin(QStringLiteral("parakeet"), double(echantillons) / 16000.0,
+                               JournalVoixLocale::caracteres(texte));
     if (!texte.isEmpty()) {
         if (!isRecording_ && !partialTranscript_.isEmpty())
             setPartial(texte);

@@ -267,6 +267,7 @@ void ReglagesVoixStore::poserCle(const QString &nom, const QString &valeur)
     m_noteEnv = Lf(QStringLiteral("%@ enregistrée dans .env."), nom);
     m_noteEnvSection = QStringLiteral("cles");
     recharger();
+    emit cleEnregistree(nom);
 }
 
 void ReglagesVoixStore::noterEnv(const QString &texte, const QString &section)

@@ -103,6 +103,8 @@ public:
 
 signals:
     void changed();
+    // A key was written to the .env file: whatever reads keys may read them again.
+    void cleEnregistree(const QString &nom);
 
 private:
     void noterEnv(const QString &texte, const QString &section);

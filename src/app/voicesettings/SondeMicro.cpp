@@ -4,6 +4,9 @@
 #include "voicesettings/AudioEntrees.h"
 #include "voicesettings/Vumetre.h"
 
+#include "platform/audio/CapturePulse.h"
+#include "platform/audio/SourcesPulse.h"
+
 #include <QAudioDevice>
 #include <QCoreApplication>
 #include <QAudioSource>
@@ -12,6 +15,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Lives on the capture thread: reads the source, measures channel 0 per 1024 frames.
@@ -40,12 +44,33 @@ public:
             fermer();
             return raison;
         }
-        connect(m_flux, &QIODevice::readyRead, this, [this] { lire(); });
+        connect(m_flux, &QIODevice::readyRead, this, [this] { mesurer(m_flux->readAll()); });
+        return {};
+    }
+    // A sound-server source Qt does not open (a sink's monitor), in floats at its own rate.
+    QString ouvrirPulse(const SourcePulse &source)
+    {
+        m_format = QAudioFormat();
+        m_format.setSampleRate(source.hz);
+        m_format.setChannelCount(source.canaux);
+        m_format.setSampleFormat(QAudioFormat::Float);
+        m_pulse = new CapturePulse(source.nom, source.hz, source.canaux);
+        m_pulse->setParent(this);
+        connect(m_pulse, &CapturePulse::octets, this, [this](const QByteArray &o) { mesurer(o); });
+        if (const std::optional<QString> erreur = m_pulse->demarrer()) {
+            fermer();
+            return *erreur;
+        }
         return {};
     }
 
     void fermer()
     {
+        if (m_pulse) {
+            m_pulse->arreter();
+            delete m_pulse;
+            m_pulse = nullptr;
+        }
         if (m_source) {
             m_source->stop();
             delete m_source;
@@ -71,9 +96,8 @@ private:
         return QStringLiteral("serveur de son injoignable");
     }
 
-    void lire()
+    void mesurer(const QByteArray &lu)
     {
-        const QByteArray lu = m_flux->readAll();
         const int canaux = std::max(1, m_format.channelCount());
         const int octets = m_format.bytesPerSample();
         const qsizetype trames = lu.size() / (octets * canaux);
@@ -97,6 +121,7 @@ private:
 
     QAudioFormat m_format;
     QAudioSource *m_source = nullptr;
+    CapturePulse *m_pulse = nullptr;
     QIODevice *m_flux = nullptr;
     std::vector<float> m_tampon;
 };
@@ -117,19 +142,38 @@ void SondeMicro::demarrer(const QString &microUID)
 {
     arreter();
     m_erreur.clear();
+    // The input the voice records from: the device Qt opens, or the sound server's source by
+    // name where Qt does not list it (a sink's monitor), as the capture chooses.
     QAudioDevice appareil;
+    std::optional<SourcePulse> pulse;
+    const std::optional<SourcesPulse> serveur = sourcesPulse();
     if (microUID.isEmpty()) {
         appareil = QMediaDevices::defaultAudioInput();
+        // The system's input is the server's default source, which Qt replaces by another input
+        // (or by none) when it is a monitor.
+        if (serveur && !serveur->defaut.isEmpty() && appareil.id() != serveur->defaut) {
+            QAudioDevice liste;
+            for (const QAudioDevice &q : QMediaDevices::audioInputs())
+                if (q.id() == serveur->defaut)
+                    liste = q;
+            if (!liste.isNull())
+                appareil = liste;
+            else if (const SourcePulse *s = serveur->source(serveur->defaut))
+                pulse = *s;
+        }
     } else {
         appareil = AudioEntrees::appareil(microUID);
+        if (appareil.isNull() && serveur)
+            if (const SourcePulse *s = serveur->source(microUID.toUtf8()))
+                pulse = *s;
         // Testing the default input instead would pass a silent or missing device as fine.
-        if (appareil.isNull()) {
+        if (appareil.isNull() && !pulse) {
             m_erreur = Lf(QStringLiteral("« %@ » : périphérique indisponible."), microUID);
             emit changed();
             return;
         }
     }
-    if (appareil.isNull() || appareil.preferredFormat().channelCount() == 0) {
+    if (!pulse && (appareil.isNull() || appareil.preferredFormat().channelCount() == 0)) {
         m_erreur = L(QStringLiteral("Aucune entrée audio"));
         emit changed();
         return;
@@ -151,7 +195,9 @@ void SondeMicro::demarrer(const QString &microUID)
     m_fil->start();
     QString raison;
     QMetaObject::invokeMethod(
-        m_capture, [this, &raison, appareil] { raison = m_capture->ouvrir(appareil); }, Qt::BlockingQueuedConnection);
+        m_capture,
+        [this, &raison, appareil, pulse] { raison = pulse ? m_capture->ouvrirPulse(*pulse) : m_capture->ouvrir(appareil); },
+        Qt::BlockingQueuedConnection);
     if (!raison.isEmpty()) {
         arreter();
         m_erreur = Lf(QStringLiteral("Démarrage audio impossible : %@"), raison);

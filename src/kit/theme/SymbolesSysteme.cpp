@@ -91,6 +91,7 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"person.text.rectangle", 0xea67},              // badge
     {"text.append", 0xf071},                        // summarize
     {"chevron.left.forwardslash.chevron.right", 0xe86f}, // code
+    {"highlighter", 0xe22b},                        // border_color: a marker over its stroke
     {"checkmark.circle.fill", 0xe86c},              // check_circle
     {"sunrise.fill", 0xe1c6},                       // wb_twilight
     {"drop.fill", 0xe798},                          // water_drop

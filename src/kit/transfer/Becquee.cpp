@@ -34,18 +34,6 @@ bool commencePar(const QByteArray &octets, qsizetype position, const char *motif
     return octets.mid(position, qstrlen(motif)) == QByteArray(motif);
 }
 
-// Major brands of HEIF (and AVIF, its AV1 form) still images; MP4 and QuickTime share the box.
-bool estMarqueHeif(const QByteArray &marque)
-{
-    static const QByteArray marques[] = {"heic", "heix", "hevc", "hevx", "heim", "heis",
-                                         "hevm", "hevs", "mif1", "msf1", "avif", "avis"};
-    for (const QByteArray &connue : marques) {
-        if (marque == connue)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 QString horodatage(const QDateTime &date, const QTimeZone &fuseau)
@@ -112,7 +100,9 @@ std::optional<QString> extensionDevinee(const QByteArray &octets)
         return QStringLiteral("jpg");
     if (commencePar(octets, 0, "RIFF") && commencePar(octets, 8, "WEBP"))
         return QStringLiteral("webp");
-    if (commencePar(octets, 4, "ftyp") && estMarqueHeif(octets.mid(8, 4)))
+    // Any brand of the box: a video that shares it is tried as an image too, and the sender
+    // keeps the file as it is when it reads as none.
+    if (commencePar(octets, 4, "ftyp"))
         return QStringLiteral("heic");
     return std::nullopt;
 }

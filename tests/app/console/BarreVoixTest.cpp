@@ -1,4 +1,5 @@
 #include "app/console/RacineAvecVoix.h"
+#include "background/VeilleStore.h"
 
 #include "cards/PaletteVue.h"
 #include "integrations/EnvFile.h"
@@ -16,6 +17,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -406,6 +408,19 @@ TEST_F(BarreVoix, AHandsFreeConversationBreathesARingBehindTheMicrophone)
         << "the conversation over, the halo goes";
 }
 
+// The night-watch badge shows while the watch runs, and while it is forced on before it runs.
+TEST_F(BarreVoix, TheNightWatchBadgeShowsForTheForcedWatchToo)
+{
+    QQuickItem *badge = element("badgeVeilleuse");
+    ASSERT_NE(badge, nullptr);
+    ASSERT_FALSE(app->veilleuse());
+    EXPECT_FALSE(badge->isVisible());
+    app->veille().setVeilleuseOverride(VeilleuseOverride::force);
+    EXPECT_TRUE(wxtest::attendre([&] { return badge->isVisible() && badge->opacity() == 1; }));
+    app->veille().setVeilleuseOverride(VeilleuseOverride::aucun);
+    EXPECT_TRUE(wxtest::attendre([&] { return !badge->isVisible(); }));
+}
+
 TEST_F(BarreVoix, TheMicrophoneAndTheZenChipComeAndGoByAFade)
 {
     QQuickItem *micro = element("micButton");
@@ -440,6 +455,22 @@ TEST_F(BarreVoix, TheMicrophoneAndTheZenChipComeAndGoByAFade)
     ASSERT_NE(puce, nullptr) << "no zen chip in zen mode";
     EXPECT_LT(puce->opacity(), 1) << "the zen chip came at once";
     EXPECT_TRUE(wxtest::attendre([&] { return qFuzzyCompare(puce->opacity(), 1.0); }));
+    // Its dressing: the key hint heavy, a faint shadow under the capsule.
+    QQuickItem *touche = wxtest::trouver(puce, QStringLiteral("toucheZenChip"));
+    QQuickItem *ombre = wxtest::trouver(puce, QStringLiteral("ombreZenChip"));
+    ASSERT_TRUE(touche && ombre);
+    EXPECT_EQ(touche->property("font").value<QFont>().weight(), QFont::ExtraBold);
+    const QColor noir = ombre->property("couleur").value<QColor>();
+    EXPECT_EQ(noir.rgb(), QColor(Qt::black).rgb());
+    EXPECT_NEAR(noir.alphaF(), 0.06, 0.002);
+    EXPECT_EQ(ombre->property("flou").toDouble(), 8);
+    EXPECT_EQ(ombre->property("decalageY").toDouble(), 3);
+    QDir().mkpath(wxtest::buildDir() + QStringLiteral("/artefacts"));
+    const QRectF r = puce->mapRectToScene(QRectF(-20, -20, puce->width() + 40, puce->height() + 40));
+    puce->window()
+        ->grabWindow()
+        .copy(r.toRect())
+        .save(wxtest::buildDir() + QStringLiteral("/artefacts/puce-zen.png"));
     app->apparence().setZenMode(false);
     EXPECT_TRUE(puce && puce->isVisible()) << "the zen chip went at once";
     EXPECT_TRUE(wxtest::attendre([&] { return !puce || !puce->isVisible(); }));

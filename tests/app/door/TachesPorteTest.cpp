@@ -55,7 +55,8 @@ protected:
     ReponsePorte pondre(const QString &prompt, const QString &verify = {}, const QString &nom = {},
                         qint64 nombre = 1, const QString &cli = QStringLiteral("claude"))
     {
-        return porte->pondreAgentPorte({.cli = cli, .prompt = prompt, .verify = verify, .nom = nom, .nombre = nombre});
+        return porte->pondreAgentPorte(
+            {.cli = cli, .prompt = prompt, .verify = verify, .nom = nom, .nombre = nombre});
     }
     QJsonArray taches() { return json(porte->tachesPorte().data).toArray(); }
     bool toutesFinies()
@@ -80,7 +81,8 @@ TEST_F(TachesPorte, RefusalsChangeNothing)
     };
     const QList<Cas> cas{
         {"claude", u8(" \n\t "), false, u8("Rien à confier : le prompt est vide.")},
-        {"codex", "fais", false, u8("pondre_agent ne sait lancer qu'un CLI headless (claude) pour l'instant.")},
+        {"codex", "fais", false,
+         u8("pondre_agent ne sait lancer qu'un CLI headless (claude) pour l'instant.")},
         {"claude", "fais", true, u8("Claude Code n'est pas installé sur cette machine.")},
     };
     for (const Cas &c : cas) {
@@ -145,7 +147,8 @@ TEST_F(TachesPorte, StatusFollowsTheRunThenItsVerification)
         return s;
     };
     const QStringList attendus{"done", "verify_echec", "echec", "en_cours"};
-    ASSERT_TRUE(wxtest::attendre([&] { return statuts() == attendus; }, 30000)) << statuts().join(',').toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return statuts() == attendus; }, 30000))
+        << statuts().join(',').toStdString();
 
     const QJsonObject bon = taches().at(0).toObject();
     EXPECT_EQ(bon.value("nom"), "Bon");
@@ -165,6 +168,32 @@ TEST_F(TachesPorte, StatusFollowsTheRunThenItsVerification)
     EXPECT_EQ(fermee.value("cout_usd").toDouble(), 0);
     EXPECT_EQ(fermee.value("session"), "");
     EXPECT_EQ(fermee.value("dernier"), "");
+}
+
+// The verification waits at most half an hour for its run: a run that ends later keeps no
+// outcome and its command never runs.
+TEST_F(TachesPorte, AVerificationStopsWaitingAfterHalfAnHour)
+{
+    QTemporaryDir rdv;
+    ASSERT_TRUE(rdv.isValid());
+    qputenv("FAUX_CLAUDE_RDV", rdv.path().toUtf8());
+    ASSERT_TRUE(pondre(u8("bavard"), QStringLiteral("touch verifie"), QStringLiteral("Tard")).ok);
+    qunsetenv("FAUX_CLAUDE_RDV");
+    CarteHeadless *carte = etat->cartesHeadless().cartes().at(0);
+    // Twenty minutes of a run that keeps talking, one line every 100 s, past the half hour.
+    for (int etape = 1; etape <= 19; ++etape) {
+        QFile(rdv.filePath(QString::number(etape))).open(QIODevice::WriteOnly);
+        ASSERT_TRUE(wxtest::attendre(
+            [&] { return carte->vue().derniereLigne == QStringLiteral("étape %1").arg(etape); }, 15000))
+            << etape << " " << carte->vue().derniereLigne.toStdString();
+        horloge->avancer(std::chrono::seconds(100));
+        ASSERT_EQ(taches().at(0).toObject().value("statut").toString().toStdString(), "en_cours") << etape;
+    }
+    // It ends well, past the wait.
+    QFile(rdv.filePath("fin")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(wxtest::attendre([&] { return toutesFinies(); }, 30000));
+    EXPECT_EQ(taches().at(0).toObject().value("statut").toString().toStdString(), "verification");
+    EXPECT_FALSE(wxtest::attendre([&] { return QFile::exists(chantier.filePath("verifie")); }, 1500));
 }
 
 } // namespace

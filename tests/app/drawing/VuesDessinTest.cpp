@@ -84,6 +84,20 @@ TEST_F(VuesDessin, TheToolBarChoosesAndUndoes)
     ASSERT_NE(annuler, nullptr);
     const bool pile = d.peutAnnuler();
     EXPECT_EQ(annuler->isEnabled(), pile);
+    // A screen reader hears the buttons' short names, the pointer sees the longer tooltips.
+    struct Nom {
+        const char *bouton, *nom, *aide;
+    };
+    for (const Nom &n :
+         {Nom{"annulerDessin", "Annuler le dessin", "Annuler le dernier geste de dessin"},
+          Nom{"terminalDessin", "Ouvrir un terminal", "Ouvrir un terminal dans le dossier de la scène"}}) {
+        QQuickItem *b = element(QString::fromLatin1(n.bouton));
+        ASSERT_NE(b, nullptr) << n.bouton;
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
+        ASSERT_NE(a, nullptr) << n.bouton;
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(n.nom)) << n.bouton;
+        EXPECT_EQ(b->property("aide").toString(), QString::fromUtf8(n.aide)) << n.bouton;
+    }
 
     wxtest::cliquer(*vue, element(QStringLiteral("outil.ellipse")));
     EXPECT_EQ(d.outilCourant(), OutilDessin::ellipse);

@@ -100,6 +100,10 @@ TEST(Grammaire, PayloadsComeFromTheRawOrder)
         // What the document is for is not its name: the picker opens instead.
         {"crée un document pour la réunion de lundi", IntentADE::OuvrirDocument{}},
         {"create a document about the launch", IntentADE::OuvrirDocument{}},
+        // A lone linking word or naming word is no name either.
+        {"crée un document pour", IntentADE::OuvrirDocument{}},
+        {"crée un document appelé ???", IntentADE::OuvrirDocument{}},
+        {"create a document named", IntentADE::OuvrirDocument{}},
         {"ajoute les tâches : pain, lait et œufs", IntentADE::AjouterTaches{{"pain", "lait", "œufs"}}},
         {"note dans le document : acheter du pain", IntentADE::EcrireDocument{"acheter du pain"}},
         {"garde ce plateau comme recette Demo Client", IntentADE::SauverRecette{"Demo Client"}},

@@ -1,4 +1,5 @@
 #include "intents/VoixADE.h"
+#include "aviary/OperationsDocuments.h"
 
 #include "../state/EtatDeTest.h"
 #include "../terminals/SurfaceScriptee.h"
@@ -463,6 +464,21 @@ TEST_F(VoixADETest, ConfirmsOnlyWhatReallyMoved)
          "fen.codeur",
          false},
         {"une consigne vide", {}, {}, I::EnvoyerAAgent{K::Codeur, "  "}, std::nullopt, std::nullopt, false},
+        // A document refused while another has the focus: nothing made, nothing confirmed.
+        {"un document au nom refusé",
+         {},
+         [this] { OperationsDocuments::creerDocumentNomme(*etat, "Courses"); },
+         I::CreerDocument{"???"},
+         std::nullopt,
+         std::nullopt,
+         false},
+        {"un document créé",
+         {},
+         [this] { OperationsDocuments::creerDocumentNomme(*etat, "Courses"); },
+         I::CreerDocument{"Notes"},
+         "Document Notes créé",
+         "doc.2",
+         false},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);

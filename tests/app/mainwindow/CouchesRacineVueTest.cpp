@@ -23,12 +23,15 @@
 #include "state/HudStore.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
+#include "windows/PresentationFenetres.h"
 #include "windows/StageFenetres.h"
 #include "windows/ZoomCanvas.h"
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/ImpressionQt.h"
+#include "support/EnFrancais.h"
+#include "support/TaillesTextes.h"
 #include "support/TestSupport.h"
 
 #include "cards/PaletteVue.h"
@@ -401,6 +404,74 @@ TEST_F(CouchesRacine, TheAviaryStandsClearOfTheTutorialsPanelWhileItIsOpen)
     EXPECT_TRUE(wxtest::attendre([&] { return qAbs(droite() - (1440 - 336)) < 0.5; })) << droite();
     brevet.fermer();
     EXPECT_TRUE(wxtest::attendre([&] { return qAbs(droite() - (1440 - 14)) < 0.5; })) << droite();
+}
+
+} // namespace
+
+namespace {
+
+// The aviary's header: its title in spaced capitals, the count of agents at the far end before
+// the fold button, a rule under it, the panel 32 from the window's top.
+TEST_F(CouchesRacine, TheAviaryHeaderHasItsTitleCountFoldButtonAndRule)
+{
+    wxtest::EnFrancais fr;
+    BrevetStore::de(*etat).fermer();
+    etat->fenetres().setVoliereVisible(true);
+    QQuickItem *panneau = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        panneau = visible(QStringLiteral("voliereSidebar"));
+        return panneau && qAbs(panneau->mapToScene(QPointF(panneau->width(), 0)).x() - (1440 - 14)) < 0.5 &&
+               panneau->parentItem()->opacity() == 1;
+    }));
+    // From the top of its layer, which starts under the menu bar.
+    QQuickItem *couche = panneau->parentItem()->parentItem();
+    EXPECT_NEAR(panneau->mapToItem(couche, QPointF(0, 0)).y(), 32, 0.5);
+    const PaletteVue &p = PaletteVue::instance();
+    struct Attendu {
+        const char *nom;
+        double pixels;
+        QFont::Weight graisse;
+        QColor couleur;
+    };
+    const Attendu attendus[] = {
+        {"titreVoliere", 10, QFont::ExtraBold, p.textMuted()},
+        {"compteVoliere", 11, QFont::Bold, p.textFaint()},
+        {"replierVoliere", 12.5, QFont::DemiBold, p.textFaint()}, // a symbol of 10 points is drawn at 1.25
+    };
+    for (const Attendu &a : attendus) {
+        QQuickItem *t = wxtest::trouver(panneau, QString::fromLatin1(a.nom));
+        ASSERT_NE(t, nullptr) << a.nom;
+        EXPECT_NEAR(wxtest::pixels(wxtest::police(t)), a.pixels, 0.01) << a.nom;
+        EXPECT_EQ(wxtest::police(t).weight(), a.graisse) << a.nom;
+        EXPECT_EQ(t->property("color").value<QColor>().rgba(), a.couleur.rgba()) << a.nom;
+    }
+    QQuickItem *titre = wxtest::trouver(panneau, QStringLiteral("titreVoliere"));
+    EXPECT_EQ(titre->property("text").toString(), u8("VOLIÈRE"));
+    EXPECT_NEAR(wxtest::police(titre).letterSpacing(), 1.6, 1.0 / 64);
+    EXPECT_EQ(texte(QStringLiteral("compteVoliere")),
+              QString::number(PresentationFenetres::voliereAgents(*etat).size()));
+    const auto gauche = [&](const char *nom) {
+        QQuickItem *i = wxtest::trouver(panneau, QString::fromLatin1(nom));
+        return i->mapToItem(panneau, QPointF(0, 0)).x();
+    };
+    EXPECT_LT(gauche("titreVoliere"), gauche("compteVoliere"));
+    EXPECT_GT(gauche("compteVoliere"), 268 / 2) << "after the spacer";
+    EXPECT_LT(gauche("compteVoliere"), gauche("replierVoliere"));
+    QQuickItem *entete = wxtest::trouver(panneau, QStringLiteral("enTeteVoliere"));
+    QQuickItem *regle = wxtest::trouver(panneau, QStringLiteral("regleVoliere"));
+    ASSERT_TRUE(entete && regle);
+    EXPECT_EQ(regle->height(), 1);
+    EXPECT_EQ(regle->width(), panneau->width());
+    EXPECT_NEAR(regle->mapToItem(panneau, QPointF(0, 0)).y(),
+                entete->mapToItem(panneau, QPointF(0, 0)).y() + entete->height(), 0.01);
+    EXPECT_EQ(regle->property("color").value<QColor>().rgba(), p.stroke().rgba());
+    EXPECT_NEAR(titre->mapToItem(entete, QPointF(0, 0)).y(), (entete->height() - titre->height()) / 2, 0.5);
+    EXPECT_GE(entete->height(), titre->height() + 24);
+
+    const QString dossier = wxtest::buildDir() + QStringLiteral("/artefacts");
+    QDir().mkpath(dossier);
+    const QRectF r = panneau->mapRectToScene(QRectF(0, 0, panneau->width(), 140));
+    fenetre->grabWindow().copy(r.toRect()).save(dossier + QStringLiteral("/voliere-entete.png"));
 }
 
 } // namespace

@@ -709,6 +709,21 @@ TEST_F(Racine, PaletteRowsRiseLastFirstAndSinkBack)
     verifierRangeesPalette(false);
 }
 
+// The desktop's reduced-motion switch reaches the layout while the cockpit runs, both ways: the
+// layout pass, the zen transition and the births read the layout store's copy.
+TEST_F(Racine, AReducedMotionSwitchWhileRunningReachesTheLayout)
+{
+    MouvementReduit::simuler(false);
+    QQuickWindow *w = ouvrir(false);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("monde")); }));
+    EXPECT_FALSE(etat->geo().reduceMotion);
+    for (const bool reduit : {true, false, true}) {
+        MouvementReduit::simuler(reduit);
+        EXPECT_TRUE(wxtest::attendre([&] { return etat->geo().reduceMotion == reduit; })) << reduit;
+    }
+}
+
 TEST_F(Racine, WithReducedMotionPaletteRowsOnlyFade)
 {
     verifierRangeesPalette(true);
@@ -830,6 +845,35 @@ TEST_F(FondusTheme, ANewWallpaperCrossfadesFromTheOneItReplaces)
 TEST_F(FondusTheme, WithReducedMotionANewWallpaperShowsAtOnce)
 {
     verifierFonduFond(true);
+}
+
+// The gallery's new-scene card draws its dashed outline once; a theme change draws it again in
+// the new stroke colour.
+TEST_F(FondusTheme, TheNewSceneCardsDashedOutlineTakesTheNewTheme)
+{
+    QQuickWindow *w = ouvrir(false);
+    ASSERT_NE(w, nullptr);
+    etat->geo().setGalerieVisible(true);
+    QQuickItem *tirets = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        tirets = element(QStringLiteral("tiretsNouvelleScene"));
+        return tirets && tirets->isVisible() &&
+               tirets->property("peinte").value<QColor>() == PaletteVue::instance().stroke();
+    }));
+    const QColor avant = PaletteVue::instance().stroke();
+    ThemeApplique::poserCouleursTheme(*etat, ThemeCouleurs::aurore());
+    const QColor apres = PaletteVue::instance().stroke();
+    ASSERT_NE(apres, avant);
+    EXPECT_TRUE(wxtest::attendre([&] { return tirets->property("peinte").value<QColor>() == apres; }))
+        << tirets->property("peinte").value<QColor>().name(QColor::HexArgb).toStdString() << " for "
+        << apres.name(QColor::HexArgb).toStdString();
+    const QString dossierPhotos = wxtest::buildDir() + QStringLiteral("/artefacts");
+    QDir().mkpath(dossierPhotos);
+    QTest::qWait(400);
+    const QRectF r = tirets->mapRectToScene(QRectF(-20, -20, tirets->width() + 40, tirets->height() + 80));
+    w->grabWindow()
+        .copy(r.toRect())
+        .save(dossierPhotos + QStringLiteral("/galerie-nouvelle-scene-aurore.png"));
 }
 
 TEST_F(FondusTheme, AThemeChangeBlendsTheWindowColour)

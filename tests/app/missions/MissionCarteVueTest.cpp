@@ -25,6 +25,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,6 +109,41 @@ protected:
         for (QQuickItem *t : std::as_const(trouves))
             l << t->property("text").toString();
         return l;
+    }
+    // The waiting point of a card's header: 8 points, its ring about 20 points across beyond it,
+    // and under the pointer the tooltip that says what it waits for.
+    static void verifierPointEnAttente(QQuickWindow *w, QQuickItem *carte)
+    {
+        QList<QQuickItem *> points;
+        tous(carte, QStringLiteral("pointAttention"), points);
+        ASSERT_FALSE(points.isEmpty());
+        QQuickItem *point = points[0];
+        ASSERT_TRUE(wxtest::attendre([&] { return point->isVisible() && point->width() == 8; }));
+        QQuickItem *anneau = wxtest::trouver(point, QStringLiteral("anneauAttention"));
+        ASSERT_NE(anneau, nullptr);
+        const QRectF halo = anneau->mapRectToItem(point, QRectF(0, 0, anneau->width(), anneau->height()));
+        EXPECT_NEAR(halo.width(), 20, 0.5);
+        EXPECT_NEAR(halo.center().x(), 4, 0.01);
+        // Once the card has come in: the waiting stack rises as it fades in.
+        QPointF centre = point->mapToScene(QPointF(4, 4));
+        ASSERT_TRUE(wxtest::attendre([&] {
+            QTest::qWait(60);
+            const QPointF la = point->mapToScene(QPointF(4, 4));
+            return std::exchange(centre, la) == la;
+        }));
+        QTest::mouseMove(w, centre.toPoint() + QPoint(40, 40));
+        QTest::mouseMove(w, centre.toPoint());
+        QObject *bulle = nullptr;
+        for (QObject *o : point->children())
+            if (o->inherits("QQuickToolTipAttached"))
+                bulle = o;
+        ASSERT_NE(bulle, nullptr);
+        EXPECT_TRUE(wxtest::attendre([&] { return bulle->property("visible").toBool(); }))
+            << "the point's tooltip shows under the pointer";
+        EXPECT_EQ(bulle->property("text").toString(), u8("Cet élément attend une décision de votre part."));
+        QTest::mouseMove(w, centre.toPoint() + QPoint(40, 40));
+        EXPECT_TRUE(wxtest::attendre([&] { return !bulle->property("visible").toBool(); }))
+            << "and goes with it";
     }
     // The card's picture for a person to look at: in $WX_CAPTURES, else the build's artefacts.
     void photographier(QQuickWindow *w, const QString &nom)
@@ -201,6 +238,7 @@ TEST_F(VuesMissions, StopEverythingCancelsTheRunningTasksAndWithdrawsWhatTheyHol
     ASSERT_NE(rangee, nullptr);
     EXPECT_EQ(rangee->property("ligne").toString(), u8("Commande shell — git push origin main"));
     EXPECT_TRUE(wxtest::trouver(approbations, "barreLot")->isVisible());
+    verifierPointEnAttente(w, approbations);
     QQuickItem *carte = nullptr;
     ASSERT_TRUE(wxtest::attendre([&] {
         return (carte = carteDe(m.id)) && wxtest::trouver(carte, "toutArreter") &&
@@ -255,31 +293,8 @@ TEST_F(VuesMissions, AMetCriterionIsStruckInTheFaintColourAndTheWaitingPointExpl
     EXPECT_LT(ligne->y(), texteMet->height());
     photographier(w, QStringLiteral("mission-critere-atteint"));
 
-    // The mission waits for the user: its header's point, 8 points, its ring beyond it.
-    QList<QQuickItem *> points;
-    tous(carte, QStringLiteral("pointAttention"), points);
-    ASSERT_FALSE(points.isEmpty());
-    QQuickItem *point = points[0];
-    ASSERT_TRUE(wxtest::attendre([&] { return point->isVisible() && point->width() == 8; }));
-    QQuickItem *anneau = wxtest::trouver(point, QStringLiteral("anneauAttention"));
-    ASSERT_NE(anneau, nullptr);
-    const QRectF halo = anneau->mapRectToItem(point, QRectF(0, 0, anneau->width(), anneau->height()));
-    EXPECT_NEAR(halo.width(), 20, 0.5);
-    EXPECT_NEAR(halo.center().x(), 4, 0.01);
-    // The pointer rests on it: the tooltip says what it waits for.
-    const QPointF centre = point->mapToScene(QPointF(4, 4));
-    QTest::mouseMove(w, centre.toPoint() + QPoint(40, 40));
-    QTest::mouseMove(w, centre.toPoint());
-    QObject *bulle = nullptr;
-    for (QObject *o : point->children())
-        if (o->inherits("QQuickToolTipAttached"))
-            bulle = o;
-    ASSERT_NE(bulle, nullptr);
-    EXPECT_TRUE(wxtest::attendre([&] { return bulle->property("visible").toBool(); }))
-        << "the point's tooltip shows under the pointer";
-    EXPECT_EQ(bulle->property("text").toString(), u8("Cet élément attend une décision de votre part."));
-    QTest::mouseMove(w, centre.toPoint() + QPoint(40, 40));
-    EXPECT_TRUE(wxtest::attendre([&] { return !bulle->property("visible").toBool(); })) << "and goes with it";
+    // The mission waits for the user: its header's point.
+    verifierPointEnAttente(w, carte);
 }
 
 } // namespace

@@ -125,6 +125,15 @@ protected:
     bool refus = false;
 };
 
+// The cockpit asks the tracker for its issues once the launch is over, before anything has
+// asked the orchestrator for anything.
+TEST_F(ActionsLinearTest, TheIssuesArePolledFromTheLaunch)
+{
+    wxtest::ecrireFichier(EnvFile::chemin(), "LINEAR_API_KEY=lin_api_test\n");
+    construire({}, false);
+    EXPECT_TRUE(wxtest::attendre([&] { return !requetesOu("{ issues(").isEmpty(); }, 15000));
+}
+
 TEST_F(ActionsLinearTest, AStateChangeSendsOneUpdateWithTheIssueAndTheNamedState)
 {
     demarrer();
@@ -168,6 +177,12 @@ TEST_F(ActionsLinearTest, TheQuestionWordCommentPostsNothing)
                   QJsonObject({{"issueId", "id-56"}, {"body", "cache cleared"}}))
             << demande;
     }
+    // The issue named further on: asked which one when none is known, still no issue made.
+    etat->submit("Blitz, comment the last issue: ok", false);
+    ASSERT_TRUE(fini());
+    EXPECT_TRUE(journal().contains(
+        wxtest::u8("✕ Quelle issue commenter ? Donne son numéro (ex. « commente KTR-56 : … »)")))
+        << journal().join('\n').toStdString();
     EXPECT_TRUE(requetesOu("issueCreate").isEmpty());
 }
 

@@ -191,11 +191,14 @@ TEST(DecisionsRoutage, StateVocabularyAndIssueNumbers)
     EXPECT_TRUE(ActionEngine::demandeCommentaire("commente ktr-56 : ok"));
     EXPECT_TRUE(ActionEngine::demandeCommentaire("ajoute un commentaire sur ktr-56"));
     EXPECT_FALSE(ActionEngine::demandeCommentaire("comment ça marche ?"));
-    for (const char *demande : {"comment ktr-56: cache cleared", "comment 56 cache cleared",
-                                "blitz, comment ktr-56 : ok", "add a comment to ktr-56: cache cleared",
-                                "comment: cache cleared", "comment on ktr-56 that the cache is cleared"})
+    for (const char *demande :
+         {"comment ktr-56: cache cleared", "comment 56 cache cleared", "blitz, comment ktr-56 : ok",
+          "add a comment to ktr-56: cache cleared", "comment: cache cleared",
+          "comment on ktr-56 that the cache is cleared", "comment the last issue: ok",
+          "comment on the issue: ok", "comment this ticket"})
         EXPECT_TRUE(ActionEngine::demandeCommentaire(QString::fromUtf8(demande))) << demande;
-    for (const char *question : {"comment faire ?", "comment on fait pour ktr-56 ?", "commentaires"})
+    for (const char *question : {"comment faire ?", "comment on fait pour ktr-56 ?", "commentaires",
+                                 "comment le dire ?", "comment la tester ?"})
         EXPECT_FALSE(ActionEngine::demandeCommentaire(QString::fromUtf8(question))) << question;
 }
 

@@ -1215,6 +1215,22 @@ TEST_F(ModeleVoixTest, PartialsEveryPeriodThenOneFinalTranscriptionAtRelease)
     EXPECT_EQ(fin.value("caracteres").toInt(), 17);
 }
 
+// The journal's end of a transcription counts what a reader sees as characters: an accent
+// written as its own mark and a sign outside the basic plane count once.
+TEST_F(ModeleVoixTest, TheEndOfATranscriptionCountsCharactersNotCodeUnits)
+{
+    VoiceEngine &e = pret(VoiceEngine::STTEngine::parakeet);
+    e.presser(GesteVoix::commande);
+    parler(1000);
+    e.terminer(GesteVoix::commande);
+    ASSERT_EQ(modele->appels.size(), 1);
+    const QString texte = QString::fromUtf8("joue cafe\u0301 \U0001F3B5");
+    ASSERT_EQ(texte.size(), 13);
+    repondre(texte);
+    ASSERT_FALSE(evenements("fin").isEmpty());
+    EXPECT_EQ(evenements("fin").last().value("caracteres").toInt(), 11);
+}
+
 // The model's final transcription is of all the audio, the microphone's last part included.
 TEST_F(ModeleVoixTest, TheFinalTranscriptionHasWhatTheMicrophoneStillHeldAtRelease)
 {

@@ -11,6 +11,7 @@
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
 
+#include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -68,6 +69,50 @@ TEST_F(PageVoix, localModeShowsSevenSectionsAndAKeyInFusionTen)
     ReglagesWindow::partage().present();
     ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().size() == 10; })) << sectionsVisibles().join(",").toStdString();
     ASSERT_TRUE(element("champTouche.conversation"));
+}
+
+// Sections that come and go with the mode fade over 0.22 s, both ways, their content kept
+// while they fade out.
+TEST_F(PageVoix, sectionsThatComeOrGoFadeInsteadOfVanishing)
+{
+    wxtest::poserEnv({{"OPENAI_API_KEY", "sk-test"}});
+    UserDefaults::ouvrir()->setValue("realtimeMode", true);
+    fenetre->close();
+    ReglagesWindow::partage().present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
+    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().contains("tempsReel"); }));
+    QQuickItem *section = element("sectionVoix.tempsReel");
+    ASSERT_TRUE(wxtest::attendre([&] { return section->opacity() == 1; }));
+    const auto contenu = [&] {
+        return section->childItems().size() > 1 && section->childItems()[1]->childItems().size() > 0;
+    };
+    ASSERT_TRUE(contenu());
+
+    for (const auto &[mode, montree] : {std::pair{"local", false}, std::pair{"conversationnel", true}}) {
+        QElapsedTimer t;
+        t.start();
+        ReglagesVoixStore::partage().choisirRaw(QString::fromLatin1(mode));
+        bool entreDeux = false;
+        ASSERT_TRUE(wxtest::attendre([&] {
+            const double o = section->opacity();
+            if (o > 0.05 && o < 0.95) {
+                entreDeux = true;
+                EXPECT_TRUE(section->isVisible()) << mode;
+                EXPECT_TRUE(contenu()) << mode;
+            }
+            return montree ? o == 1 : !section->isVisible();
+        })) << mode;
+        EXPECT_TRUE(entreDeux) << mode << ": faded, not at once";
+        EXPECT_GE(t.elapsed(), 200) << mode;
+    }
+    // Back to local with no key, once the page has settled.
+    QFile::remove(QDir::homePath() + "/brelvo/.env");
+    ReglagesVoixStore::partage().choisirRaw(QStringLiteral("local"));
+    ReglagesVoixStore::partage().recharger();
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return sectionsVisibles() ==
+               QStringList{"mode", "sortie", "micro", "activation", "touches", "dictee", "porte"};
+    })) << sectionsVisibles().join(",").toStdString();
 }
 
 // The Connections menu asks for the keys by name: in local mode with no key, where the page

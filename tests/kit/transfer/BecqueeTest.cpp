@@ -83,8 +83,14 @@ TEST(Becquee, ImageKindFromFirstBytes)
         {ftyp("heic"), QStringLiteral("heic")},
         {ftyp("mif1"), QStringLiteral("heic")},
         {ftyp("avif"), QStringLiteral("heic")},
-        {ftyp("isom"), std::nullopt}, // MP4 video
-        {ftyp("qt  "), std::nullopt}, // QuickTime video
+        // The box whatever its brand: an MP4 or QuickTime video too.
+        {ftyp("isom"), QStringLiteral("heic")},
+        {ftyp("qt  "), QStringLiteral("heic")},
+        {QByteArray("\0\0\0\x18"
+                    "ftop"
+                    "heic",
+                    12),
+         std::nullopt},
         {entete("%PDF-1.7"), std::nullopt},
     };
     for (const Cas &c : cas) {

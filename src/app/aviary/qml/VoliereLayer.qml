@@ -28,7 +28,7 @@ Item {
         property bool garde: false
         property real decalage: montre ? 0 : 40
         // Its foot ends above the minimap's corner (74 from the bottom, 66 high).
-        anchors { top: parent.top; bottom: parent.bottom; right: parent.right; topMargin: 14; bottomMargin: 148
+        anchors { top: parent.top; bottom: parent.bottom; right: parent.right; topMargin: 32; bottomMargin: 148
                   rightMargin: couche.tutorielOuvert ? 336 : 14 }
         width: 268
         active: garde
@@ -94,30 +94,35 @@ Item {
                 id: tete
                 width: parent.width
                 Item {
-                    width: parent.width; height: 40
-                    Row {
-                        x: 14; anchors.verticalCenter: parent.verticalCenter; spacing: 6
-                        Text {
-                            text: OutilsCartes.texte("Volière")
-                            font.pixelSize: 13; font.weight: Font.Bold
-                            color: PaletteCartes.textPrimary
-                        }
-                        Text {
-                            objectName: "compteVoliere"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: cadre.modele.agents.length
-                            font.pixelSize: 10; font.weight: Font.DemiBold
-                            color: PaletteCartes.textFaint
-                        }
+                    objectName: "enTeteVoliere"
+                    width: parent.width
+                    height: Math.max(titreVoliere.implicitHeight, compteVoliere.implicitHeight, replier.implicitHeight) + 24
+                    Text {
+                        id: titreVoliere
+                        objectName: "titreVoliere"
+                        x: 14; anchors.verticalCenter: parent.verticalCenter
+                        text: OutilsCartes.texte("VOLIÈRE")
+                        font.pixelSize: 10; font.weight: Font.ExtraBold; font.letterSpacing: 1.6
+                        color: PaletteCartes.textMuted
+                    }
+                    Text {
+                        id: compteVoliere
+                        objectName: "compteVoliere"
+                        anchors { right: replier.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                        text: cadre.modele.agents.length
+                        font.pixelSize: 11; font.weight: Font.Bold
+                        color: PaletteCartes.textFaint
                     }
                     Symbole {
+                        id: replier
                         objectName: "replierVoliere"
                         anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
-                        nom: "sidebar.right"; taille: 11; color: PaletteCartes.textDim
+                        nom: "sidebar.right"; taille: 10; font.weight: Font.DemiBold; color: PaletteCartes.textFaint
                         Accessible.name: OutilsCartes.texte("Replier la Volière")
                         MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: cadre.modele.replier() }
                     }
                 }
+                Rectangle { objectName: "regleVoliere"; width: parent.width; height: 1; color: PaletteCartes.stroke }
                 ChampRechercheVoliere {
                     width: parent.width
                     recherche: cadre.recherche

@@ -96,23 +96,24 @@ CardChrome {
             anchors.topMargin: 8
             height: 28
             spacing: 6
-            BoutonChrome {
+            BoutonNav {
+                objectName: "navPrecedent"
                 anchors.verticalCenter: parent.verticalCenter
                 symbole: "chevron.left"
                 libelle: OutilsCartes.texte("Précédent")
-                enabled: carte.store.canGoBack
-                opacity: enabled ? 1 : 0.4
+                actif: carte.store.canGoBack
                 onAction: carte.store.goBack()
             }
-            BoutonChrome {
+            BoutonNav {
+                objectName: "navSuivant"
                 anchors.verticalCenter: parent.verticalCenter
                 symbole: "chevron.right"
                 libelle: OutilsCartes.texte("Suivant")
-                enabled: carte.store.canGoForward
-                opacity: enabled ? 1 : 0.4
+                actif: carte.store.canGoForward
                 onAction: carte.store.goForward()
             }
-            BoutonChrome {
+            BoutonNav {
+                objectName: "navRecharger"
                 anchors.verticalCenter: parent.verticalCenter
                 symbole: "arrow.clockwise"
                 libelle: OutilsCartes.texte("Recharger")
@@ -120,7 +121,7 @@ CardChrome {
             }
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
-                width: navigation.width - 6 * 26 - 6
+                width: navigation.width - 3 * 28 - 3 * 26 - 6
                 height: 24
                 radius: 8
                 color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.6)
@@ -194,6 +195,22 @@ CardChrome {
                         text: OutilsCartes.texte("Revue")
                         font.pixelSize: 11
                         palette.button: carte.store.reviewMode ? Qt.rgba(1.0, 0.62, 0.24, 1) : PaletteCartes.cardFillHi
+                        // The highlighter, then the word.
+                        contentItem: Row {
+                            spacing: 5
+                            Symbole {
+                                anchors.verticalCenter: parent.verticalCenter
+                                nom: "highlighter"
+                                taille: 10
+                                color: boutonRevue.palette.buttonText
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: boutonRevue.text
+                                font: boutonRevue.font
+                                color: boutonRevue.palette.buttonText
+                            }
+                        }
                         onClicked: carte.store.setReviewMode(!carte.store.reviewMode)
                     }
                     Text {

@@ -137,4 +137,5 @@ CardChrome {
             }
         }
     }
+    HoverLift { carte: carte }
 }

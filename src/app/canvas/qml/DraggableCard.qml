@@ -30,7 +30,15 @@ FocusScope {
         zenT: PaletteCartes.zenT
         escamoteeParPalier: carte.palier !== "terminal"
         escamoteeHeritee: carte.reduite
+        // The header's double click features the node instead of the frame's own double tap,
+        // which its handler, reached after the header's, then leaves alone.
+        onVedetteDemandee: {
+            carte.vedetteDemandee = true
+            vue.mettreEnVedette()
+            Qt.callLater(() => carte.vedetteDemandee = false)
+        }
     }
+    property bool vedetteDemandee: false
 
     width: vue.largeurCadre
     height: vue.hauteurCadre
@@ -165,7 +173,7 @@ FocusScope {
     HoverHandler { id: survol }
     TapHandler {
         onSingleTapped: vue.tapSimple()
-        onDoubleTapped: vue.tapDouble()
+        onDoubleTapped: if (!carte.vedetteDemandee) vue.tapDouble()
     }
     DragHandler {
         id: glisse

@@ -26,9 +26,6 @@ CardChrome {
     largeur: taille.width
     height: taille.height
     cornerRadius: 14
-    transformOrigin: Item.Center
-    scale: survol.hovered ? 1.012 : 1
-    Behavior on scale { SpringAnimation { spring: 7.0; damping: 0.47 } }
 
     Item {
         anchors.fill: parent
@@ -74,12 +71,5 @@ CardChrome {
             }
         }
     }
-    // A faint brightening under the pointer.
-    Rectangle {
-        anchors.fill: parent
-        radius: carte.cornerRadius
-        color: "white"
-        opacity: survol.hovered ? 0.03 : 0
-    }
-    HoverHandler { id: survol }
+    HoverLift { carte: carte }
 }

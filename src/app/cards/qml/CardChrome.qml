@@ -20,6 +20,8 @@ Item {
     property var caches: []
     property real zenT: PaletteCartes.zenT
     default property alias contenu: zone.data
+    // The pointer is over the card, or over one of its controls.
+    readonly property alias survolee: survolChrome.hovered
     readonly property bool zen: PaletteCartes.zen
     // The environment of the canvas frame that holds the card (its id, whether the voice names
     // it); none in the waiting stack or a panel, which then never shows the outline.
@@ -34,6 +36,7 @@ Item {
     onParentChanged: envCadre = trouverEnvCadre()
 
     width: largeur
+    HoverHandler { id: survolChrome }
 
     Ombre {
         objectName: "ombreCarte"

@@ -137,4 +137,5 @@ CardChrome {
     // Return sends the form while the focus is in it.
     Keys.onReturnPressed: carte.valider()
     Keys.onEnterPressed: carte.valider()
+    HoverLift { carte: carte }
 }

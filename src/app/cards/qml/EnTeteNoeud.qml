@@ -54,8 +54,10 @@ Item {
         intensite: entete.actif ? 0.18 : 0.09
         rayonHaut: entete.rayonHaut
     }
+    // A double click features the node and does nothing else; a single one focuses it.
     TapHandler {
         onSingleTapped: entete.focusDemande()
+        onDoubleTapped: if (entete.env) entete.env.mettreEnVedette()
     }
     Component {
         id: nomSimple

@@ -40,9 +40,6 @@ CardChrome {
     height: taille.height
     glow: false
     cornerRadius: 14
-    transformOrigin: Item.Center
-    scale: survol.hovered ? 1.012 : 1
-    Behavior on scale { SpringAnimation { spring: 7.0; damping: 0.47 } }
 
     function corriger(cle, texte) {
         const e = carte.basculerEdition(carte.edite, carte.brouillon, cle, texte)
@@ -426,11 +423,5 @@ CardChrome {
             }
         }
     }
-    Rectangle {
-        anchors.fill: parent
-        radius: carte.cornerRadius
-        color: "white"
-        opacity: survol.hovered ? 0.03 : 0
-    }
-    HoverHandler { id: survol }
+    HoverLift { carte: carte }
 }

@@ -160,4 +160,5 @@ CardChrome {
             }
         }
     }
+    HoverLift { carte: carte }
 }

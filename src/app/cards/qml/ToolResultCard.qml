@@ -31,9 +31,6 @@ CardChrome {
     height: taille.height
     glow: false
     cornerRadius: 14
-    transformOrigin: Item.Center
-    scale: survol.hovered ? 1.012 : 1
-    Behavior on scale { SpringAnimation { spring: 7.0; damping: 0.47 } }
 
     Item {
         anchors.fill: parent
@@ -169,11 +166,5 @@ CardChrome {
             }
         }
     }
-    Rectangle {
-        anchors.fill: parent
-        radius: carte.cornerRadius
-        color: "white"
-        opacity: survol.hovered ? 0.03 : 0
-    }
-    HoverHandler { id: survol }
+    HoverLift { carte: carte }
 }

@@ -49,13 +49,16 @@ Rectangle {
             enabled: StoreDessin.peutAnnuler
             encre: StoreDessin.peutAnnuler ? PaletteCartes.textDim : PaletteCartes.textFaint
             aide: OutilsCartes.texte("Annuler le dernier geste de dessin")
+            nom: OutilsCartes.texte("Annuler le dessin")
             onClique: StoreDessin.annuler()
         }
         Item { visible: barre.app !== null; width: 30; height: 7; Rectangle { anchors.centerIn: parent; width: 22; height: 1; color: PaletteCartes.stroke } }
         BoutonDessin {
+            objectName: "terminalDessin"
             visible: barre.app !== null
             symbole: "apple.terminal"
             aide: OutilsCartes.texte("Ouvrir un terminal dans le dossier de la scène")
+            nom: OutilsCartes.texte("Ouvrir un terminal")
             onClique: actions.ouvrirTerminal()
         }
         BoutonDessin {

@@ -13,13 +13,15 @@ Item {
     property color fond: "transparent"
     property real rayon: 7
     property string aide
+    // What a screen reader says: the tooltip unless the button has a shorter name.
+    property string nom: aide
     property string famille
     property bool italique: false
     signal clique()
     implicitWidth: 30
     implicitHeight: 26
     Accessible.role: Accessible.Button
-    Accessible.name: aide
+    Accessible.name: nom
     Rectangle { anchors.fill: parent; radius: bouton.rayon; color: bouton.fond }
     Symbole {
         anchors.centerIn: parent

@@ -27,10 +27,6 @@ CardChrome {
     height: taille.height
     glow: true
     cornerRadius: 14
-    transformOrigin: Item.Center
-    scale: survol.hovered ? 1.012 : 1
-    Behavior on scale { SpringAnimation { spring: 7.0; damping: 0.47 } }
-    HoverHandler { id: survol }
 
     Accessible.role: carte.feuVert ? Accessible.Dialog : Accessible.Grouping
     Accessible.name: OutilsCartes.texte(carte.feuVert ? "Feu vert requis" : "Forge — mission")
@@ -288,4 +284,5 @@ CardChrome {
             Pilule { symbole: "xmark"; titre: OutilsCartes.texte("Fermer"); onActive: carte.close() }
         }
     }
+    HoverLift { carte: carte }
 }

@@ -65,7 +65,7 @@ Row {
         objectName: "badgeVeilleuse"
         readonly property QtObject veille: barre.app.veilleWatch
         visible: opacity > 0
-        opacity: barre.app.veilleuse ? 1 : 0
+        opacity: barre.app.veilleuse || barre.app.veilleStore.veilleuseForcee ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
         width: ligneVeilleuse.implicitWidth + 24
         height: 34

@@ -15,6 +15,15 @@ Rectangle {
     radius: 17
     color: PaletteCartes.cardFill
     border.color: PaletteCartes.stroke
+    Ombre {
+        objectName: "ombreZenChip"
+        z: -1
+        sansCentre: true
+        couleur: Qt.rgba(0, 0, 0, 0.06)
+        flou: 8
+        coins: chip.radius
+        decalageY: 3
+    }
 
     Row {
         id: rangee
@@ -29,10 +38,11 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             Text {
                 id: touche
+                objectName: "toucheZenChip"
                 anchors.centerIn: parent
                 text: chip.surface.touches("⌘E")
                 font.pixelSize: 10
-                font.weight: Font.Black
+                font.weight: Font.ExtraBold
                 color: PaletteCartes.textFaint
             }
         }

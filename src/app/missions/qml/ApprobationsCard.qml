@@ -77,24 +77,11 @@ CardChrome {
                     }
                 }
                 // The attention point: waiting for you while anything is held.
-                Rectangle {
-                    objectName: "pointAttention"
-                    visible: carte.nombre > 0
+                AttentionPoint {
+                    attention: carte.nombre > 0 ? "besoinDeVous" : "repos"
                     anchors.right: parent.right
                     anchors.rightMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 8; height: 8; radius: 4
-                    color: PaletteCartes.warn
-                    Rectangle {
-                        anchors.centerIn: parent
-                        width: 8; height: 8; radius: 4
-                        scale: 1.8
-                        color: "transparent"
-                        border.width: 3
-                        border.color: Qt.rgba(PaletteCartes.warn.r, PaletteCartes.warn.g, PaletteCartes.warn.b, 0.45)
-                    }
-                    ToolTip.text: OutilsCartes.texte("Cet élément attend une décision de votre part.")
-                    Accessible.name: OutilsCartes.texte("besoin de vous")
                 }
             }
             Rectangle { width: parent.width; height: 1; color: PaletteCartes.stroke }

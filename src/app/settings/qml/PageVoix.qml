@@ -37,7 +37,8 @@ Column {
             objectName: "sectionVoix." + modelData
             width: page.width
             spacing: 26
-            visible: montree
+            // A section that goes fades out before it leaves the page, its content still there.
+            visible: montree || opacity > 0
             opacity: montree ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.InOutQuad } }
             Rectangle {
@@ -49,7 +50,7 @@ Column {
             Loader {
                 id: chargeur
                 width: parent.width
-                active: bloc.montree
+                active: bloc.visible
                 onLoaded: item.width = Qt.binding(function () { return chargeur.width })
                 Component.onCompleted: setSource(page.fichiers[bloc.modelData], { "panneau": panneau })
             }

@@ -277,11 +277,17 @@ Item {
                             height: 156
                             Canvas {
                                 id: tirets
+                                objectName: "tiretsNouvelleScene"
                                 anchors.fill: parent
+                                // Painted once: drawn again in the new colours at a theme change.
+                                readonly property color couleur: PaletteCartes.stroke
+                                property color peinte: "transparent"
+                                onCouleurChanged: requestPaint()
                                 onPaint: {
                                     const c = getContext("2d")
                                     c.reset()
-                                    c.strokeStyle = PaletteCartes.stroke
+                                    peinte = couleur
+                                    c.strokeStyle = couleur
                                     c.lineWidth = 1
                                     c.setLineDash([5, 4])
                                     c.roundedRect(0.5, 0.5, width - 1, height - 1, 11, 11)

@@ -80,4 +80,29 @@ TEST_F(SondeMicroReel, theTestEndsByItself)
     EXPECT_GE(depuis.elapsed(), 1400);
 }
 
+// A desktop's road: the default source is a sink's monitor, which Qt does not list. The test
+// hears what the voice records, by default or when that monitor is chosen by name.
+TEST(SondeMicroMoniteur, TheTestHearsTheSourceTheVoiceRecordsEvenAMonitor)
+{
+    wxtest::PulsePrive pulse(wxtest::PulsePrive::Micro::moniteur48k);
+    ASSERT_TRUE(pulse.demarrer()) << pulse.erreur().toStdString();
+    const wxtest::EnFrancais francais;
+    QTemporaryDir dossier;
+    const QString wav = dossier.filePath("la48k.wav");
+    ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "48000", "-c", "2", "-b", "16", wav, "synth", "1.5", "sine",
+                                        "440", "vol", "0.04"}),
+              0);
+    for (const char *uid : {"", "entree.monitor"}) {
+        SCOPED_TRACE(uid);
+        SondeMicro sonde;
+        double crete = 0;
+        QObject::connect(&sonde, &SondeMicro::mesure, [&](double n) { crete = std::max(crete, n); });
+        sonde.demarrer(QString::fromLatin1(uid));
+        ASSERT_TRUE(sonde.enCours()) << sonde.erreur().toStdString();
+        ASSERT_TRUE(pulse.direDansMicro(wav)) << pulse.erreur().toStdString();
+        EXPECT_TRUE(wxtest::attendre([&] { return crete >= 0.12; }, 10000)) << crete;
+        sonde.arreter();
+    }
+}
+
 } // namespace
