@@ -54,12 +54,13 @@ protected:
     void SetUp() override
     {
         Langue::setOverride(AppLanguage::Fr);
-        for (const char *nom : {"wx.ouvrirReglages", "wx.setTheme", "wx.setBrain", "wx.setTTS", "wx.toggleRealtime",
-                                "wx.basculerConversation", "wx.toggleAppeaux", "wx.toggleHandsFree",
-                                "wx.toggleVoliere", "wx.rangerLaGrille", "wx.basculerStage", "wx.toutVoir",
-                                "wx.zoomAvant", "wx.zoomArriere", "wx.basculerAimant", "wx.galerieScenes",
-                                "wx.sceneSuivante", "wx.nouveauTerminal", "wx.dupliquer", "wx.fermerNoeud",
-                                "wx.toggleFocus"})
+        for (const char *nom : {"wx.ouvrirReglages", "wx.setTheme",        "wx.setBrain",
+                                "wx.setTTS",         "wx.toggleRealtime",  "wx.basculerConversation",
+                                "wx.toggleAppeaux",  "wx.toggleHandsFree", "wx.toggleVoliere",
+                                "wx.rangerLaGrille", "wx.basculerStage",   "wx.toutVoir",
+                                "wx.zoomAvant",      "wx.zoomArriere",     "wx.basculerAimant",
+                                "wx.galerieScenes",  "wx.sceneSuivante",   "wx.nouveauTerminal",
+                                "wx.dupliquer",      "wx.fermerNoeud",     "wx.toggleFocus"})
             BusWx::observer(QString::fromLatin1(nom), cockpit.get(), [](const QVariant &) {});
     }
     void TearDown() override
@@ -292,10 +293,8 @@ TEST_F(Menus, resumableSessionsTickReadsTheSettingAsTheTerminalsDo)
         QVariant stocke;
         bool coche;
     } table[] = {
-        {"absent", QVariant(), true},
-        {"true", QVariant(true), true},
-        {"false", QVariant(false), false},
-        {"text \"false\"", QVariant(QStringLiteral("false")), true},
+        {"absent", QVariant(), true},      {"true", QVariant(true), true},
+        {"false", QVariant(false), false}, {"text \"false\"", QVariant(QStringLiteral("false")), true},
         {"number 0", QVariant(0), true},
     };
     for (const auto &t : table) {
@@ -474,6 +473,53 @@ TEST(SqueletteMcp, ItsHelpIsInTheInterfacesLanguage)
     Langue::setOverride(avant);
 }
 
+// The .env skeleton's comments read in the interface's language; its commented keys are the
+// same in both, and every line stays a comment.
+TEST(SqueletteEnv, ItsCommentsAreInTheInterfacesLanguageAndItsKeysTheSame)
+{
+    const auto avant = Langue::override();
+    struct Cas {
+        AppLanguage langue;
+        QString premiere, section;
+        QStringList absents;
+    };
+    const Cas cas[] = {
+        {AppLanguage::Fr,
+         QStringLiteral("# Wexmoor — clés d'intégration."),
+         QStringLiteral("# Cerveaux par clé d'API"),
+         {QStringLiteral("integration keys"), QStringLiteral("Brains")}},
+        {AppLanguage::En,
+         QStringLiteral("# Wexmoor — integration keys."),
+         QStringLiteral("# Brains by API key"),
+         {QStringLiteral("clé"), QStringLiteral("Voix"), QStringLiteral("Intégrations"),
+          QStringLiteral("vous")}},
+    };
+    QStringList clesFrancaises;
+    for (const Cas &c : cas) {
+        Langue::setOverride(c.langue);
+        const QString texte = QString::fromUtf8(FichierReglages::squeletteEnv());
+        const QStringList lignes = texte.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(lignes.isEmpty());
+        EXPECT_TRUE(lignes.first().startsWith(c.premiere)) << lignes.first().toStdString();
+        EXPECT_TRUE(lignes.contains(c.section)) << texte.toStdString();
+        for (const QString &absent : c.absents)
+            EXPECT_FALSE(texte.contains(absent)) << absent.toStdString() << " in\n" << texte.toStdString();
+        QStringList cles;
+        for (const QString &l : lignes) {
+            EXPECT_TRUE(l.startsWith(u'#')) << l.toStdString();
+            if (l.endsWith(u'='))
+                cles << l;
+        }
+        EXPECT_TRUE(EnvFile::parser(texte.toUtf8()).isEmpty()) << "a key left on";
+        if (c.langue == AppLanguage::Fr)
+            clesFrancaises = cles;
+        else
+            EXPECT_EQ(cles, clesFrancaises);
+    }
+    EXPECT_EQ(clesFrancaises.size(), 10);
+    Langue::setOverride(avant);
+}
+
 // What stops the file from being made is said, not left to stderr.
 TEST_F(Menus, aSettingsFileThatCannotBeMadeIsToldToTheUser)
 {
@@ -491,7 +537,8 @@ TEST_F(Menus, aSettingsFileThatCannotBeMadeIsToldToTheUser)
     menus.declencher(QStringLiteral("openEnv"));
     QFile::remove(dossier);
     ASSERT_EQ(dits.size(), 1);
-    EXPECT_TRUE(dits.first().startsWith(QStringLiteral("Impossible de créer ") + dossier + QStringLiteral("/.env")))
+    EXPECT_TRUE(
+        dits.first().startsWith(QStringLiteral("Impossible de créer ") + dossier + QStringLiteral("/.env")))
         << dits.first().toStdString();
 }
 
@@ -561,8 +608,8 @@ QList<ItemMenu> tousLesItems(MenuActions &menus)
     QList<ItemMenu> tous;
     for (const QString &id :
          {QStringLiteral("application"), QStringLiteral("edition"), QStringLiteral("connexions"),
-          QStringLiteral("canvas"), QStringLiteral("fenetre"), QStringLiteral("Thème"), QStringLiteral("Cerveau"),
-          QStringLiteral("Voix"), QStringLiteral("Langue")})
+          QStringLiteral("canvas"), QStringLiteral("fenetre"), QStringLiteral("Thème"),
+          QStringLiteral("Cerveau"), QStringLiteral("Voix"), QStringLiteral("Langue")})
         aplatir(menus.contenu(id), tous);
     return tous;
 }
@@ -584,7 +631,8 @@ TEST_F(Menus, anItemWhoseNotificationNobodyCarriesOutIsDisabled)
             continue;
         ++postants;
         if (!BusWx::observe(p->nom)) {
-            EXPECT_FALSE(i.actif) << i.titre.toStdString() << " posts " << p->nom.data() << ", observed by nobody";
+            EXPECT_FALSE(i.actif) << i.titre.toStdString() << " posts " << p->nom.data()
+                                  << ", observed by nobody";
         }
     }
     EXPECT_GT(postants, 20);
@@ -592,7 +640,8 @@ TEST_F(Menus, anItemWhoseNotificationNobodyCarriesOutIsDisabled)
     // The settings window's items come alive with an observer of its notification, and go
     // when it goes.
     const QStringList reglages{QStringLiteral("Réglages…"), QStringLiteral("Veilleuse…"),
-                               QStringLiteral("Configurer les connexions…"), QStringLiteral("Réglages de la voix…")};
+                               QStringLiteral("Configurer les connexions…"),
+                               QStringLiteral("Réglages de la voix…")};
     const auto etats = [&] {
         QStringList actifs;
         for (const ItemMenu &i : tousLesItems(menus))
@@ -604,7 +653,8 @@ TEST_F(Menus, anItemWhoseNotificationNobodyCarriesOutIsDisabled)
     int ouvertures = 0;
     {
         QObject fenetreReglages;
-        BusWx::observer(QStringLiteral("wx.ouvrirReglages"), &fenetreReglages, [&](const QVariant &) { ++ouvertures; });
+        BusWx::observer(QStringLiteral("wx.ouvrirReglages"), &fenetreReglages,
+                        [&](const QVariant &) { ++ouvertures; });
         EXPECT_EQ(etats().size(), reglages.size()) << etats().join(u',').toStdString();
         menus.declencher(QStringLiteral("openReglages"));
         EXPECT_EQ(ouvertures, 1);
@@ -625,17 +675,21 @@ TEST_F(Menus, theStageKeyIsOneNoOtherShortcutTakes)
     for (const QVariant &r : menus.raccourcis()) {
         const QVariantMap m = r.toMap();
         const QStringList s = m.value(QStringLiteral("sequences")).toStringList();
-        (m.value(QStringLiteral("action")) == QStringLiteral("basculerStage") ? stage : autres.emplace_back()) = s.first();
+        (m.value(QStringLiteral("action")) == QStringLiteral("basculerStage") ? stage
+                                                                              : autres.emplace_back()) =
+            s.first();
     }
     ASSERT_FALSE(stage.isEmpty());
     EXPECT_FALSE(autres.contains(stage));
     // While a terminal holds the keyboard, Ctrl+Shift+K is the palette's Ctrl+K.
     EXPECT_NE(stage, QStringLiteral("Ctrl+Shift+K"));
-    EXPECT_TRUE(stage.startsWith(QStringLiteral("Ctrl+Shift+"))) << "a terminal would keep " << stage.toStdString();
+    EXPECT_TRUE(stage.startsWith(QStringLiteral("Ctrl+Shift+")))
+        << "a terminal would keep " << stage.toStdString();
     // The texts that name the stage's key (the aviary button's tooltip, the palette's table)
     // write it ⌘⇧K, and show it as the key bound here.
     EXPECT_EQ(ToucheAffichee::texte(QStringLiteral("Volière (⌘⇧K) — l'agent plein cadre, la liste à droite")),
-              QStringLiteral("Volière (") + stage + QStringLiteral(") — l'agent plein cadre, la liste à droite"));
+              QStringLiteral("Volière (") + stage +
+                  QStringLiteral(") — l'agent plein cadre, la liste à droite"));
 }
 
 TEST_F(Menus, editCommandsAreLiveOnlyWhereTheFocusedFieldCanCarryThemOut)
@@ -647,8 +701,9 @@ TEST_F(Menus, editCommandsAreLiveOnlyWhereTheFocusedFieldCanCarryThemOut)
     ASSERT_TRUE(champ) << composant.errorString().toStdString();
     const auto possibles = [&](QObject *cible) {
         QStringList l;
-        for (const QString &c : {QStringLiteral("undo"), QStringLiteral("redo"), QStringLiteral("cut"),
-                                 QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("selectAll")})
+        for (const QString &c :
+             {QStringLiteral("undo"), QStringLiteral("redo"), QStringLiteral("cut"), QStringLiteral("copy"),
+              QStringLiteral("paste"), QStringLiteral("selectAll")})
             if (MenuActions::commandeEditionPossible(cible, c))
                 l << c;
         return l.join(u' ');
@@ -656,7 +711,8 @@ TEST_F(Menus, editCommandsAreLiveOnlyWhereTheFocusedFieldCanCarryThemOut)
     QGuiApplication::clipboard()->clear();
     EXPECT_EQ(possibles(champ.get()), QString());
 
-    QMetaObject::invokeMethod(champ.get(), "insert", Q_ARG(int, 0), Q_ARG(QString, QStringLiteral("bonjour")));
+    QMetaObject::invokeMethod(champ.get(), "insert", Q_ARG(int, 0),
+                              Q_ARG(QString, QStringLiteral("bonjour")));
     EXPECT_EQ(possibles(champ.get()), QStringLiteral("undo selectAll"));
     QMetaObject::invokeMethod(champ.get(), "selectAll");
     EXPECT_EQ(possibles(champ.get()), QStringLiteral("undo cut copy selectAll"));
