@@ -456,4 +456,79 @@ TEST_F(AgentsSurUnHote, AClaudeOnTheHostTakesATextAtOnceAndShowsItsWork)
     EXPECT_EQ(agent(nom).value(QStringLiteral("hote")).toString(), QStringLiteral("banc"));
 }
 
+// Two claudes opened on banc; the cockpit quits, the first one's session ends over there and
+// no scene holds the second's (an older run's agent, say). Started again, « Rebrancher » brings
+// the second back under the call sign it had, not under the first free one.
+TEST_F(AgentsSurUnHote, ARejoinedSessionOnTheHostKeepsItsCallSign)
+{
+    etape(QStringLiteral("every window closed and banc emptied; two claudes opened on banc"));
+    ASSERT_EQ(c().appel({QStringLiteral("fermer_tout")}).code, 0);
+    ASSERT_TRUE(attendreQue([&] { return agents().isEmpty(); }, QStringLiteral("no agent left")));
+    for (const QString &ancienne : sessionsSurLHote())
+        s_serveur->tmux({QStringLiteral("kill-session"), QStringLiteral("-t"), u'=' + ancienne});
+    QStringList noms, sessions;
+    for (int i = 0; i < 2; ++i) {
+        const QString nom = ouvrirSurBanc(QStringLiteral("claude"), QStringLiteral("Claude Code"));
+        ASSERT_FALSE(nom.isEmpty());
+        QString tmux;
+        ASSERT_TRUE(attendreQue(
+            [&] {
+                tmux = tmuxDe(nom);
+                return !tmux.isEmpty() && ecranSurLHote(tmux).contains(QStringLiteral("manual mode on"));
+            },
+            QStringLiteral("%1 at its prompt on banc").arg(nom), 60000));
+        noms << nom;
+        sessions << tmux;
+    }
+    ASSERT_NE(noms[0], noms[1]);
+
+    etape(QStringLiteral("the cockpit quits; %1's session ends on banc, no scene holds %2's")
+              .arg(noms[0], noms[1]));
+    ASSERT_TRUE(c().arreter());
+    s_serveur->tmux({QStringLiteral("kill-session"), QStringLiteral("-t"), u'=' + sessions[0]});
+    ASSERT_EQ(sessionsSurLHote(), QStringList{sessions[1]});
+    const QString fichier = c().support() + QStringLiteral("/session.json");
+    QJsonObject doc = QJsonDocument::fromJson(wxtest::lireFichier(fichier)).object();
+    QJsonArray scenes;
+    for (const QJsonValue &scene : doc.value(QStringLiteral("scenes")).toArray()) {
+        QJsonObject o = scene.toObject();
+        o.insert(QStringLiteral("tmuxDistants"), QJsonArray());
+        scenes.append(o);
+    }
+    doc.insert(QStringLiteral("scenes"), scenes);
+    wxtest::ecrireFichier(fichier, QJsonDocument(doc).toJson());
+
+    etape(QStringLiteral("started again: « Rebrancher » on banc's session"));
+    c().demarrer();
+    c().fenetre();
+    passerAccueil();
+    const QRect canvas(0, 40, 1440, 760);
+    QRect titre;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            titre = lireMots(canvas, {QStringLiteral("Sessions"), QStringLiteral("retrouvées")});
+            return !titre.isNull();
+        },
+        QStringLiteral("the card « Sessions retrouvées »"), 60000))
+        << QJsonDocument(etat()).toJson().toStdString();
+    ASSERT_TRUE(agents().isEmpty()) << QJsonDocument(etat()).toJson().toStdString();
+    photo(QStringLiteral("AgentsSurUnHote-indicatif-retrouvee"));
+    cliquer(titre.left() + 202, titre.center().y() + 45);
+    QString nom;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            for (const auto &[n, t] : agents())
+                if (t == sessions[1])
+                    nom = n;
+            return !nom.isEmpty();
+        },
+        QStringLiteral("an agent on %1").arg(sessions[1])))
+        << QJsonDocument(etat()).toJson().toStdString();
+    EXPECT_EQ(nom.toStdString(), noms[1].toStdString())
+        << "it went by " << noms[1].toStdString() << " before the restart";
+    EXPECT_EQ(agent(nom).value(QStringLiteral("hote")).toString(), QStringLiteral("banc"));
+    attendreImmobile(canvas, QStringLiteral("the canvas at rest"));
+    photo(QStringLiteral("AgentsSurUnHote-indicatif-rebranche"));
+}
+
 } // namespace
