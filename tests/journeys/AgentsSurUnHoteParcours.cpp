@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <optional>
 
 // A user with an SSH host « banc » (the throw-away OpenSSH server on 127.0.0.1, where the real
 // claude and codex are installed, talking to the local model stand-in) opens both there from
@@ -117,6 +118,22 @@ protected:
                            .match(sortie.texte);
         EXPECT_TRUE(m.hasMatch()) << "the door's answer: " << sortie.texte.toStdString();
         return m.hasMatch() ? m.captured(1) : QString();
+    }
+
+    // Once the card « Sessions retrouvées » shows, the « Rebrancher » pill of its one row, at
+    // the row's right under the title.
+    std::optional<QPoint> rebrancherRetrouvee()
+    {
+        QRect titre;
+        if (!attendreQue(
+                [&] {
+                    titre = lireMots(QRect(0, 40, 1440, 760),
+                                     {QStringLiteral("Sessions"), QStringLiteral("retrouvées")});
+                    return !titre.isNull();
+                },
+                QStringLiteral("the card « Sessions retrouvées »"), 60000))
+            return std::nullopt;
+        return QPoint(titre.left() + 202, titre.center().y() + 45);
     }
 
     static inline std::unique_ptr<wxtest::ModelesFactices> s_modeles;
@@ -347,23 +364,15 @@ TEST_F(AgentsSurUnHote, ASessionOnTheHostNoSceneHoldsIsOfferedAfterARestart)
         if (t != tmux)
             c().appel({QStringLiteral("fermer"), nom});
     const QRect canvas(0, 40, 1440, 760);
-    QRect titre;
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            titre = lireMots(canvas, {QStringLiteral("Sessions"), QStringLiteral("retrouvées")});
-            return !titre.isNull();
-        },
-        QStringLiteral("the card « Sessions retrouvées »"), 60000))
-        << QJsonDocument(etat()).toJson().toStdString()
-        << "\nbanc: " << sessionsSurLHote().join(u' ').toStdString();
-    // Its one row, under the title: the « Rebrancher » pill at the row's right.
-    const QPoint rebrancher(titre.left() + 202, titre.center().y() + 45);
+    const auto rebrancher = rebrancherRetrouvee();
+    ASSERT_TRUE(rebrancher) << QJsonDocument(etat()).toJson().toStdString()
+                            << "\nbanc: " << sessionsSurLHote().join(u' ').toStdString();
     photo(QStringLiteral("AgentsSurUnHote-retrouvee"));
     for (const auto &[nom, t] : agents())
         EXPECT_NE(t, tmux) << "banc's session joined before it was asked";
 
     etape(QStringLiteral("« Rebrancher »: the session joined on banc, as it was left"));
-    cliquer(rebrancher.x(), rebrancher.y());
+    cliquer(rebrancher->x(), rebrancher->y());
     QString nom;
     ASSERT_TRUE(attendreQue(
         [&] {
@@ -503,17 +512,11 @@ TEST_F(AgentsSurUnHote, ARejoinedSessionOnTheHostKeepsItsCallSign)
     c().fenetre();
     passerAccueil();
     const QRect canvas(0, 40, 1440, 760);
-    QRect titre;
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            titre = lireMots(canvas, {QStringLiteral("Sessions"), QStringLiteral("retrouvées")});
-            return !titre.isNull();
-        },
-        QStringLiteral("the card « Sessions retrouvées »"), 60000))
-        << QJsonDocument(etat()).toJson().toStdString();
+    const auto rebrancher = rebrancherRetrouvee();
+    ASSERT_TRUE(rebrancher) << QJsonDocument(etat()).toJson().toStdString();
     ASSERT_TRUE(agents().isEmpty()) << QJsonDocument(etat()).toJson().toStdString();
     photo(QStringLiteral("AgentsSurUnHote-indicatif-retrouvee"));
-    cliquer(titre.left() + 202, titre.center().y() + 45);
+    cliquer(rebrancher->x(), rebrancher->y());
     QString nom;
     ASSERT_TRUE(attendreQue(
         [&] {
