@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <optional>
 
 // A user with an SSH host « banc » (the throw-away OpenSSH server on 127.0.0.1, where the real
 // claude and codex are installed, talking to the local model stand-in) opens both there from
@@ -117,6 +118,22 @@ protected:
                            .match(sortie.texte);
         EXPECT_TRUE(m.hasMatch()) << "the door's answer: " << sortie.texte.toStdString();
         return m.hasMatch() ? m.captured(1) : QString();
+    }
+
+    // Once the card « Sessions retrouvées » shows, the « Rebrancher » pill of its one row, at
+    // the row's right under the title.
+    std::optional<QPoint> rebrancherRetrouvee()
+    {
+        QRect titre;
+        if (!attendreQue(
+                [&] {
+                    titre = lireMots(QRect(0, 40, 1440, 760),
+                                     {QStringLiteral("Sessions"), QStringLiteral("retrouvées")});
+                    return !titre.isNull();
+                },
+                QStringLiteral("the card « Sessions retrouvées »"), 60000))
+            return std::nullopt;
+        return QPoint(titre.left() + 202, titre.center().y() + 45);
     }
 
     static inline std::unique_ptr<wxtest::ModelesFactices> s_modeles;
@@ -347,23 +364,15 @@ TEST_F(AgentsSurUnHote, ASessionOnTheHostNoSceneHoldsIsOfferedAfterARestart)
         if (t != tmux)
             c().appel({QStringLiteral("fermer"), nom});
     const QRect canvas(0, 40, 1440, 760);
-    QRect titre;
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            titre = lireMots(canvas, {QStringLiteral("Sessions"), QStringLiteral("retrouvées")});
-            return !titre.isNull();
-        },
-        QStringLiteral("the card « Sessions retrouvées »"), 60000))
-        << QJsonDocument(etat()).toJson().toStdString()
-        << "\nbanc: " << sessionsSurLHote().join(u' ').toStdString();
-    // Its one row, under the title: the « Rebrancher » pill at the row's right.
-    const QPoint rebrancher(titre.left() + 202, titre.center().y() + 45);
+    const auto rebrancher = rebrancherRetrouvee();
+    ASSERT_TRUE(rebrancher) << QJsonDocument(etat()).toJson().toStdString()
+                            << "\nbanc: " << sessionsSurLHote().join(u' ').toStdString();
     photo(QStringLiteral("AgentsSurUnHote-retrouvee"));
     for (const auto &[nom, t] : agents())
         EXPECT_NE(t, tmux) << "banc's session joined before it was asked";
 
     etape(QStringLiteral("« Rebrancher »: the session joined on banc, as it was left"));
-    cliquer(rebrancher.x(), rebrancher.y());
+    cliquer(rebrancher->x(), rebrancher->y());
     QString nom;
     ASSERT_TRUE(attendreQue(
         [&] {
@@ -454,6 +463,75 @@ TEST_F(AgentsSurUnHote, AClaudeOnTheHostTakesATextAtOnceAndShowsItsWork)
     photo(QStringLiteral("AgentsSurUnHote-travaille"));
     EXPECT_EQ(etat().value(QStringLiteral("scene")).toString(), sceneAvant);
     EXPECT_EQ(agent(nom).value(QStringLiteral("hote")).toString(), QStringLiteral("banc"));
+}
+
+// Two claudes opened on banc; the cockpit quits, the first one's session ends over there and
+// no scene holds the second's (an older run's agent, say). Started again, « Rebrancher » brings
+// the second back under the call sign it had, not under the first free one.
+TEST_F(AgentsSurUnHote, ARejoinedSessionOnTheHostKeepsItsCallSign)
+{
+    etape(QStringLiteral("every window closed and banc emptied; two claudes opened on banc"));
+    ASSERT_EQ(c().appel({QStringLiteral("fermer_tout")}).code, 0);
+    ASSERT_TRUE(attendreQue([&] { return agents().isEmpty(); }, QStringLiteral("no agent left")));
+    for (const QString &ancienne : sessionsSurLHote())
+        s_serveur->tmux({QStringLiteral("kill-session"), QStringLiteral("-t"), u'=' + ancienne});
+    QStringList noms, sessions;
+    for (int i = 0; i < 2; ++i) {
+        const QString nom = ouvrirSurBanc(QStringLiteral("claude"), QStringLiteral("Claude Code"));
+        ASSERT_FALSE(nom.isEmpty());
+        QString tmux;
+        ASSERT_TRUE(attendreQue(
+            [&] {
+                tmux = tmuxDe(nom);
+                return !tmux.isEmpty() && ecranSurLHote(tmux).contains(QStringLiteral("manual mode on"));
+            },
+            QStringLiteral("%1 at its prompt on banc").arg(nom), 60000));
+        noms << nom;
+        sessions << tmux;
+    }
+    ASSERT_NE(noms[0], noms[1]);
+
+    etape(QStringLiteral("the cockpit quits; %1's session ends on banc, no scene holds %2's")
+              .arg(noms[0], noms[1]));
+    ASSERT_TRUE(c().arreter());
+    s_serveur->tmux({QStringLiteral("kill-session"), QStringLiteral("-t"), u'=' + sessions[0]});
+    ASSERT_EQ(sessionsSurLHote(), QStringList{sessions[1]});
+    const QString fichier = c().support() + QStringLiteral("/session.json");
+    QJsonObject doc = QJsonDocument::fromJson(wxtest::lireFichier(fichier)).object();
+    QJsonArray scenes;
+    for (const QJsonValue &scene : doc.value(QStringLiteral("scenes")).toArray()) {
+        QJsonObject o = scene.toObject();
+        o.insert(QStringLiteral("tmuxDistants"), QJsonArray());
+        scenes.append(o);
+    }
+    doc.insert(QStringLiteral("scenes"), scenes);
+    wxtest::ecrireFichier(fichier, QJsonDocument(doc).toJson());
+
+    etape(QStringLiteral("started again: « Rebrancher » on banc's session"));
+    c().demarrer();
+    c().fenetre();
+    passerAccueil();
+    const QRect canvas(0, 40, 1440, 760);
+    const auto rebrancher = rebrancherRetrouvee();
+    ASSERT_TRUE(rebrancher) << QJsonDocument(etat()).toJson().toStdString();
+    ASSERT_TRUE(agents().isEmpty()) << QJsonDocument(etat()).toJson().toStdString();
+    photo(QStringLiteral("AgentsSurUnHote-indicatif-retrouvee"));
+    cliquer(rebrancher->x(), rebrancher->y());
+    QString nom;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            for (const auto &[n, t] : agents())
+                if (t == sessions[1])
+                    nom = n;
+            return !nom.isEmpty();
+        },
+        QStringLiteral("an agent on %1").arg(sessions[1])))
+        << QJsonDocument(etat()).toJson().toStdString();
+    EXPECT_EQ(nom.toStdString(), noms[1].toStdString())
+        << "it went by " << noms[1].toStdString() << " before the restart";
+    EXPECT_EQ(agent(nom).value(QStringLiteral("hote")).toString(), QStringLiteral("banc"));
+    attendreImmobile(canvas, QStringLiteral("the canvas at rest"));
+    photo(QStringLiteral("AgentsSurUnHote-indicatif-rebranche"));
 }
 
 } // namespace

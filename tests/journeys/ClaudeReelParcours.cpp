@@ -869,6 +869,20 @@ TEST_F(ClaudeReel, AnEditRefusedWithEscapeLeavesClaudeIdleEverywhere)
     EXPECT_TRUE(attendreQue([&] { return activiteDe(nom) == QStringLiteral("idle"); },
                             QStringLiteral("the door saying %1 is idle again").arg(nom)))
         << QJsonDocument(agent(nom)).toJson().constData();
+    // The console's line follows within a pass of the cockpit's reading: past it, and through
+    // the time news waits before it is said, it never says he needs the user.
+    const QRect console(260, 845, 600, 30);
+    QStringList lus;
+    QElapsedTimer depuis;
+    depuis.start();
+    attendreQue(
+        [&] {
+            if (depuis.elapsed() > 2500)
+                lus << lu(console);
+            return depuis.elapsed() > 6000;
+        },
+        QStringLiteral("the console watched for 6 s"), 10000);
+    EXPECT_TRUE(lus.filter(QStringLiteral("besoin de vous")).isEmpty()) << lus.join(u'|').toStdString();
     EXPECT_TRUE(attendreQue([&] { return !lu(toileEntiere(), 2).contains(QStringLiteral("BESOIN DE VOUS")); },
                             QStringLiteral("« besoin de vous » gone from %1's card").arg(nom)));
     photo(QStringLiteral("ClaudeReel-edition-refusee"));

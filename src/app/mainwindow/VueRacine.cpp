@@ -376,6 +376,10 @@ void VueRacine::installerAnnonces()
         app->showToast(ligne);
         app->addHistory(QStringLiteral("✓"), ligne);
     };
+    b.effacer = [app](const QString &ligne) {
+        if (app && app->hud().toast() == ligne)
+            app->hud().setToast(std::nullopt);
+    };
     // Into the open conversation, said by the model; otherwise by the announcements' own
     // speaker, which the engine's reply settings do not silence; the night watch does.
     QPointer<VoiceEngine> voix(this->voix());

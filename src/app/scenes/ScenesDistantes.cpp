@@ -236,8 +236,15 @@ void ScenesDistantes::rebrancherHoteDeLaScene(const SceneWorkspace &scene)
         const auto cli = decode ? AgentCLI::parId(decode->cli) : std::nullopt;
         if (!cli)
             continue;
-        m_app.posteTerminaux().ouvrirTerminal(
-            *cli, {.hote = record, .tmuxImpose = tmux, .reason = QStringLiteral("scene-distante-rebranche")});
+        // The call sign the session kept, as the host's listing of survivors read it.
+        std::optional<QString> indicatif;
+        for (const Survivant &s : m_app.posteTerminaux().survivants().survivants())
+            if (s.hote == record->nom && s.nom == tmux && !s.indicatif.isEmpty())
+                indicatif = s.indicatif;
+        m_app.posteTerminaux().ouvrirTerminal(*cli, {.hote = record,
+                                                     .tmuxImpose = tmux,
+                                                     .reason = QStringLiteral("scene-distante-rebranche"),
+                                                     .indicatif = indicatif});
         m_app.posteTerminaux().survivants().retirer(entreeAutreHote(record->nom, tmux));
     }
     m_app.addHistory(QStringLiteral("•"),

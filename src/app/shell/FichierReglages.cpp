@@ -18,7 +18,10 @@ namespace FichierReglages {
 
 namespace {
 
-QString raison(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+QString raison(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
 
 std::unexpected<QString> refus(const QString &chemin, const QString &pourquoi)
 {
@@ -27,7 +30,8 @@ std::unexpected<QString> refus(const QString &chemin, const QString &pourquoi)
 
 } // namespace
 
-std::expected<Origine, QString> preparer(const QString &chemin, const QString &exemple, const QByteArray &squelette)
+std::expected<Origine, QString> preparer(const QString &chemin, const QString &exemple,
+                                         const QByteArray &squelette)
 {
     const QFileInfo info(chemin);
     if (info.exists() || info.isSymLink())
@@ -61,24 +65,27 @@ std::expected<Origine, QString> preparer(const QString &chemin, const QString &e
 
 QByteArray squeletteEnv()
 {
-    return QStringLiteral("# Wexmoor — clés d'intégration. Une clé par ligne : NOM=valeur (sans guillemets).\n"
-                          "# Ce fichier ne se lit que par vous (0600). Retirez le « # » d'une ligne pour l'activer.\n"
-                          "#\n"
-                          "# Voix temps réel\n"
-                          "# OPENAI_API_KEY=\n"
-                          "# XAI_API_KEY=\n"
-                          "#\n"
-                          "# Cerveaux par clé d'API\n"
-                          "# ANTHROPIC_API_KEY=\n"
-                          "# OPENROUTER_API_KEY=\n"
-                          "# GROQ_API_KEY=\n"
-                          "# CEREBRAS_API_KEY=\n"
-                          "#\n"
-                          "# Intégrations\n"
-                          "# LINEAR_API_KEY=\n"
-                          "# NOTION_TOKEN=\n"
-                          "# SLACK_BOT_TOKEN=\n"
-                          "# GITHUB_TOKEN=\n")
+    // The comments read in the interface's language; the key names are the file's own.
+    const auto ligne = [](const QString &commentaire) { return QStringLiteral("# ") + commentaire + u'\n'; };
+    return (ligne(L(QStringLiteral(
+                "Wexmoor — clés d'intégration. Une clé par ligne : NOM=valeur (sans guillemets)."))) +
+            ligne(L(QStringLiteral(
+                "Ce fichier ne se lit que par vous (0600). Retirez le « # » d'une ligne pour l'activer."))) +
+            QStringLiteral("#\n") + ligne(L(QStringLiteral("Voix temps réel"))) +
+            QStringLiteral("# OPENAI_API_KEY=\n"
+                           "# XAI_API_KEY=\n"
+                           "#\n") +
+            ligne(L(QStringLiteral("Cerveaux par clé d'API"))) +
+            QStringLiteral("# ANTHROPIC_API_KEY=\n"
+                           "# OPENROUTER_API_KEY=\n"
+                           "# GROQ_API_KEY=\n"
+                           "# CEREBRAS_API_KEY=\n"
+                           "#\n") +
+            ligne(L(QStringLiteral("Intégrations"))) +
+            QStringLiteral("# LINEAR_API_KEY=\n"
+                           "# NOTION_TOKEN=\n"
+                           "# SLACK_BOT_TOKEN=\n"
+                           "# GITHUB_TOKEN=\n"))
         .toUtf8();
 }
 

@@ -3,6 +3,7 @@
 #include "transcripts/CibleJournal.h"
 
 #include "brains/BrainRouter.h"
+#include "brains/CLIRunner.h"
 #include "headless/Comptes.h"
 #include "integrations/Appeau.h"
 #include "platform/UserDefaults.h"
@@ -18,9 +19,18 @@
 #include "windows/FenetresStore.h"
 
 #include <QClipboard>
+#include <QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+
+namespace {
+
+// ssh gives up connecting after this many seconds; the whole run after the second figure.
+constexpr int delaiConnexionRenommage = 5;
+constexpr double delaiRenommage = 15;
+
+} // namespace
 
 PosteTerminaux::PosteTerminaux(AppState &app) : m_app(app), m_appFaible(&app)
 {
@@ -28,14 +38,27 @@ PosteTerminaux::PosteTerminaux(AppState &app) : m_app(app), m_appFaible(&app)
     m_survivants->surRebrancher = [this](const Survivant &s) { rebrancherSurvivant(s); };
     m_survivants->surConfirmerFin = [this](const Survivant &s) { terminerSurvivant(s); };
     installerCrochetsParDefaut();
-    // A local tmux session keeps the new call sign too, so that it comes back under it.
-    connect(&app.terminaux(), &TerminauxStore::terminalRenomme, this, [this](const QString &id, const QString &nom) {
-        const auto s = m_app.terminaux().session(id);
-        if (!s || !s->tmux || s->hote)
-            return;
-        if (const auto tmux = binaireTmuxLocal())
-            SondeTmux::executer(*tmux, SessionsLocales::argumentsIndicatif(*s->tmux, nom), {});
-    });
+    // A tmux session keeps the new call sign too, here or on its host, so that it comes back
+    // under it.
+    connect(&app.terminaux(), &TerminauxStore::terminalRenomme, this,
+            [this](const QString &id, const QString &nom) {
+                const auto s = m_app.terminaux().session(id);
+                if (!s || !s->tmux)
+                    return;
+                if (s->hote) {
+                    const auto arguments = CommandeSSH::sansSurveillance(
+                        *s->hote, CommandeSSH::commandeIndicatif(*s->tmux, nom), delaiConnexionRenommage);
+                    if (arguments)
+                        [](QStringList arguments) -> QCoro::Task<void> {
+                            (void)co_await CLIRunner::run(CommandeSSH::binaire, arguments,
+                                                          EnvTerminal::environnementProcessus(),
+                                                          delaiRenommage);
+                        }(*arguments);
+                    return;
+                }
+                if (const auto tmux = binaireTmuxLocal())
+                    SondeTmux::executer(*tmux, SessionsLocales::argumentsIndicatif(*s->tmux, nom), {});
+            });
 }
 
 PosteTerminaux::~PosteTerminaux()
@@ -46,7 +69,9 @@ PosteTerminaux::~PosteTerminaux()
 
 void PosteTerminaux::installerCrochetsParDefaut()
 {
-    crochets.allerAuDossier = [this](const QString &dossier) { OperationsScenes::allerAuDossier(m_app, dossier); };
+    crochets.allerAuDossier = [this](const QString &dossier) {
+        OperationsScenes::allerAuDossier(m_app, dossier);
+    };
     crochets.attacherTerminalALaScene = [this](const QString &id, const std::optional<QString> &tmux) {
         OperationsScenes::attacherTerminalALaScene(m_app, id, tmux);
     };
@@ -87,14 +112,15 @@ void PosteTerminaux::installerCrochetsParDefaut()
     // key, else from the screen itself.
     crochets.modeleLocal = [] { return false; };
     crochets.cerveauDisponible = [this] { return !m_app.brain().available().isEmpty(); };
-    crochets.produireResume = [this](ModeResume mode, QString, AgentCLI cli,
-                                     QString extrait) -> QCoro::Task<std::optional<ResumesVivants::TitreResume>> {
+    crochets.produireResume =
+        [this](ModeResume mode, QString, AgentCLI cli,
+               QString extrait) -> QCoro::Task<std::optional<ResumesVivants::TitreResume>> {
         if (mode != ModeResume::cascade)
             co_return std::nullopt;
         // Only the router is held across the wait: the hook may be replaced meanwhile.
         BrainRouter &routeur = m_app.brain();
-        const BrainRouter::ResultatServi servi =
-            co_await routeur.completeServed(ResumesVivants::promptCascadeTampon(cli, extrait), 30, BrainTask::extraction);
+        const BrainRouter::ResultatServi servi = co_await routeur.completeServed(
+            ResumesVivants::promptCascadeTampon(cli, extrait), 30, BrainTask::extraction);
         if (!servi)
             co_return std::nullopt;
         co_return ResumesVivants::lire(servi->text);
@@ -115,9 +141,9 @@ void PosteTerminaux::plusTard(std::chrono::milliseconds delai, std::function<voi
 {
     const quint64 cle = ++m_prochainDiffere;
     m_differes.insert(cle, std::shared_ptr<Echeance>(m_app.horloge().apres(delai, [this, cle, action] {
-        const auto tenue = m_differes.take(cle);
-        action();
-    })));
+                          const auto tenue = m_differes.take(cle);
+                          action();
+                      })));
 }
 
 QString PosteTerminaux::dossierLancements() const

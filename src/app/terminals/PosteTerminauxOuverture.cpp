@@ -118,7 +118,8 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
         if (scene.hote == hote->nom)
             dossierDistant = scene.dossier;
     }
-    const QString cwd = o.dossier.value_or(m_app.geo().dossierDeSceneCourante().value_or(store.dernierDossier()));
+    const QString cwd =
+        o.dossier.value_or(m_app.geo().dossierDeSceneCourante().value_or(store.dernierDossier()));
 
     // A destination that ssh would read as one of its own options never reaches it.
     if (hote && !HotesSSH::destinationSure(hote->destination)) {
@@ -126,23 +127,31 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
         return std::nullopt;
     }
 
+    // Named first: a session on a host keeps its call sign from the command that starts it.
+    const QStringList existants = store.noms() + crochets.nomsCartesChat();
+    const std::optional<QString> garde =
+        o.indicatif ? NommageTerminal::valider(*o.indicatif, existants) : std::nullopt;
+    const QString nom = garde ? *garde : NommageTerminal::nom(cli, existants, RosterNoms::effectif());
+
     std::optional<QString> tmuxDistant;
     std::optional<ConfigTerminal> distante;
     if (hote) {
         tmuxDistant = o.tmuxImpose.value_or(
             CommandeSSH::nomTmux(cli, CommandeSSH::rangLibre(cli, hote->nom, hotes.tmuxOuverts)));
-        const QString commande = o.installeur ? o.installeur->commandeInstallation(cli, *tmuxDistant)
-                                              : CarnetDeVol::commandeLancement(cli, *tmuxDistant, {}, dossierDistant);
-        distante = ConfigTerminal{
-            .binaire = CommandeSSH::binaire,
-            .arguments = QStringList{QStringLiteral("-t")} + hote->options +
-                         QStringList{hote->destination, QStringLiteral("--"), commande},
-            .cwd = home,
-            .env = EnvTerminal::curer(EnvTerminal::environnementProcessus(), home, home)};
+        const QString commande =
+            o.installeur ? o.installeur->commandeInstallation(cli, *tmuxDistant)
+                         : CarnetDeVol::commandeLancement(cli, *tmuxDistant, {}, dossierDistant, nom);
+        distante =
+            ConfigTerminal{.binaire = CommandeSSH::binaire,
+                           .arguments = QStringList{QStringLiteral("-t")} + hote->options +
+                                        QStringList{hote->destination, QStringLiteral("--"), commande},
+                           .cwd = home,
+                           .env = EnvTerminal::curer(EnvTerminal::environnementProcessus(), home, home)};
     }
 
     if (!o.config && !distante)
-        if (const auto laisse = ModeRegles::appliquerAgents(cli.id, cwd, ModeRegles::actif() && ModeRegles::etenduACodex())) {
+        if (const auto laisse =
+                ModeRegles::appliquerAgents(cli.id, cwd, ModeRegles::actif() && ModeRegles::etenduACodex())) {
             m_app.addHistory(QStringLiteral("✕"), *laisse);
             m_app.showToast(*laisse);
         }
@@ -155,7 +164,8 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
             for (auto it = comptes.cbegin(); it != comptes.cend(); ++it)
                 env.insert(it.key(), it.value());
             env.remove(QStringLiteral("COLORTERM"));
-            config = ConfigTerminal{.binaire = *binaire, .arguments = RenduTUI::arguments(cli), .cwd = cwd, .env = env};
+            config = ConfigTerminal{
+                .binaire = *binaire, .arguments = RenduTUI::arguments(cli), .cwd = cwd, .env = env};
         }
     }
     if (!config) {
@@ -177,21 +187,18 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
 
     const QString id = store.nouvelIdSession();
 
-    const QStringList existants = store.noms() + crochets.nomsCartesChat();
-    const std::optional<QString> garde =
-        o.indicatif ? NommageTerminal::valider(*o.indicatif, existants) : std::nullopt;
-    const QString nom = garde ? *garde : NommageTerminal::nom(cli, existants, RosterNoms::effectif());
-
     auto naissance = std::make_shared<Naissance>();
-    const QStringList hooks = argumentsHooksStatut(m_app, cli, id, cwd, !o.tmuxImpose, tmuxDistant ? tmuxDistant : tmuxLocal,
-                                                   [naissance] { naissance->repondre(); });
+    const QStringList hooks =
+        argumentsHooksStatut(m_app, cli, id, cwd, !o.tmuxImpose, tmuxDistant ? tmuxDistant : tmuxLocal,
+                             [naissance] { naissance->repondre(); });
     if (!naissance->repondue)
         naissance->delai = m_app.horloge().apres(delaiNaissance, [faible = std::weak_ptr(naissance), id] {
             const auto n = faible.lock();
             if (!n || n->repondue)
                 return;
             qCWarning(lcLancement).noquote()
-                << QStringLiteral("Terminal %1 : la photo de naissance n'a pas répondu à temps, l'outil démarre sans l'attendre.")
+                << QStringLiteral("Terminal %1 : la photo de naissance n'a pas répondu à temps, l'outil "
+                                  "démarre sans l'attendre.")
                        .arg(id);
             n->repondre();
         });
@@ -215,16 +222,16 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
         // The environment travels in an owner-only file the tmux wrapper reads and removes:
         // a running tmux server would otherwise give the pane its own, and the token must
         // never appear on a command line.
-        const QString fichier = QDir(dossierLancements())
-                                    .filePath(id + u'-' + QUuid::createUuid().toString(QUuid::Id128) +
-                                              QStringLiteral(".env"));
+        const QString fichier =
+            QDir(dossierLancements())
+                .filePath(id + u'-' + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".env"));
         if (PorteControle::ecrireFichierPrive(fichier, SessionsLocales::fichierEnvironnement(config->env))) {
             QFile::setPermissions(dossierLancements(),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             m_fichiersEnv.insert(id, fichier);
             const auto [binaire, arguments] = RenduTUI::sousTmux(config->binaire, config->arguments);
-            config->arguments =
-                SessionsLocales::argumentsAvecSortie(*cheminTmux, *tmuxLocal, binaire, arguments, fichier, nom);
+            config->arguments = SessionsLocales::argumentsAvecSortie(*cheminTmux, *tmuxLocal, binaire,
+                                                                     arguments, fichier, nom);
             config->binaire = *cheminTmux;
             config->env = SessionsLocales::environnementClient(config->env);
         } else {
@@ -247,8 +254,9 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
     session.cwd = cwd;
     session.rang = MachineTerminaux::prochainRang(rangsFenetres, rangsDocs, rangsTerminaux);
     session.titre = hote ? hote->nom : dernierComposant(cwd);
-    session.resume = hote ? Lf(QStringLiteral("%@ démarre sur %@ (session %@)."), cli.titre, hote->nom, *tmuxDistant)
-                          : Lf(QStringLiteral("%@ démarre dans %@."), cli.titre, dernierComposant(cwd));
+    session.resume =
+        hote ? Lf(QStringLiteral("%@ démarre sur %@ (session %@)."), cli.titre, hote->nom, *tmuxDistant)
+             : Lf(QStringLiteral("%@ démarre dans %@."), cli.titre, dernierComposant(cwd));
     session.sourceResume = SourceResume::deterministe;
     session.rebranchee = o.tmuxImpose.has_value();
     session.hote = hote;
@@ -341,8 +349,9 @@ std::shared_ptr<SurfaceTerminal> PosteTerminaux::monterSurfaceTerminal(const QSt
                        : std::make_shared<AdaptateurEmulateur>([theme = std::make_shared<ThemeCouleurs>()] {
                              *theme = Palette::theme();
                              const PoliceMono face = ChoixPolice::retenue(theme->police);
-                             return ApparenceTerminal{.theme = theme.get(),
-                                                      .police = ChoixPolice::policeTerminal(face, ChoixPolice::taille())};
+                             return ApparenceTerminal{
+                                 .theme = theme.get(),
+                                 .police = ChoixPolice::policeTerminal(face, ChoixPolice::taille())};
                          });
     store.monterSurface(id, surface);
     // A paste awaiting its echo is judged as soon as the screen moves, not only at the tick.

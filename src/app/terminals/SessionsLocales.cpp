@@ -6,16 +6,6 @@
 
 #include <QSettings>
 
-namespace {
-
-// tmux takes a final ";" as a command separator and "\\;" as a plain ";".
-QString echapperPointVirgule(const QString &mot)
-{
-    return mot.endsWith(u';') ? mot.chopped(1) + QStringLiteral("\\;") : mot;
-}
-
-} // namespace
-
 namespace SessionsLocales {
 
 bool activees(const QSettings &reglages)
@@ -56,29 +46,30 @@ QStringList arguments(const QString &nom, const QString &binaire, const QStringL
 {
     QStringList resultat{QStringLiteral("new"), QStringLiteral("-A"), QStringLiteral("-s")};
     for (const QString &mot : QStringList{nom, binaire} + arguments)
-        resultat.push_back(echapperPointVirgule(mot));
+        resultat.push_back(CommandeSSH::echapperFinDeCommande(mot));
     return resultat;
 }
 
 QStringList argumentsIndicatif(const QString &nom, const QString &indicatif)
 {
     return {QStringLiteral("set"), QStringLiteral("-t"), nom, QLatin1String(optionIndicatif),
-            echapperPointVirgule(indicatif)};
+            CommandeSSH::echapperFinDeCommande(indicatif)};
 }
 
 QStringList argumentsAvecSortie(const QString &tmux, const QString &nom, const QString &binaire,
-                                const QStringList &arguments, const QString &fichierEnv, const QString &indicatif,
-                                const QStringList &serveur)
+                                const QStringList &arguments, const QString &fichierEnv,
+                                const QString &indicatif, const QStringList &serveur)
 {
-    const QStringList programme{QStringLiteral("-c"), EnveloppeTmux::script(), QStringLiteral("wexmoor"), tmux,
-                                fichierEnv,           binaire};
+    const QStringList programme{
+        QStringLiteral("-c"), EnveloppeTmux::script(), QStringLiteral("wexmoor"), tmux, fichierEnv, binaire};
     // The card is the whole window: no status line of tmux's own in it. Set on this session
     // only, so the user's own tmux sessions keep theirs.
     const QStringList sansStatut{QStringLiteral(";"),      QStringLiteral("set"), QStringLiteral("-t"), nom,
                                  QStringLiteral("status"), QStringLiteral("off")};
     // The card's emulator draws 24-bit colours: this client tells tmux so, for itself only.
     QStringList resultat = QStringList{QStringLiteral("-T"), QStringLiteral("RGB")} + serveur +
-                           SessionsLocales::arguments(nom, QStringLiteral("/bin/sh"), programme + arguments) + sansStatut;
+                           SessionsLocales::arguments(nom, QStringLiteral("/bin/sh"), programme + arguments) +
+                           sansStatut;
     if (!indicatif.isEmpty())
         resultat += QStringList{QStringLiteral(";")} + argumentsIndicatif(nom, indicatif);
     return resultat + EnveloppeTmux::siDejaFinie(nom, QStringList{tmux} + serveur);
@@ -132,7 +123,8 @@ QMap<QString, QString> environnementClient(const QMap<QString, QString> &env)
 {
     QMap<QString, QString> client;
     for (auto it = env.cbegin(); it != env.cend(); ++it) {
-        if (it.key() == u"TMUX" || it.key() == u"TMUX_PANE" || it.key().startsWith(QStringLiteral("HARLUNE_")))
+        if (it.key() == u"TMUX" || it.key() == u"TMUX_PANE" ||
+            it.key().startsWith(QStringLiteral("HARLUNE_")))
             continue;
         client.insert(it.key(), it.value());
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/ssh/CommandeSSH.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -41,9 +43,8 @@ QStringList argumentsAvecSortie(const QString &tmux, const QString &nom, const Q
                                 const QStringList &arguments, const QString &fichierEnv = {},
                                 const QString &indicatif = {}, const QStringList &serveur = {});
 
-// The session's own record of the call sign its terminal goes by: a tmux user option, so that
-// it lives and dies with the session and comes back with it after a restart.
-inline constexpr auto optionIndicatif = "@harlune-indicatif";
+// The session's own record of the call sign its terminal goes by, the same here as on a host.
+inline constexpr auto optionIndicatif = CommandeSSH::optionIndicatif;
 // tmux arguments that set that record on the session `nom`.
 QStringList argumentsIndicatif(const QString &nom, const QString &indicatif);
 

@@ -17,19 +17,19 @@ namespace {
 constexpr int delaiConnexionHote = 5;
 constexpr double delaiListageHote = 15;
 
-// The session names tmux lists on the host; none when ssh or tmux failed there (no server
-// running is no session).
-QCoro::Task<std::optional<QStringList>> listerSurHote(HoteSSH hote)
+// The sessions tmux lists on the host with the call signs they kept; none when ssh or tmux
+// failed there (no server running is no session).
+QCoro::Task<std::optional<QList<CommandeSSH::SessionListee>>> listerSurHote(HoteSSH hote)
 {
-    const auto arguments = CommandeSSH::sansSurveillance(
-        hote, QStringLiteral("tmux ls -F '#S' 2>/dev/null || true"), delaiConnexionHote);
+    const auto arguments =
+        CommandeSSH::sansSurveillance(hote, CommandeSSH::listageAvecIndicatifs(), delaiConnexionHote);
     if (!arguments)
         co_return std::nullopt;
     const auto r = co_await CLIRunner::run(CommandeSSH::binaire, *arguments,
                                            EnvTerminal::environnementProcessus(), delaiListageHote);
     if (!r || r->timedOut || r->parSignal || r->exitCode != 0)
         co_return std::nullopt;
-    co_return SondeTmux::lignes(QString::fromUtf8(r->stdoutData));
+    co_return CommandeSSH::lireListage(QString::fromUtf8(r->stdoutData));
 }
 
 } // namespace
@@ -98,14 +98,24 @@ void StoreSurvivants::sonderHotes(const QList<HoteSSH> &hotes, std::function<QSt
     for (const HoteSSH &hote : hotes) {
         [](QPointer<StoreSurvivants> moi, HoteSSH hote,
            std::function<QStringList()> ouverts) -> QCoro::Task<void> {
-            const std::optional<QStringList> vivants = co_await listerSurHote(hote);
-            if (!moi || !vivants)
+            const auto listees = co_await listerSurHote(hote);
+            if (!moi || !listees)
                 co_return;
+            QStringList vivants;
+            QMap<QString, QString> indicatifs;
+            for (const CommandeSSH::SessionListee &l : *listees) {
+                vivants.append(l.nom);
+                if (!l.indicatif.isEmpty())
+                    indicatifs.insert(l.nom, l.indicatif);
+            }
+            QList<Survivant> trouves =
+                Survivants::decider(vivants, ouverts ? ouverts() : QStringList(), hote.nom);
+            for (Survivant &s : trouves)
+                s.indicatif = indicatifs.value(s.nom);
             // This host's earlier offer gives way to what it lists now; the others keep theirs.
             QList<Survivant> survivants = moi->m_survivants;
             survivants.removeIf([&](const Survivant &s) { return s.hote == hote.nom; });
-            survivants.append(moi->borner(
-                Survivants::decider(*vivants, ouverts ? ouverts() : QStringList(), hote.nom), hote.nom));
+            survivants.append(moi->borner(trouves, hote.nom));
             moi->setSurvivants(survivants);
         }(QPointer(this), hote, ouverts);
     }

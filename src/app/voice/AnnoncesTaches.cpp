@@ -50,7 +50,8 @@ QStringList bouts(const QList<EvenementAnnonce> &evenements)
         parts << Lf("%@ ont fini", agents(finis));
     }
     if (besoins.size() == 1)
-        parts << Lf("%@ a besoin de vous", besoins.first().agent) + AnnoncesTaches::scenePrecision(besoins.first());
+        parts << Lf("%@ a besoin de vous", besoins.first().agent) +
+                     AnnoncesTaches::scenePrecision(besoins.first());
     else if (besoins.size() > 1)
         parts << Lf("%@ ont besoin de vous", agents(besoins));
     return parts;
@@ -149,8 +150,8 @@ QList<EvenementAnnonce> PorteAnnonces::flush(bool occupe, const QDateTime &maint
     return std::exchange(attente, {});
 }
 
-void SuiviAnnonces::avancer(const ContexteAgent &c, PhaseAnnonce phase, ExactitudeAnnonce exactitude, double calme,
-                            const QDateTime &maintenant)
+void SuiviAnnonces::avancer(const ContexteAgent &c, PhaseAnnonce phase, ExactitudeAnnonce exactitude,
+                            double calme, const QDateTime &maintenant)
 {
     if (c.source.genre == SourceAnnonce::Genre::hermes)
         return;
@@ -181,7 +182,8 @@ void SuiviAnnonces::avancer(const ContexteAgent &c, PhaseAnnonce phase, Exactitu
         }
         break;
     case PhaseAnnonce::repos: {
-        const double seuil = exactitude == ExactitudeAnnonce::exacte ? (rapide ? 0.2 : 3.0) : (rapide ? 0.5 : 20.0);
+        const double seuil =
+            exactitude == ExactitudeAnnonce::exacte ? (rapide ? 0.2 : 3.0) : (rapide ? 0.5 : 20.0);
         if (n.aTravaille && !n.finiAnnonce && calme >= seuil) {
             n.aTravaille = false;
             n.finiAnnonce = true;
@@ -190,6 +192,11 @@ void SuiviAnnonces::avancer(const ContexteAgent &c, PhaseAnnonce phase, Exactitu
         break;
     }
     }
+    // A request the agent no longer makes is not announced; asked again, it is news again.
+    if (phase != PhaseAnnonce::besoin && porte.attente.removeIf([&](const EvenementAnnonce &w) {
+            return w.genre == EvenementAnnonce::Genre::besoin && w.source.cle() == cle;
+        }) > 0)
+        n.besoinAnnonce = false;
     etats.insert(cle, n);
     if (nouvelle)
         porte.retenir(EvenementAnnonce::depuis(c, *nouvelle, exactitude, maintenant));

@@ -9,8 +9,10 @@
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "terminals/Livreur.h"
+
 #include "terminals/ManifestesDetection.h"
 #include "terminals/TerminauxStore.h"
+#include <algorithm>
 
 #include <QSet>
 
@@ -31,10 +33,7 @@ bool actif()
 
 } // namespace ReglageAnnoncesTaches
 
-ObservateurAnnonces::ObservateurAnnonces(Branchements b)
-    : b_(std::move(b))
-{
-}
+ObservateurAnnonces::ObservateurAnnonces(Branchements b) : b_(std::move(b)) {}
 
 void ObservateurAnnonces::passe(const QDateTime &maintenant)
 {
@@ -51,6 +50,15 @@ void ObservateurAnnonces::passe(const QDateTime &maintenant)
     // A terminal closed or a mission removed while working would otherwise hold "every agent at
     // rest" false for ever, and the night call with it.
     suivi_.garderSeulement(presents);
+    if (montree_ &&
+        std::any_of(montree_->besoins.cbegin(), montree_->besoins.cend(), [&](const QString &cle) {
+            const auto e = suivi_.etats.constFind(cle);
+            return e == suivi_.etats.cend() || e->phase != PhaseAnnonce::besoin;
+        })) {
+        if (b_.effacer)
+            b_.effacer(montree_->texte);
+        montree_.reset();
+    }
 
     const bool occupe = b_.occupe && b_.occupe();
     const QList<EvenementAnnonce> liberes = suivi_.porte.flush(occupe, maintenant);
@@ -65,8 +73,14 @@ void ObservateurAnnonces::passe(const QDateTime &maintenant)
     if (!actif)
         return;
     const QString ligne = AnnoncesTaches::ligne(liberes);
-    if (!ligne.isEmpty() && b_.afficher)
+    if (!ligne.isEmpty() && b_.afficher) {
         b_.afficher(ligne);
+        LigneMontree montree{ligne, {}};
+        for (const EvenementAnnonce &e : liberes)
+            if (e.genre == EvenementAnnonce::Genre::besoin)
+                montree.besoins.append(e.source.cle());
+        montree_ = std::move(montree);
+    }
     if (b_.surAnnonce)
         b_.surAnnonce(liberes);
 }
@@ -91,7 +105,10 @@ QList<AgentObserve> ObservateurAnnonces::agentsDe(AppState &app, const QDateTime
         }
         a.contexte.titre = s.titre;
         a.contexte.resume = s.resume;
-        const auto statut = app.statutsExacts().statut(base, s.sessionId, maintenant);
+        auto statut = app.statutsExacts().statut(base, s.sessionId, maintenant);
+        // A question refused with Escape ends without a hook: the screen tells then, as on the card.
+        if (statut == StatutExact::besoinDeVous && app.statutsExacts().besoinPerime(s.sessionId))
+            statut.reset();
         const FenetreEtat ecran = app.terminaux().etatTerminal(s.sessionId, maintenant);
         // A tool whose screens are known shows its working marks while it works: a screen that
         // only moves is it starting, restarting after an answer or redrawing a menu, however
@@ -99,9 +116,8 @@ QList<AgentObserve> ObservateurAnnonces::agentsDe(AppState &app, const QDateTime
         const bool bougeSansTravail = ecran == FenetreEtat::travaille && !s.afficheTravail &&
                                       s.etatEcran != EtatEcran::travaille &&
                                       ManifestesDetection::pour(s.cli.id).verifie;
-        const bool demarreEncore =
-            CycleTerminal::estVivant(s.vie) &&
-            ((!s.preteA && s.etatEcran == EtatEcran::inconnu) || bougeSansTravail);
+        const bool demarreEncore = CycleTerminal::estVivant(s.vie) &&
+                                   ((!s.preteA && s.etatEcran == EtatEcran::inconnu) || bougeSansTravail);
         const auto [phase, exactitude] = DetecteurAnnonces::phase(statut, ecran, demarreEncore);
         a.phase = phase;
         a.exactitude = exactitude;

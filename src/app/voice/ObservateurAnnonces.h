@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 class AppState;
 
@@ -36,6 +37,9 @@ public:
         Crochet<QList<AgentObserve>(const QDateTime &)> agents{"ObservateurAnnonces::Branchements::agents"};
         // The line of released news, for the toast and the history.
         Crochet<void(const QString &)> afficher{"ObservateurAnnonces::Branchements::afficher"};
+        // That line taken off the screen, when it still shows there: an agent it said needed the
+        // user no longer does.
+        Crochet<void(const QString &)> effacer{"ObservateurAnnonces::Branchements::effacer"};
         // The released news, to be spoken.
         Crochet<void(const QList<EvenementAnnonce> &)> surAnnonce{
             "ObservateurAnnonces::Branchements::surAnnonce"};
@@ -56,4 +60,10 @@ public:
 private:
     Branchements b_;
     SuiviAnnonces suivi_;
+    // The line last shown, and the agents it said needed the user.
+    struct LigneMontree {
+        QString texte;
+        QStringList besoins;
+    };
+    std::optional<LigneMontree> montree_;
 };

@@ -167,26 +167,26 @@ std::optional<QByteArray> json(const QString &journal)
 // ---- Launch line
 
 QString commandeLancement(const AgentCLI &cli, const QString &tmux, const QStringList &extra,
-                          const std::optional<QString> &dossier)
+                          const std::optional<QString> &dossier, const QString &indicatif)
 {
     if (dossier) {
         if (const auto expression = DossierDistant::expression(*dossier))
             return QStringLiteral("cd ") + *expression + QStringLiteral(" || cd \"$HOME\"; ") +
-                   commandeLancement(cli, tmux, extra, std::nullopt);
+                   commandeLancement(cli, tmux, extra, std::nullopt, indicatif);
     }
     if (cli.id != u"claude")
-        return CommandeSSH::commandeDistante(cli, tmux, extra);
+        return CommandeSSH::commandeDistante(cli, tmux, extra, indicatif);
 
     const QString journal = journalDistant(tmux);
     const QString fichierReglages = reglagesDistant(tmux);
 
     const auto octets = json(QStringLiteral("$HOME/") + journal);
     if (!octets)
-        return CommandeSSH::commandeDistante(cli, tmux, extra);
+        return CommandeSSH::commandeDistante(cli, tmux, extra, indicatif);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString reglagesTexte = utf8.decode(*octets);
     if (utf8.hasError())
-        return CommandeSSH::commandeDistante(cli, tmux, extra);
+        return CommandeSSH::commandeDistante(cli, tmux, extra, indicatif);
     if (!reglagesTexte.endsWith(u'\n'))
         reglagesTexte += u'\n';
 
@@ -204,7 +204,7 @@ QString commandeLancement(const AgentCLI &cli, const QString &tmux, const QStrin
     for (const QString &argument : extra)
         programme.append(CommandeSSH::guillemeter(argument));
     programme << QStringLiteral("'--settings'") << u'"' + QStringLiteral("$HOME/") + fichierReglages + u'"';
-    return preambule + CommandeSSH::lancementTmux(tmux, programme);
+    return preambule + CommandeSSH::lancementTmux(tmux, programme, indicatif);
 }
 
 // ---- Titles script

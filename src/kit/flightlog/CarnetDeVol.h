@@ -67,9 +67,11 @@ Reglages reglages(const QString &journal);
 std::optional<QByteArray> json(const QString &journal);
 
 // The remote command that starts the agent in tmux; for claude it first writes the hooks
-// settings and an empty journal when the tmux session does not exist yet.
+// settings and an empty journal when the tmux session does not exist yet. `indicatif` is the
+// call sign the session keeps, when not empty.
 QString commandeLancement(const AgentCLI &cli, const QString &tmux, const QStringList &extra = {},
-                          const std::optional<QString> &dossier = std::nullopt);
+                          const std::optional<QString> &dossier = std::nullopt,
+                          const QString &indicatif = {});
 
 // For every journal on the host, prints `marque`, the session's safe name, ":" and the
 // title claude gave the conversation, found in the last `queue` bytes of its transcript.

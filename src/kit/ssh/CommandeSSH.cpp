@@ -49,33 +49,71 @@ QStringList reglagesSession(const QString &tmux)
             QStringLiteral("-t"),    guillemeter(tmux),     QStringLiteral("status"), QStringLiteral("off")};
 }
 
-QString lancementTmux(const QString &tmux, const QStringList &motsProgramme)
+QString echapperFinDeCommande(const QString &mot)
 {
-    QStringList mots{QStringLiteral("tmux"),
-                     QStringLiteral("new"),
-                     QStringLiteral("-A"),
-                     QStringLiteral("-s"),
-                     guillemeter(tmux),
-                     QStringLiteral("'/bin/sh'"),
-                     QStringLiteral("'-c'"),
-                     guillemeter(EnveloppeTmux::script()),
-                     QStringLiteral("'wexmoor'"),
-                     QStringLiteral("'tmux'"),
+    return mot.endsWith(u';') ? mot.chopped(1) + QStringLiteral("\\;") : mot;
+}
+
+QStringList reglageIndicatif(const QString &tmux, const QString &indicatif)
+{
+    return {QStringLiteral("';'"),
+            QStringLiteral("'set'"),
+            QStringLiteral("'-t'"),
+            guillemeter(tmux),
+            guillemeter(QLatin1String(optionIndicatif)),
+            guillemeter(echapperFinDeCommande(indicatif))};
+}
+
+QString commandeIndicatif(const QString &tmux, const QString &indicatif)
+{
+    return QStringLiteral("'tmux' ") + reglageIndicatif(tmux, indicatif).mid(1).join(u' ');
+}
+
+QString listageAvecIndicatifs()
+{
+    return QStringLiteral("'tmux' 'ls' '-F' ") +
+           guillemeter(QStringLiteral("#S:#{") + QLatin1String(optionIndicatif) + u'}') +
+           QStringLiteral(" 2>/dev/null || true");
+}
+
+QList<SessionListee> lireListage(const QString &sortie)
+{
+    QList<SessionListee> sessions;
+    for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype deuxPoints = ligne.indexOf(u':');
+        if (deuxPoints < 0)
+            sessions.append({ligne.trimmed(), {}});
+        else
+            sessions.append({ligne.left(deuxPoints).trimmed(), ligne.mid(deuxPoints + 1).trimmed()});
+    }
+    return sessions;
+}
+
+QString lancementTmux(const QString &tmux, const QStringList &motsProgramme, const QString &indicatif)
+{
+    QStringList mots{QStringLiteral("tmux"),      QStringLiteral("new"),
+                     QStringLiteral("-A"),        QStringLiteral("-s"),
+                     guillemeter(tmux),           QStringLiteral("'/bin/sh'"),
+                     QStringLiteral("'-c'"),      guillemeter(EnveloppeTmux::script()),
+                     QStringLiteral("'wexmoor'"), QStringLiteral("'tmux'"),
                      QStringLiteral("''")};
     mots << motsProgramme << reglagesSession(tmux);
+    if (!indicatif.isEmpty())
+        mots << reglageIndicatif(tmux, indicatif);
     for (const QString &mot : EnveloppeTmux::siDejaFinie(tmux, {QStringLiteral("tmux")}))
         mots << guillemeter(mot);
     return mots.join(u' ');
 }
 
-QString commandeDistante(const AgentCLI &cli, const QString &tmux, const QStringList &extra)
+QString commandeDistante(const AgentCLI &cli, const QString &tmux, const QStringList &extra,
+                         const QString &indicatif)
 {
     QStringList programme{guillemeter(cli.id)};
     for (const QString &argument : cli.arguments)
         programme.append(guillemeter(argument));
     for (const QString &argument : extra)
         programme.append(guillemeter(argument));
-    return lancementTmux(tmux, programme);
+    return lancementTmux(tmux, programme, indicatif);
 }
 
 QString nomTmux(const AgentCLI &cli, int rang)
@@ -120,9 +158,9 @@ QString nomTmuxLibre(const AgentCLI &cli, const QString &hote, const QStringList
     return nomTmux(cli, rangLibre(cli, hote, tous));
 }
 
-Arguments arguments(const HoteSSH &hote, const AgentCLI &cli, const QString &tmux)
+Arguments arguments(const HoteSSH &hote, const AgentCLI &cli, const QString &tmux, const QString &indicatif)
 {
-    return versHote({QStringLiteral("-t")}, hote, commandeDistante(cli, tmux));
+    return versHote({QStringLiteral("-t")}, hote, commandeDistante(cli, tmux, {}, indicatif));
 }
 
 Arguments argumentsSonde(const HoteSSH &hote, int timeout)

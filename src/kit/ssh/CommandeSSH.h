@@ -27,14 +27,37 @@ QString guillemeter(const QString &texte);
 // line off.
 QStringList reglagesSession(const QString &tmux);
 
+// The session's own record of the call sign its terminal goes by: a tmux user option, so that
+// it lives and dies with the session and comes back with it after a restart.
+inline constexpr auto optionIndicatif = "@harlune-indicatif";
+// tmux reads a word ending in ";" as the end of a command: such a word keeps its ";" escaped.
+QString echapperFinDeCommande(const QString &mot);
+// Words that, appended to a tmux command, set that record on the session.
+QStringList reglageIndicatif(const QString &tmux, const QString &indicatif);
+// The host's command that sets it on a living session.
+QString commandeIndicatif(const QString &tmux, const QString &indicatif);
+// The host's command that lists its sessions with the call sign each kept, one
+// "<name>:<call sign>" line each (tmux forbids a colon in a session name); nothing when no
+// server runs there.
+QString listageAvecIndicatifs();
+// That listing read back: the session names in order, and the call signs that were kept.
+struct SessionListee {
+    QString nom;
+    QString indicatif;
+    bool operator==(const SessionListee &) const = default;
+};
+QList<SessionListee> lireListage(const QString &sortie);
+
 // tmux new -A -s <session> <the tmux wrapper> <program words> ; set -t <session> mouse on
 //   ; set -t <session> status off ; <its end shown to a client joining it dead>
 // The program words are shell words already (quoted, or left to expand on the host). The
 // program runs under EnveloppeTmux's wrapper: once it has ended, the terminal keeps its last
-// screen and the ssh client ends with its status.
-QString lancementTmux(const QString &tmux, const QStringList &motsProgramme);
+// screen and the ssh client ends with its status. `indicatif`, when not empty, is the call sign
+// the session keeps (reglageIndicatif).
+QString lancementTmux(const QString &tmux, const QStringList &motsProgramme, const QString &indicatif = {});
 // The same for a tool with its launch arguments and `extra`, every word quoted.
-QString commandeDistante(const AgentCLI &cli, const QString &tmux, const QStringList &extra = {});
+QString commandeDistante(const AgentCLI &cli, const QString &tmux, const QStringList &extra = {},
+                         const QString &indicatif = {});
 
 // Session names: "harlune-<id>", then "-<rank>" above rank 1.
 QString nomTmux(const AgentCLI &cli, int rang);
@@ -51,7 +74,8 @@ QString nomTmuxLibre(const AgentCLI &cli, const QString &hote, const QStringList
                      const QStringList &vivantsLaBas);
 
 // Interactive terminal of an agent on the host (ssh -t … -- tmux new -A …).
-Arguments arguments(const HoteSSH &hote, const AgentCLI &cli, const QString &tmux);
+Arguments arguments(const HoteSSH &hote, const AgentCLI &cli, const QString &tmux,
+                    const QString &indicatif = {});
 Arguments argumentsSonde(const HoteSSH &hote, int timeout);
 
 // Never ask the user anything, give up after the time-out, accept a first-seen host key

@@ -473,6 +473,53 @@ TEST(SqueletteMcp, ItsHelpIsInTheInterfacesLanguage)
     Langue::setOverride(avant);
 }
 
+// The .env skeleton's comments read in the interface's language; its commented keys are the
+// same in both, and every line stays a comment.
+TEST(SqueletteEnv, ItsCommentsAreInTheInterfacesLanguageAndItsKeysTheSame)
+{
+    const auto avant = Langue::override();
+    struct Cas {
+        AppLanguage langue;
+        QString premiere, section;
+        QStringList absents;
+    };
+    const Cas cas[] = {
+        {AppLanguage::Fr,
+         QStringLiteral("# Wexmoor — clés d'intégration."),
+         QStringLiteral("# Cerveaux par clé d'API"),
+         {QStringLiteral("integration keys"), QStringLiteral("Brains")}},
+        {AppLanguage::En,
+         QStringLiteral("# Wexmoor — integration keys."),
+         QStringLiteral("# Brains by API key"),
+         {QStringLiteral("clé"), QStringLiteral("Voix"), QStringLiteral("Intégrations"),
+          QStringLiteral("vous")}},
+    };
+    QStringList clesFrancaises;
+    for (const Cas &c : cas) {
+        Langue::setOverride(c.langue);
+        const QString texte = QString::fromUtf8(FichierReglages::squeletteEnv());
+        const QStringList lignes = texte.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(lignes.isEmpty());
+        EXPECT_TRUE(lignes.first().startsWith(c.premiere)) << lignes.first().toStdString();
+        EXPECT_TRUE(lignes.contains(c.section)) << texte.toStdString();
+        for (const QString &absent : c.absents)
+            EXPECT_FALSE(texte.contains(absent)) << absent.toStdString() << " in\n" << texte.toStdString();
+        QStringList cles;
+        for (const QString &l : lignes) {
+            EXPECT_TRUE(l.startsWith(u'#')) << l.toStdString();
+            if (l.endsWith(u'='))
+                cles << l;
+        }
+        EXPECT_TRUE(EnvFile::parser(texte.toUtf8()).isEmpty()) << "a key left on";
+        if (c.langue == AppLanguage::Fr)
+            clesFrancaises = cles;
+        else
+            EXPECT_EQ(cles, clesFrancaises);
+    }
+    EXPECT_EQ(clesFrancaises.size(), 10);
+    Langue::setOverride(avant);
+}
+
 // What stops the file from being made is said, not left to stderr.
 TEST_F(Menus, aSettingsFileThatCannotBeMadeIsToldToTheUser)
 {

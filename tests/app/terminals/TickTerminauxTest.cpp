@@ -1,6 +1,7 @@
 #include "PosteReel.h"
 #include "SurfaceScriptee.h"
 
+#include "headless/HooksStatut.h"
 #include "kit/voice/AnnonceVoix.h"
 #include "platform/UserDefaults.h"
 #include "settings/ReglageResumes.h"
@@ -86,12 +87,16 @@ protected:
             .occupe = [] { return false; },
             .agents = [this](const QDateTime &t) { return ObservateurAnnonces::agentsDe(*etat, t); },
             .afficher = [this](const QString &l) { lignes << l; },
+            .effacer = [this](const QString &l) { effacees << l; },
             .surAnnonce = {},
             .appelerAuTelephone = {},
         });
         poste().crochets.passeAnnonces = [this](const QDateTime &t) { observateur->passe(t); };
     }
-    FenetreEtat etatFenetre() { return etat->terminaux().etatTerminal(QStringLiteral("term.1"), horloge->maintenant()); }
+    FenetreEtat etatFenetre()
+    {
+        return etat->terminaux().etatTerminal(QStringLiteral("term.1"), horloge->maintenant());
+    }
     SessionTerminal session() { return *etat->terminaux().session(QStringLiteral("term.1")); }
     // The clock moves by `ms`, then one pass runs.
     void tick(int ms = 2000)
@@ -108,7 +113,8 @@ protected:
     int passesAnnonces = 0;
     int evaluations = 0;
     std::unique_ptr<ObservateurAnnonces> observateur;
-    QStringList lignes; // the observer's announcements
+    QStringList lignes;   // the observer's announcements
+    QStringList effacees; // and those it took off the screen
 };
 
 TEST_F(TickTerminaux, AQuestionRingsOnceUntilItLeavesTheScreen)
@@ -117,13 +123,14 @@ TEST_F(TickTerminaux, AQuestionRingsOnceUntilItLeavesTheScreen)
     surface->ecran = question;
     tick();
     ASSERT_EQ(appels.size(), 1);
-    EXPECT_EQ(appels[0], (EvenementAppeau{.titre = QStringLiteral("Merlin a besoin de vous"),
-                                          .corps = QStringLiteral("Claude Code attend une réponse dans sa fenêtre."),
-                                          .session = QStringLiteral("harlune-claude"),
-                                          .hote = std::nullopt,
-                                          .etat = EvenementAppeau::Etat::besoin,
-                                          .merite = true,
-                                          .urgence = true}));
+    EXPECT_EQ(appels[0],
+              (EvenementAppeau{.titre = QStringLiteral("Merlin a besoin de vous"),
+                               .corps = QStringLiteral("Claude Code attend une réponse dans sa fenêtre."),
+                               .session = QStringLiteral("harlune-claude"),
+                               .hote = std::nullopt,
+                               .etat = EvenementAppeau::Etat::besoin,
+                               .merite = true,
+                               .urgence = true}));
     EXPECT_EQ(espion->sons, std::vector{ServicesTerminaux::Son::attention});
     EXPECT_EQ(etat->terminaux().etatTerminal(QStringLiteral("term.1"), horloge->maintenant()),
               FenetreEtat::besoinDeVous);
@@ -159,9 +166,10 @@ TEST_F(TickTerminaux, TheEndOfALongSpanOfWorkIsAnnouncedAndAShortOneIsNot)
         surface->ecran = repos + QString::number(secondes);
         tick(0);
         EXPECT_FALSE(session().travailleDepuis.has_value());
-        EXPECT_EQ(annonces, secondes < 20 ? QStringList{}
-                                          : QStringList{AnnonceVoix::aFini(QStringLiteral("Merlin"),
-                                                                           QStringLiteral("Parseur des dates"))});
+        EXPECT_EQ(annonces, secondes < 20
+                                ? QStringList{}
+                                : QStringList{AnnonceVoix::aFini(QStringLiteral("Merlin"),
+                                                                 QStringLiteral("Parseur des dates"))});
     }
 }
 
@@ -358,7 +366,35 @@ TEST_F(TickTerminaux, AnAgentThatAsksAfterALongSpanOfWorkHasNotFinished)
     for (int i = 0; i < 12; ++i)
         tick();
     EXPECT_EQ(annonces.size(), 1);
-    EXPECT_TRUE(lignes.value(1).startsWith(QStringLiteral("Merlin a fini"))) << lignes.join(u'|').toStdString();
+    EXPECT_TRUE(lignes.value(1).startsWith(QStringLiteral("Merlin a fini")))
+        << lignes.join(u'|').toStdString();
+}
+
+// Refused with Escape, claude's question ends with no hook: the needs-you its hook wrote gives
+// way to the screen for the announcements as it does on the card, and the line that said it
+// leaves the screen.
+TEST_F(TickTerminaux, ANeedsYouRefusedWithEscapeLeavesTheAnnouncements)
+{
+    observer();
+    const QString travail = wxtest::ecranReel(QStringLiteral("claude-reel-travail"));
+    for (int i = 0; i < 15; ++i) {
+        surface->ecran = travail + QString(i, u' ');
+        tick();
+    }
+    surface->ecran = wxtest::ecranReel(QStringLiteral("claude-reel-permission-commande"));
+    ASSERT_TRUE(HooksStatut::poserStatut(StatutExact::besoinDeVous, etat->dossierEtat(),
+                                         QStringLiteral("term.1"), horloge->maintenant()));
+    for (int i = 0; i < 3; ++i)
+        tick();
+    ASSERT_EQ(lignes, QStringList{QStringLiteral("Merlin a besoin de vous.")});
+
+    horloge->avancer(std::chrono::seconds(1));
+    surface->ecran = invite;
+    tick();
+    EXPECT_NE(etatFenetre(), FenetreEtat::besoinDeVous);
+    tick();
+    EXPECT_EQ(effacees, QStringList{QStringLiteral("Merlin a besoin de vous.")});
+    EXPECT_EQ(lignes.size(), 1) << lignes.join(u'|').toStdString();
 }
 
 // At its prompt, the agent waits while the user types an order into it, slowly, then leaves
@@ -489,7 +525,8 @@ TEST_F(TickTerminaux, ASummaryStillSayingItStartsMovesOnWhoeverSawTheAgentReady)
     surface->ecran = QStringLiteral("Faux agent pret\n> \n");
     tick();
     // The delivery pump's stamp, between two passes.
-    etat->terminaux().modifier(QStringLiteral("term.1"), [&](SessionTerminal &s) { s.preteA = horloge->maintenant(); });
+    etat->terminaux().modifier(QStringLiteral("term.1"),
+                               [&](SessionTerminal &s) { s.preteA = horloge->maintenant(); });
     tick();
     EXPECT_EQ(session().resume, QStringLiteral("Faux agent pret"));
     EXPECT_EQ(session().titre, QStringLiteral("Atelier"));
@@ -540,7 +577,10 @@ TEST_F(TickTerminaux, WithABrainTheSummaryComesFromItsAnswer)
     EXPECT_EQ(groq.requetes().size(), 1) << "not within 30 s of the last one";
     horloge->avancer(14s);
     changer(1, 16);
-    ASSERT_TRUE(wxtest::attendre([&] { return groq.requetes().size() == 2 && !poste().suivisTerminaux().value(QStringLiteral("term.1")).enVol; }));
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return groq.requetes().size() == 2 &&
+               !poste().suivisTerminaux().value(QStringLiteral("term.1")).enVol;
+    }));
     EXPECT_EQ(session().sourceResume, SourceResume::deterministe);
     EXPECT_EQ(session().titre, QStringLiteral("Atelier"));
     EXPECT_EQ(session().resume, QStringLiteral("étape 16 des migrations"));
@@ -587,7 +627,8 @@ TEST_F(TickTerminaux, AskedWhatATerminalDoesTheVoiceGetsItsTitleOrItsLastLines)
     // No name: the focused window is a document, the last one looked at is gone: the last terminal.
     etat->fenetres().setFocusId(QStringLiteral("doc.1"));
     etat->terminaux().setDernierRegarde(QStringLiteral("term.9"));
-    EXPECT_EQ(poste().resumerTerminalALaVoix(std::nullopt, false), QStringLiteral("Merlin, Migrations. Écrit la table."));
+    EXPECT_EQ(poste().resumerTerminalALaVoix(std::nullopt, false),
+              QStringLiteral("Merlin, Migrations. Écrit la table."));
     EXPECT_EQ(etat->history().value(0).text, QStringLiteral("Merlin — Merlin, Migrations. Écrit la table."));
     EXPECT_EQ(poste().resumerTerminalALaVoix(QStringLiteral("Vautour"), false),
               QStringLiteral("Je ne trouve aucune session nommée Vautour."));
@@ -603,10 +644,10 @@ TEST(CadenceResumes, ByProducerAndSetting)
         PosteTerminaux::Cadence attendu;
     };
     const Cas cas[] = {
-        {true, true, "normale", {M::local, 5, 3}},    {false, true, "", {M::cascade, 30, 8}},
-        {false, false, "x", {M::aucun, 5, 3}},        {true, false, "vive", {M::local, 2.5, 1}},
-        {false, true, "eco", {M::cascade, 90, 16}},   {false, true, "vive", {M::cascade, 15, 4}},
-        {false, false, "vive", {M::aucun, 2.5, 1}},   {true, false, "eco", {M::local, 15, 6}},
+        {true, true, "normale", {M::local, 5, 3}},  {false, true, "", {M::cascade, 30, 8}},
+        {false, false, "x", {M::aucun, 5, 3}},      {true, false, "vive", {M::local, 2.5, 1}},
+        {false, true, "eco", {M::cascade, 90, 16}}, {false, true, "vive", {M::cascade, 15, 4}},
+        {false, false, "vive", {M::aucun, 2.5, 1}}, {true, false, "eco", {M::local, 15, 6}},
     };
     for (const Cas &c : cas)
         EXPECT_EQ(PosteTerminaux::cadence(c.local, c.cerveau, QString::fromLatin1(c.reglage)), c.attendu)

@@ -13,6 +13,7 @@ struct Banc {
     bool occupe = false;
     QList<AgentObserve> agents;
     QStringList lignes;
+    QStringList effacees;
     QStringList appels;
     int annonces = 0;
     QDateTime t = QDateTime::fromSecsSinceEpoch(1'800'000'000);
@@ -22,6 +23,7 @@ struct Banc {
         .occupe = [this] { return occupe; },
         .agents = [this](const QDateTime &) { return agents; },
         .afficher = [this](const QString &l) { lignes << l; },
+        .effacer = [this](const QString &l) { effacees << l; },
         .surAnnonce = [this](const QList<EvenementAnnonce> &) { ++annonces; },
         .appelerAuTelephone = [this](const QString &l) { appels << l; },
     }};
@@ -66,6 +68,39 @@ TEST(ObservateurAnnonces, AFinishIsSaidOnceWhenThingsHaveSettled)
     EXPECT_EQ(b.lignes.size(), 1);
 }
 
+// A request follows the agent: refused before the gate lets it go, it is never said, and
+// asked again it is said then; once said, the line leaves the screen when the agent no longer
+// asks, and stays while it does.
+TEST(ObservateurAnnonces, ANeedsYouFollowsTheAgentsState)
+{
+    wxtest::EnFrancais fr;
+    const QString ligne = QStringLiteral("Ada a besoin de vous.");
+    struct Cas {
+        const char *nom;
+        QList<PhaseAnnonce> phases; // one per tick, after a tick of work
+        QStringList lignes, effacees;
+    };
+    using enum PhaseAnnonce;
+    const Cas cas[] = {
+        {"refused before it is said", {besoin, repos, repos, repos}, {}, {}},
+        {"refused, then asked again", {besoin, repos, besoin, besoin, besoin}, {ligne}, {}},
+        {"said, then still asking", {besoin, besoin, besoin, besoin}, {ligne}, {}},
+        {"said, then refused", {besoin, besoin, besoin, repos, repos}, {ligne}, {ligne}},
+        {"said, then back at work", {besoin, besoin, besoin, travaille}, {ligne}, {ligne}},
+    };
+    for (const Cas &c : cas) {
+        Banc b;
+        b.agents = {Banc::terminal("Ada", travaille)};
+        b.tic();
+        for (PhaseAnnonce p : c.phases) {
+            b.agents = {Banc::terminal("Ada", p)};
+            b.tic();
+        }
+        EXPECT_EQ(b.lignes, c.lignes) << c.nom;
+        EXPECT_EQ(b.effacees, c.effacees) << c.nom;
+    }
+}
+
 // While the cockpit listens or speaks the news waits, then goes at the first quiet tick.
 TEST(ObservateurAnnonces, NewsWaitsWhileTheVoiceIsBusy)
 {
@@ -108,7 +143,8 @@ TEST(ObservateurAnnonces, AClosedTerminalDoesNotHoldTheNightCall)
     wxtest::EnFrancais fr;
     Banc b;
     b.veilleuse = true;
-    b.agents = {Banc::terminal("Ada", PhaseAnnonce::travaille), Banc::terminal("Bob", PhaseAnnonce::travaille)};
+    b.agents = {Banc::terminal("Ada", PhaseAnnonce::travaille),
+                Banc::terminal("Bob", PhaseAnnonce::travaille)};
     b.tic();
     b.agents = {Banc::terminal("Ada", PhaseAnnonce::repos, 5)}; // Bob's terminal was closed
     b.tic(3);
@@ -121,7 +157,8 @@ TEST(ObservateurAnnonces, NewsOfAClosedAgentGoesWithIt)
 {
     wxtest::EnFrancais fr;
     Banc b;
-    b.agents = {Banc::terminal("Ada", PhaseAnnonce::travaille), Banc::terminal("Bob", PhaseAnnonce::travaille)};
+    b.agents = {Banc::terminal("Ada", PhaseAnnonce::travaille),
+                Banc::terminal("Bob", PhaseAnnonce::travaille)};
     b.tic();
     b.occupe = true;
     b.agents = {Banc::terminal("Ada", PhaseAnnonce::repos, 5), Banc::terminal("Bob", PhaseAnnonce::repos, 5)};

@@ -15,6 +15,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
@@ -119,15 +122,17 @@ TEST(CommandeSSH, RemoteCommandQuotesEveryWord)
     const QString enveloppe = QStringLiteral("tmux new -A -s 'harlune-claude' '/bin/sh' '-c' ") +
                               guillemeter(EnveloppeTmux::script()) + QStringLiteral(" 'wexmoor' 'tmux' '' ");
     const QString claude = commandeDistante(AgentCLI::claude(), "harlune-claude");
-    EXPECT_TRUE(claude.startsWith(enveloppe + QStringLiteral("'claude' ';' set -t 'harlune-claude' mouse on "
-                                                             "';' set -t 'harlune-claude' status off ';' 'if-shell' ")))
+    EXPECT_TRUE(claude.startsWith(enveloppe +
+                                  QStringLiteral("'claude' ';' set -t 'harlune-claude' mouse on "
+                                                 "';' set -t 'harlune-claude' status off ';' 'if-shell' ")))
         << claude.toStdString();
     AgentCLI arme = AgentCLI::codex();
     arme.arguments = {"--model", "o'3"};
-    EXPECT_TRUE(commandeDistante(arme, "harlune-codex-2", {"x y"})
-                    .contains(QStringLiteral(" 'wexmoor' 'tmux' '' 'codex' '--model' 'o'\\''3' 'x y' "
-                                             "';' set -t 'harlune-codex-2' mouse on ';' set -t 'harlune-codex-2' "
-                                             "status off ';' ")));
+    EXPECT_TRUE(
+        commandeDistante(arme, "harlune-codex-2", {"x y"})
+            .contains(QStringLiteral(" 'wexmoor' 'tmux' '' 'codex' '--model' 'o'\\''3' 'x y' "
+                                     "';' set -t 'harlune-codex-2' mouse on ';' set -t 'harlune-codex-2' "
+                                     "status off ';' ")));
 }
 
 TEST(CommandeSSH, HostOptionsStandJustBeforeTheDestination)
@@ -199,7 +204,11 @@ TEST_F(SurHote, OpensTheAgentInTmuxAndReattaches)
         ASSERT_GT(terminal.pid, 0);
         ASSERT_TRUE(wxtest::attendre([&] { return QFile::exists(serveur.home() + "/claude-args"); }, 15000));
         int code = -1;
-        ASSERT_TRUE(wxtest::attendre([&] { return (serveur.tmux({"has-session", "-t", session}, &code), code) == 0; }, 5000));
+        ASSERT_TRUE(wxtest::attendre(
+            [&] {
+                return (serveur.tmux({"has-session", "-t", session}, &code), code) == 0;
+            },
+            5000));
         EXPECT_EQ(serveur.tmux({"show", "-t", session, "-v", "mouse"}).trimmed(), QByteArray("on"));
         EXPECT_EQ(serveur.tmux({"show", "-t", session, "-v", "status"}).trimmed(), QByteArray("off"));
         EXPECT_EQ(lire(serveur.home() + "/claude-args"), QByteArray("args:--model;args:it's;args:$HOME;"));
@@ -209,10 +218,81 @@ TEST_F(SurHote, OpensTheAgentInTmuxAndReattaches)
         SousTerminal terminal(liste);
         ASSERT_GT(terminal.pid, 0);
         ASSERT_TRUE(wxtest::attendre(
-            [&] { return serveur.tmux({"list-clients", "-F", "#{session_name}"}).trimmed() == session.toUtf8(); }, 15000))
+            [&] {
+                return serveur.tmux({"list-clients", "-F", "#{session_name}"}).trimmed() == session.toUtf8();
+            },
+            15000))
             << serveur.tmux({"list-clients", "-F", "#{session_name}"}).toStdString();
         EXPECT_EQ(serveur.tmux({"list-sessions", "-F", "#{session_name}"}).trimmed(), session.toUtf8());
     }
+}
+
+// The call sign travels with the session on the host: set by the command that starts it, set
+// again by a renaming, and read back by the listing of the host's sessions, whatever its
+// characters (a final ";" would otherwise end tmux's command).
+TEST_F(SurHote, TheSessionKeepsItsCallSignAndTheListingReadsItBack)
+{
+    ASSERT_TRUE(serveur.installer("claude", "#!/bin/sh\nexec cat\n"));
+    const QString nue = nomTmux(AgentCLI::claude(), 3);
+    {
+        // A session started without a call sign lists with none.
+        ASSERT_EQ(wxtest::ServeurSSH::ssh(
+                      *sansSurveillance(hote(), "tmux new -d -s " + guillemeter(nue) + " 'sleep 600'", 5))
+                      .code,
+                  0);
+    }
+    struct Cas {
+        QString session, indicatif, renomme;
+    };
+    const Cas cas[] = {
+        {nomTmux(AgentCLI::claude(), 1), "Sacre", "Gerfaut"},
+        {nomTmux(AgentCLI::claude(), 2), "Claude Code 2", "l'autre;"},
+        {nomTmux(AgentCLI::claude(), 4), "a:b $HOME;", "Merlin"},
+    };
+    std::vector<std::unique_ptr<SousTerminal>> terminaux;
+    for (const Cas &c : cas) {
+        terminaux.push_back(
+            std::make_unique<SousTerminal>(*arguments(hote(), AgentCLI::claude(), c.session, c.indicatif)));
+        ASSERT_GT(terminaux.back()->pid, 0);
+        ASSERT_TRUE(wxtest::attendre(
+            [&] {
+                return serveur.tmux({"show", "-t", c.session, "-v", optionIndicatif}).trimmed() ==
+                       c.indicatif.toUtf8();
+            },
+            15000))
+            << c.session.toStdString() << ": "
+            << serveur.tmux({"show", "-t", c.session, "-v", optionIndicatif}).toStdString();
+    }
+    const auto lister = [&] {
+        const auto r = wxtest::ServeurSSH::ssh(*sansSurveillance(hote(), listageAvecIndicatifs(), 5));
+        EXPECT_EQ(r.code, 0) << r.erreurs.constData();
+        QList<SessionListee> l = lireListage(QString::fromUtf8(r.sortie));
+        std::sort(l.begin(), l.end(), [](const auto &a, const auto &b) { return a.nom < b.nom; });
+        return l;
+    };
+    EXPECT_EQ(lister(), (QList<SessionListee>{{cas[0].session, cas[0].indicatif},
+                                              {cas[1].session, cas[1].indicatif},
+                                              {nue, {}},
+                                              {cas[2].session, cas[2].indicatif}}));
+
+    for (const Cas &c : cas)
+        EXPECT_EQ(
+            wxtest::ServeurSSH::ssh(*sansSurveillance(hote(), commandeIndicatif(c.session, c.renomme), 5))
+                .code,
+            0);
+    EXPECT_EQ(lister(), (QList<SessionListee>{{cas[0].session, cas[0].renomme},
+                                              {cas[1].session, cas[1].renomme},
+                                              {nue, {}},
+                                              {cas[2].session, cas[2].renomme}}));
+}
+
+TEST(CommandeSSH, TheListingOfAHostSplitsEachLineAtItsFirstColon)
+{
+    EXPECT_EQ(
+        lireListage("harlune-claude:Sacre\nharlune-codex:\n\nharlune-claude-2:a:b c\nnu\n"),
+        (QList<SessionListee>{
+            {"harlune-claude", "Sacre"}, {"harlune-codex", ""}, {"harlune-claude-2", "a:b c"}, {"nu", ""}}));
+    EXPECT_TRUE(lireListage("").isEmpty());
 }
 
 // A tool that ends on the host ends its terminal here the way it ended there, and what it
@@ -245,7 +325,8 @@ TEST_F(SurHote, AToolEndingOnTheHostEndsTheTerminalWithItsStatusAndLastScreen)
     const qsizetype sortie = lu.lastIndexOf("\x1b[?1049l");
     ASSERT_GE(sortie, 0) << lu.toStdString();
     EXPECT_TRUE(lu.mid(sortie).contains("Unable to connect to the service")) << lu.mid(sortie).toStdString();
-    EXPECT_EQ(serveur.tmux({"display-message", "-p", "-t", session, "#{pane_dead}"}).trimmed(), QByteArray("1"));
+    EXPECT_EQ(serveur.tmux({"display-message", "-p", "-t", session, "#{pane_dead}"}).trimmed(),
+              QByteArray("1"));
 }
 
 TEST_F(SurHote, ClaudePreTrustCreatesThenUpdatesTheSettingsFile)
@@ -323,7 +404,8 @@ TEST_F(SurHote, CodexFileIsReadThenReplacedOnlyWhileUnchanged)
     r = ecriture(std::nullopt, "a = 1\n", "a = 1\n");
     ASSERT_EQ(r.code, 0) << r.erreurs.constData();
     EXPECT_EQ(lire(fichier), QByteArray("a = 1\n"));
-    EXPECT_EQ(QFile::permissions(fichier) & autres, QFileDevice::Permissions()) << "a new file is the owner's";
+    EXPECT_EQ(QFile::permissions(fichier) & autres, QFileDevice::Permissions())
+        << "a new file is the owner's";
     r = lecture();
     EXPECT_EQ(Codex::lu(r.sortie), (Codex::Lu{serveur.home(), QByteArray("a = 1\n")}));
 
@@ -361,8 +443,8 @@ TEST(PreConfianceDistante, TheFingerprintIsCksumsLine)
     QByteArray grand(70000, '\0');
     for (int i = 0; i < grand.size(); ++i)
         grand[i] = char(i * 31 % 251);
-    for (const QByteArray &octets : {QByteArray(), QByteArray("a"), QByteArray("model = \"o3\"\n"),
-                                     QByteArray(300, '\xff'), grand}) {
+    for (const QByteArray &octets :
+         {QByteArray(), QByteArray("a"), QByteArray("model = \"o3\"\n"), QByteArray(300, '\xff'), grand}) {
         QProcess cksum;
         cksum.start("cksum", {});
         cksum.write(octets);
