@@ -161,19 +161,17 @@ protected:
             [&] { return c().reglage(QStringLiteral("appLanguage")).toString() == QLatin1String(code); },
             QStringLiteral("\"%1\" stored").arg(QLatin1String(code)));
     }
+    // Found under either title in one look: the title follows the language a moment after the
+    // setting is stored, and two looks, one per title, could both miss a window renamed between.
     bool fermerReglages()
     {
-        for (const QString &titre : {titreReglages, titreSettings}) {
-            const QString id = fenetreVisible(titre);
-            if (!id.isEmpty())
-                c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"),
-                         QStringLiteral("Escape")});
-        }
-        return attendreQue(
-            [&] {
-                return fenetreVisible(titreReglages).isEmpty() && fenetreVisible(titreSettings).isEmpty();
-            },
-            QStringLiteral("the settings window hidden by Escape"));
+        static const QString lUnOuLAutre = QStringLiteral("^(R.*glages|Settings)$");
+        const QString id = fenetreVisible(lUnOuLAutre);
+        if (!id.isEmpty())
+            c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"),
+                     QStringLiteral("Escape")});
+        return attendreQue([&] { return fenetreVisible(lUnOuLAutre).isEmpty(); },
+                           QStringLiteral("the settings window hidden by Escape"));
     }
 
     static inline QString s_claude, s_codex, s_tailleClaude, s_tailleCodex;

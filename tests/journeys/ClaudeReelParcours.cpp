@@ -12,16 +12,17 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
 
 // A user drives the real claude (the pinned Claude Code, talking to a local stand-in of the
 // model API) in a git repository: opened by every road, followed through its life on its card
-// and in the door's state, given orders by name by every road, held back behind its own
-// permission prompt, read as a conversation, reviewed in the Files window, moved about the
-// canvas while it asks, found again after the cockpit restarts, back at rest once its question is
-// refused with Escape, and started with true colours.
+// and in the door's state, given orders by name by every road (once while its machine holds it
+// still), held back behind its own permission prompt, read as a conversation, reviewed in the
+// Files window, moved about the canvas while it asks, found again after the cockpit restarts,
+// back at rest once its question is refused with Escape, and started with true colours.
 namespace {
 
 class ClaudeReel : public wxtest::ParcoursReels {
@@ -416,6 +417,9 @@ TEST_F(ClaudeReel, AnOrderByNameReachesClaudeOnceByEveryRoad)
     struct Route {
         QString quoi, fruit, reponse;
         std::function<void(const QString &texte)> envoyer;
+        // claude's tmux server held still as the text is typed, as a loaded machine holds it,
+        // until the cockpit says its screen has not shown the text yet.
+        bool tenuImmobile = false;
     };
     const QList<Route> routes{
         {QStringLiteral("typed in the console"), QStringLiteral("abricot"),
@@ -426,7 +430,8 @@ TEST_F(ClaudeReel, AnOrderByNameReachesClaudeOnceByEveryRoad)
          [&](const QString &texte) {
              const auto s = c().appel({QStringLiteral("commande"), nom + QStringLiteral(", ") + texte});
              EXPECT_EQ(s.code, 0) << s.texte.toStdString();
-         }},
+         },
+         true},
         {QStringLiteral("harlunectl dicter"), QStringLiteral("cerise"),
          QStringLiteral("Cerise reçue en dictée."),
          [&](const QString &texte) {
@@ -486,7 +491,24 @@ TEST_F(ClaudeReel, AnOrderByNameReachesClaudeOnceByEveryRoad)
     for (const Route &r : routes) {
         const QString texte = QStringLiteral("cite le fruit ") + r.fruit;
         etape(QStringLiteral("« %1 » for %2, %3").arg(texte, nom, r.quoi));
+        const qint64 serveur = r.tenuImmobile ? c().tmux({QStringLiteral("display-message"),
+                                                          QStringLiteral("-p"), QStringLiteral("#{pid}")})
+                                                    .trimmed()
+                                                    .toLongLong()
+                                              : 0;
+        if (serveur > 0)
+            ::kill(pid_t(serveur), SIGSTOP);
         r.envoyer(texte);
+        if (serveur > 0) {
+            EXPECT_TRUE(attendreQue(
+                [&] {
+                    const QJsonArray attente = agent(nom).value(QStringLiteral("en_attente")).toArray();
+                    return !attente.isEmpty() && attente[0].toObject().value(QStringLiteral("raison")) ==
+                                                     QStringLiteral("son écran ne l'a pas encore montré");
+                },
+                QStringLiteral("the door saying %1's screen has not shown the text yet").arg(nom)));
+            ::kill(pid_t(serveur), SIGCONT);
+        }
         EXPECT_TRUE(attendreQue([&] { return ecranDe(nom).contains(r.reponse); },
                                 QStringLiteral("« %1 » on %2's card").arg(r.reponse, nom)))
             << ecranDe(nom).toStdString();

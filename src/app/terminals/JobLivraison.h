@@ -59,6 +59,10 @@ struct JobLivraison {
     std::optional<QDateTime> reprendreA;
     bool retourDu = false;
     std::optional<QDateTime> echoVuA; // when the paste's echo was first seen
+    // The last paste went between the markers into a prompt: its program reads what comes, so
+    // no echo yet means it is late, not that the text was lost. A question shown since may
+    // have taken it.
+    bool enRetardSeulement = false;
     bool dialogueAnnonce = false;
     bool attenteAnnoncee = false;
     std::optional<QDateTime> finiA;

@@ -177,6 +177,9 @@ void PosteTerminaux::pomper(const QString &sessionId, const QDateTime &maintenan
         // A screen that changed to a question (a menu drawn over a program still starting) did
         // not show the text: a Return then would answer that question instead of submitting it.
         questionALaPlace = ActiviteTerminal::demandeUneReponse(ecran, session.cli.id, lignesQuestion);
+        // A question drawn over the prompt may have taken the paste: it may be typed again.
+        if (questionALaPlace && job.enRetardSeulement)
+            majJob(job.id, maintenant, [](JobLivraison &j) { j.enRetardSeulement = false; });
         echo = job.echoVuA || LivreurJuge::fragmentVisible(job.fragment, ecran) ||
                (!questionALaPlace &&
                 ActiviteTerminal::empreinte(ActiviteTerminal::ecranUtile(ecran, session.tmux)) != job.empreinteAvant);
@@ -298,6 +301,14 @@ void PosteTerminaux::pomper(const QString &sessionId, const QDateTime &maintenan
         const QString raison = L(QStringLiteral("le terminal n'a jamais répondu"));
         majJob(job.id, maintenant, [&](JobLivraison &j) { j.etat = EtatsLivraison::Parquee{raison}; });
         parquer(job, session, raison, parle);
+    } else if (job.enRetardSeulement) {
+        // A paste its program can only be slow to show: a second copy would reach it behind the
+        // first and the agent would get the order twice. The same turns pass without a write.
+        const int essais = job.essais + 1;
+        majJob(job.id, maintenant, [&](JobLivraison &j) {
+            j.essais = essais;
+            j.reprendreA = maintenant.addMSecs(secondesEnMs(tuning.delaiReprise(essais)));
+        });
     } else {
         ecrireOuParquer();
     }
@@ -311,7 +322,8 @@ void PosteTerminaux::ecrire(const JobLivraison &job, SurfaceTerminal &surface, c
     // The Return is never part of the paste: it follows once the paste shows.
     QString caracteres = collage ? SaisieTerminal::collage(job.texte, false) : Becquee::insertion(job.texte);
     // A program that never asked for bracketed paste would show the markers: it gets the text alone.
-    if (!surface.collageEncadre())
+    const bool encadre = surface.collageEncadre();
+    if (!encadre)
         caracteres = SaisieTerminal::sansMarqueurs(caracteres);
     const QString ecran = surface.tampon();
     const auto tmux = store.session(sessionId) ? store.session(sessionId)->tmux : std::nullopt;
@@ -342,6 +354,7 @@ void PosteTerminaux::ecrire(const JobLivraison &job, SurfaceTerminal &surface, c
             j.etat = EtatsLivraison::AttenteEcho{};
             j.ecritA = maintenant;
             j.retourDu = avecRetour;
+            j.enRetardSeulement = encadre;
             // The useful screen: tmux's status line (its clock) is no sign of an echo.
             j.empreinteAvant = ActiviteTerminal::empreinte(ActiviteTerminal::ecranUtile(ecran, tmux));
             j.fragment = LivreurJuge::fragmentEcho(SaisieTerminal::nettoyer(j.texte), LivreurTuning::longueurFragment);

@@ -319,10 +319,14 @@ TEST_F(Livraison, AQueuedTextIsJudgedByTheModeOfTheProgramItIsTypedInto)
         etat->terminaux().modifier(QStringLiteral("term.2"), [&](SessionTerminal &s) { s.preteA = horloge->maintenant(); });
     };
     deux->encadre = true;
+    deux->surEcrit = [this](const QString &t) { deux->ecran += QString(t).remove(debut).remove(fin); };
     pret();
     a(4000);
     EXPECT_EQ(deux->ecrits, QStringList{debut + texte + fin});
     EXPECT_TRUE(rappels.isEmpty());
+    a(5000);
+    EXPECT_EQ(rappels, QList<ResultatEnvoi>{ResultatsEnvoi::Livre{}});
+    rappels.clear();
 
     // Queued the same way, but the program never asks: nothing is typed and the caller is told.
     deux->ecrits.clear();
@@ -338,37 +342,83 @@ TEST_F(Livraison, AQueuedTextIsJudgedByTheModeOfTheProgramItIsTypedInto)
     EXPECT_TRUE(std::holds_alternative<ResultatsEnvoi::Refuse>(rappels[0]));
 }
 
-TEST_F(Livraison, AScreenThatNeverMovesGetsThreeWritesThenTheClipboard)
+// A paste that leaves no trace: a program that never asked for bracketed paste may still be
+// setting its terminal up and have dropped it, so it is typed again; one that asked reads what
+// comes and is only late, so a second copy would give the agent the order twice. Both are given
+// up at the same moment, the text on the clipboard.
+TEST_F(Livraison, AScreenThatNeverMovesIsGivenUpAndTypedAgainOnlyWhereTheTextMayBeLost)
 {
-    QList<ResultatEnvoi> rappels;
-    livrer(QStringLiteral("term.1"), QStringLiteral("lance les tests"), NaturesLivraison::Collage{true}, true);
-    poste().surLivraison(jobs().value(0).id, [&](const ResultatEnvoi &r) { rappels.push_back(r); });
-    // A step at each due time: rewrites 3 s and 8 s after the first write, judged 10 s later.
-    for (const int ms : {2999, 3000, 7999, 8000, 17999})
-        a(ms);
-    EXPECT_EQ(un->ecrits.size(), 3);
-    EXPECT_TRUE(estEnCours(jobs().value(0).etat));
-    a(18000);
     const QString raison = QStringLiteral("le terminal n'a pas réagi à la consigne");
-    EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Parquee{raison}));
-    EXPECT_EQ(presse, QStringList{QStringLiteral("lance les tests")});
-    // Both name the agent and the text's start, the way the user would tell several apart.
-    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Pas passé chez Merlin — ") + raison +
-                                       QStringLiteral(" : « lance les tests ». Le texte est dans le presse-papiers."));
-    EXPECT_EQ(parole->dites.last(), QStringLiteral("Je n'ai pas pu faire passer votre message « lance les tests » à "
-                                                   "Merlin : ") +
-                                        raison +
-                                        QStringLiteral(". Je l'ai mis dans le presse-papiers, la fenêtre est devant vous."));
-    EXPECT_EQ(historique(4), (QStringList{QStringLiteral("✓ → Merlin · lance les tests"),
-                                          QStringLiteral("• → Merlin · nouvel essai (2)"),
-                                          QStringLiteral("• → Merlin · nouvel essai (3)"),
-                                          QStringLiteral("✕ Parqué · Merlin — ") + raison +
-                                              QStringLiteral(" : lance les tests")}));
-    EXPECT_EQ(rappels, QList<ResultatEnvoi>{ResultatsEnvoi::Refuse{raison}});
-    a(18000 + 119'000);
-    EXPECT_EQ(jobs().size(), 1);
-    a(18000 + 120'000);
-    EXPECT_TRUE(jobs().isEmpty()) << "tidied two minutes after its end";
+    const struct {
+        bool encadre;
+        QStringList ecrits;
+        QStringList historique;
+    } cas[] = {
+        {false,
+         {QStringLiteral("lance les tests"), QStringLiteral("lance les tests"),
+          QStringLiteral("lance les tests")},
+         {QStringLiteral("✓ → Merlin · lance les tests"), QStringLiteral("• → Merlin · nouvel essai (2)"),
+          QStringLiteral("• → Merlin · nouvel essai (3)"),
+          QStringLiteral("✕ Parqué · Merlin — ") + raison + QStringLiteral(" : lance les tests")}},
+        {true,
+         {debut + QStringLiteral("lance les tests") + fin},
+         {QStringLiteral("✓ → Merlin · lance les tests"),
+          QStringLiteral("✕ Parqué · Merlin — ") + raison + QStringLiteral(" : lance les tests")}},
+    };
+    int t0 = 0;
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.encadre ? "bracketed paste" : "no bracketed paste");
+        un->encadre = c.encadre;
+        un->ecrits.clear();
+        presse.clear();
+        QList<ResultatEnvoi> rappels;
+        livrer(QStringLiteral("term.1"), QStringLiteral("lance les tests"), NaturesLivraison::Collage{true},
+               true);
+        poste().surLivraison(jobs().value(0).id, [&](const ResultatEnvoi &r) { rappels.push_back(r); });
+        // A step at each due time: rewrites 3 s and 8 s after the first write, judged 10 s later.
+        for (const int ms : {2999, 3000, 7999, 8000, 17999})
+            a(t0 + ms);
+        EXPECT_EQ(un->ecrits, c.ecrits);
+        EXPECT_TRUE(estEnCours(jobs().value(0).etat));
+        a(t0 + 18000);
+        EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Parquee{raison}));
+        EXPECT_EQ(presse, QStringList{QStringLiteral("lance les tests")});
+        // Both name the agent and the text's start, the way the user would tell several apart.
+        EXPECT_EQ(etat->hud().toast(),
+                  QStringLiteral("Pas passé chez Merlin — ") + raison +
+                      QStringLiteral(" : « lance les tests ». Le texte est dans le presse-papiers."));
+        EXPECT_EQ(parole->dites.last(),
+                  QStringLiteral("Je n'ai pas pu faire passer votre message « lance les tests » à "
+                                 "Merlin : ") +
+                      raison +
+                      QStringLiteral(". Je l'ai mis dans le presse-papiers, la fenêtre est devant vous."));
+        EXPECT_EQ(historique(int(c.historique.size())), c.historique);
+        EXPECT_EQ(rappels, QList<ResultatEnvoi>{ResultatsEnvoi::Refuse{raison}});
+        a(t0 + 18000 + 119'000);
+        EXPECT_EQ(jobs().size(), 1);
+        a(t0 + 18000 + 120'000);
+        EXPECT_TRUE(jobs().isEmpty()) << "tidied two minutes after its end";
+        EXPECT_EQ(un->ecrits, c.ecrits);
+        t0 += 18000 + 120'000;
+    }
+}
+
+// A busy machine may hold claude still for seconds while a paste waits in its input: its real
+// screen at rest does not move past the time a rewrite would fall due. When it draws the text
+// at last, the Return follows, and the text was typed once.
+TEST_F(Livraison, AClaudeHeldStillShowsItsPasteLateAndGetsItOnce)
+{
+    un->ecran = wxtest::ecranReel(QStringLiteral("claude-reel-repos"));
+    const QString texte = QStringLiteral("LENT raconte une histoire");
+    livrer(QStringLiteral("term.1"), texte);
+    for (const int ms : {300, 3000, 5000, 8000})
+        a(ms);
+    EXPECT_EQ(un->ecrits, QStringList{debut + texte + fin}) << "no second copy behind the first";
+    un->ecran = wxtest::ecranReel(QStringLiteral("claude-reel-saisie"));
+    poste().pomper(QStringLiteral("term.1"), horloge->maintenant(), true);
+    EXPECT_EQ(un->ecrits, (QStringList{debut + texte + fin, QStringLiteral("\r")}));
+    EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Livree{}));
+    EXPECT_EQ(historique(1), QStringList{QStringLiteral("✓ → Merlin · ") + texte});
 }
 
 // Under load the program's echo may be received but not yet on the screen when a rewrite falls

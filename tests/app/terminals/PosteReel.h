@@ -52,13 +52,14 @@ protected:
     {
         EtatDeTest::SetUp();
         ASSERT_TRUE(maison.isValid() && tmux.isValid() && journal.isValid());
-        for (const char *nom : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                                "TMUX", "TMUX_PANE", "TMUX_TMPDIR", "FAUX_AGENT_JOURNAL", "FAUX_AGENT_SOURD",
-                                "HARLUNE_MCP_BIN", "HARLUNECTL_BIN"})
+        for (const char *nom :
+             {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX",
+              "TMUX_PANE", "TMUX_TMPDIR", "FAUX_AGENT_JOURNAL", "FAUX_AGENT_SOURD", "FAUX_AGENT_SANS_COLLAGE",
+              "HARLUNE_MCP_BIN", "HARLUNECTL_BIN"})
             sauves.push_back({nom, qEnvironmentVariableIsSet(nom), qgetenv(nom)});
         qputenv("HOME", maison.path().toUtf8());
-        for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX",
-                                "TMUX_PANE", "FAUX_AGENT_SOURD"})
+        for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                                "TMUX", "TMUX_PANE", "FAUX_AGENT_SOURD", "FAUX_AGENT_SANS_COLLAGE"})
             qunsetenv(nom);
         qputenv("TMUX_TMPDIR", tmux.path().toUtf8());
         qputenv("FAUX_AGENT_JOURNAL", journal.path().toUtf8());

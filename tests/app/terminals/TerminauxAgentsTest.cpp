@@ -222,10 +222,18 @@ TEST_F(TerminauxAgents, APasteIsSubmittedOnceItsEchoShows)
     EXPECT_TRUE(session(id).dernierPromptA.has_value());
 }
 
-TEST_F(TerminauxAgents, ADeafAgentGetsThreeWritesThenTheClipboard)
+// An agent that reads and never shows: typed again only where it never asked for bracketed
+// paste (it may have dropped the text while setting its terminal up); one that asked has read
+// it once, and a second copy would give it the order twice. Both end on the clipboard. Each
+// case has a tmux server of its own, which gives its agents the environment it started with.
+class AgentSourd : public TerminauxAgents, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AgentSourd, IsGivenUpAndTypedAgainOnlyWithoutBracketedPaste)
 {
+    const bool encadre = GetParam();
     demarrer();
     qputenv("FAUX_AGENT_SOURD", "1");
+    qputenv("FAUX_AGENT_SANS_COLLAGE", encadre ? "" : "*");
     const QString id = ouvrirClaude();
     passer(400);
     ASSERT_TRUE(pret(id));
@@ -239,7 +247,10 @@ TEST_F(TerminauxAgents, ADeafAgentGetsThreeWritesThenTheClipboard)
 
     const QString raison = QStringLiteral("le terminal n'a pas réagi à la consigne");
     EXPECT_EQ(store().livraisons.value(0).etat, EtatLivraison(EtatsLivraison::Parquee{raison}));
-    EXPECT_EQ(octetsLus(id).count(debutCollage + "lance les tests" + finCollage), 3);
+    if (encadre)
+        EXPECT_EQ(octetsLus(id).count(debutCollage + "lance les tests" + finCollage), 1);
+    else
+        EXPECT_EQ(octetsLus(id).count("lance les tests"), 3);
     EXPECT_FALSE(octetsLus(id).contains('\r'));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("lance les tests"));
     EXPECT_EQ(etat->hud().toast(), QStringLiteral("Pas passé chez Merlin — le terminal n'a pas réagi à la consigne : "
@@ -247,6 +258,11 @@ TEST_F(TerminauxAgents, ADeafAgentGetsThreeWritesThenTheClipboard)
     EXPECT_EQ(etat->fenetres().focusId(), id);
     EXPECT_EQ(rappels, QList<ResultatEnvoi>{ResultatsEnvoi::Refuse{raison}});
 }
+
+INSTANTIATE_TEST_SUITE_P(TerminauxAgents, AgentSourd, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                             return i.param ? "BracketedPaste" : "NoBracketedPaste";
+                         });
 
 TEST_F(TerminauxAgents, AQuestionOnScreenHoldsTheTextAndRingsOnce)
 {
