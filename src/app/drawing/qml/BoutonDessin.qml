@@ -18,8 +18,6 @@ Item {
     signal clique()
     implicitWidth: 30
     implicitHeight: 26
-    Accessible.role: Accessible.Button
-    Accessible.name: aide
     Rectangle { anchors.fill: parent; radius: bouton.rayon; color: bouton.fond }
     Symbole {
         anchors.centerIn: parent
@@ -37,11 +35,12 @@ Item {
         font.pixelSize: bouton.taille
         color: bouton.encre
     }
-    MouseArea {
+    ZoneBouton {
         id: zone
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: bouton.clique()
+        Accessible.name: bouton.aide
+        onActionne: bouton.clique()
     }
     ToolTip.visible: zone.containsMouse && aide !== ""
     ToolTip.text: aide
