@@ -437,6 +437,49 @@ TEST_F(SansSouris, TheKeyboardAloneChangesTheThemeTheAmbianceAndApproves)
                     QStringLiteral("the recipe deleted")));
 }
 
+// The scene gallery, a document's window and the aviary: their buttons named and pressed.
+TEST_F(SansSouris, TheGalleryTheDocumentAndTheAviaryAreButtonsForAReader)
+{
+    const auto sans = [&](const QString &nom) {
+        const QList<BoutonLu> l = boutons(principale);
+        return std::none_of(l.cbegin(), l.cend(), [&](const BoutonLu &b) { return b.nom == nom; });
+    };
+    etape(QStringLiteral("Ctrl+Shift+O: the scene gallery, then its close pressed"));
+    touches(QStringLiteral("ctrl+shift+o"));
+    boutonsDe(QStringLiteral("the scene gallery"),
+              {QStringLiteral("Fermer la galerie"), QStringLiteral("Nouvelle scène — choisir un dossier")});
+    photo(QStringLiteral("SansSouris-galerie"));
+    ASSERT_TRUE(presser(QStringLiteral("Fermer la galerie")));
+    EXPECT_TRUE(attendreQue([&] { return sans(QStringLiteral("Fermer la galerie")); },
+                            QStringLiteral("the gallery closed")));
+
+    etape(QStringLiteral("« cree un document Courses »: its window, its read and write toggle pressed"));
+    c().ctl({QStringLiteral("commande"), QStringLiteral("cree un document Courses")});
+    QString mode;
+    attendreQue(
+        [&] {
+            for (const BoutonLu &b : boutons(principale))
+                if (b.nom == QStringLiteral("Mode lecture") || b.nom == QStringLiteral("Mode écriture"))
+                    mode = b.nom;
+            return !mode.isEmpty();
+        },
+        QStringLiteral("the document's toggle listed"));
+    boutonsDe(QStringLiteral("the document window"), {mode});
+    ASSERT_TRUE(presser(mode));
+    const QString autre = mode == QStringLiteral("Mode lecture") ? QStringLiteral("Mode écriture")
+                                                                 : QStringLiteral("Mode lecture");
+    EXPECT_TRUE(
+        attendreQue([&] { return !sans(autre); }, QStringLiteral("the document in « %1 »").arg(autre)));
+    photo(QStringLiteral("SansSouris-document"));
+
+    etape(QStringLiteral("Ctrl+Shift+L: the aviary"));
+    cliquer(560, 860);
+    touches(QStringLiteral("ctrl+shift+l"));
+    boutonsDe(QStringLiteral("the aviary"), {});
+    photo(QStringLiteral("SansSouris-voliere"));
+    touches(QStringLiteral("ctrl+shift+l"));
+}
+
 // A mission's plan waits for the go-ahead on its card: the reader's Press on « Pars » starts it.
 TEST_F(SansSouris, AMissionsGoAheadIsPressedByTheReader)
 {
