@@ -260,7 +260,7 @@ TEST_F(SansSouris, TheSettingsPagesAreButtonsThatAReaderPresses)
         {QStringLiteral("Mises à jour"), {}},
         {QStringLiteral("Langue"), {}},
         {QStringLiteral("Serveurs SSH"), {QStringLiteral("Ajouter")}},
-        {QStringLiteral("Ravinel"), {QStringLiteral("Re-sonder")}},
+        {QStringLiteral("Ravinel"), {QStringLiteral("Re-sonder"), QStringLiteral("Agents & CLIs…")}},
         {QStringLiteral("Agents & CLIs"), {QStringLiteral("Claude Code")}},
         {QStringLiteral("Voix"), {QStringLiteral("Local"), QStringLiteral("Conversationnel")}},
     };
@@ -269,6 +269,20 @@ TEST_F(SansSouris, TheSettingsPagesAreButtonsThatAReaderPresses)
         boutonsDe(QStringLiteral("the settings' page « %1 »").arg(lien), attendus, reglages, page);
     }
 
+    QString vus;
+    // The reader finds what the page shows: the wheel brings `nom` up.
+    const auto tournerJusqua = [&](const QString &nom) {
+        c().xdo({QStringLiteral("mousemove"), QString::number(page.x()), QString::number(page.y())});
+        attendreQue(
+            [&] {
+                lecteur({QStringLiteral("liste"), reglages}, &vus);
+                if (vus.contains(QStringLiteral("\"nom\": \"%1\"").arg(nom)))
+                    return true;
+                c().xdo({QStringLiteral("click"), QStringLiteral("5")});
+                return false;
+            },
+            QStringLiteral("the page turned down to « %1 »").arg(nom));
+    };
     etape(QStringLiteral("the voice group unfolded, its keys, then the command key's field and F5"));
     ASSERT_TRUE(presser(QStringLiteral("Déplier Voix")));
     ASSERT_TRUE(presser(QStringLiteral("Touches")));
@@ -282,7 +296,6 @@ TEST_F(SansSouris, TheSettingsPagesAreButtonsThatAReaderPresses)
         << c().reglage(QStringLiteral("toucheVoix.commande")).toString().toStdString();
 
     etape(QStringLiteral("a theme, then the night's ambiance and its « Défaut »"));
-    QString vus;
     ASSERT_TRUE(presser(QStringLiteral("Apparence")));
     c().xdo({QStringLiteral("mousemove"), QString::number(page.x()), QString::number(page.y()),
              QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("60"), QStringLiteral("4")});
@@ -291,19 +304,6 @@ TEST_F(SansSouris, TheSettingsPagesAreButtonsThatAReaderPresses)
         attendreQue([] { return c().reglage(QStringLiteral("themeNomme")) == QStringLiteral("encre"); },
                     QStringLiteral("themeNomme = encre")))
         << c().reglage(QStringLiteral("themeNomme")).toString().toStdString();
-    // The reader finds what the page shows: the wheel brings the ambiances up.
-    const auto tournerJusqua = [&](const QString &nom) {
-        c().xdo({QStringLiteral("mousemove"), QString::number(page.x()), QString::number(page.y())});
-        attendreQue(
-            [&] {
-                lecteur({QStringLiteral("liste"), reglages}, &vus);
-                if (vus.contains(QStringLiteral("\"nom\": \"%1\"").arg(nom)))
-                    return true;
-                c().xdo({QStringLiteral("click"), QStringLiteral("5")});
-                return false;
-            },
-            QStringLiteral("the page turned down to « %1 »").arg(nom));
-    };
     tournerJusqua(QStringLiteral("Nuit"));
     ASSERT_TRUE(presser(QStringLiteral("Nuit")));
     tournerJusqua(QStringLiteral("Défaut"));
@@ -393,7 +393,8 @@ TEST_F(SansSouris, TheKeyboardAloneChangesTheThemeTheAmbianceAndApproves)
     cles(QStringLiteral("space"));
     // The music field comes after the last segment.
     ASSERT_TRUE(tabJusqua(QStringLiteral("Déjanté"), QStringLiteral("SansSouris-clavier-dejante")));
-    cles(QStringLiteral("Tab"));
+    // Whatever the field holds goes: the music typed replaces it.
+    cles(QStringLiteral("Tab ctrl+a"));
     c().xdo({QStringLiteral("type"), QStringLiteral("--window"), id, QStringLiteral("--delay"),
              QStringLiteral("40"), QStringLiteral("pluie douce")});
     EXPECT_TRUE(attendreQue(
