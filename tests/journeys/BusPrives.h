@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -41,17 +42,18 @@ inline std::unique_ptr<QProcess> maquette(const QProcessEnvironment &env, const 
 {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(env);
-    p->start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
+    p->start(QStringLiteral("/usr/bin/python3"),
+             QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
     if (!p->waitForStarted(5000))
         return nullptr;
     for (int i = 0; i < 100; ++i) {
         QProcess q;
         q.setProcessEnvironment(env);
-        q.start(QStringLiteral("dbus-send"), {systeme ? QStringLiteral("--system") : QStringLiteral("--session"),
-                                              QStringLiteral("--print-reply"), QStringLiteral("--dest=org.freedesktop.DBus"),
-                                              QStringLiteral("/org/freedesktop/DBus"),
-                                              QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
-                                              QStringLiteral("string:") + nom});
+        q.start(QStringLiteral("dbus-send"),
+                {systeme ? QStringLiteral("--system") : QStringLiteral("--session"),
+                 QStringLiteral("--print-reply"), QStringLiteral("--dest=org.freedesktop.DBus"),
+                 QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                 QStringLiteral("string:") + nom});
         q.waitForFinished(5000);
         if (q.readAllStandardOutput().contains("true"))
             return p;
@@ -79,8 +81,9 @@ struct BureauPrive {
     {
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session->adresse);
         env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), systeme->adresse);
-        notifications = maquette(env, {QStringLiteral("--template"), QStringLiteral("notification_daemon"),
-                                       QStringLiteral("-l"), journal},
+        notifications = maquette(env,
+                                 {QStringLiteral("--template"), QStringLiteral("notification_daemon"),
+                                  QStringLiteral("-l"), journal},
                                  QStringLiteral("org.freedesktop.Notifications"), false);
     }
     // `autres` (stand-ins started on these buses) first, then the daemon and the buses.
@@ -88,7 +91,8 @@ struct BureauPrive {
     {
         for (QProcess *p : autres)
             arreter(p);
-        for (QProcess *p : {notifications.get(), session ? &session->demon : nullptr, systeme ? &systeme->demon : nullptr})
+        for (QProcess *p :
+             {notifications.get(), session ? &session->demon : nullptr, systeme ? &systeme->demon : nullptr})
             arreter(p);
         notifications.reset();
         session.reset();
@@ -100,6 +104,52 @@ struct BureauPrive {
             return;
         p->kill();
         p->waitForFinished(5000);
+    }
+};
+
+// at-spi2-core's accessibility bus, launched on the session bus of `env` and enabled as a screen
+// reader enables it: applications that start after it expose their controls there.
+struct BusAccessible {
+    std::unique_ptr<QProcess> lanceur;
+
+    // False when at-spi2-core is missing or its bus never answered.
+    bool ouvrir(QProcessEnvironment env)
+    {
+        const QString programme = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
+        if (!QFile::exists(programme))
+            return false;
+        env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+        lanceur = std::make_unique<QProcess>();
+        lanceur->setProcessEnvironment(env);
+        lanceur->start(programme, {QStringLiteral("--launch-immediately")});
+        if (!lanceur->waitForStarted(5000))
+            return false;
+        for (int i = 0; i < 100; ++i) {
+            QProcess q;
+            q.setProcessEnvironment(env);
+            q.start(QStringLiteral("dbus-send"),
+                    {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                     QStringLiteral("--dest=org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                     QStringLiteral("org.freedesktop.DBus.Properties.Set"),
+                     QStringLiteral("string:org.a11y.Status"), QStringLiteral("string:ScreenReaderEnabled"),
+                     QStringLiteral("variant:boolean:true")});
+            q.waitForFinished(5000);
+            if (q.exitStatus() == QProcess::NormalExit && q.exitCode() == 0)
+                return true;
+            lanceur->waitForReadyRead(100);
+        }
+        return false;
+    }
+    // Asked to stop, the launcher takes its accessibility bus down with it; killed, it would
+    // leave that bus running.
+    void fermer()
+    {
+        if (!lanceur)
+            return;
+        lanceur->terminate();
+        lanceur->waitForFinished(5000);
+        BureauPrive::arreter(lanceur.get());
+        lanceur.reset();
     }
 };
 

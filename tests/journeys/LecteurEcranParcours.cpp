@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
@@ -19,7 +18,8 @@
 namespace {
 
 wxtest::BureauPrive s_bureau;
-std::unique_ptr<QProcess> s_lanceur, s_oreille;
+wxtest::BusAccessible s_accessible;
+std::unique_ptr<QProcess> s_oreille;
 QString s_entendu;
 
 // The alerts the listener heard, in order: {type, role, nom, app}.
@@ -40,41 +40,14 @@ bool entendu(const QString &nom)
     return false;
 }
 
-// at-spi2-core's bus launcher on the private session bus, enabled as a screen reader enables it.
-bool ouvrirLeBusAccessible(QProcessEnvironment env)
-{
-    const QString lanceur = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
-    if (!QFile::exists(lanceur))
-        return false;
-    env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
-    s_lanceur = std::make_unique<QProcess>();
-    s_lanceur->setProcessEnvironment(env);
-    s_lanceur->start(lanceur, {QStringLiteral("--launch-immediately")});
-    if (!s_lanceur->waitForStarted(5000))
-        return false;
-    for (int i = 0; i < 100; ++i) {
-        QProcess q;
-        q.setProcessEnvironment(env);
-        q.start(QStringLiteral("dbus-send"),
-                {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.a11y.Bus"),
-                 QStringLiteral("/org/a11y/bus"), QStringLiteral("org.freedesktop.DBus.Properties.Set"),
-                 QStringLiteral("string:org.a11y.Status"), QStringLiteral("string:ScreenReaderEnabled"),
-                 QStringLiteral("variant:boolean:true")});
-        q.waitForFinished(5000);
-        if (q.exitStatus() == QProcess::NormalExit && q.exitCode() == 0)
-            return true;
-        s_lanceur->waitForReadyRead(100);
-    }
-    return false;
-}
-
 // The listener, registered before the cockpit starts: the application learns of it as it
 // connects to the accessibility bus.
 bool ouvrirLOreille(const QProcessEnvironment &env)
 {
     s_oreille = std::make_unique<QProcess>();
     s_oreille->setProcessEnvironment(env);
-    s_oreille->start(QStringLiteral("/usr/bin/python3"), {wxtest::fixture(QStringLiteral("accessibilite/ecoute-annonces.py")), s_entendu});
+    s_oreille->start(QStringLiteral("/usr/bin/python3"),
+                     {wxtest::fixture(QStringLiteral("accessibilite/ecoute-annonces.py")), s_entendu});
     if (!s_oreille->waitForStarted(5000))
         return false;
     while (s_oreille->waitForReadyRead(10000))
@@ -92,7 +65,7 @@ protected:
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             s_entendu = k.racine.path() + QStringLiteral("/entendu.jsonl");
             s_bureau.brancher(k.env, k.racine.path() + QStringLiteral("/notifications.log"));
-            if (!ouvrirLeBusAccessible(k.env) || !ouvrirLOreille(k.env)) {
+            if (!s_accessible.ouvrir(k.env) || !ouvrirLOreille(k.env)) {
                 s_oreille.reset();
                 return;
             }
@@ -109,20 +82,15 @@ protected:
     static void TearDownTestSuite()
     {
         Parcours::TearDownTestSuite();
-        // Asked to stop, the launcher takes its accessibility bus down with it; killed, it
-        // would leave that bus running.
-        if (s_lanceur) {
-            s_lanceur->terminate();
-            s_lanceur->waitForFinished(5000);
-        }
-        s_bureau.fermer({s_oreille.get(), s_lanceur.get()});
+        s_accessible.fermer();
+        s_bureau.fermer({s_oreille.get()});
         s_oreille.reset();
-        s_lanceur.reset();
     }
     void SetUp() override
     {
         if (!s_oreille)
-            GTEST_SKIP() << "dbus-daemon, at-spi2-core and python3-pyatspi come with scripts/install-deps --tests";
+            GTEST_SKIP()
+                << "dbus-daemon, at-spi2-core and python3-pyatspi come with scripts/install-deps --tests";
         Parcours::SetUp();
     }
 };
@@ -130,8 +98,9 @@ protected:
 TEST_F(LecteurEcran, TheMorningReportIsReadAsTheCockpitOpens)
 {
     etape(QStringLiteral("the cockpit opens after a night of two hours"));
-    ASSERT_TRUE(attendreQue([] { return c().historique().contains(QStringLiteral("☀ Retour de veille : rien à signaler.")); },
-                            QStringLiteral("the morning report's line")));
+    ASSERT_TRUE(attendreQue(
+        [] { return c().historique().contains(QStringLiteral("☀ Retour de veille : rien à signaler.")); },
+        QStringLiteral("the morning report's line")));
     EXPECT_TRUE(attendreQue([] { return entendu(QStringLiteral("Retour de veille : rien à signaler.")); },
                             QStringLiteral("the report's summary heard on the accessibility bus")))
         << wxtest::lireFichier(s_entendu).toStdString();
@@ -143,8 +112,9 @@ TEST_F(LecteurEcran, AToastIsReadAsItShows)
     passerAccueil();
     etape(QStringLiteral("« passe au thème Volerie » typed"));
     c().ctl({QStringLiteral("commande"), QStringLiteral("passe au thème Volerie")});
-    ASSERT_TRUE(attendreQue([] { return c().reglage(QStringLiteral("themeNomme")).toString() == QStringLiteral("volerie"); },
-                            QStringLiteral("themeNomme = volerie")));
+    ASSERT_TRUE(attendreQue(
+        [] { return c().reglage(QStringLiteral("themeNomme")).toString() == QStringLiteral("volerie"); },
+        QStringLiteral("themeNomme = volerie")));
     EXPECT_TRUE(attendreQue([] { return entendu(QStringLiteral("Thème — Volerie")); },
                             QStringLiteral("the toast heard on the accessibility bus")))
         << wxtest::lireFichier(s_entendu).toStdString();

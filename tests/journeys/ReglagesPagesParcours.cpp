@@ -64,7 +64,10 @@ protected:
     static QRect entete(const QRect &f) { return QRect(f.x() + 200, f.y() + 16, 460, 60); }
     static QRect barreLaterale(const QRect &f) { return QRect(f.x(), f.y(), 186, f.height()); }
     // The page below its heading.
-    static QRect page(const QRect &f) { return QRect(f.x() + 211, f.y() + 66, f.width() - 235, f.height() - 80); }
+    static QRect page(const QRect &f)
+    {
+        return QRect(f.x() + 211, f.y() + 66, f.width() - 235, f.height() - 80);
+    }
     // The last `combien` radio buttons of the page, top to bottom: their round marks in the
     // page's left margin, taller than the letters of a note beside them.
     QList<QPoint> boutonsRadio(const QRect &f, int combien)
@@ -119,12 +122,14 @@ TEST_F(ReglagesPages, OneHourOnTheNightWatchPageIsStoredAndAnnounced)
 
     etape(QStringLiteral("« 1 heure »"));
     c().cliquer(radios[1]);
-    EXPECT_TRUE(attendreQue([&] { return c().reglage(QStringLiteral("veilleuseSeuilMinutes")).toInt(-1) == 60; },
-                            QStringLiteral("60 minutes stored")));
+    EXPECT_TRUE(
+        attendreQue([&] { return c().reglage(QStringLiteral("veilleuseSeuilMinutes")).toInt(-1) == 60; },
+                    QStringLiteral("60 minutes stored")));
     // The state heard the announcement: its history says what the threshold now means.
     EXPECT_TRUE(attendreQue(
         [&] {
-            return c().historique().contains(QStringLiteral("• La volerie partira chasser après 1 heure d'absence."));
+            return c().historique().contains(
+                QStringLiteral("• La volerie partira chasser après 1 heure d'absence."));
         },
         QStringLiteral("the threshold's history line")))
         << c().historique().mid(0, 5).join(u'\n').toStdString();
@@ -138,9 +143,10 @@ TEST_F(ReglagesPages, TheSshPageListsTheConfigsHostAndAddsOne)
     ASSERT_TRUE(surLaPage(1, QStringLiteral("the SSH page")));
     photo(QStringLiteral("ReglagesPages-ssh"));
 
-    // Tab goes from the direct mode's switch through the host's two buttons to the form.
+    // Tab goes through the side bar's eleven rows, each after its chevron, then from the direct
+    // mode's switch through the host's two buttons to the form.
     etape(QStringLiteral("the add form: banc, moi@banc.local, Ajouter"));
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 11 * 2 + 4; ++i)
         toucheDans(id, QStringLiteral("Tab"));
     taperDans(id, QStringLiteral("banc"));
     toucheDans(id, QStringLiteral("Tab"));

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
 
 // "Sessions retrouvées": the tmux sessions of a previous run still alive here, each to
 // reattach or to end (after a confirmation), or all put off until the next launch.
@@ -66,7 +67,13 @@ Rectangle {
                 font.weight: Font.Medium
                 ToolTip.visible: zonePlusTard.containsMouse
                 ToolTip.text: carte.store.textes.plusTardAide
-                MouseArea { id: zonePlusTard; anchors.fill: parent; hoverEnabled: true; onClicked: carte.store.plusTard() }
+                ZoneBouton {
+                    id: zonePlusTard
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    Accessible.name: parent.text
+                    onActionne: carte.store.plusTard()
+                }
             }
         }
         Rectangle { width: parent.width; height: 1; color: carte.trait }
@@ -124,9 +131,13 @@ Rectangle {
                         height: texteFin.implicitHeight + 6
                         radius: height / 2
                         color: Qt.rgba(carte.danger.r, carte.danger.g, carte.danger.b, 0.15)
-                        Accessible.name: ligne.modelData.etiquetteTerminerVraiment
                         Text { id: texteFin; anchors.centerIn: parent; text: carte.store.textes.terminerVraiment; color: carte.danger; font.pixelSize: 10; font.weight: Font.Medium }
-                        MouseArea { anchors.fill: parent; onClicked: carte.store.confirmerFin(ligne.modelData.nom) }
+                        ZoneBouton {
+                            anchors.fill: parent
+                            rayonAnneau: height / 2
+                            Accessible.name: ligne.modelData.etiquetteTerminerVraiment
+                            onActionne: carte.store.confirmerFin(ligne.modelData.nom)
+                        }
                     }
                     Rectangle {
                         objectName: "rebrancher." + ligne.modelData.nom
@@ -137,11 +148,17 @@ Rectangle {
                         height: texteRebrancher.implicitHeight + 6
                         radius: height / 2
                         color: Qt.rgba(carte.accent.r, carte.accent.g, carte.accent.b, 0.18)
-                        Accessible.name: ligne.modelData.etiquetteRebrancher
                         ToolTip.visible: zoneRebrancher.containsMouse
                         ToolTip.text: carte.store.textes.rebrancherAide
                         Text { id: texteRebrancher; anchors.centerIn: parent; text: carte.store.textes.rebrancher; color: carte.encre; font.pixelSize: 10; font.weight: Font.Medium }
-                        MouseArea { id: zoneRebrancher; anchors.fill: parent; hoverEnabled: true; onClicked: carte.store.rebrancher(ligne.modelData.nom) }
+                        ZoneBouton {
+                            id: zoneRebrancher
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            rayonAnneau: height / 2
+                            Accessible.name: ligne.modelData.etiquetteRebrancher
+                            onActionne: carte.store.rebrancher(ligne.modelData.nom)
+                        }
                     }
                     Text {
                         objectName: "terminer." + ligne.modelData.nom
@@ -151,10 +168,16 @@ Rectangle {
                         color: carte.pale
                         font.pixelSize: 9
                         font.bold: true
-                        Accessible.name: ligne.modelData.etiquetteTerminer
                         ToolTip.visible: zoneTerminer.containsMouse
                         ToolTip.text: carte.store.textes.terminerAide
-                        MouseArea { id: zoneTerminer; anchors.fill: parent; anchors.margins: -4; hoverEnabled: true; onClicked: carte.store.demanderFin(ligne.modelData.nom) }
+                        ZoneBouton {
+                            id: zoneTerminer
+                            anchors.fill: parent
+                            anchors.margins: -4
+                            hoverEnabled: true
+                            Accessible.name: ligne.modelData.etiquetteTerminer
+                            onActionne: carte.store.demanderFin(ligne.modelData.nom)
+                        }
                     }
                 }
             }

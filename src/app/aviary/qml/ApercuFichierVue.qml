@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
 
 // The read-only preview of one file: a bar with its kind, name, folder and the actions its
 // owner gives, a rule, and the body its content calls for. The panel changes nothing itself:
@@ -131,9 +132,6 @@ Rectangle {
                             color: PaletteCartes.cardFillHi
                             border.width: 1
                             border.color: PaletteCartes.stroke
-                            Accessible.role: Accessible.Button
-                            Accessible.name: OutilsCartes.texte(modelData.libelle)
-                            Accessible.description: OutilsCartes.texte(modelData.aide)
                             ToolTip.visible: zone.containsMouse
                             ToolTip.text: OutilsCartes.texte(modelData.aide)
                             ToolTip.delay: 500
@@ -160,12 +158,14 @@ Rectangle {
                                     color: PaletteCartes.textMuted
                                 }
                             }
-                            MouseArea {
+                            ZoneBouton {
                                 id: zone
                                 anchors.fill: parent
                                 hoverEnabled: true
                                 cursorShape: Qt.PointingHandCursor
-                                onClicked: {
+                                Accessible.name: OutilsCartes.texte(bouton.modelData.libelle)
+                                Accessible.description: OutilsCartes.texte(bouton.modelData.aide)
+                                onActionne: {
                                     switch (bouton.modelData.cle) {
                                     case "revue": vue.revue(); break
                                     case "epingler": vue.epingler(); break
@@ -257,7 +257,12 @@ Rectangle {
                             font.pixelSize: 11
                             font.weight: Font.DemiBold
                             color: vue.accent
-                            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: vue.ouvrir() }
+                            ZoneBouton {
+                                anchors.fill: parent
+                                cursorShape: Qt.PointingHandCursor
+                                Accessible.name: OutilsCartes.texte("Ouvrir dans l'éditeur système")
+                                onActionne: vue.ouvrir()
+                            }
                         }
                     }
                 }
@@ -465,7 +470,12 @@ Rectangle {
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
                     color: vue.accent
-                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: vue.ouvrir() }
+                    ZoneBouton {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        Accessible.name: OutilsCartes.texte("Ouvrir avec le système")
+                        onActionne: vue.ouvrir()
+                    }
                 }
             }
         }

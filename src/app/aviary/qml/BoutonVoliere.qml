@@ -49,11 +49,14 @@ Item {
             color: PaletteCartes.warn
         }
     }
-    MouseArea {
+    ZoneBouton {
         id: zone
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: if (bouton.modele) bouton.modele.basculerStage()
+        rayonAnneau: height / 2
+        Accessible.name: bouton.decisions > 0 ? OutilsCartes.texte("Volière — une décision attend")
+                                              : OutilsCartes.texte("Volière — un agent plein cadre")
+        onActionne: if (bouton.modele) bouton.modele.basculerStage()
     }
     ToolTip.visible: zone.containsMouse
     ToolTip.delay: 600
@@ -61,7 +64,4 @@ Item {
     ToolTip.text: bouton.decisions > 0
                   ? OutilsCartes.touches("Volière (⌘⇧K) — une décision attend en bas de l'écran")
                   : OutilsCartes.touches("Volière (⌘⇧K) — l'agent plein cadre, la liste à droite")
-    Accessible.role: Accessible.Button
-    Accessible.name: bouton.decisions > 0 ? OutilsCartes.texte("Volière — une décision attend")
-                                          : OutilsCartes.texte("Volière — un agent plein cadre")
 }

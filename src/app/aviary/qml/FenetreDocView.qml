@@ -79,9 +79,6 @@ CardChrome {
                         color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.7)
                         border.color: PaletteCartes.stroke
                         border.width: 1
-                        Accessible.role: Accessible.Button
-                        Accessible.name: carte.doc.edition ? OutilsCartes.texte("Mode écriture") : OutilsCartes.texte("Mode lecture")
-                        Accessible.description: OutilsCartes.texte("Basculer entre lire et écrire")
                         ToolTip.visible: survolBascule.hovered
                         ToolTip.text: OutilsCartes.texte("Lire / écrire")
                         Row {
@@ -106,7 +103,13 @@ CardChrome {
                             }
                         }
                         HoverHandler { id: survolBascule }
-                        TapHandler { onTapped: carte.basculerMode() }
+                        ZoneBouton {
+                            anchors.fill: parent
+                            rayonAnneau: height / 2
+                            Accessible.name: carte.doc.edition ? OutilsCartes.texte("Mode écriture") : OutilsCartes.texte("Mode lecture")
+                            Accessible.description: OutilsCartes.texte("Basculer entre lire et écrire")
+                            onActionne: carte.basculerMode()
+                        }
                     }
                 }
             }
@@ -144,8 +147,6 @@ CardChrome {
                 color: PaletteCartes.cardFillHi
                 border.color: PaletteCartes.strokeHi
                 border.width: 1
-                Accessible.role: Accessible.Button
-                Accessible.name: libelleRecharger.text
                 Text {
                     id: libelleRecharger
                     anchors.centerIn: parent
@@ -154,7 +155,11 @@ CardChrome {
                     font.weight: Font.DemiBold
                     color: PaletteCartes.textPrimary
                 }
-                TapHandler { onTapped: carte.recharger() }
+                ZoneBouton {
+                    anchors.fill: parent
+                    Accessible.name: libelleRecharger.text
+                    onActionne: carte.recharger()
+                }
             }
         }
 

@@ -93,11 +93,12 @@ Item {
             accent: rangee.accent
         }
     }
-    MouseArea {
+    ZoneBouton {
         id: zone
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: rangee.clique()
+        Accessible.name: rangee.acces
+        onActionne: rangee.clique()
     }
     // Above the row's click area, so a click on the badge opens the Files window.
     Loader {
@@ -113,6 +114,4 @@ Item {
     ToolTip.visible: zone.containsMouse && rangee.aide !== ""
     ToolTip.delay: 600
     ToolTip.text: rangee.aide
-    Accessible.role: Accessible.Button
-    Accessible.name: rangee.acces
 }

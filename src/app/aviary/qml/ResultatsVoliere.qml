@@ -67,12 +67,11 @@ Item {
                                     color: PaletteCartes.textFaint
                                 }
                             }
-                            MouseArea {
+                            ZoneBouton {
                                 anchors.fill: parent
-                                onClicked: resultats.recherche.ouvrirResultat(ligne.modelData.id, groupe.modelData.nature)
+                                Accessible.name: ligne.modelData.titre + " — " + ligne.modelData.detail
+                                onActionne: resultats.recherche.ouvrirResultat(ligne.modelData.id, groupe.modelData.nature)
                             }
-                            Accessible.role: Accessible.Button
-                            Accessible.name: ligne.modelData.titre + " — " + ligne.modelData.detail
                         }
                     }
                 }

@@ -69,15 +69,14 @@ CardChrome {
                         }
                     }
                 }
-                MouseArea {
+                ZoneBouton {
                     objectName: "fermerRapportNuit"
                     anchors.right: parent.right
                     anchors.rightMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
                     width: 20; height: 20
-                    Accessible.role: Accessible.Button
                     Accessible.name: OutilsCartes.texte("Fermer le rapport de veille")
-                    onClicked: carte.modele.fermer()
+                    onActionne: carte.modele.fermer()
                     Symbole { anchors.centerIn: parent; nom: "xmark"; taille: 9; font.bold: true; color: PaletteCartes.textFaint }
                 }
             }

@@ -233,7 +233,11 @@ CardChrome {
                         text: OutilsCartes.texte("Effacer")
                         color: PaletteCartes.textDim
                         font.pixelSize: 10
-                        TapHandler { onTapped: carte.store.clearReview() }
+                        ZoneBouton {
+                            anchors.fill: parent
+                            Accessible.name: effacer.text
+                            onActionne: carte.store.clearReview()
+                        }
                     }
                 }
                 Row {

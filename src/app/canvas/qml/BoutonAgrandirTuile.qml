@@ -15,9 +15,6 @@ Item {
     width: 20
     height: 20
 
-    Accessible.role: Accessible.Button
-    Accessible.name: libelle
-    Accessible.onPressAction: bouton.action()
 
     Symbole {
         anchors.centerIn: parent
@@ -27,9 +24,11 @@ Item {
         color: PaletteCartes.textMuted
     }
     HoverHandler { id: survol }
-    TapHandler {
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        onTapped: bouton.action()
+    ZoneBouton {
+        anchors.fill: parent
+        rayonAnneau: 5
+        Accessible.name: bouton.libelle
+        onActionne: bouton.action()
     }
     ToolTip.visible: survol.hovered
     ToolTip.text: libelle

@@ -75,9 +75,13 @@ Row {
             font.bold: true
             color: PaletteCartes.textMuted
         }
-        Accessible.role: Accessible.ButtonMenu
-        Accessible.name: OutilsCartes.texte("Voir le dernier fichier produit")
-        Accessible.onPressAction: controles.modele.voirDernierFichier()
+        // The keyboard's and the screen reader's way to the newest file; the pointer keeps its own.
+        ZoneBouton {
+            anchors.fill: parent
+            acceptedButtons: Qt.NoButton
+            Accessible.name: OutilsCartes.texte("Voir le dernier fichier produit")
+            onActionne: controles.modele.voirDernierFichier()
+        }
         HoverHandler { id: survolFichiers }
         ToolTip.visible: survolFichiers.hovered && !menuFichiers.visible
         ToolTip.text: OutilsCartes.texte("Voir le dernier fichier produit — Ctrl-clic sur un chemin ouvre celui-là")
@@ -119,12 +123,13 @@ Row {
             taille: 11
             color: controles.modele.chat ? controles.modele.teinte : PaletteCartes.textFaint
         }
-        Accessible.role: Accessible.Button
-        Accessible.name: OutilsCartes.texte(controles.modele.chat ? "Voir le terminal" : "Voir la conversation")
-        Accessible.onPressAction: controles.modele.basculerChat()
         HoverHandler { id: survolChat }
         ToolTip.visible: survolChat.hovered
         ToolTip.text: OutilsCartes.texte(controles.modele.chat ? "Revenir au terminal" : "Lire la session en conversation")
-        TapHandler { onTapped: controles.modele.basculerChat() }
+        ZoneBouton {
+            anchors.fill: parent
+            Accessible.name: OutilsCartes.texte(controles.modele.chat ? "Voir le terminal" : "Voir la conversation")
+            onActionne: controles.modele.basculerChat()
+        }
     }
 }

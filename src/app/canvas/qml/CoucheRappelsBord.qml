@@ -46,8 +46,6 @@ Item {
                 Behavior on x { NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
                 Behavior on y { NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
                 Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
-                Accessible.role: Accessible.Button
-                Accessible.name: ligne.identifiant
                 Rectangle {
                     anchors.fill: parent
                     radius: 13
@@ -62,9 +60,11 @@ Item {
                     font.bold: true
                     color: PaletteCartes.textPrimary
                 }
-                MouseArea {
+                ZoneBouton {
                     anchors.fill: parent
-                    onClicked: modele.amener(ligne.identifiant)
+                    rayonAnneau: 13
+                    Accessible.name: ligne.identifiant
+                    onActionne: modele.amener(ligne.identifiant)
                 }
             }
         }

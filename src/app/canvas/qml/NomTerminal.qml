@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
 import Wexmoor.Fenetres
 
 // A terminal's call sign, renamed in place: a click opens a field holding the name, Return
@@ -24,15 +25,16 @@ Item {
         color: PaletteCartes.textPrimary
         maximumLineCount: 1
         elide: Text.ElideRight
-        Accessible.role: Accessible.Button
-        Accessible.name: nom.modele.nom
-        Accessible.description: OutilsCartes.texte("Cliquer pour renommer la session")
-        Accessible.onPressAction: nom.modele.cliquerNom()
         HoverHandler { id: survol }
         ToolTip.visible: survol.hovered
         ToolTip.text: OutilsCartes.texte("Cliquer pour renommer — c'est le nom qu'on dicte")
         ToolTip.delay: 600
-        TapHandler { onTapped: nom.modele.cliquerNom() }
+        ZoneBouton {
+            anchors.fill: parent
+            Accessible.name: nom.modele.nom
+            Accessible.description: OutilsCartes.texte("Cliquer pour renommer la session")
+            onActionne: nom.modele.cliquerNom()
+        }
     }
 
     TextField {

@@ -73,16 +73,15 @@ CardChrome {
                             anchors.centerIn: parent
                             nom: "stop.fill"; taille: 9; font.bold: true; color: "white"
                         }
-                        Accessible.role: Accessible.Button
-                        Accessible.name: OutilsCartes.textef("Arrêter %@", [carte.role.nom])
                         ToolTip.visible: zoneArret.containsMouse
                         ToolTip.delay: 600
                         ToolTip.text: OutilsCartes.textef("Arrêter %@", [carte.role.nom])
-                        MouseArea {
+                        ZoneBouton {
                             id: zoneArret
                             anchors.fill: parent
                             hoverEnabled: true
-                            onClicked: carte.stop()
+                            Accessible.name: OutilsCartes.textef("Arrêter %@", [carte.role.nom])
+                            onActionne: carte.stop()
                         }
                     }
                     AttentionPoint {

@@ -15,10 +15,6 @@ Item {
     width: 20
     height: 20
 
-    Accessible.role: Accessible.Button
-    Accessible.name: libelle
-    Accessible.onPressAction: bouton.action()
-
     Rectangle {
         anchors.fill: parent
         radius: 5
@@ -38,10 +34,12 @@ Item {
         Behavior on scale { enabled: !bouton.mouvementReduit; SpringAnimation { spring: 19.5; damping: 1.12 } }
     }
     HoverHandler { id: survol }
-    TapHandler {
+    ZoneBouton {
         id: appui
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        onTapped: bouton.action()
+        anchors.fill: parent
+        rayonAnneau: 5
+        Accessible.name: bouton.libelle
+        onActionne: bouton.action()
     }
     ToolTip.visible: survol.hovered && libelle !== ""
     ToolTip.text: libelle

@@ -58,7 +58,14 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     ToolTip.visible: zoneFermer.containsMouse
                     ToolTip.text: OutilsCartes.texte("Fermer")
-                    MouseArea { id: zoneFermer; anchors.fill: parent; anchors.margins: -6; hoverEnabled: true; onClicked: carte.fermer() }
+                    ZoneBouton {
+                        id: zoneFermer
+                        anchors.fill: parent
+                        anchors.margins: -6
+                        hoverEnabled: true
+                        Accessible.name: OutilsCartes.texte("Fermer")
+                        onActionne: carte.fermer()
+                    }
                 }
             }
         }
@@ -118,7 +125,11 @@ Item {
                                         font.pixelSize: 11
                                         color: PaletteCartes.textDim
                                     }
-                                    MouseArea { anchors.fill: parent; onClicked: carte.exemple(parent.phrase) }
+                                    ZoneBouton {
+                                        anchors.fill: parent
+                                        Accessible.name: parent.phrase
+                                        onActionne: carte.exemple(parent.phrase)
+                                    }
                                 }
                             }
                         }
@@ -143,7 +154,11 @@ Item {
                                 Symbole { nom: "lock.fill"; taille: 8.5; color: PaletteCartes.textFaint; anchors.verticalCenter: parent.verticalCenter }
                                 Text { text: modelData.deblocage || ""; font.pixelSize: 11; color: PaletteCartes.textFaint }
                             }
-                            MouseArea { anchors.fill: parent; onClicked: carte.debloquer() }
+                            ZoneBouton {
+                                anchors.fill: parent
+                                Accessible.name: modelData.deblocage || ""
+                                onActionne: carte.debloquer()
+                            }
                         }
                     }
                 }

@@ -64,17 +64,16 @@ CardChrome {
                     anchors.rightMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
                     nom: "xmark"; taille: 9; font.bold: true; color: PaletteCartes.textFaint
-                    Accessible.role: Accessible.Button
-                    Accessible.name: OutilsCartes.texte("Fermer le nœud des tâches")
                     ToolTip.visible: zoneFermer.containsMouse
                     ToolTip.delay: 600
                     ToolTip.text: OutilsCartes.texte("Ferme la carte — la prochaine tâche pondue la rappelle.")
-                    MouseArea {
+                    ZoneBouton {
                         id: zoneFermer
                         anchors.fill: parent
                         anchors.margins: -6
                         hoverEnabled: true
-                        onClicked: carte.modele.masquer()
+                        Accessible.name: OutilsCartes.texte("Fermer le nœud des tâches")
+                        onActionne: carte.modele.masquer()
                     }
                 }
             }

@@ -78,9 +78,14 @@ CardChrome {
                     anchors.verticalCenter: parent.verticalCenter
                     ToolTip.visible: zoneFermer.containsMouse
                     ToolTip.text: OutilsCartes.texte("Fermer (Échap)")
-                    Accessible.role: Accessible.Button
-                    Accessible.name: OutilsCartes.texte("Fermer")
-                    MouseArea { id: zoneFermer; anchors.fill: parent; anchors.margins: -6; hoverEnabled: true; onClicked: carte.cancel() }
+                    ZoneBouton {
+                        id: zoneFermer
+                        anchors.fill: parent
+                        anchors.margins: -6
+                        hoverEnabled: true
+                        Accessible.name: OutilsCartes.texte("Fermer")
+                        onActionne: carte.cancel()
+                    }
                 }
             }
         }

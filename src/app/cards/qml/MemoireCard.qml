@@ -77,13 +77,17 @@ CardChrome {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
-        Accessible.role: Accessible.Button
-        Accessible.name: libelle
         HoverHandler { id: survolCapsule }
         ToolTip.visible: onglet && survolCapsule.hovered
         ToolTip.text: libelle
         ToolTip.delay: 600
-        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: capsule.presse() }
+        ZoneBouton {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            rayonAnneau: height / 2
+            Accessible.name: capsule.libelle
+            onActionne: capsule.presse()
+        }
     }
 
     component Editeur: Column {

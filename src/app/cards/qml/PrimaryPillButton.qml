@@ -20,8 +20,8 @@ Rectangle {
     radius: height / 2
     color: Qt.rgba(accent.r, accent.g, accent.b, !enabled ? 0.35 : (zone.pressed ? 0.8 : 1))
 
-    Accessible.role: Accessible.Button
-    Accessible.onPressAction: if (pilule.enabled) pilule.clicked()
+    // The pill is named by its caller; its pointer area below is the button that carries it.
+    Accessible.ignored: true
 
     Item {
         id: etiquette
@@ -30,5 +30,12 @@ Rectangle {
         width: childrenRect.width
         height: childrenRect.height
     }
-    MouseArea { id: zone; anchors.fill: parent; enabled: pilule.enabled; onClicked: pilule.clicked() }
+    ZoneBouton {
+        id: zone
+        anchors.fill: parent
+        enabled: pilule.enabled
+        rayonAnneau: height / 2
+        Accessible.name: pilule.Accessible.name
+        onActionne: pilule.clicked()
+    }
 }

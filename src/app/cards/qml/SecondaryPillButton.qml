@@ -18,9 +18,6 @@ Rectangle {
     border.width: 1
     border.color: PaletteCartes.stroke
 
-    Accessible.role: Accessible.Button
-    Accessible.name: title
-    Accessible.onPressAction: pilule.action()
 
     Text {
         id: titre
@@ -30,5 +27,10 @@ Rectangle {
         font.weight: Font.Medium
         color: PaletteCartes.textDim
     }
-    MouseArea { anchors.fill: parent; onClicked: pilule.action() }
+    ZoneBouton {
+        anchors.fill: parent
+        rayonAnneau: pilule.radius
+        Accessible.name: pilule.title
+        onActionne: pilule.action()
+    }
 }

@@ -111,14 +111,13 @@ CardChrome {
                         font.pixelSize: 12 // 10 points
                         anchors.verticalCenter: parent.verticalCenter
                     }
-                    Accessible.role: Accessible.Button
-                    Accessible.name: carte.showDetail ? OutilsCartes.texte("Masquer le détail") : OutilsCartes.texte("Détail technique")
                 }
-                MouseArea {
+                ZoneBouton {
                     anchors.fill: bascule
                     anchors.margins: -4
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: carte.showDetail = !carte.showDetail
+                    Accessible.name: carte.showDetail ? OutilsCartes.texte("Masquer le détail") : OutilsCartes.texte("Détail technique")
+                    onActionne: carte.showDetail = !carte.showDetail
                 }
             }
         }

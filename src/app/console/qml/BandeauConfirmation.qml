@@ -78,16 +78,15 @@ Item {
             font.weight: Font.DemiBold
             color: PaletteCartes.orchestrator
             anchors.verticalCenter: parent.verticalCenter
-            Accessible.role: Accessible.Button
-            Accessible.name: OutilsCartes.texte("Annuler")
-            Accessible.description: OutilsCartes.texte("Annuler ce geste — rejoue l'inverse")
-            MouseArea {
+            ZoneBouton {
                 id: zone
                 anchors.fill: parent
                 anchors.margins: -4
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                onClicked: bandeau.app.performToastUndo()
+                Accessible.name: OutilsCartes.texte("Annuler")
+                Accessible.description: OutilsCartes.texte("Annuler ce geste — rejoue l'inverse")
+                onActionne: bandeau.app.performToastUndo()
             }
             ToolTip.visible: zone.containsMouse
             ToolTip.delay: 600

@@ -168,21 +168,21 @@ Item {
             zen: micro.zen
         }
     }
-    MouseArea {
+    ZoneBouton {
         id: zone
         objectName: "zoneMicro"
         anchors.centerIn: parent
         width: 54; height: 54
         hoverEnabled: true
-        onClicked: if (micro.voix) micro.voix.toggle()
+        rayonAnneau: 27
+        Accessible.name: micro.enregistre ? OutilsCartes.texte("Arrêter l'écoute") : OutilsCartes.texte("Micro — parler")
+        Accessible.description: OutilsCartes.texte("Maintenir Alt droit ou Ctrl droit pour parler")
+        onActionne: if (micro.voix) micro.voix.toggle()
     }
     ToolTip.visible: zone.containsMouse
     ToolTip.delay: 600
     ToolTip.text: micro.disponible ? OutilsCartes.texte("Cliquer ou maintenir Alt droit / Ctrl droit pour parler")
                                    : OutilsCartes.texte("Micro indisponible")
-    Accessible.role: Accessible.Button
-    Accessible.name: micro.enregistre ? OutilsCartes.texte("Arrêter l'écoute") : OutilsCartes.texte("Micro — parler")
-    Accessible.description: OutilsCartes.texte("Maintenir Alt droit ou Ctrl droit pour parler")
 
     // The cancel badge.
     Rectangle {
@@ -215,17 +215,17 @@ Item {
             font.bold: true
             color: "white"
         }
-        MouseArea {
+        ZoneBouton {
             id: zoneBadge
             anchors.fill: parent
             hoverEnabled: true
             enabled: micro.enregistre
-            onClicked: if (micro.vueRacine) micro.vueRacine.annulerCourant()
+            rayonAnneau: 11
+            Accessible.name: OutilsCartes.texte("Annuler l'écoute")
+            onActionne: if (micro.vueRacine) micro.vueRacine.annulerCourant()
         }
         ToolTip.visible: zoneBadge.containsMouse
         ToolTip.delay: 600
         ToolTip.text: OutilsCartes.texte("Annuler (Échap)")
-        Accessible.role: Accessible.Button
-        Accessible.name: OutilsCartes.texte("Annuler l'écoute")
     }
 }

@@ -134,18 +134,17 @@ Item {
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                     color: PaletteCartes.orchestrator
-                    MouseArea {
+                    ZoneBouton {
                         id: zoneAnnuler
                         anchors.fill: parent
                         hoverEnabled: true
-                        onClicked: if (barre.vueRacine) barre.vueRacine.annulerToast()
+                        Accessible.name: parent.text
+                        Accessible.description: OutilsCartes.texte("Annuler ce geste — restaure la conversation")
+                        onActionne: if (barre.vueRacine) barre.vueRacine.annulerToast()
                     }
                     ToolTip.visible: zoneAnnuler.containsMouse
                     ToolTip.delay: 600
                     ToolTip.text: OutilsCartes.texte("Annuler ce geste — restaure la conversation")
-                    Accessible.role: Accessible.Button
-                    Accessible.name: text
-                    Accessible.description: OutilsCartes.texte("Annuler ce geste — restaure la conversation")
                 }
             }
         }
@@ -375,17 +374,16 @@ Item {
                             font.weight: Font.Medium
                             color: PaletteCartes.textMuted
                         }
-                        MouseArea {
+                        ZoneBouton {
                             id: zonePalette
                             anchors.fill: parent
                             hoverEnabled: true
-                            onClicked: barre.surface.basculerDepuisBouton()
+                            Accessible.name: OutilsCartes.texte("Ouvrir la palette de commandes")
+                            onActionne: barre.surface.basculerDepuisBouton()
                         }
                         ToolTip.visible: zonePalette.containsMouse
                         ToolTip.delay: 600
                         ToolTip.text: barre.surface.touches(OutilsCartes.texte("Ouvrir la palette (⌘K)"))
-                        Accessible.role: Accessible.Button
-                        Accessible.name: OutilsCartes.texte("Ouvrir la palette de commandes")
                     }
                     BoutonGuide {
                         id: boutonGuide

@@ -20,8 +20,6 @@ Item {
     signal clique()
     implicitWidth: 30
     implicitHeight: 26
-    Accessible.role: Accessible.Button
-    Accessible.name: nom
     Rectangle { anchors.fill: parent; radius: bouton.rayon; color: bouton.fond }
     Symbole {
         anchors.centerIn: parent
@@ -39,11 +37,12 @@ Item {
         font.pixelSize: bouton.taille
         color: bouton.encre
     }
-    MouseArea {
+    ZoneBouton {
         id: zone
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: bouton.clique()
+        Accessible.name: bouton.nom
+        onActionne: bouton.clique()
     }
     ToolTip.visible: zone.containsMouse && aide !== ""
     ToolTip.text: aide

@@ -57,10 +57,11 @@ Rectangle {
         color: hex
         border.width: 1.5
         border.color: StoreDessin.couleur === hex ? PaletteCartes.textPrimary : "transparent"
-        Accessible.name: OutilsCartes.texte("Couleur") + " " + hex
-        MouseArea {
+        ZoneBouton {
             anchors.fill: parent
-            onClicked: {
+            rayonAnneau: parent.radius
+            Accessible.name: OutilsCartes.texte("Couleur") + " " + parent.hex
+            onActionne: {
                 inspecteur.choix("couleur", parent.hex)
                 if (parent.grille)
                     inspecteur.couleursOuvertes = false
@@ -181,7 +182,11 @@ Rectangle {
                     Item { Layout.fillWidth: true }
                     Symbole { nom: inspecteur.couleursOuvertes ? "chevron.up" : "chevron.down"; taille: 10; color: PaletteCartes.textFaint }
                 }
-                MouseArea { anchors.fill: parent; onClicked: inspecteur.couleursOuvertes = !inspecteur.couleursOuvertes }
+                ZoneBouton {
+                    anchors.fill: parent
+                    Accessible.name: OutilsCartes.texte("Couleurs")
+                    onActionne: inspecteur.couleursOuvertes = !inspecteur.couleursOuvertes
+                }
             }
             Loader {
                 Layout.fillWidth: true

@@ -9,6 +9,8 @@ Rectangle {
     objectName: "languetteDessin"
     readonly property bool survolee: zone.containsMouse
     property alias zone: zone
+    // Space, Return or a screen reader's Press: the pointer's own tap is its parent's.
+    signal ouvrir()
     width: survolee ? 23 : 18
     height: 58
     radius: 9
@@ -16,10 +18,16 @@ Rectangle {
     border.color: PaletteCartes.stroke
     border.width: 1
     Behavior on width { NumberAnimation { duration: 120 } }
-    Accessible.role: Accessible.Button
-    Accessible.name: OutilsCartes.texte("Afficher la barre de dessin")
     Symbole { anchors.centerIn: parent; nom: "chevron.right"; taille: 9; font.bold: true; color: PaletteCartes.textDim }
-    MouseArea { id: zone; anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.NoButton }
+    ZoneBouton {
+        id: zone
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.NoButton
+        rayonAnneau: languette.radius
+        Accessible.name: OutilsCartes.texte("Afficher la barre de dessin")
+        onActionne: languette.ouvrir()
+    }
     ToolTip.visible: survolee
     ToolTip.text: OutilsCartes.texte("Afficher la barre de dessin")
     ToolTip.delay: 500

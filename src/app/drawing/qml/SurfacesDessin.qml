@@ -76,5 +76,6 @@ Item {
         y: surfaces.height / 2 - height / 2
         GesteLanguette {}
         TapHandler { onTapped: surfaces.poser(true) }
+        onOuvrir: surfaces.poser(true)
     }
 }

@@ -60,7 +60,14 @@ Column {
                             color: PaletteCartes.textFaint
                         }
                     }
-                    MouseArea { id: zoneSelecteur; anchors.fill: parent; hoverEnabled: true; onClicked: menu.popup() }
+                    ZoneBouton {
+                        id: zoneSelecteur
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        Accessible.name: recto.modele.agentNom
+                        Accessible.description: OutilsCartes.texte("Choisir l'agent inspecté — le choix verrouille la fenêtre sur lui")
+                        onActionne: menu.popup()
+                    }
                     ToolTip.visible: zoneSelecteur.containsMouse
                     ToolTip.text: OutilsCartes.texte("Choisir l'agent inspecté — le choix verrouille la fenêtre sur lui")
                     Menu {
@@ -126,13 +133,17 @@ Column {
                             font.pixelSize: 10
                             color: onglet.modelData.choisi ? PaletteCartes.textPrimary : PaletteCartes.textFaint
                         }
-                        MouseArea { id: zoneOnglet; anchors.fill: parent; hoverEnabled: true
-                                    onClicked: recto.modele.choisirOnglet(onglet.modelData.cle) }
+                        ZoneBouton {
+                            id: zoneOnglet
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            rayonAnneau: onglet.radius
+                            Accessible.name: onglet.modelData.libelle
+                            Accessible.selected: onglet.modelData.choisi
+                            onActionne: recto.modele.choisirOnglet(onglet.modelData.cle)
+                        }
                         ToolTip.visible: zoneOnglet.containsMouse
                         ToolTip.text: modelData.aide
-                        Accessible.role: Accessible.Button
-                        Accessible.name: modelData.libelle
-                        Accessible.selected: modelData.choisi
                     }
                 }
             }
@@ -197,8 +208,6 @@ Column {
                         height: contenuRangee.implicitHeight + 6
                         radius: 6
                         color: ligne.modelData.choisi ? PaletteCartes.cardFillHi : "transparent"
-                        Accessible.role: Accessible.Button
-                        Accessible.name: ligne.modelData.texte
                         Row {
                             id: contenuRangee
                             x: ligne.modelData.profondeur * 12 + 6
@@ -264,9 +273,11 @@ Column {
                                 }
                             }
                         }
-                        MouseArea {
+                        ZoneBouton {
                             anchors.fill: parent
-                            onClicked: recto.modele.toucher(ligne.modelData.chemin, ligne.modelData.dossier)
+                            rayonAnneau: 6
+                            Accessible.name: ligne.modelData.texte
+                            onActionne: recto.modele.toucher(ligne.modelData.chemin, ligne.modelData.dossier)
                         }
                     }
                 }

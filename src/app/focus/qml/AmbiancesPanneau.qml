@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
 import Wexmoor.Focus
+import "qrc:/wexmoor/cards"
 
 // The ambiances' music, one preset at a time: a link or search words, or the preset's own.
 Column {
@@ -21,6 +22,8 @@ Column {
     Row {
         objectName: "segmentsAmbiances"
         spacing: 0
+        Accessible.role: Accessible.Grouping
+        Accessible.name: OutilsCartes.texte("Ambiance")
         Repeater {
             model: panneau.modele.presets
             Rectangle {
@@ -39,7 +42,13 @@ Column {
                     color: parent.choisi ? PaletteCartes.textPrimary : PaletteCartes.textDim
                     font.pixelSize: 11
                 }
-                TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: panneau.modele.choisie = parent.modelData.id }
+                ZoneBouton {
+                    anchors.fill: parent
+                    rayonAnneau: 6
+                    Accessible.name: parent.modelData.titre
+                    Accessible.selected: parent.choisi
+                    onActionne: panneau.modele.choisie = parent.modelData.id
+                }
             }
         }
     }
@@ -64,6 +73,9 @@ Column {
                 color: PaletteCartes.textPrimary
                 font.pixelSize: 10
                 text: panneau.modele.texte
+                activeFocusOnTab: true
+                Accessible.role: Accessible.EditableText
+                Accessible.name: OutilsCartes.texte("Lien de playlist, de vidéo, ou mots-clés…")
                 onTextEdited: panneau.modele.editer(text)
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
@@ -82,7 +94,11 @@ Column {
             text: OutilsCartes.texte("Défaut")
             font.pixelSize: 10
             color: PaletteCartes.orchestrator
-            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: panneau.modele.defaut() }
+            ZoneBouton {
+                anchors.fill: parent
+                Accessible.name: defaut.text
+                onActionne: panneau.modele.defaut()
+            }
         }
     }
     Text {

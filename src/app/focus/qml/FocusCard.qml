@@ -106,7 +106,13 @@ CardChrome {
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
                     }
-                    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: ctl.choisirMode(parent.modelData.mode) }
+                    ZoneBouton {
+                        anchors.fill: parent
+                        rayonAnneau: parent.radius
+                        Accessible.name: parent.modelData.titre
+                        Accessible.selected: parent.choisi
+                        onActionne: ctl.choisirMode(parent.modelData.mode)
+                    }
                 }
             }
         }
@@ -176,7 +182,12 @@ CardChrome {
                                 font.pixelSize: 10
                                 font.bold: true
                             }
-                            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: ctl.appuyerStation(parent.modelData.id) }
+                            ZoneBouton {
+                                anchors.fill: parent
+                                rayonAnneau: 9
+                                Accessible.name: parent.modelData.name
+                                onActionne: ctl.appuyerStation(parent.modelData.id)
+                            }
                         }
                     }
                 }
@@ -232,7 +243,11 @@ CardChrome {
                         ToolTip.visible: survol.hovered
                         ToolTip.text: OutilsCartes.texte("Charger la vidéo")
                         HoverHandler { id: survol }
-                        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: ctl.charger() }
+                        ZoneBouton {
+                            anchors.fill: parent
+                            Accessible.name: OutilsCartes.texte("Charger la vidéo")
+                            onActionne: ctl.charger()
+                        }
                     }
                 }
                 Text {

@@ -40,9 +40,6 @@ CardChrome {
         signal active()
         implicitWidth: contenuPilule.implicitWidth + 20
         implicitHeight: contenuPilule.implicitHeight + 10
-        Accessible.role: Accessible.Button
-        Accessible.name: titre
-        Accessible.onPressAction: pilule.active()
         Rectangle {
             anchors.fill: parent
             radius: height / 2
@@ -57,7 +54,12 @@ CardChrome {
             Symbole { nom: pilule.symbole; taille: 9; font.bold: true; color: pilule.couleur; anchors.verticalCenter: parent.verticalCenter }
             Text { text: pilule.titre; font.pixelSize: 10; font.weight: Font.DemiBold; color: pilule.couleur; anchors.verticalCenter: parent.verticalCenter }
         }
-        TapHandler { onTapped: pilule.active() }
+        ZoneBouton {
+            anchors.fill: parent
+            rayonAnneau: height / 2
+            Accessible.name: pilule.titre
+            onActionne: pilule.active()
+        }
     }
 
     Column {
@@ -105,12 +107,15 @@ CardChrome {
                     objectName: "fermerForge"
                     nom: "xmark.circle.fill"; taille: 13; color: PaletteCartes.textFaint
                     anchors.verticalCenter: parent.verticalCenter
-                    Accessible.role: Accessible.Button
-                    Accessible.name: OutilsCartes.texte("Ranger la carte mission")
                     ToolTip.visible: survolFermer.hovered
                     ToolTip.text: OutilsCartes.texte("Ranger la carte mission")
                     HoverHandler { id: survolFermer }
-                    TapHandler { onTapped: carte.close() }
+                    ZoneBouton {
+                        anchors.fill: parent
+                        anchors.margins: -3
+                        Accessible.name: OutilsCartes.texte("Ranger la carte mission")
+                        onActionne: carte.close()
+                    }
                 }
             }
         }

@@ -150,7 +150,12 @@ CardChrome {
                     ToolTip.visible: arretSurvol.hovered
                     ToolTip.text: OutilsCartes.texte("Interrompt le tour en cours — la session reste reprenable.")
                     HoverHandler { id: arretSurvol }
-                    TapHandler { onTapped: vue.carte.interrompre() }
+                    ZoneBouton {
+                        anchors.fill: parent
+                        Accessible.name: arreter.text
+                        Accessible.description: OutilsCartes.texte("Interrompt le tour en cours — la session reste reprenable.")
+                        onActionne: vue.carte.interrompre()
+                    }
                 }
             }
             Rectangle { width: parent.width; height: 1; color: PaletteCartes.stroke }
@@ -191,11 +196,11 @@ CardChrome {
                         taille: 14
                         font.weight: Font.DemiBold
                         color: possible ? PaletteCartes.orchestrator : PaletteCartes.textFaint
-                        Accessible.role: Accessible.Button
-                        Accessible.name: OutilsCartes.texte("Envoyer la consigne")
-                        TapHandler {
+                        ZoneBouton {
+                            anchors.fill: parent
                             enabled: envoyer.possible
-                            onTapped: vue.store.envoyer(vue.carte.id)
+                            Accessible.name: OutilsCartes.texte("Envoyer la consigne")
+                            onActionne: vue.store.envoyer(vue.carte.id)
                         }
                     }
                 }

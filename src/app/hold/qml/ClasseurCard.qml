@@ -198,10 +198,11 @@ CardChrome {
                                         textFormat: Text.PlainText
                                     }
                                 }
-                                MouseArea {
+                                ZoneBouton {
                                     anchors.fill: lien
                                     cursorShape: Qt.PointingHandCursor
-                                    onClicked: carte.ouvrirLigne(rangee.index)
+                                    Accessible.name: rangee.modelData.provenance
+                                    onActionne: carte.ouvrirLigne(rangee.index)
                                 }
                             }
                         }

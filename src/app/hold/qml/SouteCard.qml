@@ -82,19 +82,29 @@ CardChrome {
                 avecEpingler: true
                 avecFermer: true
                 extra: Component {
-                    Row {
+                    Item {
                         objectName: "boutonDossierSoute"
-                        spacing: 4
-                        Symbole { nom: "folder"; taille: 9; font.bold: true; color: PaletteCartes.ok; anchors.verticalCenter: parent.verticalCenter }
-                        Text {
-                            objectName: "texteDossierSoute"
-                            text: carte.usingFallback ? OutilsCartes.texte("Choisir le dossier") : carte.nomDossier
-                            font.pointSize: PaletteCartes.pt(10)
-                            color: PaletteCartes.ok
-                            textFormat: Text.PlainText
-                            anchors.verticalCenter: parent.verticalCenter
+                        implicitWidth: ligneDossier.implicitWidth
+                        implicitHeight: ligneDossier.implicitHeight
+                        Row {
+                            id: ligneDossier
+                            spacing: 4
+                            Symbole { nom: "folder"; taille: 9; font.bold: true; color: PaletteCartes.ok; anchors.verticalCenter: parent.verticalCenter }
+                            Text {
+                                id: texteDossier
+                                objectName: "texteDossierSoute"
+                                text: carte.usingFallback ? OutilsCartes.texte("Choisir le dossier") : carte.nomDossier
+                                font.pointSize: PaletteCartes.pt(10)
+                                color: PaletteCartes.ok
+                                textFormat: Text.PlainText
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
                         }
-                        TapHandler { onTapped: carte.choisirDossier() }
+                        ZoneBouton {
+                            anchors.fill: parent
+                            Accessible.name: texteDossier.text
+                            onActionne: carte.choisirDossier()
+                        }
                     }
                 }
                 onAgrandir: carte.agrandir()
@@ -207,7 +217,14 @@ CardChrome {
                                 }
                             }
                         }
-                        TapHandler { onTapped: if (!rangee.modelData.rompu) carte.ouvrirFichier(rangee.index) }
+                        ZoneBouton {
+                            anchors.fill: parent
+                            enabled: !rangee.modelData.rompu
+                            rayonAnneau: 8
+                            Accessible.name: rangee.modelData.nom
+                            Accessible.description: rangee.modelData.sousTitre
+                            onActionne: carte.ouvrirFichier(rangee.index)
+                        }
                     }
                 }
             }

@@ -86,8 +86,6 @@ Item {
                     height: rangeeNouvelle.implicitHeight + 22
                     radius: height / 2
                     color: PaletteCartes.orchestrator
-                    Accessible.role: Accessible.Button
-                    Accessible.name: texteNouvelle.text
                     readonly property color encre: PaletteCartes.zen ? "white" : Qt.rgba(0, 0, 0, 0.85)
                     Row {
                         id: rangeeNouvelle
@@ -108,7 +106,12 @@ Item {
                             color: boutonNouvelle.encre
                         }
                     }
-                    MouseArea { anchors.fill: parent; onClicked: modele.nouvelleScene() }
+                    ZoneBouton {
+                        anchors.fill: parent
+                        rayonAnneau: height / 2
+                        Accessible.name: texteNouvelle.text
+                        onActionne: modele.nouvelleScene()
+                    }
                 }
                 Rectangle {
                     id: boutonDistant
@@ -121,8 +124,6 @@ Item {
                     border.width: 1
                     border.color: PaletteCartes.strokeHi
                     opacity: actif ? 1 : 0.4
-                    Accessible.role: Accessible.ButtonMenu
-                    Accessible.name: texteDistant.text
                     Text {
                         id: texteDistant
                         anchors.centerIn: parent
@@ -131,10 +132,12 @@ Item {
                         font.weight: Font.DemiBold
                         color: PaletteCartes.textPrimary
                     }
-                    MouseArea {
+                    ZoneBouton {
                         anchors.fill: parent
                         enabled: boutonDistant.actif
-                        onClicked: menuHotes.popup(boutonDistant, 0, boutonDistant.height + 4)
+                        rayonAnneau: height / 2
+                        Accessible.name: texteDistant.text
+                        onActionne: menuHotes.popup(boutonDistant, 0, boutonDistant.height + 4)
                     }
                     Menu {
                         id: menuHotes
@@ -167,8 +170,6 @@ Item {
                     color: "transparent"
                     border.width: 1
                     border.color: PaletteCartes.strokeHi
-                    Accessible.role: Accessible.Button
-                    Accessible.name: aideMicro.text
                     Symbole {
                         anchors.centerIn: parent
                         nom: "mic.fill"
@@ -176,11 +177,13 @@ Item {
                         font.weight: Font.DemiBold
                         color: PaletteCartes.orchestrator
                     }
-                    MouseArea {
+                    ZoneBouton {
                         id: zoneMicro
                         anchors.fill: parent
                         hoverEnabled: true
-                        onClicked: modele.micro()
+                        rayonAnneau: height / 2
+                        Accessible.name: aideMicro.text
+                        onActionne: modele.micro()
                     }
                     ToolTip {
                         id: aideMicro
@@ -226,8 +229,6 @@ Item {
                         objectName: "recent:" + modelData.id
                         width: recents.width
                         height: contenuLigne.implicitHeight + 18
-                        Accessible.role: Accessible.Button
-                        Accessible.name: modelData.nom
                         Row {
                             id: contenuLigne
                             anchors.verticalCenter: parent.verticalCenter
@@ -296,7 +297,11 @@ Item {
                             height: 1
                             color: PaletteCartes.stroke
                         }
-                        MouseArea { anchors.fill: parent; onClicked: modele.ouvrirRecent(ligne.modelData.id) }
+                        ZoneBouton {
+                            anchors.fill: parent
+                            Accessible.name: ligne.modelData.nom
+                            onActionne: modele.ouvrirRecent(ligne.modelData.id)
+                        }
                     }
                 }
             }

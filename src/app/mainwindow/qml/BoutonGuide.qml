@@ -29,15 +29,15 @@ Item {
         font.weight: bouton.compact ? Font.Normal : Font.DemiBold
         color: bouton.guide.ouvert ? PaletteCartes.orchestrator : PaletteCartes.textDim
     }
-    MouseArea {
+    ZoneBouton {
         id: zone
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: bouton.guide.ouvrirDepuis(bouton.entree)
+        rayonAnneau: height / 2
+        Accessible.name: OutilsCartes.texte("Guide Harlune")
+        onActionne: bouton.guide.ouvrirDepuis(bouton.entree)
     }
     ToolTip.visible: zone.containsMouse
     ToolTip.delay: 600
     ToolTip.text: bouton.surface.touches(OutilsCartes.texte("Guide Harlune (⌘/)"))
-    Accessible.role: Accessible.Button
-    Accessible.name: OutilsCartes.texte("Guide Harlune")
 }

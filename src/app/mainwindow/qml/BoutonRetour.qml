@@ -65,12 +65,12 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
-                TapHandler {
-                    onTapped: bouton.ouvert = true
+                ZoneBouton {
+                    anchors.fill: parent
+                    rayonAnneau: height / 2
+                    Accessible.name: OutilsCartes.texte("Signaler un problème")
+                    onActionne: bouton.ouvert = true
                 }
-                Accessible.role: Accessible.Button
-                Accessible.name: OutilsCartes.texte("Signaler un problème")
-                Accessible.onPressAction: bouton.ouvert = true
 
                 Popup {
                     id: fiche
@@ -112,15 +112,14 @@ Item {
                     color: PaletteCartes.textBody
                 }
                 HoverHandler { id: survolCroix }
-                TapHandler {
-                    onTapped: actions.masquer()
+                ZoneBouton {
+                    anchors.fill: parent
+                    Accessible.name: OutilsCartes.texte("Masquer le bouton Signaler un problème")
+                    onActionne: actions.masquer()
                 }
                 ToolTip.visible: survolCroix.hovered
                 ToolTip.delay: 600
                 ToolTip.text: OutilsCartes.texte("Masquer — réaffichable dans Réglages ▸ Voix ▸ Diagnostic")
-                Accessible.role: Accessible.Button
-                Accessible.name: OutilsCartes.texte("Masquer le bouton Signaler un problème")
-                Accessible.onPressAction: actions.masquer()
             }
         }
     }

@@ -39,10 +39,13 @@ FocusScope {
             Symbole { nom: b.symbole; taille: 10; color: PaletteCartes.textPrimary; anchors.verticalCenter: parent.verticalCenter }
             Text { id: texteB; text: b.libelle; font.pixelSize: 12; color: PaletteCartes.textPrimary; anchors.verticalCenter: parent.verticalCenter }
         }
-        MouseArea { id: zoneB; anchors.fill: parent; hoverEnabled: true; onClicked: b.agir() }
-        Accessible.role: Accessible.Button
-        Accessible.name: libelle
-        Accessible.onPressAction: b.agir()
+        ZoneBouton {
+            id: zoneB
+            anchors.fill: parent
+            hoverEnabled: true
+            Accessible.name: b.libelle
+            onActionne: b.agir()
+        }
     }
 
     Column {
@@ -96,9 +99,11 @@ FocusScope {
                 font.pixelSize: 11
                 font.weight: Font.Medium
                 color: PaletteCartes.textDim
-                MouseArea { anchors.fill: parent; onClicked: fiche.modele.voirJournaux() }
-                Accessible.role: Accessible.Button
-                Accessible.name: text
+                ZoneBouton {
+                    anchors.fill: parent
+                    Accessible.name: parent.text
+                    onActionne: fiche.modele.voirJournaux()
+                }
             }
             Row {
                 id: boutons

@@ -35,9 +35,6 @@ Row {
         radius: 17
         color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.85)
         border.color: actif ? Qt.rgba(PaletteCartes.ok.r, PaletteCartes.ok.g, PaletteCartes.ok.b, 0.6) : PaletteCartes.stroke
-        Accessible.role: Accessible.Button
-        Accessible.name: veille ? veille.accessibleMaintien : ""
-        Accessible.onPressAction: veille.basculerMaintienEveille()
         Row {
             id: ligneMaintien
             anchors.centerIn: parent
@@ -50,11 +47,13 @@ Row {
                 color: PaletteCartes.textDim
             }
         }
-        MouseArea {
+        ZoneBouton {
             id: survolMaintien
             anchors.fill: parent
             hoverEnabled: true
-            onClicked: maintien.veille.basculerMaintienEveille()
+            rayonAnneau: height / 2
+            Accessible.name: maintien.veille ? maintien.veille.accessibleMaintien : ""
+            onActionne: maintien.veille.basculerMaintienEveille()
         }
         ToolTip.visible: survolMaintien.containsMouse
         ToolTip.text: veille ? veille.aideMaintien : ""
@@ -72,10 +71,6 @@ Row {
         radius: 17
         color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.85)
         border.color: PaletteCartes.stroke
-        Accessible.role: Accessible.Button
-        Accessible.name: veille ? veille.accessibleVeilleuse : ""
-        Accessible.description: veille ? veille.aideVeilleuse : ""
-        Accessible.onPressAction: veille.toggleVeilleuse()
         Row {
             id: ligneVeilleuse
             anchors.centerIn: parent
@@ -88,11 +83,14 @@ Row {
                 color: PaletteCartes.textDim
             }
         }
-        MouseArea {
+        ZoneBouton {
             id: survolVeilleuse
             anchors.fill: parent
             hoverEnabled: true
-            onClicked: badgeVeilleuse.veille.toggleVeilleuse()
+            rayonAnneau: height / 2
+            Accessible.name: badgeVeilleuse.veille ? badgeVeilleuse.veille.accessibleVeilleuse : ""
+            Accessible.description: badgeVeilleuse.veille ? badgeVeilleuse.veille.aideVeilleuse : ""
+            onActionne: badgeVeilleuse.veille.toggleVeilleuse()
         }
         ToolTip.visible: survolVeilleuse.containsMouse
         ToolTip.text: veille ? veille.aideVeilleuse : ""

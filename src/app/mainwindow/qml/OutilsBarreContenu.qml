@@ -24,17 +24,17 @@ Row {
             taille: 12
             color: PaletteCartes.textDim
         }
-        MouseArea {
+        ZoneBouton {
             id: zoneReglages
             anchors.fill: parent
             hoverEnabled: true
+            rayonAnneau: height / 2
+            Accessible.name: OutilsCartes.texte("Réglages")
             // The window opens on the page it shows.
-            onClicked: FenetreReglages.presenter("")
+            onActionne: FenetreReglages.presenter("")
         }
         ToolTip.visible: zoneReglages.containsMouse
         ToolTip.delay: 600
         ToolTip.text: contenu.surface.touches(OutilsCartes.texte("Réglages (⌘,)"))
-        Accessible.role: Accessible.Button
-        Accessible.name: OutilsCartes.texte("Réglages")
     }
 }

@@ -99,10 +99,6 @@ Item {
                             target: rangee; property: "apparition"; to: liste.ouverte ? 1 : 0; duration: 200; easing.type: Easing.OutQuad
                         }
 
-                        Accessible.role: Accessible.Button
-                        Accessible.name: OutilsCartes.textef("Lancer : %@", [modelData.titre])
-                        Accessible.description: OutilsCartes.textef("%@ — %@", [modelData.chip, modelData.detail])
-                        Accessible.selected: modelData.retenue || modelData.survolee
 
                         Row {
                             id: ligne
@@ -153,13 +149,16 @@ Item {
                                 opacity: rangee.modelData.retenue ? 0.9 : 0
                             }
                         }
-                        MouseArea {
+                        ZoneBouton {
                             anchors.fill: parent
                             hoverEnabled: true
                             enabled: rangee.modelData.actif
+                            Accessible.name: OutilsCartes.textef("Lancer : %@", [rangee.modelData.titre])
+                            Accessible.description: OutilsCartes.textef("%@ — %@", [rangee.modelData.chip, rangee.modelData.detail])
+                            Accessible.selected: rangee.modelData.retenue || rangee.modelData.survolee
                             onEntered: if (liste.sourisEnScene) liste.surface.survolerRangee(rangee.index, -1)
                             onExited: if (liste.sourisEnScene) liste.surface.survolerRangee(-1, rangee.index)
-                            onClicked: liste.surface.lancerRangee(rangee.index)
+                            onActionne: liste.surface.lancerRangee(rangee.index)
                         }
                     }
                 }

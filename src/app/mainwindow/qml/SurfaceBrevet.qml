@@ -301,7 +301,13 @@ Item {
                         font.underline: true
                         color: PaletteCartes.textMuted
                         anchors.verticalCenter: parent.verticalCenter
-                        MouseArea { anchors.fill: parent; anchors.margins: -4; cursorShape: Qt.PointingHandCursor; onClicked: surface.brevet.sauter() }
+                        ZoneBouton {
+                            anchors.fill: parent
+                            anchors.margins: -4
+                            cursorShape: Qt.PointingHandCursor
+                            Accessible.name: passer.text
+                            onActionne: surface.brevet.sauter()
+                        }
                     }
                     Text {
                         id: quitter
@@ -311,7 +317,13 @@ Item {
                         font.underline: true
                         color: PaletteCartes.textFaint
                         anchors.verticalCenter: parent.verticalCenter
-                        MouseArea { anchors.fill: parent; anchors.margins: -4; cursorShape: Qt.PointingHandCursor; onClicked: surface.brevet.quitter() }
+                        ZoneBouton {
+                            anchors.fill: parent
+                            anchors.margins: -4
+                            cursorShape: Qt.PointingHandCursor
+                            Accessible.name: quitter.text
+                            onActionne: surface.brevet.quitter()
+                        }
                     }
                 }
             }

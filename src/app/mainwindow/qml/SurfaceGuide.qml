@@ -112,8 +112,11 @@ Item {
                                 visible: surface.guide.requete !== ""
                                 nom: "xmark.circle.fill"
                                 color: PaletteCartes.textFaint
-                                Accessible.name: OutilsCartes.texte("Effacer la recherche")
-                                MouseArea { anchors.fill: parent; onClicked: surface.guide.effacerRequete() }
+                                ZoneBouton {
+                                    anchors.fill: parent
+                                    Accessible.name: OutilsCartes.texte("Effacer la recherche")
+                                    onActionne: surface.guide.effacerRequete()
+                                }
                             }
                         }
                     }
@@ -173,9 +176,6 @@ Item {
                                     height: 28
                                     radius: 7
                                     color: choisie ? surface.teinte(PaletteCartes.orchestrator, 0.18) : "transparent"
-                                    Accessible.name: modelData.titre
-                                    Accessible.description: modelData.sousTitre
-                                    Accessible.selected: choisie
                                     Row {
                                         x: 10
                                         anchors.verticalCenter: parent.verticalCenter
@@ -183,7 +183,16 @@ Item {
                                         Symbole { width: 16; nom: modelData.symbole; taille: 11; color: choisie ? PaletteCartes.orchestrator : PaletteCartes.textFaint }
                                         Text { text: modelData.titre; font.pixelSize: 13; font.bold: choisie; color: choisie ? PaletteCartes.textPrimary : PaletteCartes.textDim }
                                     }
-                                    MouseArea { anchors.fill: parent; onClicked: { surface.guide.selectionner(modelData.id); feuille.forceActiveFocus() } }
+                                    ZoneBouton {
+                                        anchors.fill: parent
+                                        rayonAnneau: 7
+                                        Accessible.name: modelData.titre
+                                        Accessible.description: modelData.sousTitre
+                                        Accessible.selected: choisie
+                                        onActionne: surface.guide.selectionner(modelData.id)
+                                        // A click hands the keyboard to the sheet; Tab keeps its place.
+                                        onClicked: feuille.forceActiveFocus()
+                                    }
                                 }
                             }
                         }
@@ -200,8 +209,6 @@ Item {
                     objectName: "boutonPaletteGuide"
                     width: parent.width
                     height: rangeePied.implicitHeight
-                    Accessible.role: Accessible.Button
-                    Accessible.name: OutilsCartes.texte("Ouvrir la palette de commandes")
                     Row {
                         id: rangeePied
                         x: 18
@@ -215,7 +222,11 @@ Item {
                             color: PaletteCartes.textFaint
                         }
                     }
-                    MouseArea { anchors.fill: parent; onClicked: surface.guide.versLaPalette() }
+                    ZoneBouton {
+                        anchors.fill: parent
+                        Accessible.name: OutilsCartes.texte("Ouvrir la palette de commandes")
+                        onActionne: surface.guide.versLaPalette()
+                    }
                 }
             }
         }
@@ -304,8 +315,11 @@ Item {
                                 y: 9
                                 nom: "doc.on.doc"
                                 color: PaletteCartes.textMuted
-                                Accessible.name: OutilsCartes.textef("Copier : %@", [modelData.texte])
-                                MouseArea { anchors.fill: parent; onClicked: surface.guide.copierPhrase(modelData.texte) }
+                                ZoneBouton {
+                                    anchors.fill: parent
+                                    Accessible.name: OutilsCartes.textef("Copier : %@", [modelData.texte])
+                                    onActionne: surface.guide.copierPhrase(modelData.texte)
+                                }
                             }
                         }
                     }
@@ -332,7 +346,12 @@ Item {
                                 Symbole { nom: modelData.symbole; taille: 10; color: PaletteCartes.orchestrator }
                                 Text { text: modelData.libelle; font.pixelSize: 12; font.weight: Font.DemiBold; color: PaletteCartes.orchestrator }
                             }
-                            MouseArea { anchors.fill: parent; onClicked: surface.guide.executerAction(modelData.index) }
+                            ZoneBouton {
+                                anchors.fill: parent
+                                rayonAnneau: 8
+                                Accessible.name: modelData.libelle
+                                onActionne: surface.guide.executerAction(modelData.index)
+                            }
                         }
                     }
                 }

@@ -60,15 +60,15 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
         }
     }
-    MouseArea {
+    ZoneBouton {
         id: zone
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: chip.app.apparence.toggleZenRevealAll()
+        rayonAnneau: height / 2
+        Accessible.name: OutilsCartes.texte(chip.visibles ? "Masquer les cartes" : "Afficher les cartes")
+        onActionne: chip.app.apparence.toggleZenRevealAll()
     }
     ToolTip.visible: zone.containsMouse
     ToolTip.delay: 600
     ToolTip.text: OutilsCartes.texte("Afficher / masquer les cartes")
-    Accessible.role: Accessible.Button
-    Accessible.name: OutilsCartes.texte(visibles ? "Masquer les cartes" : "Afficher les cartes")
 }

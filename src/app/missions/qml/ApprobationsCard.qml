@@ -157,16 +157,22 @@ CardChrome {
                                 Symbole {
                                     objectName: "refuser"
                                     nom: "xmark"; taille: 9; font.bold: true; color: PaletteCartes.danger
-                                    Accessible.role: Accessible.Button
-                                    Accessible.name: OutilsCartes.textef("Refuser %@", [ligne.titre])
-                                    TapHandler { onTapped: carte.modele.decider(ligne.identifiant, false) }
+                                    ZoneBouton {
+                                        anchors.fill: parent
+                                        anchors.margins: -3
+                                        Accessible.name: OutilsCartes.textef("Refuser %@", [ligne.titre])
+                                        onActionne: carte.modele.decider(ligne.identifiant, false)
+                                    }
                                 }
                                 Symbole {
                                     objectName: "approuver"
                                     nom: "checkmark"; taille: 9; font.bold: true; color: PaletteCartes.ok
-                                    Accessible.role: Accessible.Button
-                                    Accessible.name: OutilsCartes.textef("Approuver %@", [ligne.titre])
-                                    TapHandler { onTapped: carte.modele.decider(ligne.identifiant, true) }
+                                    ZoneBouton {
+                                        anchors.fill: parent
+                                        anchors.margins: -3
+                                        Accessible.name: OutilsCartes.textef("Approuver %@", [ligne.titre])
+                                        onActionne: carte.modele.decider(ligne.identifiant, true)
+                                    }
                                 }
                             }
                         }

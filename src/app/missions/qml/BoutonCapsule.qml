@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
 
 // A footer button of the mission cards: its label over the outline of a capsule.
 Item {
@@ -15,10 +16,6 @@ Item {
     implicitHeight: libelle.implicitHeight + 6
     width: implicitWidth
     height: implicitHeight
-
-    Accessible.role: Accessible.Button
-    Accessible.name: texte
-    Accessible.onPressAction: bouton.active()
 
     Rectangle {
         anchors.fill: parent
@@ -38,5 +35,11 @@ Item {
     HoverHandler { id: survol }
     ToolTip.visible: infobulle !== "" && survol.hovered
     ToolTip.text: infobulle
-    TapHandler { onTapped: bouton.active() }
+    ZoneBouton {
+        anchors.fill: parent
+        rayonAnneau: height / 2
+        Accessible.name: bouton.texte
+        Accessible.description: bouton.infobulle
+        onActionne: bouton.active()
+    }
 }

@@ -207,19 +207,25 @@ CardChrome {
                                     objectName: "oeil"
                                     visible: ligne.modelData.oeil && carte.modele !== null
                                     nom: "eye"; taille: 9; font.bold: true; color: PaletteCartes.textFaint
-                                    Accessible.role: Accessible.Button
-                                    Accessible.name: OutilsCartes.texte("Montrer ce qu'il fait")
                                     ToolTip.text: OutilsCartes.texte("La session s'ouvre en fenêtre — la même, reprise.")
-                                    TapHandler { onTapped: carte.modele.montrer(ligne.modelData.id) }
+                                    ZoneBouton {
+                                        anchors.fill: parent
+                                        anchors.margins: -3
+                                        Accessible.name: OutilsCartes.texte("Montrer ce qu'il fait")
+                                        onActionne: carte.modele.montrer(ligne.modelData.id)
+                                    }
                                 }
                                 Symbole {
                                     objectName: "pause"
                                     visible: ligne.modelData.pause && carte.modele !== null
                                     nom: "pause.fill"; taille: 9; font.bold: true; color: PaletteCartes.textFaint
-                                    Accessible.role: Accessible.Button
-                                    Accessible.name: OutilsCartes.texte("Suspendre la tâche")
                                     ToolTip.text: OutilsCartes.texte("Suspendre — le chantier et le journal sont gardés.")
-                                    TapHandler { onTapped: carte.modele.suspendre(carte.missionId, ligne.modelData.id) }
+                                    ZoneBouton {
+                                        anchors.fill: parent
+                                        anchors.margins: -3
+                                        Accessible.name: OutilsCartes.texte("Suspendre la tâche")
+                                        onActionne: carte.modele.suspendre(carte.missionId, ligne.modelData.id)
+                                    }
                                 }
                             }
                         }

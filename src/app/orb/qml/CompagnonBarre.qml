@@ -58,18 +58,17 @@ Item {
             font.bold: true
             color: "white"
         }
-        MouseArea {
+        ZoneBouton {
             id: zoneCroix
             anchors.fill: parent
             hoverEnabled: true
             enabled: modele.enregistre
-            onClicked: modele.annuler()
+            Accessible.name: OutilsCartes.texte("Annuler l'écoute")
+            onActionne: modele.annuler()
         }
         ToolTip.visible: zoneCroix.containsMouse
         ToolTip.delay: 600
         ToolTip.text: OutilsCartes.texte("Annuler (Échap)")
-        Accessible.role: Accessible.Button
-        Accessible.name: OutilsCartes.texte("Annuler l'écoute")
     }
     Accessible.description: OutilsCartes.texte("Maintenir Alt droit ou Ctrl droit pour parler")
 }

@@ -63,14 +63,15 @@ Rectangle {
                         nom: modelData[0]
                         taille: 9
                         color: PaletteCartes.textFaint
-                        Accessible.role: Accessible.Button
-                        Accessible.name: OutilsCartes.texte(modelData[1])
                         HoverHandler { id: survolAction }
                         ToolTip.visible: survolAction.hovered
                         ToolTip.text: OutilsCartes.texte(modelData[1])
                         ToolTip.delay: 600
-                        TapHandler {
-                            onTapped: {
+                        ZoneBouton {
+                            anchors.fill: parent
+                            anchors.margins: -3
+                            Accessible.name: OutilsCartes.texte(modelData[1])
+                            onActionne: {
                                 const id = ligne.commentaire.id
                                 switch (modelData[0]) {
                                 case "pencil": ligne.revue.editer(id); break

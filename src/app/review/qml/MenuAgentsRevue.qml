@@ -14,8 +14,6 @@ Item {
     implicitWidth: etiquette.implicitWidth + (capsule ? 14 : 0)
     implicitHeight: etiquette.implicitHeight + (capsule ? 6 : 0)
 
-    Accessible.role: Accessible.ButtonMenu
-    Accessible.name: aide
 
     Rectangle {
         visible: racine.capsule
@@ -34,7 +32,12 @@ Item {
         color: racine.capsule ? PaletteCartes.textMuted : PaletteCartes.textFaint
     }
     HoverHandler { id: survol }
-    TapHandler { onTapped: menu.popup() }
+    ZoneBouton {
+        anchors.fill: parent
+        rayonAnneau: height / 2
+        Accessible.name: racine.aide
+        onActionne: menu.popup()
+    }
     ToolTip.visible: survol.hovered && !menu.visible
     ToolTip.text: racine.aide
     ToolTip.delay: 600

@@ -15,10 +15,6 @@ Item {
     implicitWidth: rangee.implicitWidth + 16
     implicitHeight: rangee.implicitHeight + 6
 
-    Accessible.role: Accessible.Button
-    Accessible.name: titre
-    Accessible.description: aide
-    Accessible.onPressAction: pilule.action()
 
     Rectangle {
         anchors.fill: parent
@@ -42,7 +38,13 @@ Item {
         }
     }
     HoverHandler { id: survol }
-    TapHandler { onTapped: pilule.action() }
+    ZoneBouton {
+        anchors.fill: parent
+        rayonAnneau: height / 2
+        Accessible.name: pilule.titre
+        Accessible.description: pilule.aide
+        onActionne: pilule.action()
+    }
     ToolTip.visible: survol.hovered && pilule.aide !== ""
     ToolTip.text: pilule.aide
     ToolTip.delay: 600

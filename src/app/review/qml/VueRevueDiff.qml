@@ -300,7 +300,13 @@ Rectangle {
                         ToolTip.visible: survolLigne.hovered
                         ToolTip.text: vue.aideLigne
                         ToolTip.delay: 600
-                        TapHandler { onTapped: vue.revue.ouvrirLigne(rangee.index) }
+                        ZoneBouton {
+                            anchors.fill: parent
+                            rayonAnneau: 0
+                            Accessible.name: (rangee.nouveau !== "" ? rangee.nouveau : rangee.ancien) + " " + texteLigne.text
+                            Accessible.description: vue.aideLigne
+                            onActionne: vue.revue.ouvrirLigne(rangee.index)
+                        }
                     }
                     Loader {
                         id: annexe
@@ -416,7 +422,11 @@ Rectangle {
                                     text: OutilsCartes.texte("Annuler")
                                     font.pixelSize: 13
                                     color: PaletteCartes.textFaint
-                                    TapHandler { onTapped: vue.store.annulerSaisie() }
+                                    ZoneBouton {
+                                        anchors.fill: parent
+                                        Accessible.name: parent.text
+                                        onActionne: vue.store.annulerSaisie()
+                                    }
                                 }
                                 Text {
                                     objectName: "validerCommentaire"
@@ -424,7 +434,11 @@ Rectangle {
                                     font.pixelSize: 13
                                     font.weight: Font.DemiBold
                                     color: vue.accent
-                                    TapHandler { onTapped: vue.revue.validerCommentaireRevue() }
+                                    ZoneBouton {
+                                        anchors.fill: parent
+                                        Accessible.name: parent.text
+                                        onActionne: vue.revue.validerCommentaireRevue()
+                                    }
                                 }
                             }
                         }

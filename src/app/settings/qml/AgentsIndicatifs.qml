@@ -34,9 +34,11 @@ Column {
             color: PaletteCartes.orchestrator
             font.pixelSize: 11
             font.weight: Font.Medium
-            TapHandler { onTapped: roster.revenir() }
-            Accessible.role: Accessible.Button
-            Accessible.name: text
+            ZoneBouton {
+                anchors.fill: parent
+                Accessible.name: revenir.text
+                onActionne: roster.revenir()
+            }
         }
     }
     Rectangle {

@@ -50,9 +50,11 @@ Column {
             ToolTip.delay: 600
             ToolTip.text: OutilsCartes.texte("Relire le disque — utile juste après une installation.")
             HoverHandler { id: resonderSurvol }
-            TapHandler { onTapped: table.modele.resonder() }
-            Accessible.role: Accessible.Button
-            Accessible.name: text
+            ZoneBouton {
+                anchors.fill: parent
+                Accessible.name: parent.text
+                onActionne: table.modele.resonder()
+            }
         }
     }
 
@@ -311,12 +313,14 @@ Column {
                         font.weight: Font.Medium
                     }
                     HoverHandler { id: installerSurvol }
-                    TapHandler { onTapped: table.modele.installer(table.carte.id) }
                     ToolTip.visible: installerSurvol.hovered
                     ToolTip.delay: 600
                     ToolTip.text: table.carte.aideInstaller || ""
-                    Accessible.role: Accessible.Button
+                }
+                ZoneBouton {
+                    anchors.fill: installer
                     Accessible.name: OutilsCartes.texte("Installer")
+                    onActionne: table.modele.installer(table.carte.id)
                 }
             }
         }

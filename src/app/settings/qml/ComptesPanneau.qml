@@ -70,10 +70,12 @@ Column {
                             font.pixelSize: 11
                             font.weight: Font.Medium
                         }
-                        TapHandler { onTapped: panneau.modele.cliId = segment.modelData.identifiant }
-                        Accessible.role: Accessible.Button
-                        Accessible.name: segment.text
-                        Accessible.selected: segment.choisi
+                        ZoneBouton {
+                            anchors.fill: parent
+                            Accessible.selected: segment.choisi
+                            Accessible.name: segment.text
+                            onActionne: panneau.modele.cliId = segment.modelData.identifiant
+                        }
                     }
                 }
             }
@@ -104,7 +106,12 @@ Column {
                 ToolTip.visible: releverSurvol.hovered
                 ToolTip.text: OutilsCartes.texte("Redemander les fenêtres restantes au fournisseur (5 min de cache sinon).")
                 HoverHandler { id: releverSurvol }
-                TapHandler { enabled: !panneau.modele.enCours; onTapped: panneau.modele.relever(true) }
+                ZoneBouton {
+                    anchors.fill: parent
+                    enabled: !panneau.modele.enCours
+                    Accessible.name: OutilsCartes.texte("Redemander les fenêtres restantes au fournisseur (5 min de cache sinon).")
+                    onActionne: panneau.modele.relever(true)
+                }
             }
         }
         Rectangle {
@@ -130,11 +137,13 @@ Column {
                         width: lignes.width
                         // As tall with the name field open as without it.
                         height: Math.max(gauche.implicitHeight, champ.implicitHeight, droite.implicitHeight) + 20
-                        Accessible.role: Accessible.Button
-                        Accessible.name: OutilsCartes.textef("Compte %@", [compte.nom])
-                        Accessible.selected: !!compte.servi
-                        Accessible.selectable: true
-                        TapHandler { onTapped: panneau.modele.activer(rangee.compte.identifiant) }
+                        ZoneBouton {
+                            anchors.fill: parent
+                            Accessible.selected: !!rangee.compte.servi
+                            Accessible.selectable: true
+                            Accessible.name: OutilsCartes.textef("Compte %@", [rangee.compte.nom])
+                            onActionne: panneau.modele.activer(rangee.compte.identifiant)
+                        }
                         Rectangle {
                             visible: rangee.index > 0
                             x: 10; width: parent.width - 10; height: 1
@@ -261,9 +270,11 @@ Column {
                                 ToolTip.visible: retirerSurvol.hovered
                                 ToolTip.delay: 600
                                 ToolTip.text: OutilsCartes.texte("Retirer de Harlune — le login reste sur le disque.")
-                                Accessible.role: Accessible.Button
-                                Accessible.name: ToolTip.text
-                                TapHandler { onTapped: panneau.modele.retirer(rangee.compte.identifiant) }
+                                ZoneBouton {
+                                    anchors.fill: parent
+                                    Accessible.name: OutilsCartes.texte("Retirer de Harlune — le login reste sur le disque.")
+                                    onActionne: panneau.modele.retirer(rangee.compte.identifiant)
+                                }
                             }
                         }
                     }
@@ -291,9 +302,11 @@ Column {
                     ToolTip.visible: ajoutSurvol.hovered
                     ToolTip.delay: 600
                     ToolTip.text: OutilsCartes.texte("Crée un dossier de config vierge et ouvre un claude, ici même, le temps du /login.")
-                    Accessible.role: Accessible.Button
-                    Accessible.name: OutilsCartes.texte("Ajouter un compte")
-                    TapHandler { onTapped: feuille.ouvrirPour(panneau.modele.cliId) }
+                    ZoneBouton {
+                        anchors.fill: parent
+                        Accessible.name: OutilsCartes.texte("Ajouter un compte")
+                        onActionne: feuille.ouvrirPour(panneau.modele.cliId)
+                    }
                 }
                 Rectangle { x: 10; width: parent.width - 10; height: 1; color: PaletteCartes.stroke }
                 Item {

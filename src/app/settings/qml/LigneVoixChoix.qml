@@ -36,8 +36,10 @@ Rectangle {
             }
         }
     }
-    MouseArea { anchors.fill: parent; onClicked: ligne.active() }
-    Accessible.role: Accessible.Button
-    Accessible.name: titre
-    Accessible.selected: choisie
+    ZoneBouton {
+        anchors.fill: parent
+        Accessible.name: ligne.titre
+        Accessible.selected: ligne.choisie
+        onActionne: ligne.active()
+    }
 }

@@ -109,9 +109,6 @@ Column {
                 objectName: "carteTheme." + modelData.id
                 width: (page.width - 10 * (grille.colonnes - 1)) / grille.colonnes
                 height: bande.height + barre.height
-                Accessible.role: Accessible.Button
-                Accessible.name: OutilsCartes.textef("Thème %@", [modelData.nom])
-                Accessible.description: modelData.tagline
                 BandeFondTheme {
                     id: bande
                     objectName: "bande." + vignette.modelData.id
@@ -137,10 +134,13 @@ Column {
                     border.width: vignette.modelData.actif ? 1.5 : 1
                     border.color: vignette.modelData.actif ? PaletteCartes.orchestrator : PaletteCartes.stroke
                 }
-                MouseArea {
+                ZoneBouton {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: page.modele.choisirTheme(vignette.modelData.nom)
+                    rayonAnneau: 10
+                    Accessible.name: OutilsCartes.textef("Thème %@", [vignette.modelData.nom])
+                    Accessible.description: vignette.modelData.tagline
+                    onActionne: page.modele.choisirTheme(vignette.modelData.nom)
                 }
             }
         }
@@ -253,10 +253,11 @@ Column {
             text: (repertoire.ouvert ? "▾ " : "▸ ") + OutilsCartes.texte("Voir tout son répertoire")
             font.pixelSize: 10
             color: PaletteCartes.textDim
-            MouseArea {
+            ZoneBouton {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: repertoire.ouvert = !repertoire.ouvert
+                Accessible.name: OutilsCartes.texte("Voir tout son répertoire")
+                onActionne: repertoire.ouvert = !repertoire.ouvert
             }
         }
         Loader {
@@ -340,9 +341,6 @@ Column {
                                     height: 20.25 + 10
                                     radius: 7
                                     color: modelData.choisie ? PaletteCartes.orchestrator : "transparent"
-                                    Accessible.role: Accessible.Button
-                                    Accessible.name: modelData.accessible
-                                    Accessible.selected: modelData.choisie
                                     Text {
                                         anchors.horizontalCenter: parent.horizontalCenter
                                         anchors.bottom: parent.bottom
@@ -353,11 +351,14 @@ Column {
                                         font.weight: pilule.modelData.choisie ? Font.DemiBold : Font.Normal
                                         color: pilule.modelData.choisie ? PaletteCartes.bg : PaletteCartes.textDim
                                     }
-                                    MouseArea {
+                                    ZoneBouton {
                                         id: zonePilule
                                         anchors.fill: parent
                                         hoverEnabled: true
-                                        onClicked: page.modele.choisirTaille(pilule.modelData.points)
+                                        rayonAnneau: 7
+                                        Accessible.name: pilule.modelData.accessible
+                                        Accessible.selected: pilule.modelData.choisie
+                                        onActionne: page.modele.choisirTaille(pilule.modelData.points)
                                     }
                                     ToolTip.visible: zonePilule.containsMouse
                                     ToolTip.delay: 600

@@ -40,6 +40,7 @@ Column {
     }
     Button {
         objectName: "rechercherMajs"
+        Accessible.name: OutilsCartes.texte("Rechercher les mises à jour…")
         enabled: false
         palette.button: PaletteCartes.cardFillHi
         contentItem: Row {

@@ -136,13 +136,12 @@ Column {
                 font.weight: Font.Medium
             }
         }
-        MouseArea {
+        ZoneBouton {
             objectName: "zoneVersVoix"
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
-            onClicked: if (page.navigation) page.navigation.allerRaw("voix")
+            Accessible.name: OutilsCartes.texte("Les touches de la voix se réassignent dans « Voix ».")
+            onActionne: if (page.navigation) page.navigation.allerRaw("voix")
         }
-        Accessible.role: Accessible.Button
-        Accessible.name: OutilsCartes.texte("Les touches de la voix se réassignent dans « Voix ».")
     }
 }

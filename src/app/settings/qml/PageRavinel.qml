@@ -103,6 +103,8 @@ Column {
             Button {
                 // A lone "&" would mark a mnemonic and show as an underscore.
                 text: OutilsCartes.texte("Agents & CLIs…").replace("&", "&&")
+                // A screen reader reads the name as written, without the mnemonic's escape.
+                Accessible.name: OutilsCartes.texte("Agents & CLIs…")
                 onClicked: if (pageRavinel.navigation) pageRavinel.navigation.allerRaw("agents")
             }
         }

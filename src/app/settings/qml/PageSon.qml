@@ -225,19 +225,17 @@ Column {
                                     taille: 10
                                     color: PaletteCartes.orchestrator
                                 }
-                                MouseArea {
+                                ZoneBouton {
                                     id: zoneEcouter
                                     anchors.fill: parent
                                     hoverEnabled: true
                                     cursorShape: Qt.PointingHandCursor
-                                    onClicked: modele.ecouter(evenement.modelData.id)
+                                    Accessible.name: evenement.modelData.bulle
+                                    onActionne: modele.ecouter(evenement.modelData.id)
                                 }
                                 ToolTip.visible: zoneEcouter.containsMouse
                                 ToolTip.delay: 600
                                 ToolTip.text: evenement.modelData.bulle
-                                Accessible.role: Accessible.Button
-                                Accessible.name: evenement.modelData.bulle
-                                Accessible.onPressAction: modele.ecouter(evenement.modelData.id)
                             }
                         }
                     }

@@ -16,6 +16,7 @@ Column {
 
     Button {
         objectName: "passerEnVeilleuse"
+        Accessible.name: OutilsCartes.texte("Passer en veilleuse maintenant")
         visible: modele.veilleuseJoignable
         palette.button: PaletteCartes.cardFillHi
         contentItem: Row {

@@ -73,13 +73,12 @@ Item {
                         font.pixelSize: 11
                         font.weight: Font.Medium
                     }
-                    MouseArea {
+                    ZoneBouton {
                         anchors.fill: parent
-                        onClicked: racine.choisi(pilule.modelData.valeur)
+                        Accessible.name: pilule.modelData.libelle
+                        Accessible.selected: pilule.choisie
+                        onActionne: racine.choisi(pilule.modelData.valeur)
                     }
-                    Accessible.role: Accessible.Button
-                    Accessible.name: pilule.modelData.libelle
-                    Accessible.selected: pilule.choisie
                 }
             }
         }

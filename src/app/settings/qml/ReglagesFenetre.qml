@@ -136,11 +136,12 @@ Window {
                         font.weight: Font.DemiBold
                         color: PaletteCartes.textFaint
                     }
-                    MouseArea {
+                    ZoneBouton {
                         id: zoneChevron
                         anchors.fill: parent
                         hoverEnabled: true
-                        onClicked: fenetre.navigation.basculerGroupeRaw(ligne.id)
+                        Accessible.name: (ligne.bulleChevron || "") + " " + (ligne.titre || "")
+                        onActionne: fenetre.navigation.basculerGroupeRaw(ligne.id)
                     }
                     ToolTip.visible: zoneChevron.containsMouse
                     ToolTip.delay: 600
@@ -170,19 +171,19 @@ Window {
                             color: ligne.choisie ? PaletteCartes.textPrimary : PaletteCartes.textDim
                         }
                     }
-                    MouseArea {
+                    ZoneBouton {
                         id: zoneSection
                         anchors.fill: parent
                         hoverEnabled: true
-                        onClicked: fenetre.navigation.allerRaw(ligne.id)
+                        rayonAnneau: 8
+                        Accessible.name: ligne.titre || ""
+                        Accessible.description: ligne.sousTitre || ""
+                        Accessible.selected: !!ligne.choisie
+                        onActionne: fenetre.navigation.allerRaw(ligne.id)
                     }
                     ToolTip.visible: zoneSection.containsMouse
                     ToolTip.delay: 600
                     ToolTip.text: ligne.sousTitre || ""
-                    Accessible.role: Accessible.Button
-                    Accessible.name: ligne.titre || ""
-                    Accessible.description: ligne.sousTitre || ""
-                    Accessible.selected: !!ligne.choisie
                 }
             }
         }
@@ -215,13 +216,13 @@ Window {
                         color: ligne.choisie ? PaletteCartes.textPrimary : PaletteCartes.textDim
                     }
                 }
-                MouseArea {
+                ZoneBouton {
                     anchors.fill: parent
-                    onClicked: fenetre.navigation.allerARaw(ligne.id)
+                    rayonAnneau: 6
+                    Accessible.name: ligne.titre || ""
+                    Accessible.selected: !!ligne.choisie
+                    onActionne: fenetre.navigation.allerARaw(ligne.id)
                 }
-                Accessible.role: Accessible.Button
-                Accessible.name: ligne.titre || ""
-                Accessible.selected: !!ligne.choisie
             }
         }
     }

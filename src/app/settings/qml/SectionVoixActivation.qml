@@ -76,14 +76,13 @@ Column {
                         wrapMode: Text.Wrap
                     }
                 }
-                MouseArea {
+                ZoneBouton {
                     anchors.fill: parent
                     enabled: !tuile.modelData.desactivee
-                    onClicked: section.panneau.store.choisirActivationRaw(tuile.modelData.valeur)
+                    Accessible.name: tuile.modelData.titre
+                    Accessible.selected: tuile.modelData.choisie
+                    onActionne: section.panneau.store.choisirActivationRaw(tuile.modelData.valeur)
                 }
-                Accessible.role: Accessible.Button
-                Accessible.name: modelData.titre
-                Accessible.selected: modelData.choisie
             }
         }
     }

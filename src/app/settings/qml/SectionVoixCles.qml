@@ -140,19 +140,18 @@ Column {
                 Behavior on rotation { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
             }
         }
-        MouseArea {
+        ZoneBouton {
             id: zonePli
             anchors.fill: parent
             hoverEnabled: true
-            onClicked: section.panneau.basculerPli()
+            Accessible.name: section.panneau.resumeCles
+            Accessible.description: OutilsCartes.texte("Déplier pour remplacer une clé posée")
+            onActionne: section.panneau.basculerPli()
         }
         ToolTip.visible: zonePli.containsMouse
         ToolTip.delay: 600
         ToolTip.text: section.panneau.clesDepliees ? OutilsCartes.texte("Replier les clés posées")
                                                    : OutilsCartes.texte("Montrer les clés posées pour les remplacer")
-        Accessible.role: Accessible.Button
-        Accessible.name: section.panneau.resumeCles
-        Accessible.description: OutilsCartes.texte("Déplier pour remplacer une clé posée")
     }
 
     NoteEnvVoix { panneau: section.panneau; section: "cles" }

@@ -80,10 +80,12 @@ Column {
                                 font.weight: Font.Medium
                             }
                         }
-                        MouseArea {
+                        ZoneBouton {
                             anchors.fill: parent
                             enabled: bouton.actif
-                            onClicked: {
+                            rayonAnneau: bouton.radius
+                            Accessible.name: OutilsCartes.texte("%@ le journal de la voix").replace("%@", bouton.modelData.libelle)
+                            onActionne: {
                                 if (bouton.modelData.cle === "reveler")
                                     section.panneau.revelerJournal()
                                 else if (bouton.modelData.cle === "copier")
@@ -92,8 +94,6 @@ Column {
                                     section.panneau.viderJournal()
                             }
                         }
-                        Accessible.role: Accessible.Button
-                        Accessible.name: OutilsCartes.texte("%@ le journal de la voix").replace("%@", modelData.libelle)
                     }
                 }
             }

@@ -34,12 +34,13 @@ Column {
                     taille: 10
                     color: PaletteCartes.textDim
                     anchors.verticalCenter: parent.verticalCenter
-                    MouseArea {
+                    ZoneBouton {
                         id: zoneRelire
                         anchors.fill: parent
                         anchors.margins: -4
                         hoverEnabled: true
-                        onClicked: section.panneau.store.recharger()
+                        Accessible.name: OutilsCartes.texte("Relire la liste des périphériques")
+                        onActionne: section.panneau.store.recharger()
                     }
                     ToolTip.visible: zoneRelire.containsMouse
                     ToolTip.text: OutilsCartes.texte("Relire la liste des périphériques")

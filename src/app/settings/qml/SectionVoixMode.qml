@@ -157,19 +157,19 @@ Column {
                     border.color: tuile.modelData.reclamee ? PaletteCartes.warn : "transparent"
                     border.width: 1.5
                 }
-                MouseArea {
+                ZoneBouton {
                     id: zoneTuile
                     anchors.fill: parent
                     hoverEnabled: true
-                    onClicked: section.panneau.cliquerTuile(tuile.modelData.mode)
+                    rayonAnneau: 12
+                    Accessible.name: tuile.modelData.titre
+                    Accessible.description: tuile.modelData.aide
+                    Accessible.selected: tuile.modelData.choisie
+                    onActionne: section.panneau.cliquerTuile(tuile.modelData.mode)
                     ToolTip.visible: containsMouse
                     ToolTip.delay: 600
                     ToolTip.text: tuile.modelData.aide
                 }
-                Accessible.role: Accessible.Button
-                Accessible.name: modelData.titre
-                Accessible.description: modelData.aide
-                Accessible.selected: modelData.choisie
             }
         }
     }

@@ -107,11 +107,12 @@ Column {
                     taille: 12
                     color: PaletteCartes.textDim
                     anchors.verticalCenter: parent.verticalCenter
-                    MouseArea {
+                    ZoneBouton {
                         id: zoneReveler
                         anchors.fill: parent
                         hoverEnabled: true
-                        onClicked: section.panneau.revelerRegistre()
+                        Accessible.name: section.panneau.registre.chemin
+                        onActionne: section.panneau.revelerRegistre()
                     }
                     ToolTip.visible: zoneReveler.containsMouse
                     ToolTip.text: section.panneau.registre.chemin

@@ -55,13 +55,13 @@ Column {
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
                 }
-                MouseArea {
+                ZoneBouton {
                     anchors.fill: parent
-                    onClicked: section.panneau.cliquerChampTouche(ligne.modelData.geste)
+                    rayonAnneau: 7
+                    Accessible.name: ligne.modelData.nomAccessible
+                    Accessible.description: ligne.modelData.libelleTouche
+                    onActionne: section.panneau.cliquerChampTouche(ligne.modelData.geste)
                 }
-                Accessible.role: Accessible.Button
-                Accessible.name: ligne.modelData.nomAccessible
-                Accessible.description: ligne.modelData.libelleTouche
             }
             Symbole {
                 objectName: "retablirTouche." + ligne.modelData.geste
@@ -70,12 +70,13 @@ Column {
                 taille: 11
                 color: PaletteCartes.textDim
                 anchors.verticalCenter: parent.verticalCenter
-                MouseArea {
+                ZoneBouton {
                     id: zoneRetablir
                     anchors.fill: parent
                     anchors.margins: -4
                     hoverEnabled: true
-                    onClicked: section.panneau.retablirTouche(ligne.modelData.geste)
+                    Accessible.name: ligne.modelData.aideRetablir
+                    onActionne: section.panneau.retablirTouche(ligne.modelData.geste)
                 }
                 ToolTip.visible: zoneRetablir.containsMouse
                 ToolTip.text: ligne.modelData.aideRetablir

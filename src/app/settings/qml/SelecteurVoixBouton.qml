@@ -56,13 +56,12 @@ Item {
             }
             Symbole { nom: "chevron.up.chevron.down"; taille: 9; color: PaletteCartes.textDim; anchors.verticalCenter: parent.verticalCenter }
         }
-        MouseArea {
+        ZoneBouton {
             anchors.fill: parent
-            onClicked: modele.ouvrir()
+            Accessible.name: OutilsCartes.texte("Voix du modèle temps réel")
+            Accessible.description: modele.titre
+            onActionne: modele.ouvrir()
         }
-        Accessible.role: Accessible.Button
-        Accessible.name: OutilsCartes.texte("Voix du modèle temps réel")
-        Accessible.description: modele.titre
     }
 
     Popup {
@@ -183,7 +182,11 @@ Item {
                     text: OutilsCartes.symbole("square.and.pencil") + " " + OutilsCartes.texte("Autre voix…")
                     color: PaletteCartes.textDim
                     font.pixelSize: 11
-                    MouseArea { anchors.fill: parent; onClicked: modele.autreVoix() }
+                    ZoneBouton {
+                        anchors.fill: parent
+                        Accessible.name: OutilsCartes.texte("Autre voix…")
+                        onActionne: modele.autreVoix()
+                    }
                 }
                 Row {
                     visible: modele.modeLibre

@@ -60,18 +60,17 @@ Item {
                                         : Qt.rgba(badge.accent.r, badge.accent.g, badge.accent.b, 0.95)
             }
         }
-        MouseArea {
+        ZoneBouton {
             id: zone
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
-            onClicked: modele.cliquer()
+            rayonAnneau: height / 2
+            Accessible.name: modele.accessible
+            onActionne: modele.cliquer()
         }
         ToolTip.visible: zone.containsMouse
         ToolTip.text: modele.aide
         ToolTip.delay: 500
     }
-    Accessible.role: Accessible.Button
-    Accessible.name: modele.accessible
-    Accessible.onPressAction: modele.cliquer()
 }

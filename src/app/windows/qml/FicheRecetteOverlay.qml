@@ -120,10 +120,12 @@ Item {
                     objectName: "fermerFicheRecette"
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                     width: 22; height: 22
-                    Accessible.role: Accessible.Button
-                    Accessible.name: OutilsCartes.texte("Fermer la fiche")
                     Symbole { anchors.centerIn: parent; nom: "xmark"; taille: 9; font.weight: Font.Bold; color: PaletteCartes.textFaint }
-                    MouseArea { anchors.fill: parent; onClicked: overlay.fiche.fermer() }
+                    ZoneBouton {
+                        anchors.fill: parent
+                        Accessible.name: OutilsCartes.texte("Fermer la fiche")
+                        onActionne: overlay.fiche.fermer()
+                    }
                 }
             }
 
@@ -231,17 +233,16 @@ Item {
                                         Item {
                                             objectName: "retirerLigne:" + rangee.index
                                             width: 18; height: 18
-                                            Accessible.role: Accessible.Button
-                                            Accessible.name: OutilsCartes.textef("Retirer %@ de la recette", [rangee.titre])
                                             ToolTip.visible: zoneRetirer.containsMouse
                                             ToolTip.delay: 600
                                             ToolTip.text: OutilsCartes.texte("Retirer cette fenêtre de la recette")
                                             Symbole { anchors.centerIn: parent; nom: "xmark"; taille: 9; font.weight: Font.Bold; color: PaletteCartes.textFaint }
-                                            MouseArea {
+                                            ZoneBouton {
                                                 id: zoneRetirer
                                                 anchors.fill: parent
                                                 hoverEnabled: true
-                                                onClicked: overlay.fiche.retirer(rangee.index)
+                                                Accessible.name: OutilsCartes.textef("Retirer %@ de la recette", [rangee.titre])
+                                                onActionne: overlay.fiche.retirer(rangee.index)
                                             }
                                         }
                                     }
@@ -322,9 +323,11 @@ Item {
                     font.pixelSize: 12
                     font.weight: Font.Medium
                     color: PaletteCartes.textMuted
-                    Accessible.role: Accessible.Button
-                    Accessible.name: text
-                    MouseArea { anchors.fill: parent; onClicked: overlay.fiche.fermer() }
+                    ZoneBouton {
+                        anchors.fill: parent
+                        Accessible.name: parent.text
+                        onActionne: overlay.fiche.fermer()
+                    }
                 }
                 Rectangle {
                     objectName: "enregistrerFicheRecette"
@@ -334,8 +337,6 @@ Item {
                     radius: height / 2
                     color: PaletteCartes.orchestrator
                     opacity: actif ? 1 : 0.5
-                    Accessible.role: Accessible.Button
-                    Accessible.name: OutilsCartes.texte("Enregistrer la recette")
                     Text {
                         id: libelleEnregistrer
                         anchors.centerIn: parent
@@ -344,7 +345,13 @@ Item {
                         font.weight: Font.Medium
                         color: PaletteCartes.bg
                     }
-                    MouseArea { anchors.fill: parent; enabled: parent.actif; onClicked: overlay.fiche.enregistrer() }
+                    ZoneBouton {
+                        anchors.fill: parent
+                        enabled: parent.actif
+                        rayonAnneau: height / 2
+                        Accessible.name: OutilsCartes.texte("Enregistrer la recette")
+                        onActionne: overlay.fiche.enregistrer()
+                    }
                 }
             }
         }

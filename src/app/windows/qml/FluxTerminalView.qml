@@ -103,10 +103,12 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
-        MouseArea {
+        ZoneBouton {
             anchors.fill: parent
             enabled: !modele.colle
-            onClicked: modele.suivre()
+            rayonAnneau: height / 2
+            Accessible.name: OutilsCartes.texte("suivre")
+            onActionne: modele.suivre()
         }
     }
 }

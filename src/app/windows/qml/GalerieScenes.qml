@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
 import Wexmoor.Fenetres
 
 // Every scene as a card with a miniature of its windows in their real arrangement, the current
@@ -101,9 +102,11 @@ Item {
                         color: PaletteCartes.textFaint
                     }
                 }
-                MouseArea { anchors.fill: parent; onClicked: modele.fermer() }
-                Accessible.role: Accessible.Button
-                Accessible.name: OutilsCartes.texte("Fermer la galerie")
+                ZoneBouton {
+                    anchors.fill: parent
+                    Accessible.name: OutilsCartes.texte("Fermer la galerie")
+                    onActionne: modele.fermer()
+                }
             }
         }
 
@@ -136,9 +139,6 @@ Item {
                         objectName: "carteScene_" + modelData.id
                         width: defile.largeurCarte
                         height: pile.implicitHeight
-                        Accessible.role: Accessible.Button
-                        Accessible.name: modelData.etiquette
-                        Accessible.description: modelData.sousTitre
 
                         Column {
                             id: pile
@@ -251,12 +251,14 @@ Item {
                                 }
                             }
                         }
-                        MouseArea {
+                        ZoneBouton {
                             anchors.fill: parent
                             hoverEnabled: true
+                            Accessible.name: carte.modelData.etiquette
+                            Accessible.description: carte.modelData.sousTitre
                             onEntered: modele.survoler(carte.modelData.id, true)
                             onExited: modele.survoler(carte.modelData.id, false)
-                            onClicked: modele.entrer(carte.modelData.id)
+                            onActionne: modele.entrer(carte.modelData.id)
                         }
                     }
                 }
@@ -266,8 +268,6 @@ Item {
                     objectName: "carteNouvelleScene"
                     width: defile.largeurCarte
                     height: pileNouvelle.implicitHeight
-                    Accessible.role: Accessible.Button
-                    Accessible.name: OutilsCartes.texte("Nouvelle scène — choisir un dossier")
                     Column {
                         id: pileNouvelle
                         width: parent.width
@@ -322,7 +322,11 @@ Item {
                             color: PaletteCartes.textFaint
                         }
                     }
-                    MouseArea { anchors.fill: parent; onClicked: modele.nouvelleScene() }
+                    ZoneBouton {
+                        anchors.fill: parent
+                        Accessible.name: OutilsCartes.texte("Nouvelle scène — choisir un dossier")
+                        onActionne: modele.nouvelleScene()
+                    }
                 }
             }
         }

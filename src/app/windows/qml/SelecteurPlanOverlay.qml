@@ -88,9 +88,6 @@ Item {
                         objectName: "vignette:" + modelData.plan
                         width: contenuVignette.implicitWidth
                         height: contenuVignette.implicitHeight
-                        Accessible.role: Accessible.Button
-                        Accessible.name: modelData.etiquette
-                        Accessible.description: modelData.detail
 
                         Column {
                         id: contenuVignette
@@ -156,14 +153,16 @@ Item {
                             color: vignette.modelData.actuel ? PaletteCartes.orchestrator : PaletteCartes.textFaint
                         }
                         }
-                        MouseArea {
+                        ZoneBouton {
                             id: zoneVignette
                             objectName: "zoneVignette"
                             anchors.fill: parent
                             hoverEnabled: true
+                            Accessible.name: vignette.modelData.etiquette
+                            Accessible.description: vignette.modelData.detail
                             onEntered: modele.survoler(vignette.modelData.plan, true)
                             onExited: modele.survoler(vignette.modelData.plan, false)
-                            onClicked: modele.choisir(vignette.modelData.plan)
+                            onActionne: modele.choisir(vignette.modelData.plan)
                             ToolTip.visible: containsMouse
                             ToolTip.delay: 600
                             ToolTip.text: vignette.modelData.detail
@@ -201,8 +200,6 @@ Item {
                                         PaletteCartes.orchestrator.b, 0.9)
                               : Qt.rgba(PaletteCartes.stroke.r, PaletteCartes.stroke.g, PaletteCartes.stroke.b,
                                         PaletteCartes.stroke.a * 0.5)
-                Accessible.role: Accessible.Button
-                Accessible.name: OutilsCartes.texte("Stage — le nœud regardé plein cadre, les autres en rail. Le canvas ne bouge pas.")
                 Row {
                     id: rangeeStage
                     anchors.centerIn: parent
@@ -231,9 +228,10 @@ Item {
                         }
                     }
                 }
-                MouseArea {
+                ZoneBouton {
                     anchors.fill: parent
-                    onClicked: modele.basculerStage()
+                    Accessible.name: OutilsCartes.texte("Stage — le nœud regardé plein cadre, les autres en rail. Le canvas ne bouge pas.")
+                    onActionne: modele.basculerStage()
                 }
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
 import Wexmoor.Fenetres
 
 // The console's scene menu: its face names the active scene; the menu lists every scene, the
@@ -50,17 +51,17 @@ Item {
             color: PaletteCartes.textFaint
         }
     }
-    MouseArea {
+    ZoneBouton {
         id: zone
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: menu.popup(0, -menu.implicitHeight - 6)
+        Accessible.name: modele.etiquette
+        Accessible.description: modele.aide
+        onActionne: menu.popup(0, -menu.implicitHeight - 6)
     }
     ToolTip.visible: zone.containsMouse && !menu.visible
     ToolTip.delay: 600
     ToolTip.text: modele.aide
-    Accessible.role: Accessible.ButtonMenu
-    Accessible.name: modele.etiquette
 
     component Entree: MenuItem {
         id: entree

@@ -29,8 +29,6 @@ Item {
         signal active()
         width: 22
         height: 20
-        Accessible.role: Accessible.Button
-        Accessible.name: aide
         Symbole {
             anchors.centerIn: parent
             nom: bouton.symbole; taille: 10; font.weight: Font.DemiBold; color: PaletteCartes.textMuted
@@ -38,7 +36,13 @@ Item {
         ToolTip.visible: zone.containsMouse
         ToolTip.delay: 600
         ToolTip.text: aide
-        MouseArea { id: zone; anchors.fill: parent; hoverEnabled: true; onClicked: bouton.active() }
+        ZoneBouton {
+            id: zone
+            anchors.fill: parent
+            hoverEnabled: true
+            Accessible.name: bouton.aide
+            onActionne: bouton.active()
+        }
     }
     component Regle: Rectangle { width: 1; height: 14; color: PaletteCartes.stroke }
 
@@ -69,8 +73,6 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 44
                 height: 20
-                Accessible.role: Accessible.Button
-                Accessible.name: cadran.libelleLecture
                 Text {
                     objectName: "lectureZoom"
                     anchors.centerIn: parent
@@ -82,7 +84,13 @@ Item {
                 ToolTip.visible: zoneLecture.containsMouse
                 ToolTip.delay: 600
                 ToolTip.text: OutilsCartes.texte("Revenir à 100 %")
-                MouseArea { id: zoneLecture; anchors.fill: parent; hoverEnabled: true; onClicked: cadran.revenirA100() }
+                ZoneBouton {
+                    id: zoneLecture
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    Accessible.name: cadran.libelleLecture
+                    onActionne: cadran.revenirA100()
+                }
             }
             Bouton {
                 anchors.verticalCenter: parent.verticalCenter

@@ -14,9 +14,6 @@ Item {
     signal action()
     implicitWidth: Math.max(glyphe.implicitWidth + 4, 18)
     implicitHeight: Math.max(glyphe.implicitHeight, 18)
-    Accessible.role: Accessible.Button
-    Accessible.name: libelle !== "" ? libelle : aide
-    Accessible.onPressAction: bouton.action()
     Symbole {
         id: glyphe
         anchors.centerIn: parent
@@ -29,5 +26,9 @@ Item {
     ToolTip.visible: survol.hovered && bouton.aide !== ""
     ToolTip.text: bouton.aide
     ToolTip.delay: 500
-    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: bouton.action() }
+    ZoneBouton {
+        anchors.fill: parent
+        Accessible.name: bouton.libelle !== "" ? bouton.libelle : bouton.aide
+        onActionne: bouton.action()
+    }
 }

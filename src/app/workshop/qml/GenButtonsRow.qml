@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
 
 // Up to three pill buttons; a press sends the button's direct action, with its sentence as the
 // fallback, or the sentence alone.
@@ -26,8 +27,6 @@ Row {
             color: Qt.rgba(ton.r, ton.g, ton.b, PaletteCartes.zen ? (zone.hovered ? 0.20 : 0.12) : (zone.hovered ? 0.40 : 0.30))
             border.width: 1
             border.color: Qt.rgba(ton.r, ton.g, ton.b, zone.hovered ? 0.75 : 0.55)
-            Accessible.role: Accessible.Button
-            Accessible.name: modelData.label
             Text {
                 id: libelle
                 anchors.centerIn: parent
@@ -41,9 +40,11 @@ Row {
             ToolTip.text: modelData.infobulle
             ToolTip.delay: 400
             HoverHandler { id: zone }
-            TapHandler {
-                gesturePolicy: TapHandler.WithinBounds
-                onTapped: {
+            ZoneBouton {
+                anchors.fill: parent
+                rayonAnneau: pilule.radius
+                Accessible.name: pilule.modelData.label
+                onActionne: {
                     if (pilule.modelData.action)
                         rangee.action(pilule.modelData.action, pilule.modelData.intent)
                     else

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
 import Wexmoor.Atelier
 import "qrc:/wexmoor/aviary"
 
@@ -48,8 +49,6 @@ Column {
         border.width: 1
         border.color: Qt.rgba(PaletteCartes.orchestrator.r, PaletteCartes.orchestrator.g, PaletteCartes.orchestrator.b,
                               vue.pret ? 0.55 : 0.25)
-        Accessible.role: Accessible.Button
-        Accessible.name: vue.form.submitLabel || ""
         Text {
             id: libelle
             anchors.centerIn: parent
@@ -59,10 +58,12 @@ Column {
             font.weight: Font.DemiBold
             color: !vue.pret ? PaletteCartes.textFaint : (PaletteCartes.zen ? PaletteCartes.orchestrator : "white")
         }
-        TapHandler {
+        ZoneBouton {
+            anchors.fill: parent
             enabled: vue.pret
-            gesturePolicy: TapHandler.WithinBounds
-            onTapped: {
+            rayonAnneau: parent.radius
+            Accessible.name: vue.form.submitLabel || ""
+            onActionne: {
                 const p = OutilsAtelier.remplir(vue.form, vue.texts, vue.picks)
                 if (p !== "")
                     vue.intent(p)

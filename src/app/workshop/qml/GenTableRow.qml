@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
 import Wexmoor.Atelier
 
 // One row of a table: its cells on one line, its action, and, unfolded, every cell in full.
@@ -43,7 +44,14 @@ Item {
         opacity: survol.hovered ? 0.04 : 0
     }
     HoverHandler { id: survol }
-    TapHandler { onTapped: ligne.tap() }
+    // The row unfolds and folds back; its name is its cells, as they read.
+    ZoneBouton {
+        anchors.fill: parent
+        rayonAnneau: 0
+        Accessible.name: (ligne.row.cells || []).join(" · ")
+        Accessible.description: ligne.expanded ? OutilsCartes.texte("Replier") : OutilsCartes.texte("Déplier")
+        onActionne: ligne.tap()
+    }
 
     RowLayout {
         id: compacte
@@ -84,8 +92,6 @@ Item {
                                PaletteCartes.zen ? 0.12 : 0.3)
                 border.width: 1
                 border.color: Qt.rgba(PaletteCartes.orchestrator.r, PaletteCartes.orchestrator.g, PaletteCartes.orchestrator.b, 0.55)
-                Accessible.role: Accessible.Button
-                Accessible.name: ligne.row.actionLabel || ""
                 Text {
                     id: libelle
                     anchors.centerIn: parent
@@ -98,9 +104,11 @@ Item {
                 HoverHandler { id: survolBouton }
                 ToolTip.visible: survolBouton.hovered
                 ToolTip.text: ligne.row.infobulle || ""
-                TapHandler {
-                    gesturePolicy: TapHandler.WithinBounds
-                    onTapped: {
+                ZoneBouton {
+                    anchors.fill: parent
+                    rayonAnneau: parent.radius
+                    Accessible.name: ligne.row.actionLabel || ""
+                    onActionne: {
                         if (ligne.row.action)
                             ligne.action(ligne.row.action, ligne.row.actionIntent)
                         else

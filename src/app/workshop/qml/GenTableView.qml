@@ -84,7 +84,12 @@ Rectangle {
                                 color: PaletteCartes.orchestrator
                             }
                         }
-                        TapHandler { enabled: titre.enabled; gesturePolicy: TapHandler.WithinBounds; onTapped: vue.cycleSort(titre.index) }
+                        ZoneBouton {
+                            anchors.fill: parent
+                            Accessible.name: titre.modelData
+                            Accessible.selected: titre.triee
+                            onActionne: vue.cycleSort(titre.index)
+                        }
                     }
                 }
                 Item {

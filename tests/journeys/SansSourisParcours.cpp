@@ -1,0 +1,512 @@
+#include "journeys/BusPrives.h"
+#include "journeys/ParcoursReels.h"
+#include "support/OutilsReels.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <memory>
+
+// A user who has no pointer: a screen reader on the desktop's accessibility bus, and the
+// keyboard. Every surface the cockpit opens lists its buttons there, each with a name, a Press
+// and a place in the Tab order, and pressing one does what a click does. Then the same user
+// changes the theme and the ambiance with Tab and Space alone, and approves a held action.
+// The accessibility bus is at-spi2-core's on a private session bus; the reader is a client of
+// our own on it (python3-pyatspi, tests/fixtures/accessibilite/boutons.py).
+namespace {
+
+wxtest::BureauPrive s_bureauSansSouris;
+wxtest::BusAccessible s_busSansSouris;
+bool s_lecteurPret = false;
+
+// The application's name on the accessibility bus, the titles of its main and settings windows.
+const QString applicationLue = QStringLiteral("Wexmoor"), principale = QStringLiteral("Harlune"),
+              reglages = QStringLiteral("Réglages");
+
+struct BoutonLu {
+    QString fenetre, nom, chemin;
+    QStringList actions;
+    bool focusable = false, sensible = false;
+};
+
+class SansSouris : public wxtest::ParcoursReels {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!s_bureauSansSouris.ouvrir())
+            return;
+        ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
+            s_bureauSansSouris.brancher(k.env, k.racine.path() + QStringLiteral("/notifications.log"));
+            s_lecteurPret = s_busSansSouris.ouvrir(k.env) && lecteurPresent(k);
+            k.enregistrerLaVoix();
+            demarrerModeles(k, {});
+            wxtest::OutilsReels::preparer(k, *s_modeles, wxtest::Accueil::pret);
+            wxtest::OutilsReels::claudeHorsLigne(k);
+            // The night's music is a choice of the user's own, which « Défaut » takes back.
+            const QString reglages = k.maison + QStringLiteral("/.config/Wexmoor/Wexmoor.json");
+            QJsonObject valeurs = QJsonDocument::fromJson(wxtest::lireFichier(reglages)).object();
+            valeurs.insert(QStringLiteral("ambiance.musique.nuit"), QStringLiteral("lofi de nuit"));
+            QDir().mkpath(k.maison + QStringLiteral("/.config/Wexmoor"));
+            wxtest::ecrireFichier(reglages, QJsonDocument(valeurs).toJson());
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        ParcoursReels::TearDownTestSuite();
+        s_busSansSouris.fermer();
+        s_bureauSansSouris.fermer();
+    }
+    void SetUp() override
+    {
+        if (!s_lecteurPret)
+            GTEST_SKIP()
+                << "dbus-daemon, at-spi2-core and python3-pyatspi come with scripts/install-deps --tests";
+        ParcoursReels::SetUp();
+    }
+
+    static bool lecteurPresent(wxtest::CockpitReel &k)
+    {
+        QProcess p;
+        p.setProcessEnvironment(k.env);
+        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import pyatspi")});
+        return p.waitForFinished(20000) && p.exitCode() == 0;
+    }
+
+    // The reader's client with these arguments; its exit status, its output in `sortie`.
+    static int lecteur(const QStringList &arguments, QString *sortie = nullptr)
+    {
+        QProcess p;
+        p.setProcessEnvironment(c().env);
+        p.start(QStringLiteral("/usr/bin/python3"),
+                QStringList{wxtest::fixture(QStringLiteral("accessibilite/boutons.py")), applicationLue} +
+                    arguments);
+        if (!p.waitForFinished(60000))
+            return -1;
+        if (sortie)
+            *sortie = QString::fromUtf8(p.readAllStandardOutput());
+        if (p.exitCode() == 1 || p.exitCode() == 2)
+            std::fprintf(stderr, "boutons.py %s: %d\n%s", qPrintable(arguments.join(u' ')), p.exitCode(),
+                         p.readAllStandardError().constData());
+        return p.exitCode();
+    }
+
+    // The buttons of the cockpit's window titled `fenetre`, as the reader finds them.
+    static QList<BoutonLu> boutons(const QString &fenetre)
+    {
+        QString sortie;
+        lecteur({QStringLiteral("liste"), fenetre}, &sortie);
+        // What the reader found last, kept beside the photos.
+        wxtest::ecrireFichier(dossierArtefacts() + QStringLiteral("/SansSouris-boutons.jsonl"),
+                              sortie.toUtf8());
+        QList<BoutonLu> l;
+        for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts)) {
+            const QJsonObject o = QJsonDocument::fromJson(ligne.toUtf8()).object();
+            BoutonLu b;
+            b.fenetre = o.value(QStringLiteral("fenetre")).toString();
+            b.nom = o.value(QStringLiteral("nom")).toString();
+            b.chemin = o.value(QStringLiteral("chemin")).toString();
+            for (const QJsonValue &a : o.value(QStringLiteral("actions")).toArray())
+                b.actions << a.toString();
+            b.focusable = o.value(QStringLiteral("focusable")).toBool();
+            b.sensible = o.value(QStringLiteral("sensible")).toBool();
+            l << b;
+        }
+        return l;
+    }
+    // Every button the reader finds in the window titled `fenetre` has a name and a Press;
+    // `surface` names what is open there, `attendus` the buttons it holds. The reader sees only
+    // what a page shows: with `page`, the wheel turns there until the page's end has come.
+    void boutonsDe(const QString &surface, const QStringList &attendus, const QString &fenetre = principale,
+                   std::optional<QPoint> page = {})
+    {
+        etape(QStringLiteral("the reader walks %1").arg(surface));
+        QList<BoutonLu> l;
+        QStringList trouves;
+        const auto lire = [&] {
+            const QList<BoutonLu> vus = boutons(fenetre);
+            bool neuf = false;
+            for (const BoutonLu &b : vus)
+                if (!trouves.contains(b.nom + u'\n' + b.chemin)) {
+                    trouves << b.nom + u'\n' + b.chemin;
+                    l << b;
+                    neuf = true;
+                }
+            return neuf;
+        };
+        const auto tousLa = [&] {
+            return std::all_of(attendus.cbegin(), attendus.cend(), [&](const QString &nom) {
+                return std::any_of(l.cbegin(), l.cend(), [&](const BoutonLu &b) { return b.nom == nom; });
+            });
+        };
+        if (page) {
+            c().xdo({QStringLiteral("mousemove"), QString::number(page->x()), QString::number(page->y())});
+            attendreQue([&] { return lire() || !l.isEmpty(); },
+                        QStringLiteral("the buttons of %1 listed").arg(surface));
+            // Down to the end and back to the top: the end has come once a turn shows nothing new.
+            for (bool neuf = true; neuf;) {
+                c().xdo({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("5"),
+                         QStringLiteral("5")});
+                neuf = false;
+                auraRepos(QRect(page->x() - 200, page->y() - 200, 400, 400), 300, 3000);
+                neuf = lire();
+            }
+            c().xdo({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("60"),
+                     QStringLiteral("4")});
+        } else {
+            attendreQue(
+                [&] {
+                    lire();
+                    return tousLa();
+                },
+                QStringLiteral("the buttons of %1 listed").arg(surface));
+        }
+        QStringList noms;
+        for (const BoutonLu &b : l)
+            noms << b.nom;
+        for (const QString &nom : attendus)
+            EXPECT_TRUE(noms.contains(nom))
+                << surface.toStdString() << ": no button « " << nom.toStdString() << " » among « "
+                << noms.join(QStringLiteral(" », « ")).toStdString() << " »";
+        for (const BoutonLu &b : l) {
+            const std::string ou = (surface + QStringLiteral(": « ") + b.nom + QStringLiteral(" » in ") +
+                                    b.fenetre + QStringLiteral(" › ") + b.chemin)
+                                       .toStdString();
+            EXPECT_FALSE(b.nom.trimmed().isEmpty()) << ou << " has no name";
+            EXPECT_TRUE(b.actions.contains(QStringLiteral("Press"))) << ou << " offers no Press";
+        }
+    }
+
+    // The reader's Press on the button named `nom`; false (and a message) when it found none.
+    bool presser(const QString &nom)
+    {
+        etape(QStringLiteral("the reader presses « %1 »").arg(nom));
+        int code = -1;
+        attendreQue(
+            [&] {
+                return (code = lecteur({QStringLiteral("presse"), nom})) != 3;
+            },
+            QStringLiteral("« %1 » on the accessibility bus").arg(nom));
+        EXPECT_EQ(code, 0) << "« " << nom.toStdString() << " »: " << (code == 3 ? "not found" : "no Press");
+        return code == 0;
+    }
+};
+
+// The welcome, then the main window under it: its bars' buttons are named and pressed.
+TEST_F(SansSouris, TheMainWindowIsButtonsForAReader)
+{
+    boutonsDe(QStringLiteral("the welcome"), {QStringLiteral("Nouvelle scène"), QStringLiteral("Distant")});
+    photo(QStringLiteral("SansSouris-accueil"));
+    passerAccueil();
+    boutonsDe(QStringLiteral("the main window"),
+              {QStringLiteral("Réglages"), QStringLiteral("Guide Harlune"),
+               QStringLiteral("Signaler un problème"), QStringLiteral("Micro — parler"),
+               QStringLiteral("Afficher la barre de dessin")});
+    photo(QStringLiteral("SansSouris-fenetre"));
+
+    etape(QStringLiteral("the tool bar's « Réglages » pressed: the settings window opens"));
+    ASSERT_TRUE(presser(QStringLiteral("Réglages")));
+    EXPECT_FALSE(attendreFenetre(titreReglages, QStringLiteral("the settings window shown")).isEmpty());
+    c().xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(attendreQue([&] { return fenetreVisible(titreReglages).isEmpty(); },
+                            QStringLiteral("the settings window closed")));
+
+    etape(QStringLiteral("the drawing bar's tab pressed: the bar comes out"));
+    ASSERT_TRUE(presser(QStringLiteral("Afficher la barre de dessin")));
+    boutonsDe(QStringLiteral("the drawing bar"), {});
+    photo(QStringLiteral("SansSouris-dessin"));
+
+    etape(QStringLiteral("« ouvre la musique »: the focus card, its tabs, then its close"));
+    QStringList avant;
+    for (const BoutonLu &b : boutons(principale))
+        avant << b.nom;
+    c().ctl({QStringLiteral("commande"), QStringLiteral("ouvre la musique")});
+    boutonsDe(QStringLiteral("the focus card"), {QStringLiteral("Stations"), QStringLiteral("YouTube")});
+    ASSERT_TRUE(presser(QStringLiteral("YouTube")));
+    boutonsDe(QStringLiteral("the focus card's YouTube tab"), {QStringLiteral("Charger la vidéo")});
+    QString fermer;
+    for (const BoutonLu &b : boutons(principale))
+        if (b.nom.startsWith(QStringLiteral("Fermer")) && !avant.contains(b.nom))
+            fermer = b.nom;
+    ASSERT_FALSE(fermer.isEmpty()) << "the focus card has no close button";
+    photo(QStringLiteral("SansSouris-focus"));
+    ASSERT_TRUE(presser(fermer));
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            const QList<BoutonLu> l = boutons(principale);
+            return std::none_of(l.cbegin(), l.cend(),
+                                [](const BoutonLu &b) { return b.nom == QStringLiteral("Stations"); });
+        },
+        QStringLiteral("the focus card closed")));
+}
+
+TEST_F(SansSouris, TheSettingsPagesAreButtonsThatAReaderPresses)
+{
+    touches(QStringLiteral("ctrl+comma"));
+    const QString id = attendreFenetre(titreReglages, QStringLiteral("the settings window shown"));
+    ASSERT_FALSE(id.isEmpty());
+    const QRect cadre = cadreFenetre(id);
+    const QPoint page(cadre.x() + 560, cadre.center().y());
+    // Each link of the side bar, and buttons of the page it shows: the page came with them.
+    const QList<QPair<QString, QStringList>> pages{
+        {QStringLiteral("Apparence"), {QStringLiteral("Thème Encre"), QStringLiteral("Nuit")}},
+        {QStringLiteral("Son"), {QStringLiteral("Écouter le son « Session terminée »")}},
+        {QStringLiteral("Raccourcis"), {}},
+        {QStringLiteral("Résumés vivants"), {}},
+        {QStringLiteral("Veilleuse"), {}},
+        {QStringLiteral("Mises à jour"), {}},
+        {QStringLiteral("Langue"), {}},
+        {QStringLiteral("Serveurs SSH"), {QStringLiteral("Ajouter")}},
+        {QStringLiteral("Ravinel"), {QStringLiteral("Re-sonder"), QStringLiteral("Agents & CLIs…")}},
+        {QStringLiteral("Agents & CLIs"), {QStringLiteral("Claude Code")}},
+        {QStringLiteral("Voix"), {QStringLiteral("Local"), QStringLiteral("Conversationnel")}},
+    };
+    for (const auto &[lien, attendus] : pages) {
+        ASSERT_TRUE(presser(lien));
+        boutonsDe(QStringLiteral("the settings' page « %1 »").arg(lien), attendus, reglages, page);
+    }
+
+    QString vus;
+    // The reader finds what the page shows: the wheel brings `nom` up.
+    const auto tournerJusqua = [&](const QString &nom) {
+        c().xdo({QStringLiteral("mousemove"), QString::number(page.x()), QString::number(page.y())});
+        attendreQue(
+            [&] {
+                lecteur({QStringLiteral("liste"), reglages}, &vus);
+                if (vus.contains(QStringLiteral("\"nom\": \"%1\"").arg(nom)))
+                    return true;
+                c().xdo({QStringLiteral("click"), QStringLiteral("5")});
+                return false;
+            },
+            QStringLiteral("the page turned down to « %1 »").arg(nom));
+    };
+    etape(QStringLiteral("the voice group unfolded, its keys, then the command key's field and F5"));
+    ASSERT_TRUE(presser(QStringLiteral("Déplier Voix")));
+    ASSERT_TRUE(presser(QStringLiteral("Touches")));
+    boutonsDe(QStringLiteral("the voice keys"), {QStringLiteral("Touche de Commande vocale")}, reglages);
+    ASSERT_TRUE(presser(QStringLiteral("Touche de Commande vocale")));
+    photo(QStringLiteral("SansSouris-touche-ecoute"));
+    c().xdo({QStringLiteral("key"), QStringLiteral("F5")});
+    EXPECT_TRUE(attendreQue(
+        [] { return c().reglage(QStringLiteral("toucheVoix.commande")) == QStringLiteral("96:0"); },
+        QStringLiteral("F5 saved as the command key")))
+        << c().reglage(QStringLiteral("toucheVoix.commande")).toString().toStdString();
+
+    etape(QStringLiteral("a theme, then the night's ambiance and its « Défaut »"));
+    ASSERT_TRUE(presser(QStringLiteral("Apparence")));
+    c().xdo({QStringLiteral("mousemove"), QString::number(page.x()), QString::number(page.y()),
+             QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("60"), QStringLiteral("4")});
+    ASSERT_TRUE(presser(QStringLiteral("Thème Encre")));
+    EXPECT_TRUE(
+        attendreQue([] { return c().reglage(QStringLiteral("themeNomme")) == QStringLiteral("encre"); },
+                    QStringLiteral("themeNomme = encre")))
+        << c().reglage(QStringLiteral("themeNomme")).toString().toStdString();
+    tournerJusqua(QStringLiteral("Nuit"));
+    ASSERT_TRUE(presser(QStringLiteral("Nuit")));
+    tournerJusqua(QStringLiteral("Défaut"));
+    ASSERT_TRUE(presser(QStringLiteral("Défaut")));
+    EXPECT_TRUE(attendreQue([] { return c().reglage(QStringLiteral("ambiance.musique.nuit")).isUndefined(); },
+                            QStringLiteral("the night's own music taken back")))
+        << c().reglage(QStringLiteral("ambiance.musique.nuit")).toString().toStdString();
+    photo(QStringLiteral("SansSouris-reglages"));
+    c().xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+}
+
+// A held action, then a second: the reader finds the approvals card and its buttons, and its
+// Press on one row's approval does what a click does.
+TEST_F(SansSouris, AnApprovalIsPressedByTheReader)
+{
+    for (const char *nom : {"Docs", "Sources"}) {
+        c().ctl({QStringLiteral("commande"),
+                 QStringLiteral("sauvegarde cette scene comme recette %1").arg(QLatin1String(nom))});
+        ASSERT_TRUE(attendreQue(
+            [&] {
+                return c().historique().contains(
+                    QStringLiteral("✓ Recette enregistrée : %1").arg(QLatin1String(nom)));
+            },
+            QStringLiteral("the recipe saved")));
+    }
+    etape(QStringLiteral("« supprime la recette docs » held for the user's verdict"));
+    c().ctl({QStringLiteral("commande"), QStringLiteral("supprime la recette docs")});
+    ASSERT_TRUE(attendreQue(
+        [] {
+            return c().historique().contains(QStringLiteral("✻ À approuver : Supprimer la recette « Docs »"));
+        },
+        QStringLiteral("the deletion held")));
+    const QString approuver = QStringLiteral("Approuver Supprimer la recette « Docs »");
+    boutonsDe(QStringLiteral("the approvals card"),
+              {approuver, QStringLiteral("Refuser Supprimer la recette « Docs »"),
+               QStringLiteral("Tout approuver")});
+    photo(QStringLiteral("SansSouris-approbations"));
+    ASSERT_TRUE(presser(approuver));
+    EXPECT_TRUE(
+        attendreQue([] { return c().historique().contains(QStringLiteral("✓ Recette supprimée : Docs")); },
+                    QStringLiteral("the recipe deleted")));
+}
+
+// No pointer at all: Tab and Space in the settings change the theme and the ambiance's music,
+// then a held action is approved from the approvals card. The focus shows as a ring.
+TEST_F(SansSouris, TheKeyboardAloneChangesTheThemeTheAmbianceAndApproves)
+{
+    etape(QStringLiteral("the settings on Apparence, by their shortcut and Tab"));
+    touches(QStringLiteral("ctrl+comma"));
+    const QString id = attendreFenetre(titreReglages, QStringLiteral("the settings window shown"));
+    ASSERT_FALSE(id.isEmpty());
+    const auto cles = [&](const QString &suite) {
+        c().xdo(QStringList{QStringLiteral("key"), QStringLiteral("--window"), id, QStringLiteral("--delay"),
+                            QStringLiteral("60")} +
+                suite.split(u' ', Qt::SkipEmptyParts));
+    };
+    // Tab until the reader says the focus is on `nom`, as a user who listens; a photo then.
+    const auto tabJusqua = [&](const QString &nom, const QString &photoNom) {
+        etape(QStringLiteral("Tab on to « %1 »").arg(nom));
+        QString ici;
+        QStringList entendus;
+        const bool vu = attendreQue(
+            [&] {
+                lecteur({QStringLiteral("focus")}, &ici);
+                entendus << ici.trimmed();
+                if (ici.trimmed() == nom)
+                    return true;
+                cles(QStringLiteral("Tab"));
+                return false;
+            },
+            QStringLiteral("the focus on « %1 »").arg(nom), 60000);
+        photo(photoNom);
+        EXPECT_TRUE(vu) << "the reader said « " << entendus.join(QStringLiteral(" », « ")).toStdString()
+                        << " »";
+        return vu;
+    };
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Apparence"), QStringLiteral("SansSouris-clavier-apparence")));
+    cles(QStringLiteral("space"));
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Thème Néon"), QStringLiteral("SansSouris-clavier-theme")));
+    cles(QStringLiteral("space"));
+    EXPECT_TRUE(
+        attendreQue([] { return c().reglage(QStringLiteral("themeNomme")) == QStringLiteral("neon"); },
+                    QStringLiteral("themeNomme = neon")))
+        << c().reglage(QStringLiteral("themeNomme")).toString().toStdString();
+
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Nuit"), QStringLiteral("SansSouris-clavier-ambiance")));
+    cles(QStringLiteral("space"));
+    // The music field comes after the last segment.
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Déjanté"), QStringLiteral("SansSouris-clavier-dejante")));
+    // Whatever the field holds goes: the music typed replaces it.
+    cles(QStringLiteral("Tab ctrl+a"));
+    c().xdo({QStringLiteral("type"), QStringLiteral("--window"), id, QStringLiteral("--delay"),
+             QStringLiteral("40"), QStringLiteral("pluie douce")});
+    EXPECT_TRUE(attendreQue(
+        [] { return c().reglage(QStringLiteral("ambiance.musique.nuit")) == QStringLiteral("pluie douce"); },
+        QStringLiteral("the night's music typed")))
+        << c().reglage(QStringLiteral("ambiance.musique.nuit")).toString().toStdString();
+    photo(QStringLiteral("SansSouris-clavier-musique-tapee"));
+    c().xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+
+    etape(
+        QStringLiteral("« supprime la recette sources » held, then Tab in the main window to its approval"));
+    c().ctl({QStringLiteral("commande"), QStringLiteral("supprime la recette sources")});
+    ASSERT_TRUE(attendreQue(
+        [] {
+            return c().historique().contains(
+                QStringLiteral("✻ À approuver : Supprimer la recette « Sources »"));
+        },
+        QStringLiteral("the deletion held")));
+    const QString fenetre = c().fenetre();
+    const auto clesPrincipale = [&](const QString &suite) {
+        c().xdo(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenetre,
+                            QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} +
+                suite.split(u' ', Qt::SkipEmptyParts));
+    };
+    const QString approuver = QStringLiteral("Approuver Supprimer la recette « Sources »");
+    QString ici;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            lecteur({QStringLiteral("focus")}, &ici);
+            if (ici.trimmed() == approuver)
+                return true;
+            clesPrincipale(QStringLiteral("Tab"));
+            return false;
+        },
+        QStringLiteral("the focus on « %1 »").arg(approuver), 60000))
+        << "the focus stayed on « " << ici.trimmed().toStdString() << " »";
+    photo(QStringLiteral("SansSouris-clavier-approbation"));
+    clesPrincipale(QStringLiteral("Return"));
+    EXPECT_TRUE(
+        attendreQue([] { return c().historique().contains(QStringLiteral("✓ Recette supprimée : Sources")); },
+                    QStringLiteral("the recipe deleted")));
+}
+
+// The scene gallery, a document's window and the aviary: their buttons named and pressed.
+TEST_F(SansSouris, TheGalleryTheDocumentAndTheAviaryAreButtonsForAReader)
+{
+    const auto sans = [&](const QString &nom) {
+        const QList<BoutonLu> l = boutons(principale);
+        return std::none_of(l.cbegin(), l.cend(), [&](const BoutonLu &b) { return b.nom == nom; });
+    };
+    etape(QStringLiteral("Ctrl+Shift+O: the scene gallery, then its close pressed"));
+    touches(QStringLiteral("ctrl+shift+o"));
+    boutonsDe(QStringLiteral("the scene gallery"),
+              {QStringLiteral("Fermer la galerie"), QStringLiteral("Nouvelle scène — choisir un dossier")});
+    photo(QStringLiteral("SansSouris-galerie"));
+    ASSERT_TRUE(presser(QStringLiteral("Fermer la galerie")));
+    EXPECT_TRUE(attendreQue([&] { return sans(QStringLiteral("Fermer la galerie")); },
+                            QStringLiteral("the gallery closed")));
+
+    etape(QStringLiteral("« cree un document Courses »: its window, its read and write toggle pressed"));
+    c().ctl({QStringLiteral("commande"), QStringLiteral("cree un document Courses")});
+    QString mode;
+    attendreQue(
+        [&] {
+            for (const BoutonLu &b : boutons(principale))
+                if (b.nom == QStringLiteral("Mode lecture") || b.nom == QStringLiteral("Mode écriture"))
+                    mode = b.nom;
+            return !mode.isEmpty();
+        },
+        QStringLiteral("the document's toggle listed"));
+    boutonsDe(QStringLiteral("the document window"), {mode});
+    ASSERT_TRUE(presser(mode));
+    const QString autre = mode == QStringLiteral("Mode lecture") ? QStringLiteral("Mode écriture")
+                                                                 : QStringLiteral("Mode lecture");
+    EXPECT_TRUE(
+        attendreQue([&] { return !sans(autre); }, QStringLiteral("the document in « %1 »").arg(autre)));
+    photo(QStringLiteral("SansSouris-document"));
+
+    etape(QStringLiteral("Ctrl+Shift+L: the aviary"));
+    cliquer(560, 860);
+    touches(QStringLiteral("ctrl+shift+l"));
+    boutonsDe(QStringLiteral("the aviary"), {});
+    photo(QStringLiteral("SansSouris-voliere"));
+    touches(QStringLiteral("ctrl+shift+l"));
+}
+
+// A mission's plan waits for the go-ahead on its card: the reader's Press on « Pars » starts it.
+TEST_F(SansSouris, AMissionsGoAheadIsPressedByTheReader)
+{
+    const QString demande = QStringLiteral("dis bonjour au chantier");
+    modeles().jouer({wxtest::TourModele::parle(demande, QStringLiteral("Bonjour, chantier."))});
+    const auto mission = [&] {
+        for (const QJsonValue &m :
+             QJsonDocument::fromJson(wxtest::lireFichier(c().support() + QStringLiteral("/session.json")))
+                 .object()
+                 .value(QStringLiteral("missions"))
+                 .toArray())
+            if (m.toObject().value(QStringLiteral("demande")).toString() == demande)
+                return m.toObject();
+        return QJsonObject();
+    };
+    etape(QStringLiteral("« mission : dis bonjour au chantier »: its plan proposed"));
+    c().ctl({QStringLiteral("commande"), QStringLiteral("mission : ") + demande});
+    ASSERT_TRUE(attendreQue([&] { return mission().value(QStringLiteral("attenteValidation")).toBool(); },
+                            QStringLiteral("the plan proposed"), 90000));
+    boutonsDe(QStringLiteral("the mission card"), {QStringLiteral("Pars"), QStringLiteral("Abandonner")});
+    photo(QStringLiteral("SansSouris-mission"));
+    ASSERT_TRUE(presser(QStringLiteral("Pars")));
+    EXPECT_TRUE(
+        attendreQue([&] { return !mission().value(QStringLiteral("attenteValidation")).toBool(true); },
+                    QStringLiteral("the plan started"), 30000))
+        << QJsonDocument(mission()).toJson().toStdString();
+}
+
+} // namespace
