@@ -7,7 +7,7 @@ namespace {
 
 // The aviary panel against the right edge, and the list under its search field, in window pixels.
 const QRect panneau(1158, 39, 268, 713);
-const QRect listeDuPanneau(1160, 125, 264, 300);
+const QRect listeDuPanneau(1160, 145, 264, 300);
 
 class ChercherUneConversation : public wxtest::ParcoursSurHote {
 protected:
@@ -30,7 +30,7 @@ protected:
     // The search field holds the keyboard once its top edge is lit in the accent colour.
     static int bordAllume(const QImage &ecran)
     {
-        const QRect bord(1200, 86, 120, 6);
+        const QRect bord(1200, 106, 120, 6);
         int n = 0;
         for (int y = bord.top(); y <= bord.bottom(); ++y)
             for (int x = bord.left(); x <= bord.right(); ++x) {

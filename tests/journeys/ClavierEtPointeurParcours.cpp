@@ -26,7 +26,7 @@ protected:
     static inline const QRect basDuBord{12, 700, 7, 80};
     // The agent's call sign in the first row under « TERMINAUX » of the aviary panel, against
     // the right edge: the terminal's own screen is dark there.
-    static inline const QRect nomDansLaVoliere{1205, 212, 50, 18};
+    static inline const QRect nomDansLaVoliere{1205, 232, 50, 18};
     // The toolbar's row at the bottom left: the guide's capsule, then the keep-awake switch,
     // inside their edges (the canvas shows between them and moves as it zooms).
     static inline const QRect capsuleGuide{24, 850, 34, 22};

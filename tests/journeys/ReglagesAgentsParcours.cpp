@@ -111,10 +111,11 @@ TEST_F(ReglagesAgents, ThePageStoresWhatTheKeyboardSetsAtOnce)
     montrerPageAgents(f);
     photo(QStringLiteral("ReglagesAgents-page"));
 
-    // The keyboard walks the page in its order: the three answer switches, the launcher
-    // picker, the no-guard-rail switch, the flags field.
+    // The keyboard walks the side bar's eleven rows, each after its chevron, then the page in
+    // its order: the three answer switches, the launcher picker, the no-guard-rail switch, the
+    // flags field.
     etape(QStringLiteral("Tab to « Étendre aux terminaux codex », Space"));
-    cles(s_fenetre, QStringLiteral("Tab Tab space"));
+    cles(s_fenetre, QStringLiteral("Tab ").repeated(11 * 2) + QStringLiteral("Tab Tab space"));
     ASSERT_TRUE(attendreReglage(QStringLiteral("agents.reponsesDirectes.codex"), true,
                                 QStringLiteral("the codex extension stored")));
     EXPECT_EQ(c().reglage(QStringLiteral("agents.reponsesDirectes")), QJsonValue(QJsonValue::Undefined))
@@ -124,8 +125,8 @@ TEST_F(ReglagesAgents, ThePageStoresWhatTheKeyboardSetsAtOnce)
     cles(s_fenetre, QStringLiteral("Tab space"));
     ASSERT_TRUE(attendreReglage(QStringLiteral("agents.caveman"), true, QStringLiteral("caveman stored")));
 
-    etape(QStringLiteral("Tab past the picker to « Sans garde-fou », Space"));
-    cles(s_fenetre, QStringLiteral("Tab Tab space"));
+    etape(QStringLiteral("Tab past « Re-sonder » and the picker to « Sans garde-fou », Space"));
+    cles(s_fenetre, QStringLiteral("Tab Tab Tab space"));
     ASSERT_TRUE(attendreReglage(QStringLiteral("agent.fonce.claude"), true, QStringLiteral("the no-guard-rail switch stored")));
 
     etape(QStringLiteral("Tab to the flags field, type --model \"opus x\""));

@@ -15,13 +15,13 @@ namespace {
 
 // The panel against the right edge, under the menu bar, and its places, in window pixels.
 const QRect panneau(1158, 39, 268, 713);
-const QRect listeDuPanneau(1160, 125, 264, 300);
+const QRect listeDuPanneau(1160, 145, 264, 300);
 // The first two rows under « TERMINAUX » (no crew agent: the empty line sits above them).
 constexpr int xRangee = 1250;
-constexpr int yPremierTerminal = 227;
-constexpr int ySecondTerminal = 269;
+constexpr int yPremierTerminal = 247;
+constexpr int ySecondTerminal = 289;
 // The search field's top edge, drawn in the accent colour while the field holds the keyboard.
-const QRect bordDuChamp(1200, 86, 120, 6);
+const QRect bordDuChamp(1200, 106, 120, 6);
 // The console's aviary button, at the input row's end after the scene selector.
 const QRect zoneBouton(940, 845, 50, 32);
 

@@ -93,7 +93,12 @@ TEST_F(VuesDessin, TheToolBarChoosesAndUndoes)
           Nom{"terminalDessin", "Ouvrir un terminal", "Ouvrir un terminal dans le dossier de la scène"}}) {
         QQuickItem *b = element(QString::fromLatin1(n.bouton));
         ASSERT_NE(b, nullptr) << n.bouton;
-        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
+        // The button a screen reader presses is the pointer area the button draws over itself.
+        QAccessibleInterface *a = nullptr;
+        for (QQuickItem *enfant : b->childItems())
+            if (QAccessibleInterface *i = QAccessible::queryAccessibleInterface(enfant);
+                i && i->role() == QAccessible::Button)
+                a = i;
         ASSERT_NE(a, nullptr) << n.bouton;
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(n.nom)) << n.bouton;
         EXPECT_EQ(b->property("aide").toString(), QString::fromUtf8(n.aide)) << n.bouton;
