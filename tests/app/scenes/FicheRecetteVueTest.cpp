@@ -13,7 +13,9 @@
 #include "support/ElementsQuick.h"
 #include "support/TaillesTextes.h"
 #include "support/TerminauxDeTest.h"
+#include "support/TestSupport.h"
 
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -112,6 +114,9 @@ TEST_F(FicheRecetteVue, EachTextIsDrawnAtItsSizeHalfPointsKept)
                                                {"cheminLigne:1", 11.5},
                                                {"annulerFicheRecette", 12},
                                                {"libelleEnregistrerFicheRecette", 12}});
+    const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
+    QDir().mkpath(artefacts);
+    EXPECT_TRUE(vue.grabWindow().save(artefacts + QStringLiteral("/fiche-recette.png")));
 }
 
 TEST_F(FicheRecetteVue, TypingInAFolderFieldRewritesTheRowAndItsTitle)
