@@ -71,8 +71,7 @@ Rectangle {
                     objectName: "apercu.glyphe"
                     anchors.verticalCenter: parent.verticalCenter
                     text: modele.glyphe
-                    font.family: "monospace"
-                    font.pixelSize: 10
+                    font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                     color: PaletteCartes[modele.teinte] || PaletteCartes.textMuted
                 }
                 Column {
@@ -83,8 +82,7 @@ Rectangle {
                         objectName: "apercu.nom"
                         width: parent.width
                         text: modele.nom
-                        font.family: "monospace"
-                        font.pixelSize: 11
+                        font: PaletteCartes.mono(11, Font.Normal, PaletteCartes.zenT)
                         color: PaletteCartes.textPrimary
                         elide: Text.ElideMiddle
                     }
@@ -143,10 +141,12 @@ Rectangle {
                                 spacing: 4
                                 Text {
                                     id: symboleBouton
+                                    objectName: "apercu.symbole." + bouton.modelData.cle
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: OutilsCartes.symbole(bouton.modelData.symbole)
                                     font.family: OutilsCartes.familleSymboles
-                                    font.pixelSize: 10
+                                    font.pixelSize: 9
+                                    font.weight: Font.Bold
                                     color: PaletteCartes.textMuted
                                 }
                                 Text {
@@ -155,7 +155,7 @@ Rectangle {
                                     visible: !bouton.compact
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: OutilsCartes.texte(bouton.modelData.libelle)
-                                    font.pixelSize: 11
+                                    font.pointSize: PaletteCartes.pt(10.5)
                                     font.weight: Font.DemiBold
                                     color: PaletteCartes.textMuted
                                 }
@@ -209,19 +209,19 @@ Rectangle {
                     required property string modelData
                     x: 8
                     Text {
+                        objectName: "apercu.numero:" + index
                         width: 40
                         horizontalAlignment: Text.AlignRight
                         text: index + 1
-                        font.family: "monospace"
-                        font.pixelSize: 10
+                        font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                         color: PaletteCartes.textFaint
                     }
                     Item { width: 10; height: 1 }
                     Text {
+                        objectName: "apercu.ligne:" + index
                         text: modelData === "" ? " " : modelData
                         textFormat: Text.PlainText
-                        font.family: "monospace"
-                        font.pixelSize: 11
+                        font: PaletteCartes.mono(10.5, Font.Normal, PaletteCartes.zenT)
                         color: PaletteCartes.textDim
                         onImplicitWidthChanged: code.largeurCode = Math.max(code.largeurCode, implicitWidth + 66)
                     }
@@ -237,24 +237,26 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
                         Text {
+                            objectName: "apercu.ciseaux"
                             anchors.verticalCenter: parent.verticalCenter
                             text: OutilsCartes.symbole("scissors")
                             font.family: OutilsCartes.familleSymboles
-                            font.pixelSize: 10
+                            font.pixelSize: 9
                             color: PaletteCartes.textMuted
                         }
                         Text {
                             objectName: "apercu.queue"
                             anchors.verticalCenter: parent.verticalCenter
                             text: modele.piedCode()
-                            font.pixelSize: 11
+                            font.pointSize: PaletteCartes.pt(10.5)
                             color: PaletteCartes.textMuted
                         }
                         Text {
+                            objectName: "apercu.queueOuvrir"
                             visible: vue.avecOuvrir
                             anchors.verticalCenter: parent.verticalCenter
                             text: OutilsCartes.texte("Ouvrir dans l'éditeur système")
-                            font.pixelSize: 11
+                            font.pointSize: PaletteCartes.pt(10.5)
                             font.weight: Font.DemiBold
                             color: vue.accent
                             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: vue.ouvrir() }
@@ -443,10 +445,11 @@ Rectangle {
                 width: Math.min(parent.width - 40, 360)
                 spacing: 8
                 Text {
+                    objectName: "apercu.symboleVide"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: OutilsCartes.symbole(modele.symboleVide)
                     font.family: OutilsCartes.familleSymboles
-                    font.pixelSize: 15
+                    font.pixelSize: 13
                     color: PaletteCartes.textFaint
                 }
                 Text {
@@ -455,14 +458,15 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: modele.message
-                    font.pixelSize: 11
+                    font.pointSize: PaletteCartes.pt(10.5)
                     color: PaletteCartes.textMuted
                 }
                 Text {
+                    objectName: "apercu.videOuvrir"
                     visible: vue.avecOuvrir
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: OutilsCartes.texte("Ouvrir avec le système")
-                    font.pixelSize: 11
+                    font.pointSize: PaletteCartes.pt(10.5)
                     font.weight: Font.DemiBold
                     color: vue.accent
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: vue.ouvrir() }
