@@ -167,6 +167,21 @@ TEST_F(ApercuFichierVueTest, EachTextIsDrawnAtItsSizeInItsFace)
     montrer(ecrire("a.zip", QByteArray(10, 'z')), {{"avecOuvrir", true}});
     wxtest::verifierTailles(vue->rootObject(),
                             {{"apercu.symboleVide", 13}, {"apercu.vide", 10.5}, {"apercu.videOuvrir", 10.5}});
+
+    montrer(ecrire("gens.csv", "nom,ville\nAda,Paris\n"));
+    ASSERT_TRUE(wxtest::attendre([&] { return element("apercu.cellule:0:0"); }));
+    wxtest::verifierTailles(vue->rootObject(),
+                            {{"apercu.entete:0", 10, true}, {"apercu.cellule:0:0", 10.5, true}});
+    EXPECT_EQ(wxtest::police(element("apercu.entete:0")).weight(), QFont::DemiBold);
+
+    QImage image(16, 8, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    const QString png = dossier.filePath("petite.png");
+    ASSERT_TRUE(image.save(png));
+    montrer(png);
+    wxtest::verifierTailles(vue->rootObject(), {{"apercu.legende", 10, true}});
+    montrer(ecrire("faux.png", "pas une image"));
+    wxtest::verifierTailles(vue->rootObject(), {{"apercu.illisible", 10.5}});
 }
 
 TEST_F(ApercuFichierVueTest, EachContentGetsItsOwnBody)
@@ -200,8 +215,18 @@ TEST_F(ApercuFichierVueTest, EachContentGetsItsOwnBody)
     EXPECT_FALSE(montre("apercu.legende"));
     ASSERT_TRUE(wxtest::attendre([&] { return montre("apercu.illisible"); }));
 
+    // A markdown file shows its blocks, one block view each, 5 apart.
     montrer(ecrire("notes.md", "# Titre\n\nUn paragraphe.\n"));
-    EXPECT_EQ(texte("apercu.markdown"), QStringLiteral("# Titre\n\nUn paragraphe.\n"));
+    QQuickItem *md = element("apercu.markdown");
+    ASSERT_TRUE(md);
+    ASSERT_TRUE(wxtest::attendre([&] { return md->isVisible(); }));
+    QStringList genres;
+    for (QQuickItem *b : md->childItems())
+        if (b->property("bloc").isValid())
+            genres << b->property("bloc").toMap().value("genre").toString();
+    EXPECT_EQ(genres, QStringList({"titre", "vide", "paragraphe", "vide"}));
+    EXPECT_EQ(md->property("spacing").toDouble(), 5);
+    garder("apercu-markdown.png");
 }
 
 } // namespace

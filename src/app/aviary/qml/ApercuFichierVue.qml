@@ -265,25 +265,31 @@ Rectangle {
                 }
             }
 
-            // A markdown document is shown as its text, wrapped; nothing in it is fetched.
+            // A markdown document as its blocks, one block view each; nothing in it is fetched.
             Flickable {
                 id: markdown
                 visible: modele.cas === "markdown"
                 anchors.fill: parent
                 clip: true
-                contentHeight: texteMd.implicitHeight + 24
+                contentHeight: blocsMd.implicitHeight + 24
+                boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                Text {
-                    id: texteMd
+                Column {
+                    id: blocsMd
                     objectName: "apercu.markdown"
                     x: 16; y: 12
                     width: markdown.width - 32
-                    text: markdown.visible ? modele.texte : ""
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 12
-                    color: PaletteCartes.textPrimary
-                    linkColor: vue.accent
+                    spacing: 5
+                    Repeater {
+                        model: markdown.visible ? modele.blocs : []
+                        delegate: BlocMDView {
+                            required property var modelData
+                            width: blocsMd.width
+                            bloc: modelData
+                            accent: vue.accent
+                            echelle: 1
+                        }
+                    }
                 }
             }
 
@@ -319,11 +325,10 @@ Rectangle {
                                         required property int index
                                         text: index < modele.entetes.length ? modele.entetes[index] : ""
                                         textFormat: Text.PlainText
+                                        objectName: "apercu.entete:" + index
                                         width: Math.max(90, implicitWidth)
                                         leftPadding: 9; rightPadding: 9; topPadding: 3; bottomPadding: 3
-                                        font.family: "monospace"
-                                        font.pixelSize: 10
-                                        font.weight: Font.DemiBold
+                                        font: PaletteCartes.mono(10, Font.DemiBold, PaletteCartes.zenT)
                                         color: PaletteCartes.textPrimary
                                     }
                                 }
@@ -353,10 +358,10 @@ Rectangle {
                                             required property int index
                                             text: index < rangee.modelData.length ? rangee.modelData[index] : ""
                                             textFormat: Text.PlainText
+                                            objectName: "apercu.cellule:" + rangee.index + ":" + index
                                             width: Math.max(90, implicitWidth)
                                             leftPadding: 9; rightPadding: 9; topPadding: 3; bottomPadding: 3
-                                            font.family: "monospace"
-                                            font.pixelSize: 11
+                                            font: PaletteCartes.mono(10.5, Font.Normal, PaletteCartes.zenT)
                                             color: PaletteCartes.textDim
                                         }
                                     }
@@ -421,7 +426,7 @@ Rectangle {
                         visible: photo.status === Image.Error
                         anchors.centerIn: parent
                         text: OutilsCartes.texte("image illisible")
-                        font.pixelSize: 11
+                        font.pointSize: PaletteCartes.pt(10.5)
                         color: PaletteCartes.textFaint
                     }
                 }
@@ -432,8 +437,7 @@ Rectangle {
                     width: parent.width
                     leftPadding: 12; rightPadding: 12; topPadding: 5; bottomPadding: 5
                     text: modele.legende
-                    font.family: "monospace"
-                    font.pixelSize: 10
+                    font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                     color: PaletteCartes.textFaint
                 }
             }
