@@ -138,7 +138,7 @@ std::optional<QString> nomDeFichier(const QString &nom, const QString &extension
     }
     net.remove(u'/').remove(u'\\').remove(u':').remove(QChar(0));
     net = net.trimmed();
-    if (net.isEmpty() || net.size() > 80)
+    if (net.isEmpty() || Graphemes::compter(net) > 80)
         return std::nullopt;
     while (net.startsWith(u'.'))
         net.remove(0, 1);
@@ -160,7 +160,7 @@ QStringList enumerationDictee(const QString &texte)
     QStringList taches;
     for (const QString &piece : pieces) {
         const QString net = rognerDe(piece, u" .;-–—");
-        if (net.size() >= 2)
+        if (Graphemes::compter(net) >= 2)
             taches << net;
     }
     return taches;

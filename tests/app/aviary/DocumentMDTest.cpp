@@ -121,6 +121,10 @@ TEST(DocumentDicte, ASpokenNameBecomesAFileNameOrNothing)
         EXPECT_EQ(DocumentDicte::nomDeFichier(QString::fromUtf8(c.nom), "md"), c.fichier) << c.nom;
     EXPECT_EQ(DocumentDicte::nomDeFichier(QString(80, u'n'), "md"), QString(80, u'n') + ".md");
     EXPECT_EQ(DocumentDicte::nomDeFichier(QString(81, u'n'), "md"), std::nullopt);
+    // The limit counts characters: 80 emoji are 160 UTF-16 units and still a name.
+    EXPECT_EQ(DocumentDicte::nomDeFichier(QStringLiteral("😀").repeated(80), "md"),
+              QStringLiteral("😀").repeated(80) + ".md");
+    EXPECT_EQ(DocumentDicte::nomDeFichier(QStringLiteral("😀").repeated(81), "md"), std::nullopt);
 }
 
 TEST(DocumentDicte, ADictatedEnumerationIsCutIntoItsItems)
@@ -133,6 +137,8 @@ TEST(DocumentDicte, ADictatedEnumerationIsCutIntoItsItems)
         {"ajoute les tâches : pain, lait et œufs", {"pain", "lait", "œufs"}},
         {"Courses : pain, beurre ET confiture puis café.", {"pain", "beurre", "confiture", "café"}},
         {"pain, x, lait", {"pain", "lait"}},
+        // One character, even written in two UTF-16 units, is too short for a task.
+        {"pain, 😀, lait, 😀😀", {"pain", "lait", "😀😀"}},
         {"tea and milk ; sugar", {"tea", "milk", "sugar"}},
         {"a : pain — , – lait -", {"pain", "lait"}},
         {"liste : un Ét deux", {"un", "deux"}},
