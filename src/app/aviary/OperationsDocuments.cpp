@@ -515,7 +515,8 @@ void envoyerReferencesDocument(AppState &app, const QList<RefEnvoi> &envois, boo
         if (std::holds_alternative<ResultatsEnvoi::Refuse>(envoi))
             continue;
         servis << session->nom;
-        app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("%@ · %@"), session->nom, e.tache.left(60)));
+        app.addHistory(QStringLiteral("✓"),
+                       Lf(QStringLiteral("%@ · %@"), session->nom, Graphemes::debut(e.tache, 60)));
     }
     if (!servis.isEmpty())
         app.say(Lf(QStringLiteral("C'est parti chez %@."), servis.join(QStringLiteral(", "))));

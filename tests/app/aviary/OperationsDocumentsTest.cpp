@@ -358,6 +358,11 @@ TEST_F(OperationsDocumentsTest, ObjectivesAreDeliveredToTheNamedTerminal)
               attendu);
     EXPECT_EQ(parole->dites.last(), "C'est parti chez Atlas.");
 
+    // The history quotes the objective's first 60 characters, never half an emoji.
+    Ops::ouvrirDocument(*etat, poser("long.md", ("- " + QString(59, u'a') + "😀😀\n").toUtf8()), "doc-panneau");
+    Ops::envoyerReferencesDocument(*etat, {{"Atlas", 1}}, false);
+    EXPECT_EQ(historique().last(), "✓ Atlas · " + QString(59, u'a') + "😀");
+
     parole->dites.clear();
     Ops::envoyerReferencesDocument(*etat, {{"Bora", 1}}, false);
     EXPECT_EQ(parole->dites, QStringList{"Je ne trouve aucune session nommée Bora."});
