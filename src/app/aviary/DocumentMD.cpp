@@ -3,6 +3,7 @@
 #include "aviary/MarkdownLite.h"
 #include "shell/Traduction.h"
 
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 
 #include <QFileInfo>
@@ -17,7 +18,7 @@ QString titre(const QString &texte, const std::optional<QUrl> &url)
         if (std::holds_alternative<B::Vide>(b))
             continue;
         if (const auto *t = std::get_if<B::Titre>(&b))
-            return t->texte.left(60);
+            return Graphemes::debut(t->texte, 60);
         break;
     }
     if (url && !url->isEmpty())
@@ -59,7 +60,8 @@ QString aLireAVoixHaute(const QString &texte, int max)
         if (const auto *t = std::get_if<B::Titre>(&b))
             morceaux << t->texte + u'.';
         else if (const auto *p = std::get_if<B::Puce>(&b))
-            morceaux << (p->coche.value_or(false) ? L(QStringLiteral("fait : ")) : QString()) + p->texte + u'.';
+            morceaux << (p->coche.value_or(false) ? L(QStringLiteral("fait : ")) : QString()) + p->texte +
+                            u'.';
         else if (const auto *n = std::get_if<B::Numero>(&b))
             morceaux << QString::number(n->rang) + QStringLiteral(". ") + n->texte;
         else if (const auto *c = std::get_if<B::Citation>(&b))
@@ -67,10 +69,7 @@ QString aLireAVoixHaute(const QString &texte, int max)
         else if (const auto *q = std::get_if<B::Paragraphe>(&b))
             morceaux << q->texte;
     }
-    const QString dit = morceaux.join(u' ');
-    if (dit.size() > max)
-        return dit.left(max) + u'…';
-    return dit;
+    return Graphemes::tronquer(morceaux.join(u' '), max);
 }
 
 } // namespace DocumentMD
@@ -139,7 +138,7 @@ std::optional<QString> nomDeFichier(const QString &nom, const QString &extension
     }
     net.remove(u'/').remove(u'\\').remove(u':').remove(QChar(0));
     net = net.trimmed();
-    if (net.isEmpty() || net.size() > 80)
+    if (net.isEmpty() || Graphemes::compter(net) > 80)
         return std::nullopt;
     while (net.startsWith(u'.'))
         net.remove(0, 1);
@@ -161,7 +160,7 @@ QStringList enumerationDictee(const QString &texte)
     QStringList taches;
     for (const QString &piece : pieces) {
         const QString net = rognerDe(piece, u" .;-–—");
-        if (net.size() >= 2)
+        if (Graphemes::compter(net) >= 2)
             taches << net;
     }
     return taches;

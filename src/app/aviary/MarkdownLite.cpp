@@ -73,10 +73,20 @@ std::optional<BlocMD> puce(const QString &ligne)
 
 std::optional<BlocMD> numero(const QString &ligne)
 {
+    // The run is counted in characters: a digit outside the basic plane is one, not two.
     qsizetype n = 0;
-    while (n < ligne.size() && ligne.at(n).isNumber())
-        ++n;
-    if (n < 1 || n > 3)
+    int caracteres = 0;
+    while (n < ligne.size()) {
+        const bool paire =
+            n + 1 < ligne.size() && ligne.at(n).isHighSurrogate() && ligne.at(n + 1).isLowSurrogate();
+        const char32_t c =
+            paire ? QChar::surrogateToUcs4(ligne.at(n), ligne.at(n + 1)) : ligne.at(n).unicode();
+        if (!QChar::isNumber(c))
+            break;
+        n += paire ? 2 : 1;
+        ++caracteres;
+    }
+    if (caracteres < 1 || caracteres > 3)
         return std::nullopt;
     const QStringView suite = QStringView(ligne).mid(n, 2);
     if (suite != u". " && suite != u") ")

@@ -1,5 +1,7 @@
 #include "aviary/ModeleApercuFichier.h"
 
+#include "aviary/ModeleDocuments.h"
+
 #include "aviary/ApercuFichier.h"
 #include "shell/Traduction.h"
 
@@ -108,6 +110,12 @@ QString ModeleApercuFichier::texte() const
 {
     const auto *m = ::cas<Markdown>(m_contenu);
     return m ? m->texte : QString();
+}
+
+QVariantList ModeleApercuFichier::blocs() const
+{
+    const auto *m = ::cas<Markdown>(m_contenu);
+    return m ? ModeleDocuments::blocs(m->texte) : QVariantList();
 }
 
 QStringList ModeleApercuFichier::entetes() const

@@ -25,6 +25,8 @@ class ModeleApercuFichier : public QObject {
     Q_PROPERTY(QStringList lignes READ lignes NOTIFY change)
     Q_PROPERTY(bool tronque READ tronque NOTIFY change)
     Q_PROPERTY(QString texte READ texte NOTIFY change)
+    // The markdown text cut into the blocks that the block view draws.
+    Q_PROPERTY(QVariantList blocs READ blocs NOTIFY change)
     Q_PROPERTY(QStringList entetes READ entetes NOTIFY change)
     Q_PROPERTY(QVariantList rangees READ rangees NOTIFY change)
     Q_PROPERTY(int colonnes READ colonnes NOTIFY change)
@@ -57,6 +59,7 @@ public:
     QStringList lignes() const;
     bool tronque() const;
     QString texte() const;
+    QVariantList blocs() const;
     QStringList entetes() const;
     QVariantList rangees() const;
     int colonnes() const;

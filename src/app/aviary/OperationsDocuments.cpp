@@ -5,6 +5,7 @@
 #include "aviary/ReferencesDoc.h"
 #include "canvas/Choregraphe.h"
 #include "kit/temps/Horloge.h"
+#include "kit/texte/Graphemes.h"
 #include "scenes/LayoutStore.h"
 #include "settings/RangementFenetres.h"
 #include "shell/RefusEcriture.h"
@@ -442,7 +443,7 @@ void ecrireDansDocument(AppState &app, const QString &texte)
         app.say(*raison);
         return;
     }
-    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Document · %@"), texte.left(70)));
+    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Document · %@"), Graphemes::debut(texte, 70)));
     app.say(L(QStringLiteral("C'est noté.")));
 }
 
@@ -468,7 +469,8 @@ void ajouterTachesDocument(AppState &app, const QStringList &taches)
     }
     const qint64 n = lignes.size();
     app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Document · %lld tâche(s) ajoutée(s)"), n));
-    app.say(n == 1 ? L(QStringLiteral("Une tâche ajoutée.")) : Lf(QStringLiteral("%lld tâches ajoutées."), n));
+    app.say(n == 1 ? L(QStringLiteral("Une tâche ajoutée."))
+                   : Lf(QStringLiteral("%lld tâches ajoutées."), n));
 }
 
 void lireDocumentAVoixHaute(AppState &app)
@@ -513,7 +515,8 @@ void envoyerReferencesDocument(AppState &app, const QList<RefEnvoi> &envois, boo
         if (std::holds_alternative<ResultatsEnvoi::Refuse>(envoi))
             continue;
         servis << session->nom;
-        app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("%@ · %@"), session->nom, e.tache.left(60)));
+        app.addHistory(QStringLiteral("✓"),
+                       Lf(QStringLiteral("%@ · %@"), session->nom, Graphemes::debut(e.tache, 60)));
     }
     if (!servis.isEmpty())
         app.say(Lf(QStringLiteral("C'est parti chez %@."), servis.join(QStringLiteral(", "))));

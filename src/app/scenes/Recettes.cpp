@@ -155,9 +155,12 @@ bool estGuillemet(QChar c)
 QString toRaw(FenetreRecette::Nature nature)
 {
     switch (nature) {
-    case Nature::document: return QStringLiteral("document");
-    case Nature::agent: return QStringLiteral("agent");
-    case Nature::terminal: break;
+    case Nature::document:
+        return QStringLiteral("document");
+    case Nature::agent:
+        return QStringLiteral("agent");
+    case Nature::terminal:
+        break;
     }
     return QStringLiteral("terminal");
 }
@@ -184,7 +187,8 @@ QString FenetreRecette::ligne() const
     }
     case Nature::document:
         return L(QStringLiteral("Document")) + point + (chemin ? dernierComposant(*chemin) : QString());
-    case Nature::agent: break;
+    case Nature::agent:
+        break;
     }
     static const QHash<QString, QString> noms{{QStringLiteral("chef"), QStringLiteral("Chef")},
                                               {QStringLiteral("codeur"), QStringLiteral("Forge")},
@@ -200,7 +204,8 @@ namespace Recettes {
 
 QString plier(const QString &nom)
 {
-    return Pliage::plier(nom).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).join(u' ');
+    // Every Unicode blank parts words (a line or paragraph separator too), not only ASCII ones.
+    return Pliage::plier(nom).simplified();
 }
 
 std::optional<QString> nomValide(const QString &nom, qsizetype maximum)
@@ -295,20 +300,23 @@ QByteArray ecrireJSON(const QList<RecetteScene> &recettes)
     QJsonArray tableau;
     for (const RecetteScene &r : recettes)
         tableau.append(recetteEcrite(r));
-    const QByteArray corps = EcrivainJSON::ecrire(tableau, EcrivainJSON::Mise::aeree).value_or(QByteArrayLiteral("[]"));
+    const QByteArray corps =
+        EcrivainJSON::ecrire(tableau, EcrivainJSON::Mise::aeree).value_or(QByteArrayLiteral("[]"));
     return QByteArrayLiteral("{\n  \"recettes\": ") + corps + QByteArrayLiteral("\n}\n");
 }
 
 QString enonce(const QList<RecetteScene> &recettes)
 {
     if (recettes.isEmpty())
-        return L(QStringLiteral("Aucune recette enregistrée. Dites « sauvegarde cette scène comme recette … »."));
+        return L(
+            QStringLiteral("Aucune recette enregistrée. Dites « sauvegarde cette scène comme recette … »."));
     if (recettes.size() == 1)
         return Lf(QStringLiteral("Une recette : %@."), recettes.first().nom);
     QStringList noms;
     for (const RecetteScene &r : recettes)
         noms.append(r.nom);
-    return Lf(QStringLiteral("%lld recettes : %@."), qint64(recettes.size()), noms.join(QStringLiteral(", ")));
+    return Lf(QStringLiteral("%lld recettes : %@."), qint64(recettes.size()),
+              noms.join(QStringLiteral(", ")));
 }
 
 RecetteScene capturer(const QString &nom, const SceneWorkspace &scene, const QList<SessionTerminal> &sessions,
@@ -335,16 +343,19 @@ RecetteScene capturer(const QString &nom, const SceneWorkspace &scene, const QLi
                                     [&](const SessionTerminal &t) { return t.sessionId == id; });
         if (s == sessions.end())
             continue;
-        ajouter({.nature = Nature::terminal, .cli = s->cli.id, .dossier = SceneWorkspace::normaliserDossier(s->cwd)},
-              id);
+        ajouter({.nature = Nature::terminal,
+                 .cli = s->cli.id,
+                 .dossier = SceneWorkspace::normaliserDossier(s->cwd)},
+                id);
     }
     for (const QString &agent : scene.agents)
         ajouter({.nature = Nature::agent, .agent = agent}, QStringLiteral("fen.") + agent);
     for (const FenetreDoc &d : docs) {
         if (d.url.isEmpty())
             continue;
-        ajouter({.nature = Nature::document, .chemin = d.url.isLocalFile() ? d.url.toLocalFile() : d.url.toString()},
-              d.docId);
+        ajouter({.nature = Nature::document,
+                 .chemin = d.url.isLocalFile() ? d.url.toLocalFile() : d.url.toString()},
+                d.docId);
     }
     return r;
 }

@@ -5,6 +5,7 @@
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
+#include "support/TaillesTextes.h"
 #include "support/TestSupport.h"
 
 #include <QImage>
@@ -47,8 +48,8 @@ protected:
         for (const char *action : {"avecRevue", "avecEpingler", "avecOuvrir", "avecCopier"})
             racine->setProperty(action, actions.value(QString::fromLatin1(action), false));
         racine->setProperty("chemin", chemin);
-        racine->setProperty("contenu",
-                            ModeleApercuFichier::enVariant(ApercuFichier::charger(QUrl::fromLocalFile(chemin))));
+        racine->setProperty(
+            "contenu", ModeleApercuFichier::enVariant(ApercuFichier::charger(QUrl::fromLocalFile(chemin))));
     }
     QQuickItem *element(const QString &nom) { return wxtest::trouver(vue->rootObject(), nom); }
     bool montre(const QString &nom)
@@ -109,8 +110,8 @@ TEST_F(ApercuFichierVueTest, AShortNameStaysWholeBesideEveryAction)
         ASSERT_TRUE(wxtest::attendre([&] { return qRound(vue->rootObject()->width()) == c.largeur; }));
         QQuickItem *nom = element("apercu.nom");
         ASSERT_TRUE(nom);
-        EXPECT_FALSE(nom->property("truncated").toBool()) << "shown as " << nom->width() << " px of "
-                                                          << nom->implicitWidth();
+        EXPECT_FALSE(nom->property("truncated").toBool())
+            << "shown as " << nom->width() << " px of " << nom->implicitWidth();
         EXPECT_EQ(montre("apercu.libelle.revue"), c.libelles);
         const QRectF zoneNom = nom->mapRectToScene(QRectF(0, 0, nom->implicitWidth(), nom->height()));
         for (const char *cle : {"revue", "epingler", "ouvrir", "copier"}) {
@@ -141,6 +142,46 @@ TEST_F(ApercuFichierVueTest, ACutFileEndsWithTheTailAndABareNameHasNoFolderLine)
     QQuickItem *racine = vue->rootObject();
     racine->setProperty("chemin", "LISEZMOI");
     EXPECT_FALSE(montre("apercu.dossier"));
+}
+
+// Half points kept, and the kind, the name and the numbered lines in the terminal face in force.
+TEST_F(ApercuFichierVueTest, EachTextIsDrawnAtItsSizeInItsFace)
+{
+    QByteArray long_;
+    for (int i = 0; i < 1300; ++i)
+        long_ += "ligne\n";
+    montrer(ecrire("long.log", long_), {{"avecOuvrir", true}, {"avecCopier", true}});
+    wxtest::verifierTailles(vue->rootObject(), {{"apercu.glyphe", 10, true},
+                                                {"apercu.nom", 11, true},
+                                                {"apercu.dossier", 9},
+                                                {"apercu.symbole.ouvrir", 9},
+                                                {"apercu.libelle.ouvrir", 10.5},
+                                                {"apercu.numero:0", 10, true},
+                                                {"apercu.ligne:0", 10.5, true}});
+    EXPECT_EQ(wxtest::police(element("apercu.symbole.ouvrir")).weight(), QFont::Bold);
+    QMetaObject::invokeMethod(element("apercu.code"), "positionViewAtEnd");
+    ASSERT_TRUE(wxtest::attendre([&] { return montre("apercu.queue"); }));
+    wxtest::verifierTailles(vue->rootObject(),
+                            {{"apercu.ciseaux", 9}, {"apercu.queue", 10.5}, {"apercu.queueOuvrir", 10.5}});
+
+    montrer(ecrire("a.zip", QByteArray(10, 'z')), {{"avecOuvrir", true}});
+    wxtest::verifierTailles(vue->rootObject(),
+                            {{"apercu.symboleVide", 13}, {"apercu.vide", 10.5}, {"apercu.videOuvrir", 10.5}});
+
+    montrer(ecrire("gens.csv", "nom,ville\nAda,Paris\n"));
+    ASSERT_TRUE(wxtest::attendre([&] { return element("apercu.cellule:0:0"); }));
+    wxtest::verifierTailles(vue->rootObject(),
+                            {{"apercu.entete:0", 10, true}, {"apercu.cellule:0:0", 10.5, true}});
+    EXPECT_EQ(wxtest::police(element("apercu.entete:0")).weight(), QFont::DemiBold);
+
+    QImage image(16, 8, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    const QString png = dossier.filePath("petite.png");
+    ASSERT_TRUE(image.save(png));
+    montrer(png);
+    wxtest::verifierTailles(vue->rootObject(), {{"apercu.legende", 10, true}});
+    montrer(ecrire("faux.png", "pas une image"));
+    wxtest::verifierTailles(vue->rootObject(), {{"apercu.illisible", 10.5}});
 }
 
 TEST_F(ApercuFichierVueTest, EachContentGetsItsOwnBody)
@@ -174,8 +215,18 @@ TEST_F(ApercuFichierVueTest, EachContentGetsItsOwnBody)
     EXPECT_FALSE(montre("apercu.legende"));
     ASSERT_TRUE(wxtest::attendre([&] { return montre("apercu.illisible"); }));
 
+    // A markdown file shows its blocks, one block view each, 5 apart.
     montrer(ecrire("notes.md", "# Titre\n\nUn paragraphe.\n"));
-    EXPECT_EQ(texte("apercu.markdown"), QStringLiteral("# Titre\n\nUn paragraphe.\n"));
+    QQuickItem *md = element("apercu.markdown");
+    ASSERT_TRUE(md);
+    ASSERT_TRUE(wxtest::attendre([&] { return md->isVisible(); }));
+    QStringList genres;
+    for (QQuickItem *b : md->childItems())
+        if (b->property("bloc").isValid())
+            genres << b->property("bloc").toMap().value("genre").toString();
+    EXPECT_EQ(genres, QStringList({"titre", "vide", "paragraphe", "vide"}));
+    EXPECT_EQ(md->property("spacing").toDouble(), 5);
+    garder("apercu-markdown.png");
 }
 
 } // namespace

@@ -23,6 +23,8 @@ TEST(DocumentMD, TheTitleIsTheFirstHeadingElseTheFileNameElseDocument)
         {"a heading", "# Courses du jour\ntexte", std::nullopt, "Courses du jour"},
         {"any level", "### Bas", fichier, "Bas"},
         {"cut to 60", long80, std::nullopt, QString(60, u'a')},
+        {"cut at whole characters", QStringLiteral("# ") + QString(59, u'a') + QStringLiteral("😀😀"),
+         std::nullopt, QString(59, u'a') + QStringLiteral("😀")},
         {"after empty lines", "\n\n  \n## Plus bas", fichier, "Plus bas"},
         {"a paragraph first", "texte\n# Titre", fichier, "plan.md"},
         {"a rule first", "---\n# Titre", fichier, "plan.md"},
@@ -47,8 +49,10 @@ TEST(DocumentMD, AModifiedDocumentHoldsTheFileTextAsideAndACleanOneFollowsIt)
     const Cas cas[] = {
         {"clean follows its file", false, std::nullopt, "# Après\n", "# Après\n", "Après", std::nullopt},
         {"modified holds it aside", true, std::nullopt, "# Après\n", "# Avant\n", "Avant", "# Après\n"},
-        {"a newer text replaces the held one", true, "# Milieu\n", "# Après\n", "# Avant\n", "Avant", "# Après\n"},
-        {"its own save clears the held text", true, "# Autre\n", "# Avant\n", "# Avant\n", "Avant", std::nullopt},
+        {"a newer text replaces the held one", true, "# Milieu\n", "# Après\n", "# Avant\n", "Avant",
+         "# Après\n"},
+        {"its own save clears the held text", true, "# Autre\n", "# Avant\n", "# Avant\n", "Avant",
+         std::nullopt},
     };
     for (const Cas &c : cas) {
         FenetreDoc d = base;
@@ -61,7 +65,8 @@ TEST(DocumentMD, AModifiedDocumentHoldsTheFileTextAsideAndACleanOneFollowsIt)
         EXPECT_EQ(f.modifie, c.modifie) << c.nom;
     }
     FenetreDoc propre = base;
-    EXPECT_EQ(DocumentMD::fusionner(propre, base.texte), propre) << "an echo of the window's own text changes nothing";
+    EXPECT_EQ(DocumentMD::fusionner(propre, base.texte), propre)
+        << "an echo of the window's own text changes nothing";
 }
 
 TEST(DocumentMD, AddingStartsOnANewLineAndIgnoresBlankText)
@@ -82,11 +87,17 @@ TEST(DocumentMD, AddingStartsOnANewLineAndIgnoresBlankText)
 TEST(DocumentMD, TheSpokenTextReadsHeadingsItemsAndParagraphsOnly)
 {
     const wxtest::EnFrancais francais;
-    EXPECT_EQ(DocumentMD::aLireAVoixHaute("# Plan\n- [x] pain\n- lait\n3. œufs\n> vu\ntexte\n```\ncode\n```\n---", 700),
+    EXPECT_EQ(DocumentMD::aLireAVoixHaute(
+                  "# Plan\n- [x] pain\n- lait\n3. œufs\n> vu\ntexte\n```\ncode\n```\n---", 700),
               QStringLiteral("Plan. fait : pain. lait. 3. œufs vu texte"));
     EXPECT_EQ(DocumentMD::aLireAVoixHaute("```\nseul\n```", 700), QString());
     const QString long_ = DocumentMD::aLireAVoixHaute(QString(800, u'a'), 700);
     EXPECT_EQ(long_, QString(700, u'a') + u'…');
+    // Counted and cut in characters: an emoji is one, never split.
+    EXPECT_EQ(DocumentMD::aLireAVoixHaute(QString(699, u'a') + QStringLiteral("😀😀"), 700),
+              QString(699, u'a') + QStringLiteral("😀…"));
+    EXPECT_EQ(DocumentMD::aLireAVoixHaute(QString(350, u'a') + QStringLiteral("😀").repeated(350), 700),
+              QString(350, u'a') + QStringLiteral("😀").repeated(350));
 }
 
 TEST(DocumentDicte, ASpokenNameBecomesAFileNameOrNothing)
@@ -110,6 +121,10 @@ TEST(DocumentDicte, ASpokenNameBecomesAFileNameOrNothing)
         EXPECT_EQ(DocumentDicte::nomDeFichier(QString::fromUtf8(c.nom), "md"), c.fichier) << c.nom;
     EXPECT_EQ(DocumentDicte::nomDeFichier(QString(80, u'n'), "md"), QString(80, u'n') + ".md");
     EXPECT_EQ(DocumentDicte::nomDeFichier(QString(81, u'n'), "md"), std::nullopt);
+    // The limit counts characters: 80 emoji are 160 UTF-16 units and still a name.
+    EXPECT_EQ(DocumentDicte::nomDeFichier(QStringLiteral("😀").repeated(80), "md"),
+              QStringLiteral("😀").repeated(80) + ".md");
+    EXPECT_EQ(DocumentDicte::nomDeFichier(QStringLiteral("😀").repeated(81), "md"), std::nullopt);
 }
 
 TEST(DocumentDicte, ADictatedEnumerationIsCutIntoItsItems)
@@ -122,6 +137,8 @@ TEST(DocumentDicte, ADictatedEnumerationIsCutIntoItsItems)
         {"ajoute les tâches : pain, lait et œufs", {"pain", "lait", "œufs"}},
         {"Courses : pain, beurre ET confiture puis café.", {"pain", "beurre", "confiture", "café"}},
         {"pain, x, lait", {"pain", "lait"}},
+        // One character, even written in two UTF-16 units, is too short for a task.
+        {"pain, 😀, lait, 😀😀", {"pain", "lait", "😀😀"}},
         {"tea and milk ; sugar", {"tea", "milk", "sugar"}},
         {"a : pain — , – lait -", {"pain", "lait"}},
         {"liste : un Ét deux", {"un", "deux"}},

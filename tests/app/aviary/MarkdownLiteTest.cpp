@@ -79,6 +79,11 @@ TEST(MarkdownLite, EachLineGivesTheBlockItsMarksSay)
         {"2024. année", {"paragraphe(2024. année)"}},
         {"1.mot", {"paragraphe(1.mot)"}},
         {"½. moitié", {"numero0(moitié)"}},
+        // Digits outside the basic plane count one character each.
+        {"\U0001D7CF\U0001D7D0. gras", {"numero0(gras)"}},
+        {"\U0001D7CF\U0001D7D0\U0001D7D1. trois", {"numero0(trois)"}},
+        {"\U0001D7CF\U0001D7D0\U0001D7D1\U0001D7D2. quatre",
+         {"paragraphe(\U0001D7CF\U0001D7D0\U0001D7D1\U0001D7D2. quatre)"}},
         {"- 3. trois", {"puce(3. trois)"}},
         {"> cité", {"citation(cité)"}},
         {">", {"citation()"}},
@@ -122,10 +127,12 @@ TEST(MarkdownLite, SchemaRunsHighlightBracketsAndBlockElements)
 TEST(MarkdownLite, InlineKeepsAnUnmatchedStarAndEscapesMarkup)
 {
     const QString seule = MarkdownLite::enLigne(QStringLiteral("2 * 3 font six"));
-    EXPECT_EQ(QTextDocumentFragment::fromHtml(seule).toPlainText().replace(QChar(0xa0), u' '), "2 * 3 font six")
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(seule).toPlainText().replace(QChar(0xa0), u' '),
+              "2 * 3 font six")
         << seule.toStdString();
     const QString fort = MarkdownLite::enLigne(QStringLiteral("un **gras** et <img src=x>"));
-    EXPECT_TRUE(fort.contains(QStringLiteral("<b>gras</b>")) || fort.contains(QStringLiteral("<strong>gras</strong>")))
+    EXPECT_TRUE(fort.contains(QStringLiteral("<b>gras</b>")) ||
+                fort.contains(QStringLiteral("<strong>gras</strong>")))
         << fort.toStdString();
     EXPECT_FALSE(fort.contains(QStringLiteral("<img"))) << fort.toStdString();
 }
@@ -149,7 +156,8 @@ TEST(MarkdownLite, OnlyWebAndMailLinksStayLinks)
     };
     for (const Cas &c : cas) {
         const QString html = MarkdownLite::enLigne(QString::fromUtf8(c.texte));
-        EXPECT_EQ(html.contains(QStringLiteral("<a href")), c.lien) << c.texte << " -> " << html.toStdString();
+        EXPECT_EQ(html.contains(QStringLiteral("<a href")), c.lien)
+            << c.texte << " -> " << html.toStdString();
         EXPECT_FALSE(html.contains(QStringLiteral("](")) && c.lien) << c.texte;
     }
 }

@@ -324,6 +324,9 @@ TEST_F(OperationsDocumentsTest, DictationWithoutADocumentGoesToADraft)
     EXPECT_EQ(etat->fenetres().docs().at(0).texte, "première idée\nseconde");
     EXPECT_TRUE(etat->fenetres().docs().at(0).modifie) << "a draft is never written";
     EXPECT_EQ(parole->dites.last(), "C'est noté.");
+    // The history quotes the first 70 characters, never half an emoji.
+    Ops::ecrireDansDocument(*etat, QString(69, u'a') + QStringLiteral("😀😀"));
+    EXPECT_EQ(historique().last(), QStringLiteral("✓ Document · ") + QString(69, u'a') + QStringLiteral("😀"));
 }
 
 // Objectives go to the named terminal, pasted and submitted, with the tick-off sentence; a
@@ -354,6 +357,11 @@ TEST_F(OperationsDocumentsTest, ObjectivesAreDeliveredToTheNamedTerminal)
                   .remove(SaisieTerminal::finCollage),
               attendu);
     EXPECT_EQ(parole->dites.last(), "C'est parti chez Atlas.");
+
+    // The history quotes the objective's first 60 characters, never half an emoji.
+    Ops::ouvrirDocument(*etat, poser("long.md", ("- " + QString(59, u'a') + "😀😀\n").toUtf8()), "doc-panneau");
+    Ops::envoyerReferencesDocument(*etat, {{"Atlas", 1}}, false);
+    EXPECT_EQ(historique().last(), "✓ Atlas · " + QString(59, u'a') + "😀");
 
     parole->dites.clear();
     Ops::envoyerReferencesDocument(*etat, {{"Bora", 1}}, false);

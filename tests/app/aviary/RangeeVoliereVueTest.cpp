@@ -5,6 +5,7 @@
 
 #include "support/ElementsQuick.h"
 
+#include <QFont>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickView>
@@ -50,6 +51,24 @@ TEST_F(RangeeVoliereVueTest, ATerminalRowShowsWhatItsAgentChanged)
     QQuickItem *texte = wxtest::trouver(rangee, QStringLiteral("texteBadgeFichiers"));
     ASSERT_NE(texte, nullptr);
     EXPECT_EQ(texte->property("text").toString(), QStringLiteral("+12 −3"));
+}
+
+// The icon's symbol and the host badge's are bold, and the badge is drawn at 95 %.
+TEST_F(RangeeVoliereVueTest, TheSymbolsAreBoldAndTheHostBadgeFaded)
+{
+    QQuickItem *rangee = vue->rootObject();
+    rangee->setProperty("nom", QStringLiteral("Ada"));
+    rangee->setProperty("symbole", QStringLiteral("terminal.fill"));
+    rangee->setProperty("hote", QStringLiteral("atlas"));
+    for (const char *nom : {"symboleRangee", "symboleHoteRangee"}) {
+        QQuickItem *symbole = wxtest::trouver(rangee, QString::fromLatin1(nom));
+        ASSERT_NE(symbole, nullptr) << nom;
+        EXPECT_EQ(symbole->property("font").value<QFont>().weight(), QFont::Bold) << nom;
+    }
+    QQuickItem *badgeHote = wxtest::trouver(rangee, QStringLiteral("badgeHoteRangee"));
+    ASSERT_NE(badgeHote, nullptr);
+    EXPECT_TRUE(badgeHote->isVisible());
+    EXPECT_DOUBLE_EQ(badgeHote->opacity(), 0.95);
 }
 
 } // namespace

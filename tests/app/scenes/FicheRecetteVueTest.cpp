@@ -11,8 +11,11 @@
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
+#include "support/TaillesTextes.h"
 #include "support/TerminauxDeTest.h"
+#include "support/TestSupport.h"
 
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -42,7 +45,8 @@ protected:
         SessionTerminal t = wxtest::session("term.1", "Orion");
         t.cwd = maison.path() + "/site";
         app.terminaux().setSessions({t});
-        app.fenetres().setDocs({{.docId = "doc.1", .url = QUrl::fromLocalFile(maison.path() + "/site/plan.md")}});
+        app.fenetres().setDocs(
+            {{.docId = "doc.1", .url = QUrl::fromLocalFile(maison.path() + "/site/plan.md")}});
 
         TypesQml::enregistrer();
         TypesQml::equiper(*vue.engine());
@@ -88,12 +92,31 @@ TEST_F(FicheRecetteVue, OpensOnTheSceneWithATerminalAndADocumentRowAndTheNameFoc
     QQuickItem *nom = element("nomRecette");
     ASSERT_NE(nom, nullptr);
     EXPECT_EQ(nom->property("text").toString(), etat->geo().sceneCourante().nom);
-    EXPECT_TRUE(wxtest::attendre([&] { return nom->hasActiveFocus(); })) << "the name field takes the keyboard";
+    EXPECT_TRUE(wxtest::attendre([&] { return nom->hasActiveFocus(); }))
+        << "the name field takes the keyboard";
     EXPECT_TRUE(montre("dossierLigne:0"));
     EXPECT_FALSE(montre("cheminLigne:0"));
     EXPECT_TRUE(montre("cheminLigne:1"));
     EXPECT_FALSE(montre("dossierLigne:1"));
     EXPECT_EQ(element("cheminLigne:1")->property("text").toString(), maison.path() + "/site/plan.md");
+}
+
+TEST_F(FicheRecetteVue, EachTextIsDrawnAtItsSizeHalfPointsKept)
+{
+    ouvrir();
+    wxtest::verifierTailles(vue.rootObject(), {{"sousTitreFicheRecette", 10},
+                                               {"nomRecette", 13},
+                                               {"titreLigne:0", 11.5},
+                                               {"placeLigne:0", 10},
+                                               {"faceAgentLigne:0", 11.5},
+                                               {"dossierLigne:0", 11.5},
+                                               {"titreLigne:1", 11.5},
+                                               {"cheminLigne:1", 11.5},
+                                               {"annulerFicheRecette", 12},
+                                               {"libelleEnregistrerFicheRecette", 12}});
+    const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
+    QDir().mkpath(artefacts);
+    EXPECT_TRUE(vue.grabWindow().save(artefacts + QStringLiteral("/fiche-recette.png")));
 }
 
 TEST_F(FicheRecetteVue, TypingInAFolderFieldRewritesTheRowAndItsTitle)

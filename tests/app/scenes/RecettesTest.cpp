@@ -19,7 +19,8 @@ using Nature = FenetreRecette::Nature;
 
 RecetteScene recette(const QString &nom, const QString &id = QString())
 {
-    return RecetteScene{.id = id.isEmpty() ? QStringLiteral("ID-") + nom : id, .nom = nom,
+    return RecetteScene{.id = id.isEmpty() ? QStringLiteral("ID-") + nom : id,
+                        .nom = nom,
                         .creeeA = QDateTime(QDate(2025, 1, 31), QTime(9, 15), Qt::UTC)};
 }
 
@@ -45,10 +46,14 @@ QList<RecetteScene> deuxRecettes()
         .nom = QStringLiteral("Sources «site»"),
         .dossier = QStringLiteral("/opt/projets/site"),
         .plan = PlanFenetres::Colonnes,
-        .fenetres = {{.nature = Nature::terminal, .cli = QStringLiteral("claude"),
-                      .dossier = QStringLiteral("/opt/projets/site"), .epingle = true,
-                      .position = QPointF(120.5, 80), .taille = QSizeF(640, 420)},
-                     {.nature = Nature::document, .chemin = QStringLiteral("/opt/projets/site/notes d'été.md")},
+        .fenetres = {{.nature = Nature::terminal,
+                      .cli = QStringLiteral("claude"),
+                      .dossier = QStringLiteral("/opt/projets/site"),
+                      .epingle = true,
+                      .position = QPointF(120.5, 80),
+                      .taille = QSizeF(640, 420)},
+                     {.nature = Nature::document,
+                      .chemin = QStringLiteral("/opt/projets/site/notes d'été.md")},
                      {.nature = Nature::agent, .agent = QStringLiteral("chef")}},
         .creeeA = QDateTime(QDate(2025, 1, 31), QTime(9, 15), Qt::UTC),
     };
@@ -63,7 +68,8 @@ QList<RecetteScene> deuxRecettes()
 TEST(Recettes, NamesAreCleanedOfBlanksAndQuotesAndCutAtTheirLimit)
 {
     wxtest::EnFrancais fr;
-    const QString soixanteDix = QStringLiteral("a").repeated(58) + QStringLiteral("  ") + QStringLiteral("b").repeated(10);
+    const QString soixanteDix =
+        QStringLiteral("a").repeated(58) + QStringLiteral("  ") + QStringLiteral("b").repeated(10);
     const struct {
         QString brut;
         std::optional<QString> attendu;
@@ -97,6 +103,10 @@ TEST(Recettes, ANameDesignatesItsExactFoldedNameElseTheOnlyOneItBegins)
         {{"Sources", "Sourdine"}, "sourd", "Sourdine"},
         {{"Scène  été"}, "SCENE ete", "Scène  été"},
         {{"Scène  été"}, "  scène\tété ", "Scène  été"},
+        // Every Unicode blank parts words, not only the ASCII ones.
+        {{"Scène  été"}, "scène\u2028été", "Scène  été"},
+        {{"Scène  été"}, "scène\u1680été\u0085", "Scène  été"},
+        {{"Scène\u2029été"}, "scene ete", "Scène\u2029été"},
         {{"Sources du site", "Sources du blog"}, "sources", std::nullopt},
         {{"Sources"}, "   ", std::nullopt},
         {{"Sources"}, "docs", std::nullopt},
@@ -175,7 +185,8 @@ TEST(Recettes, AWindowLabelNamesItsToolOrKindAndItsFolder)
 
 TEST(Recettes, TheFileIsWrittenByteForByteInItsLayout)
 {
-    EXPECT_EQ(Recettes::ecrireJSON(deuxRecettes()), lireFichier(wxtest::fixture("scenes/recettes-deux.json")));
+    EXPECT_EQ(Recettes::ecrireJSON(deuxRecettes()),
+              lireFichier(wxtest::fixture("scenes/recettes-deux.json")));
     EXPECT_EQ(Recettes::ecrireJSON({}), QByteArray("{\n  \"recettes\": []\n}\n"));
 }
 
@@ -241,9 +252,14 @@ TEST(Recettes, ABadElementCostsOnlyItselfAndMarksTheReadIncomplete)
         {"not JSON", "{\"recettes\": [", {}, 0},
         {"top level an array", "[{\"nom\": \"A\"}]", {}, 0},
         {"no recipe list", "{\"recette\": []}", {}, 0},
-        {"a string among the recipes", "{\"recettes\": [\"x\", {\"nom\": \"A\"}, 3, {\"nom\": \"B\"}]}", {"A", "B"}, 0},
+        {"a string among the recipes",
+         "{\"recettes\": [\"x\", {\"nom\": \"A\"}, 3, {\"nom\": \"B\"}]}",
+         {"A", "B"},
+         0},
         {"a number among the windows",
-         "{\"recettes\": [{\"nom\": \"A\", \"fenetres\": [{\"nature\": \"agent\"}, 2, {}]}]}", {"A"}, 2},
+         "{\"recettes\": [{\"nom\": \"A\", \"fenetres\": [{\"nature\": \"agent\"}, 2, {}]}]}",
+         {"A"},
+         2},
     };
     for (const auto &c : cas) {
         const Recettes::Lecture l = Recettes::lire(c.octets, lecture);
@@ -290,7 +306,10 @@ TEST(Recettes, CaptureTakesLiveTerminalsThenAgentsThenSavedDocumentsWithTheirPin
     const QList<FenetreRecette> attendues{
         {.cli = "codex", .dossier = "/opt/site/api"},
         {.cli = "claude", .dossier = "/opt/site", .epingle = true, .position = QPointF(10, 20)},
-        {.nature = Nature::agent, .agent = "codeur", .epingle = true, .position = QPointF(300, 40),
+        {.nature = Nature::agent,
+         .agent = "codeur",
+         .epingle = true,
+         .position = QPointF(300, 40),
          .taille = QSizeF(400, 300)},
         {.nature = Nature::document, .chemin = "/opt/site/plan.md", .position = QPointF(5, 5)},
     };

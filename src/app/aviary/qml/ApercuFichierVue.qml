@@ -72,8 +72,7 @@ Rectangle {
                     objectName: "apercu.glyphe"
                     anchors.verticalCenter: parent.verticalCenter
                     text: modele.glyphe
-                    font.family: "monospace"
-                    font.pixelSize: 10
+                    font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                     color: PaletteCartes[modele.teinte] || PaletteCartes.textMuted
                 }
                 Column {
@@ -84,8 +83,7 @@ Rectangle {
                         objectName: "apercu.nom"
                         width: parent.width
                         text: modele.nom
-                        font.family: "monospace"
-                        font.pixelSize: 11
+                        font: PaletteCartes.mono(11, Font.Normal, PaletteCartes.zenT)
                         color: PaletteCartes.textPrimary
                         elide: Text.ElideMiddle
                     }
@@ -141,10 +139,12 @@ Rectangle {
                                 spacing: 4
                                 Text {
                                     id: symboleBouton
+                                    objectName: "apercu.symbole." + bouton.modelData.cle
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: OutilsCartes.symbole(bouton.modelData.symbole)
                                     font.family: OutilsCartes.familleSymboles
-                                    font.pixelSize: 10
+                                    font.pixelSize: 9
+                                    font.weight: Font.Bold
                                     color: PaletteCartes.textMuted
                                 }
                                 Text {
@@ -153,7 +153,7 @@ Rectangle {
                                     visible: !bouton.compact
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: OutilsCartes.texte(bouton.modelData.libelle)
-                                    font.pixelSize: 11
+                                    font.pointSize: PaletteCartes.pt(10.5)
                                     font.weight: Font.DemiBold
                                     color: PaletteCartes.textMuted
                                 }
@@ -209,19 +209,19 @@ Rectangle {
                     required property string modelData
                     x: 8
                     Text {
+                        objectName: "apercu.numero:" + index
                         width: 40
                         horizontalAlignment: Text.AlignRight
                         text: index + 1
-                        font.family: "monospace"
-                        font.pixelSize: 10
+                        font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                         color: PaletteCartes.textFaint
                     }
                     Item { width: 10; height: 1 }
                     Text {
+                        objectName: "apercu.ligne:" + index
                         text: modelData === "" ? " " : modelData
                         textFormat: Text.PlainText
-                        font.family: "monospace"
-                        font.pixelSize: 11
+                        font: PaletteCartes.mono(10.5, Font.Normal, PaletteCartes.zenT)
                         color: PaletteCartes.textDim
                         onImplicitWidthChanged: code.largeurCode = Math.max(code.largeurCode, implicitWidth + 66)
                     }
@@ -237,24 +237,26 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
                         Text {
+                            objectName: "apercu.ciseaux"
                             anchors.verticalCenter: parent.verticalCenter
                             text: OutilsCartes.symbole("scissors")
                             font.family: OutilsCartes.familleSymboles
-                            font.pixelSize: 10
+                            font.pixelSize: 9
                             color: PaletteCartes.textMuted
                         }
                         Text {
                             objectName: "apercu.queue"
                             anchors.verticalCenter: parent.verticalCenter
                             text: modele.piedCode()
-                            font.pixelSize: 11
+                            font.pointSize: PaletteCartes.pt(10.5)
                             color: PaletteCartes.textMuted
                         }
                         Text {
+                            objectName: "apercu.queueOuvrir"
                             visible: vue.avecOuvrir
                             anchors.verticalCenter: parent.verticalCenter
                             text: OutilsCartes.texte("Ouvrir dans l'éditeur système")
-                            font.pixelSize: 11
+                            font.pointSize: PaletteCartes.pt(10.5)
                             font.weight: Font.DemiBold
                             color: vue.accent
                             ZoneBouton {
@@ -268,25 +270,31 @@ Rectangle {
                 }
             }
 
-            // A markdown document is shown as its text, wrapped; nothing in it is fetched.
+            // A markdown document as its blocks, one block view each; nothing in it is fetched.
             Flickable {
                 id: markdown
                 visible: modele.cas === "markdown"
                 anchors.fill: parent
                 clip: true
-                contentHeight: texteMd.implicitHeight + 24
+                contentHeight: blocsMd.implicitHeight + 24
+                boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                Text {
-                    id: texteMd
+                Column {
+                    id: blocsMd
                     objectName: "apercu.markdown"
                     x: 16; y: 12
                     width: markdown.width - 32
-                    text: markdown.visible ? modele.texte : ""
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 12
-                    color: PaletteCartes.textPrimary
-                    linkColor: vue.accent
+                    spacing: 5
+                    Repeater {
+                        model: markdown.visible ? modele.blocs : []
+                        delegate: BlocMDView {
+                            required property var modelData
+                            width: blocsMd.width
+                            bloc: modelData
+                            accent: vue.accent
+                            echelle: 1
+                        }
+                    }
                 }
             }
 
@@ -322,11 +330,10 @@ Rectangle {
                                         required property int index
                                         text: index < modele.entetes.length ? modele.entetes[index] : ""
                                         textFormat: Text.PlainText
+                                        objectName: "apercu.entete:" + index
                                         width: Math.max(90, implicitWidth)
                                         leftPadding: 9; rightPadding: 9; topPadding: 3; bottomPadding: 3
-                                        font.family: "monospace"
-                                        font.pixelSize: 10
-                                        font.weight: Font.DemiBold
+                                        font: PaletteCartes.mono(10, Font.DemiBold, PaletteCartes.zenT)
                                         color: PaletteCartes.textPrimary
                                     }
                                 }
@@ -356,10 +363,10 @@ Rectangle {
                                             required property int index
                                             text: index < rangee.modelData.length ? rangee.modelData[index] : ""
                                             textFormat: Text.PlainText
+                                            objectName: "apercu.cellule:" + rangee.index + ":" + index
                                             width: Math.max(90, implicitWidth)
                                             leftPadding: 9; rightPadding: 9; topPadding: 3; bottomPadding: 3
-                                            font.family: "monospace"
-                                            font.pixelSize: 11
+                                            font: PaletteCartes.mono(10.5, Font.Normal, PaletteCartes.zenT)
                                             color: PaletteCartes.textDim
                                         }
                                     }
@@ -424,7 +431,7 @@ Rectangle {
                         visible: photo.status === Image.Error
                         anchors.centerIn: parent
                         text: OutilsCartes.texte("image illisible")
-                        font.pixelSize: 11
+                        font.pointSize: PaletteCartes.pt(10.5)
                         color: PaletteCartes.textFaint
                     }
                 }
@@ -435,8 +442,7 @@ Rectangle {
                     width: parent.width
                     leftPadding: 12; rightPadding: 12; topPadding: 5; bottomPadding: 5
                     text: modele.legende
-                    font.family: "monospace"
-                    font.pixelSize: 10
+                    font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                     color: PaletteCartes.textFaint
                 }
             }
@@ -448,10 +454,11 @@ Rectangle {
                 width: Math.min(parent.width - 40, 360)
                 spacing: 8
                 Text {
+                    objectName: "apercu.symboleVide"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: OutilsCartes.symbole(modele.symboleVide)
                     font.family: OutilsCartes.familleSymboles
-                    font.pixelSize: 15
+                    font.pixelSize: 13
                     color: PaletteCartes.textFaint
                 }
                 Text {
@@ -460,14 +467,15 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: modele.message
-                    font.pixelSize: 11
+                    font.pointSize: PaletteCartes.pt(10.5)
                     color: PaletteCartes.textMuted
                 }
                 Text {
+                    objectName: "apercu.videOuvrir"
                     visible: vue.avecOuvrir
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: OutilsCartes.texte("Ouvrir avec le système")
-                    font.pixelSize: 11
+                    font.pointSize: PaletteCartes.pt(10.5)
                     font.weight: Font.DemiBold
                     color: vue.accent
                     ZoneBouton {

@@ -39,7 +39,7 @@ Item {
         textFormat: TextEdit.RichText
         wrapMode: TextEdit.Wrap
         color: PaletteCartes.textDim
-        font.pixelSize: Math.round(11.5 * vue.echelle)
+        font.pointSize: PaletteCartes.pt(11.5 * vue.echelle)
         onLinkActivated: (adresse) => vue.lien(adresse)
         HoverHandler {
             cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor
@@ -55,13 +55,14 @@ Item {
             readonly property int haut: vue.bloc.niveau < 3 ? 6 : 3
             Text {
                 id: t
+                objectName: "bloc.titre"
                 y: parent.haut
                 width: parent.width
                 text: vue.bloc.texte
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: PaletteCartes.textPrimary
-                font.pixelSize: Math.round((vue.bloc.niveau < 2 ? 20 : vue.bloc.niveau === 2 ? 16 : 13.5) * vue.echelle)
+                font.pointSize: PaletteCartes.pt((vue.bloc.niveau < 2 ? 20 : vue.bloc.niveau === 2 ? 16 : 13.5) * vue.echelle)
                 font.weight: vue.bloc.niveau < 3 ? Font.Bold : Font.DemiBold
             }
         }
@@ -111,13 +112,15 @@ Item {
             leftPadding: 4
             spacing: 8
             Text {
+                objectName: "bloc.rang"
                 text: vue.bloc.rang + "."
-                font.pixelSize: 12
+                font.pointSize: PaletteCartes.pt(11)
                 font.bold: true
                 color: vue.accent
             }
             TexteRiche {
                 id: texte
+                objectName: "bloc.texteNumero"
                 width: vue.width - 40
                 text: vue.bloc.html
             }
@@ -198,7 +201,7 @@ Item {
                     text: blocMono.html
                     color: PaletteCartes.textDim
                     font.family: "monospace"
-                    font.pixelSize: Math.round(11 * vue.echelle)
+                    font.pointSize: PaletteCartes.pt(11 * vue.echelle)
                 }
             }
         }

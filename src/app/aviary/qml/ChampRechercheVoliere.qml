@@ -37,8 +37,9 @@ Item {
             anchors { fill: parent; leftMargin: 10; rightMargin: 10 }
             spacing: 7
             Symbole {
+                objectName: "loupeRechercheVoliere"
                 anchors.verticalCenter: parent.verticalCenter
-                nom: "magnifyingglass"; taille: 10
+                nom: "magnifyingglass"; taille: 10; font.weight: Font.DemiBold
                 color: champ.active ? PaletteCartes.orchestrator : PaletteCartes.textFaint
             }
             TextField {
@@ -76,8 +77,10 @@ Item {
                     }
                 }
                 Symbole {
+                    objectName: "effacerRechercheVoliere"
                     anchors.verticalCenter: parent.verticalCenter
-                    nom: "xmark.circle.fill"; taille: 10; color: PaletteCartes.textFaint
+                    nom: "xmark.circle.fill"; taille: 10; font.weight: Font.DemiBold
+                    color: PaletteCartes.textFaint
                     Accessible.name: OutilsCartes.texte("Effacer la recherche")
                     MouseArea { anchors.fill: parent; anchors.margins: -4; onClicked: texte.text = "" }
                 }

@@ -119,9 +119,15 @@ CardChrome {
         Rectangle {
             id: banniere
             objectName: "doc.banniere"
-            visible: carte.doc.attente === true
+            visible: height > 0
+            clip: true
             width: pile.width
-            height: visible ? ligneBanniere.implicitHeight + 14 : 0
+            height: carte.doc.attente === true ? ligneBanniere.implicitHeight + 14 : 0
+            // The banner of a newer disk text opens and closes with an ease-out.
+            Behavior on height {
+                enabled: !OutilsCartes.reduit
+                NumberAnimation { duration: 200; easing.type: Easing.OutQuad }
+            }
             color: Qt.rgba(PaletteCartes.warn.r, PaletteCartes.warn.g, PaletteCartes.warn.b, 0.1)
             Row {
                 id: ligneBanniere
@@ -165,9 +171,18 @@ CardChrome {
 
         Loader {
             id: corps
+            objectName: "doc.corps"
+            readonly property bool enEdition: carte.doc.edition === true
             width: pile.width
             height: pile.height - entete.height - 1 - banniere.height
-            sourceComponent: carte.doc.edition ? editeur : lecture
+            sourceComponent: enEdition ? editeur : lecture
+            // Reading and writing swap with an ease-out fade.
+            onEnEditionChanged: if (!OutilsCartes.reduit) fonduMode.restart()
+            NumberAnimation {
+                id: fonduMode
+                target: corps; property: "opacity"
+                from: 0; to: 1; duration: 180; easing.type: Easing.OutQuad
+            }
         }
     }
 

@@ -39,7 +39,13 @@ Item {
             width: 26; height: 26; radius: 13
             color: Qt.rgba(rangee.accent.r, rangee.accent.g, rangee.accent.b, 0.18)
             objectName: "iconeRangee"
-            Symbole { visible: rangee.marque === ""; anchors.centerIn: parent; nom: rangee.symbole; taille: 10; color: rangee.accent }
+            Symbole {
+                objectName: "symboleRangee"
+                visible: rangee.marque === ""
+                anchors.centerIn: parent
+                nom: rangee.symbole; taille: 10; font.weight: Font.Bold
+                color: rangee.accent
+            }
             MarqueCLI {
                 objectName: "marqueRangee"
                 visible: rangee.marque !== ""
@@ -65,9 +71,16 @@ Item {
                 spacing: 5
                 width: parent.width
                 Row {
+                    objectName: "badgeHoteRangee"
                     visible: rangee.hote !== ""
                     spacing: 2
-                    Symbole { nom: "network"; taille: 8; color: PaletteCartes.orchestrator; anchors.verticalCenter: parent.verticalCenter }
+                    opacity: 0.95
+                    Symbole {
+                        objectName: "symboleHoteRangee"
+                        nom: "network"; taille: 8; font.weight: Font.Bold
+                        color: PaletteCartes.orchestrator
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
                     Text { text: rangee.hote; font.pixelSize: 9; font.weight: Font.DemiBold; font.letterSpacing: 0.4; color: PaletteCartes.orchestrator }
                 }
                 Text {

@@ -34,7 +34,12 @@ Item {
                         width: parent.width; height: 12 + 5 + 12
                         Row {
                             x: 14; y: 12; spacing: 5
-                            Symbole { nom: groupe.modelData.symbole; taille: 8; color: PaletteCartes.textFaint; anchors.verticalCenter: parent.verticalCenter }
+                            Symbole {
+                                objectName: "symboleGroupeVoliere"
+                                nom: groupe.modelData.symbole; taille: 8; font.weight: Font.Bold
+                                color: PaletteCartes.textFaint
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
                             Text {
                                 text: groupe.modelData.enTete
                                 font.pixelSize: 9; font.weight: Font.DemiBold; font.letterSpacing: 1.4

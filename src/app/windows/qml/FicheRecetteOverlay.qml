@@ -51,7 +51,7 @@ Item {
         padding: 0
         leftPadding: 8; rightPadding: 8; topPadding: 4; bottomPadding: 4
         placeholderText: "~/…"
-        font.pixelSize: 12
+        font.pointSize: PaletteCartes.pt(11.5)
         color: PaletteCartes.textPrimary
         placeholderTextColor: PaletteCartes.textFaint
         background: Rectangle {
@@ -110,6 +110,7 @@ Item {
                             color: PaletteCartes.textPrimary
                         }
                         Text {
+                            objectName: "sousTitreFicheRecette"
                             text: OutilsCartes.texte("La scène, prête à se relancer à la demande.")
                             font.pixelSize: 10
                             color: PaletteCartes.textDim
@@ -211,11 +212,12 @@ Item {
                                             }
                                         }
                                         Text {
+                                            objectName: "titreLigne:" + rangee.index
                                             anchors.verticalCenter: parent.verticalCenter
                                             width: contenu.width - 24 - 9 - lieu.implicitWidth - 18 - 26
                                             text: rangee.titre
                                             elide: Text.ElideMiddle
-                                            font.pixelSize: 12
+                                            font.pointSize: PaletteCartes.pt(11.5)
                                             font.weight: Font.Medium
                                             color: PaletteCartes.textPrimary
                                         }
@@ -225,6 +227,7 @@ Item {
                                         spacing: 8
                                         Text {
                                             id: lieu
+                                            objectName: "placeLigne:" + rangee.index
                                             anchors.verticalCenter: parent.verticalCenter
                                             text: rangee.place
                                             font.pixelSize: 10
@@ -260,8 +263,9 @@ Item {
                                             id: faceAgent
                                             spacing: 5
                                             Text {
+                                                objectName: "faceAgentLigne:" + rangee.index
                                                 text: rangee.agent
-                                                font.pixelSize: 12
+                                                font.pointSize: PaletteCartes.pt(11.5)
                                                 font.weight: Font.Medium
                                                 color: PaletteCartes.textPrimary
                                             }
@@ -339,6 +343,7 @@ Item {
                     opacity: actif ? 1 : 0.5
                     Text {
                         id: libelleEnregistrer
+                        objectName: "libelleEnregistrerFicheRecette"
                         anchors.centerIn: parent
                         text: OutilsCartes.texte("Enregistrer la recette")
                         font.pixelSize: 12
