@@ -17,6 +17,7 @@
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
+#include "support/TaillesTextes.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -164,6 +165,10 @@ TEST_F(VuesMissions, AProposedPlanAsksJeParsAndGoesOnPars)
     EXPECT_TRUE(wxtest::trouver(carte, "jePars")->isVisible());
     EXPECT_EQ(texte(carte, "jePars"), u8("Je pars ?"));
     EXPECT_FALSE(wxtest::trouver(carte, "toutArreter")->isVisible());
+    // Every text of the card at the cards' 10 points, the footer's buttons too.
+    wxtest::verifierTailles(
+        carte,
+        {{"resumeMission", 10}, {"vague", 10}, {"titreTache", 10}, {"jePars", 10}, {"libelleCapsule", 10}});
     photographier(w, QStringLiteral("mission-proposee"));
 
     presser(carte, "pars");
