@@ -3,6 +3,7 @@
 
 #include "ExecuteurFactice.h"
 #include "FluxQt.h"
+#include "cards/Palette.h"
 #include "cards/PaletteVue.h"
 #include "intents/PlanPropose.h"
 #include "mainwindow/OutilsVues.h"
@@ -206,6 +207,17 @@ TEST_F(VuesMissions, StopEverythingCancelsTheRunningTasksAndWithdrawsWhatTheyHol
     ASSERT_NE(rangee, nullptr);
     EXPECT_EQ(rangee->property("ligne").toString(), u8("Commande shell — git push origin main"));
     EXPECT_TRUE(wxtest::trouver(approbations, "barreLot")->isVisible());
+    // The card's texts at their sizes, its title in the cards' title face; its waiting point is
+    // the one every card draws, ring and tooltip with it.
+    wxtest::verifierTailles(approbations, {{"titreApprobations", 13},
+                                           {"nombreApprobations", 10},
+                                           {"titreApprobation", 10},
+                                           {"cibleApprobation", 10},
+                                           {"rienAApprouver", 10},
+                                           {"libelleCapsule", 10}});
+    EXPECT_EQ(wxtest::police(wxtest::trouver(approbations, "titreApprobations")).family(),
+              Palette::policeTitre(13).family());
+    EXPECT_NE(wxtest::trouver(wxtest::trouver(approbations, "pointAttention"), "anneauAttention"), nullptr);
     QQuickItem *carte = nullptr;
     ASSERT_TRUE(wxtest::attendre([&] {
         return (carte = carteDe(m.id)) && wxtest::trouver(carte, "toutArreter") &&

@@ -54,10 +54,10 @@ CardChrome {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
+                        objectName: "titreApprobations"
                         text: OutilsCartes.texte("À approuver")
                         color: PaletteCartes.textPrimary
-                        font.pixelSize: 16
-                        font.weight: Font.DemiBold
+                        font: PaletteCartes.cardTitle(13)
                     }
                     Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
@@ -71,30 +71,17 @@ CardChrome {
                             anchors.centerIn: parent
                             text: carte.nombre
                             color: PaletteCartes.warn
-                            font.pixelSize: 12
+                            font.pointSize: PaletteCartes.pt(10)
                             font.weight: Font.DemiBold
                         }
                     }
                 }
-                // The attention point: waiting for you while anything is held.
-                Rectangle {
-                    objectName: "pointAttention"
-                    visible: carte.nombre > 0
+                AttentionPoint {
                     anchors.right: parent.right
                     anchors.rightMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 8; height: 8; radius: 4
-                    color: PaletteCartes.warn
-                    Rectangle {
-                        anchors.centerIn: parent
-                        width: 8; height: 8; radius: 4
-                        scale: 1.8
-                        color: "transparent"
-                        border.width: 3
-                        border.color: Qt.rgba(PaletteCartes.warn.r, PaletteCartes.warn.g, PaletteCartes.warn.b, 0.45)
-                    }
-                    ToolTip.text: OutilsCartes.texte("Cet élément attend une décision de votre part.")
-                    Accessible.name: OutilsCartes.texte("besoin de vous")
+                    attention: carte.nombre > 0 ? "besoinDeVous" : "repos"
+                    accent: PaletteCartes.warn
                 }
             }
             Rectangle { width: parent.width; height: 1; color: PaletteCartes.stroke }
@@ -115,7 +102,7 @@ CardChrome {
                         visible: carte.nombre === 0
                         text: OutilsCartes.texte("Rien n'attend votre verdict.")
                         color: PaletteCartes.textMuted
-                        font.pixelSize: 12
+                        font.pointSize: PaletteCartes.pt(10)
                     }
                     Repeater {
                         model: carte.modele
@@ -143,20 +130,22 @@ CardChrome {
                                 width: parent.width - 22 - boutons.width - 8
                                 spacing: 1
                                 Text {
+                                    objectName: "titreApprobation"
                                     width: parent.width
                                     text: ligne.titre
                                     color: PaletteCartes.textPrimary
-                                    font.pixelSize: 12
+                                    font.pointSize: PaletteCartes.pt(10)
                                     maximumLineCount: 2
                                     wrapMode: Text.Wrap
                                     elide: Text.ElideRight
                                 }
                                 Text {
+                                    objectName: "cibleApprobation"
                                     visible: ligne.cible !== ""
                                     width: parent.width
                                     text: ligne.cible
                                     color: PaletteCartes.textMuted
-                                    font.pixelSize: 12
+                                    font.pointSize: PaletteCartes.pt(10)
                                     font.weight: Font.Medium
                                     maximumLineCount: 1
                                     elide: Text.ElideRight
