@@ -1,5 +1,6 @@
 #include "background/Relais.h"
 
+#include "kit/texte/Graphemes.h"
 #include "missions/Identifiant.h"
 #include "missions/LectureSouple.h"
 #include "session/DateSession.h"
@@ -10,10 +11,14 @@
 QString toRaw(EtatRelais etat)
 {
     switch (etat) {
-    case EtatRelais::arme: return QStringLiteral("arme");
-    case EtatRelais::fait: return QStringLiteral("fait");
-    case EtatRelais::echoue: return QStringLiteral("echoue");
-    case EtatRelais::annule: return QStringLiteral("annule");
+    case EtatRelais::arme:
+        return QStringLiteral("arme");
+    case EtatRelais::fait:
+        return QStringLiteral("fait");
+    case EtatRelais::echoue:
+        return QStringLiteral("echoue");
+    case EtatRelais::annule:
+        return QStringLiteral("annule");
     }
     return QStringLiteral("arme");
 }
@@ -44,9 +49,9 @@ QString source(const SourceRelais &source)
 QString action(const ActionRelais &action)
 {
     if (const auto *e = std::get_if<ActionRelais::Envoyer>(&action.cas))
-        return Lf(QStringLiteral("envoyer à %@ : %@"), e->cible, e->texte.left(50));
+        return Lf(QStringLiteral("envoyer à %@ : %@"), e->cible, Graphemes::debut(e->texte, 50));
     if (const auto *c = std::get_if<ActionRelais::Consigne>(&action.cas))
-        return Lf(QStringLiteral("lancer : %@"), c->texte.left(50));
+        return Lf(QStringLiteral("lancer : %@"), Graphemes::debut(c->texte, 50));
     if (std::holds_alternative<ActionRelais::Prevenir>(action.cas))
         return L(QStringLiteral("vous prévenir"));
     return L(QStringLiteral("aller dormir"));
@@ -55,10 +60,14 @@ QString action(const ActionRelais &action)
 QString etat(EtatRelais etat)
 {
     switch (etat) {
-    case EtatRelais::arme: return L(QStringLiteral("armé"));
-    case EtatRelais::fait: return L(QStringLiteral("fait"));
-    case EtatRelais::echoue: return L(QStringLiteral("sans réaction"));
-    case EtatRelais::annule: return L(QStringLiteral("annulé"));
+    case EtatRelais::arme:
+        return L(QStringLiteral("armé"));
+    case EtatRelais::fait:
+        return L(QStringLiteral("fait"));
+    case EtatRelais::echoue:
+        return L(QStringLiteral("sans réaction"));
+    case EtatRelais::annule:
+        return L(QStringLiteral("annulé"));
     }
     return {};
 }
@@ -67,8 +76,8 @@ QString etat(EtatRelais etat)
 
 QString Relais::ligne() const
 {
-    return Lf(QStringLiteral("%@ %@ → %@"), LibellesRelais::source(source), LibellesRelais::declencheur(declencheur),
-              LibellesRelais::action(action));
+    return Lf(QStringLiteral("%@ %@ → %@"), LibellesRelais::source(source),
+              LibellesRelais::declencheur(declencheur), LibellesRelais::action(action));
 }
 
 QJsonObject Relais::versJson() const
@@ -112,7 +121,8 @@ Relais Relais::depuisJson(const QJsonObject &objet, const QDateTime &maintenant)
     r.id = l.texte(QStringLiteral("id")).value_or(Identifiant::nouveau());
     r.declencheur = l.texte(QStringLiteral("declencheur")) == u"besoin" ? DeclencheurRelais::besoin
                                                                         : DeclencheurRelais::fini;
-    r.etat = etatRelaisFromRaw(l.texte(QStringLiteral("etat")).value_or(QString())).value_or(EtatRelais::arme);
+    r.etat =
+        etatRelaisFromRaw(l.texte(QStringLiteral("etat")).value_or(QString())).value_or(EtatRelais::arme);
     r.creeA = DateSession::depuisJson(objet.value(QStringLiteral("creeA"))).value_or(maintenant);
     r.tireA = DateSession::depuisJson(objet.value(QStringLiteral("tireA")));
     r.raison = l.texte(QStringLiteral("raison"));

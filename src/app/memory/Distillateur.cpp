@@ -1,6 +1,7 @@
 #include "memory/Distillateur.h"
 
 #include "brains/BrainRouter.h"
+#include "kit/texte/Graphemes.h"
 #include "memory/AtelierMemoire.h"
 #include "memory/Distillation.h"
 #include "memory/FichierTexte.h"
@@ -77,7 +78,7 @@ QCoro::Task<bool> Distillateur::distiller(MatiereTache matiere)
         co_return ecrit;
     if (ecrit)
         app.log(AgentKind::Scribe, QStringLiteral("✓"),
-                Lf(QStringLiteral("Fiche mémoire : %@"), matiere.titre.left(80)));
+                Lf(QStringLiteral("Fiche mémoire : %@"), Graphemes::debut(matiere.titre, 80)));
     app.setStatus(AgentKind::Scribe, AgentStatus::Done);
     co_return ecrit;
 }

@@ -9,17 +9,17 @@ namespace KnowledgeSelect {
 const QSet<QString> &stop()
 {
     static const QSet<QString> mots{
-        QStringLiteral("le"),    QStringLiteral("la"),   QStringLiteral("les"),   QStringLiteral("un"),
-        QStringLiteral("une"),   QStringLiteral("des"),  QStringLiteral("du"),    QStringLiteral("de"),
-        QStringLiteral("et"),    QStringLiteral("ou"),   QStringLiteral("que"),   QStringLiteral("qui"),
-        QStringLiteral("pour"),  QStringLiteral("est"),  QStringLiteral("sont"),  QStringLiteral("avec"),
-        QStringLiteral("dans"),  QStringLiteral("sur"),  QStringLiteral("par"),   QStringLiteral("aux"),
-        QStringLiteral("son"),   QStringLiteral("sa"),   QStringLiteral("ses"),   QStringLiteral("mon"),
-        QStringLiteral("ma"),    QStringLiteral("mes"),  QStringLiteral("ce"),    QStringLiteral("cet"),
-        QStringLiteral("cette"), QStringLiteral("nous"), QStringLiteral("vous"),  QStringLiteral("ils"),
-        QStringLiteral("elles"), QStringLiteral("pas"),  QStringLiteral("plus"),  QStringLiteral("mais"),
+        QStringLiteral("le"),    QStringLiteral("la"),    QStringLiteral("les"),  QStringLiteral("un"),
+        QStringLiteral("une"),   QStringLiteral("des"),   QStringLiteral("du"),   QStringLiteral("de"),
+        QStringLiteral("et"),    QStringLiteral("ou"),    QStringLiteral("que"),  QStringLiteral("qui"),
+        QStringLiteral("pour"),  QStringLiteral("est"),   QStringLiteral("sont"), QStringLiteral("avec"),
+        QStringLiteral("dans"),  QStringLiteral("sur"),   QStringLiteral("par"),  QStringLiteral("aux"),
+        QStringLiteral("son"),   QStringLiteral("sa"),    QStringLiteral("ses"),  QStringLiteral("mon"),
+        QStringLiteral("ma"),    QStringLiteral("mes"),   QStringLiteral("ce"),   QStringLiteral("cet"),
+        QStringLiteral("cette"), QStringLiteral("nous"),  QStringLiteral("vous"), QStringLiteral("ils"),
+        QStringLiteral("elles"), QStringLiteral("pas"),   QStringLiteral("plus"), QStringLiteral("mais"),
         QStringLiteral("quand"), QStringLiteral("comme"), QStringLiteral("tout"), QStringLiteral("tous"),
-        QStringLiteral("leur"),  QStringLiteral("vos"),  QStringLiteral("nos"),
+        QStringLiteral("leur"),  QStringLiteral("vos"),   QStringLiteral("nos"),
     };
     return mots;
 }
@@ -52,24 +52,33 @@ QStringList mots(const QString &texte)
     return mots;
 }
 
+namespace {
+
+// A word's length in characters, not in UTF-16 units: its letters outside the basic plane come
+// as two halves. A word holds only letters and numbers, so no mark joins two of them.
+qsizetype caracteres(const QString &mot)
+{
+    qsizetype n = mot.size();
+    for (const QChar c : mot)
+        n -= c.isLowSurrogate() ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
 QStringList tokens(const QString &texte)
 {
     const QSet<QString> &arret = stop();
     QStringList gardes;
-    for (QString &m : mots(texte)) {
-        // Three characters, not three UTF-16 units.
-        qsizetype points = m.size();
-        for (const QChar c : m)
-            points -= c.isLowSurrogate() ? 1 : 0;
-        if (points >= 3 && !arret.contains(m))
+    for (QString &m : mots(texte))
+        if (caracteres(m) >= 3 && !arret.contains(m))
             gardes.append(std::move(m));
-    }
     return gardes;
 }
 
 int matchCount(const QString &mot, const QStringList &tokens)
 {
-    const bool prefixes = mot.size() >= 4;
+    const bool prefixes = caracteres(mot) >= 4;
     int n = 0;
     for (const QString &t : tokens) {
         if (t == mot || (prefixes && (t.startsWith(mot) || mot.startsWith(t))))

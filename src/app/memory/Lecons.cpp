@@ -1,5 +1,6 @@
 #include "memory/Lecons.h"
 
+#include "kit/texte/Graphemes.h"
 #include "memory/FichierTexte.h"
 #include "memory/FrontMatterYAML.h"
 #include "memory/KnowledgeSelect.h"
@@ -60,7 +61,6 @@ MemoireEntry Lecon::memoireEntry() const
 
 namespace Lecons {
 
-
 std::optional<QDateTime> lireDate(const QString &texte)
 {
     static const QRegularExpression horodatage(
@@ -92,7 +92,8 @@ std::optional<Lecon> parse(const QString &texte, const QString &id, const QStrin
     l.chemin = chemin;
     l.corps = corpsBrut.trimmed();
     l.titre = fm.texte(QStringLiteral("titre"))
-                  .value_or(fm.texte(QStringLiteral("title")).value_or(FichierTexte::sansDieses(l.corps.section(u'\n', 0, 0))));
+                  .value_or(fm.texte(QStringLiteral("title"))
+                                .value_or(FichierTexte::sansDieses(l.corps.section(u'\n', 0, 0))));
     if (l.titre.isEmpty() && l.corps.isEmpty())
         return std::nullopt;
     const auto date = fm.texte(QStringLiteral("date"));
@@ -121,7 +122,7 @@ QString markdown(const Lecon &l)
 QString slug(const QString &titre, const QDateTime &date)
 {
     const QStringList mots = KnowledgeSelect::mots(titre);
-    const QString texte = mots.isEmpty() ? QStringLiteral("lecon") : mots.join(u'-').left(48);
+    const QString texte = mots.isEmpty() ? QStringLiteral("lecon") : Graphemes::debut(mots.join(u'-'), 48);
     return date.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd")) + u'-' + texte;
 }
 
@@ -140,8 +141,8 @@ QList<Lecon> pertinentes(const QList<Lecon> &lecons, const QString &prompt, std:
             const QStringList portee = KnowledgeSelect::tokens(toRaw(l.portee));
             const QStringList corps = KnowledgeSelect::tokens(l.corps);
             for (const QString &w : mots)
-                score += 3.0 * KnowledgeSelect::matchCount(w, titre) + 3.0 * KnowledgeSelect::matchCount(w, portee) +
-                         KnowledgeSelect::matchCount(w, corps);
+                score += 3.0 * KnowledgeSelect::matchCount(w, titre) +
+                         3.0 * KnowledgeSelect::matchCount(w, portee) + KnowledgeSelect::matchCount(w, corps);
         }
         if (l.portee == PorteeLecon::globale)
             score += 0.5;

@@ -8,6 +8,7 @@
 #include "brains/RateLimiter.h"
 #include "canvas/Choregraphe.h"
 #include "cards/CarteMemoire.h"
+#include "kit/texte/Graphemes.h"
 #include "memory/AtelierMemoire.h"
 #include "memory/Knowledge.h"
 #include "memory/Lecons.h"
@@ -259,7 +260,8 @@ QCoro::Task<bool> MemoireCrew::enregistrerLecon(Lecon lecon)
             co_return true;
     }
     setLeconsAffichees(m_lecons.toutes());
-    m_app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Leçon retenue : %@"), ecrite->titre.left(80)));
+    m_app.addHistory(QStringLiteral("✓"),
+                     Lf(QStringLiteral("Leçon retenue : %@"), Graphemes::debut(ecrite->titre, 80)));
     co_return true;
 }
 

@@ -1,5 +1,6 @@
 #include "memory/MemoireFiches.h"
 
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 #include "memory/FichierTexte.h"
 #include "memory/KnowledgeSelect.h"
@@ -46,11 +47,12 @@ QString amorceDuTexte(const QString &texte, int maximum)
 {
     QString amorce;
     for (const QString &mot : KnowledgeSelect::mots(texte)) {
+        // Lengths in characters: a letter outside the basic plane is two UTF-16 units.
         if (amorce.isEmpty()) {
-            amorce = mot.left(maximum);
+            amorce = Graphemes::debut(mot, maximum);
             continue;
         }
-        if (amorce.size() + 1 + mot.size() > maximum)
+        if (Graphemes::compter(amorce) + 1 + Graphemes::compter(mot) > maximum)
             break;
         amorce += u'-' + mot;
     }
@@ -89,7 +91,8 @@ std::optional<QString> ecrire(const QString &texte, const QString &portee, const
         lignes.append(QStringLiteral("scene: ") + FichierTexte::uneLigne(scene));
     if (!sceneLibelle.isEmpty())
         lignes.append(QStringLiteral("scene_libelle: ") + FichierTexte::uneLigne(sceneLibelle));
-    lignes.append(QStringLiteral("ecrit: ") + date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + u'Z');
+    lignes.append(QStringLiteral("ecrit: ") + date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+                  u'Z');
     lignes.append(QStringLiteral("---"));
     lignes.append(texte.trimmed());
     const QString contenu = lignes.join(u'\n') + u'\n';
@@ -122,7 +125,8 @@ std::optional<MemoireEntry> entree(const QString &contenu, const QString &nomFic
     e.sourceId = nomFichier;
     e.artefact = corps;
     e.brut = corps;
-    e.metadata.insert(QStringLiteral("portee"), d.frontMatter.value(QStringLiteral("portee"), QStringLiteral("global")));
+    e.metadata.insert(QStringLiteral("portee"),
+                      d.frontMatter.value(QStringLiteral("portee"), QStringLiteral("global")));
     for (const char *cle : {"scene", "scene_libelle", "ecrit"}) {
         const QString valeur = d.frontMatter.value(QString::fromLatin1(cle));
         if (!valeur.isEmpty())
@@ -169,7 +173,8 @@ std::optional<QString> gitignoreComplete(const QString &existant)
 void assurerGitignore(const QString &racine)
 {
     const QDir d(racine);
-    if (!QFileInfo::exists(d.filePath(QStringLiteral(".git"))) && !QFileInfo(d.filePath(QStringLiteral(".git"))).isSymLink())
+    if (!QFileInfo::exists(d.filePath(QStringLiteral(".git"))) &&
+        !QFileInfo(d.filePath(QStringLiteral(".git"))).isSymLink())
         return;
     const QString chemin = d.filePath(QStringLiteral(".gitignore"));
     QString existant;

@@ -1,5 +1,6 @@
 #include "memory/Skills.h"
 
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 #include "memory/FichierTexte.h"
 #include "memory/FrontMatterYAML.h"
@@ -14,7 +15,8 @@ QString Skill::bloc() const
     if (!description.isEmpty())
         texte += QStringLiteral(" — ") + description;
     if (!requiresTools.isEmpty())
-        texte += QStringLiteral("\n  ") + Lf(QStringLiteral("outils requis : %@"), requiresTools.join(QStringLiteral(", ")));
+        texte += QStringLiteral("\n  ") +
+                 Lf(QStringLiteral("outils requis : %@"), requiresTools.join(QStringLiteral(", ")));
     if (!corps.isEmpty())
         texte += u'\n' + corps;
     return texte;
@@ -65,7 +67,8 @@ QString markdown(const Skill &s)
     if (!s.requiresTools.isEmpty())
         lignes.append(QStringLiteral("requires_tools: ") + ligneListe(s.requiresTools));
     lignes.append(QStringLiteral("origin: ") + FichierTexte::uneLigne(s.origine));
-    lignes.append(QStringLiteral("enabled: ") + (s.active ? QStringLiteral("true") : QStringLiteral("false")));
+    lignes.append(QStringLiteral("enabled: ") +
+                  (s.active ? QStringLiteral("true") : QStringLiteral("false")));
     lignes.append(QStringLiteral("---"));
     return lignes.join(u'\n') + QStringLiteral("\n\n") + s.corps.trimmed() + u'\n';
 }
@@ -73,7 +76,7 @@ QString markdown(const Skill &s)
 QString identifiant(const QString &nom)
 {
     const QStringList mots = KnowledgeSelect::mots(nom);
-    return mots.isEmpty() ? QStringLiteral("skill") : mots.join(u'-').left(48);
+    return mots.isEmpty() ? QStringLiteral("skill") : Graphemes::debut(mots.join(u'-'), 48);
 }
 
 QList<Skill> selection(const QList<Skill> &skills, const QString &requete, qsizetype k)
@@ -91,7 +94,8 @@ QList<Skill> selection(const QList<Skill> &skills, const QString &requete, qsize
         const QStringList corps = KnowledgeSelect::tokens(s.corps);
         double score = 0;
         for (const QString &t : termes)
-            score += 3.0 * KnowledgeSelect::matchCount(t, nom) + 3.0 * KnowledgeSelect::matchCount(t, description) +
+            score += 3.0 * KnowledgeSelect::matchCount(t, nom) +
+                     3.0 * KnowledgeSelect::matchCount(t, description) +
                      KnowledgeSelect::matchCount(t, corps);
         if (score > 0)
             notes.append({score, s});
@@ -111,9 +115,9 @@ QList<Skill> selection(const QList<Skill> &skills, const QString &requete, qsize
 std::optional<QString> demandeDeSkill(const QString &texte)
 {
     static const QStringList prefixes{
-        QStringLiteral("fais-en une skill"),     QStringLiteral("fais en une skill"),
+        QStringLiteral("fais-en une skill"),      QStringLiteral("fais en une skill"),
         QStringLiteral("transforme ca en skill"), QStringLiteral("garde ca comme skill"),
-        QStringLiteral("make it a skill"),       QStringLiteral("turn this into a skill"),
+        QStringLiteral("make it a skill"),        QStringLiteral("turn this into a skill"),
     };
     const QString plie = Pliage::plier(texte).toLower().trimmed();
     for (const QString &prefixe : prefixes) {

@@ -22,7 +22,8 @@
 
 namespace {
 
-void majTache(AppState &app, const QString &missionId, const QString &tacheId, const std::function<void(TacheCrew &)> &f)
+void majTache(AppState &app, const QString &missionId, const QString &tacheId,
+              const std::function<void(TacheCrew &)> &f)
 {
     app.missionStore().maj(missionId, [&](Mission &m) {
         for (TacheCrew &t : m.taches)
@@ -124,8 +125,8 @@ QCoro::Task<ResultatTache> ExecuteurMixte::headless(TacheCrew tache, Mission mis
 
     // A session that lives on in its hand-over window is not resumed here: two claude
     // processes would write one conversation.
-    if (tache.sessionHeadless && !tache.sessionHeadless->isEmpty()
-        && RepriseFenetree::fenetreVivante(app, *tache.sessionHeadless))
+    if (tache.sessionHeadless && !tache.sessionHeadless->isEmpty() &&
+        RepriseFenetree::fenetreVivante(app, *tache.sessionHeadless))
         co_return Resultats::BesoinHumain{L(QStringLiteral("session ouverte en fenêtre — reprenable"))};
 
     QString dossier;
@@ -187,7 +188,8 @@ QCoro::Task<ResultatTache> ExecuteurMixte::headless(TacheCrew tache, Mission mis
         if (moi)
             moi->etat(e, tacheId, missionId);
     };
-    runner->arbitre = [moi, tacheId, missionId](const DemandePermission &d, std::function<void(bool)> reponse) {
+    runner->arbitre = [moi, tacheId, missionId](const DemandePermission &d,
+                                                std::function<void(bool)> reponse) {
         if (!moi) {
             reponse(false);
             return;
@@ -219,7 +221,7 @@ QCoro::Task<ResultatTache> ExecuteurMixte::headless(TacheCrew tache, Mission mis
     std::optional<QString> reprise;
     if (tache.sessionHeadless) {
         app.log(tache.agent, QStringLiteral("•"),
-                Lf(QStringLiteral("Reprise de session : %@"), tache.sessionHeadless->left(8)));
+                Lf(QStringLiteral("Reprise de session : %@"), Graphemes::debut(*tache.sessionHeadless, 8)));
         if (!tache.sessionHeadless->isEmpty())
             reprise = tache.sessionHeadless;
     }
@@ -266,8 +268,8 @@ void ExecuteurMixte::ingerer(const EvenementHeadless &evenement, const QString &
             // A failed end says so, and so does an end reached with gestures refused on the way:
             // every end marked a success would hide them.
             const qint64 refus = std::max(f->refus, t->gestesRefuses);
-            QString ligne =
-                Lf(QStringLiteral("%@ — %@"), t->titre.left(60), MissionHeadlessTexte::cout(f->coutUSD));
+            QString ligne = Lf(QStringLiteral("%@ — %@"), Graphemes::debut(t->titre, 60),
+                               MissionHeadlessTexte::cout(f->coutUSD));
             if (refus > 0)
                 ligne += QStringLiteral(" · ") +
                          Lf(QStringLiteral("%lld geste(s) refusé(s) par le feu vert"), refus);
@@ -284,9 +286,11 @@ void ExecuteurMixte::ingerer(const EvenementHeadless &evenement, const QString &
         reprise = std::min(reprise, maintenant.addSecs(43200));
         reprise = std::max(reprise, maintenant.addSecs(1));
         app.brain().limiter().mettreEnPause(
-            QStringLiteral("claude-cli"), {reprise, Lf(QStringLiteral("fenêtre Claude Code : %@"), q->statut)}, maintenant);
+            QStringLiteral("claude-cli"),
+            {reprise, Lf(QStringLiteral("fenêtre Claude Code : %@"), q->statut)}, maintenant);
         app.log(AgentKind::Chef, QStringLiteral("•"),
-                Lf(QStringLiteral("Fenêtre Claude Code épuisée — reprise vers %@."), BrainSanteCalcul::heureCourte(reprise)));
+                Lf(QStringLiteral("Fenêtre Claude Code épuisée — reprise vers %@."),
+                   BrainSanteCalcul::heureCourte(reprise)));
     }
 }
 
@@ -302,7 +306,7 @@ QCoro::Task<bool> ExecuteurMixte::feuVert(DemandePermission demande, QString tac
     const AgentKind role = t ? t->agent : AgentKind::Codeur;
     const QString titre = PolitiquePermission::titre(demande);
     app.missionStore().transition(mission, tache, EtatTache::BesoinHumain,
-                                  Lf(QStringLiteral("%@ : %@"), titre, demande.resume.left(80)));
+                                  Lf(QStringLiteral("%@ : %@"), titre, Graphemes::debut(demande.resume, 80)));
     rafraichir(app);
     ActionEnAttente action;
     action.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -314,7 +318,7 @@ QCoro::Task<bool> ExecuteurMixte::feuVert(DemandePermission demande, QString tac
     else
         action.categorie = ApprobationCategorie::Autre;
     action.titre = titre;
-    action.cible = demande.resume.left(120);
+    action.cible = Graphemes::debut(demande.resume, 120);
     action.detail = demande.chemin;
     action.outil = demande.outil;
     action.bloqueLaTache = false;

@@ -1,6 +1,7 @@
 #include "missions/HeadlessTexte.h"
 
 #include "forge/ForgeChantier.h"
+#include "kit/texte/Graphemes.h"
 #include "missions/MissionReprise.h"
 #include "shell/Traduction.h"
 
@@ -29,8 +30,8 @@ namespace ConsigneHeadless {
 
 QString corps(const TacheCrew &tache, const Mission &mission)
 {
-    if (mission.taches.size() == 1 && !tache.reprenable && mission.demande.contains(tache.titre)
-        && tache.titre.size() < mission.demande.size())
+    if (mission.taches.size() == 1 && !tache.reprenable && mission.demande.contains(tache.titre) &&
+        Graphemes::compter(tache.titre) < Graphemes::compter(mission.demande))
         return mission.demande;
     return MissionContexte::consigne(tache, mission);
 }
@@ -38,8 +39,10 @@ QString corps(const TacheCrew &tache, const Mission &mission)
 QString contrat(const QString &chantier)
 {
     const QString texte = QStringLiteral(
-        "Tu travailles sous le contrat Harlune. Tout ce qui est réversible et confiné à ton dossier de travail passe "
-        "sans rien demander ; tout geste irréversible (push, suppression, réseau sortant, commande inconnue) est "
+        "Tu travailles sous le contrat Harlune. Tout ce qui est réversible et confiné à ton dossier de "
+        "travail passe "
+        "sans rien demander ; tout geste irréversible (push, suppression, réseau sortant, commande inconnue) "
+        "est "
         "soumis à l'humain et peut être refusé — dans ce cas, propose une alternative confinée plutôt que "
         "d'insister.");
     if (chantier.isEmpty())

@@ -1,6 +1,7 @@
 #include "brains/BrainRouter.h"
 #include "intents/CrewName.h"
 #include "intents/PlanPropose.h"
+#include "kit/texte/Graphemes.h"
 #include "missions/MissionCalcul.h"
 #include "missions/MissionDecomposition.h"
 #include "missions/MissionGraphe.h"
@@ -37,21 +38,24 @@ QCoro::Task<void> Agents::runMission(QString query, RouteDecision decision, bool
     QPointer<AppState> garde(etat);
     const QString demande = query.trimmed();
     if (demande.isEmpty()) {
-        etat->log(AgentKind::Chef, QStringLiteral("✕"), L(QStringLiteral("Mission vide — dites ce qu'il faut faire.")));
+        etat->log(AgentKind::Chef, QStringLiteral("✕"),
+                  L(QStringLiteral("Mission vide — dites ce qu'il faut faire.")));
         etat->setStatus(AgentKind::Chef, AgentStatus::Error);
         co_return;
     }
     etat->setStatus(AgentKind::Chef, AgentStatus::Working);
-    etat->log(AgentKind::Chef, QStringLiteral("✻"), Lf(QStringLiteral("Découpage de la mission : %@"), demande.left(120)));
+    etat->log(AgentKind::Chef, QStringLiteral("✻"),
+              Lf(QStringLiteral("Découpage de la mission : %@"), Graphemes::debut(demande, 120)));
 
     const auto indisponible = [etat] {
-        etat->log(AgentKind::Chef, QStringLiteral("•"), L(QStringLiteral("Découpage indisponible — mission gardée en une tâche.")));
+        etat->log(AgentKind::Chef, QStringLiteral("•"),
+                  L(QStringLiteral("Découpage indisponible — mission gardée en une tâche.")));
     };
     MissionDecomposition::Plan plan;
     const auto &cerveaux = etat->brain().brains();
     if (std::any_of(cerveaux.begin(), cerveaux.end(), [](const BrainPtr &b) { return b->isAvailable(); })) {
-        const BrainRouter::ResultatServi reponse =
-            co_await etat->brain().completeServed(MissionDecomposition::prompt(demande, 3), 90, BrainTask::routing);
+        const BrainRouter::ResultatServi reponse = co_await etat->brain().completeServed(
+            MissionDecomposition::prompt(demande, 3), 90, BrainTask::routing);
         if (!garde)
             co_return;
         if (reponse) {
@@ -61,7 +65,8 @@ QCoro::Task<void> Agents::runMission(QString query, RouteDecision decision, bool
                 indisponible();
             }
         } else {
-            etat->log(AgentKind::Chef, QStringLiteral("✕"), Lf(QStringLiteral("Modèle indisponible : %@"), description(reponse.error())));
+            etat->log(AgentKind::Chef, QStringLiteral("✕"),
+                      Lf(QStringLiteral("Modèle indisponible : %@"), description(reponse.error())));
             plan = MissionDecomposition::repli(demande);
             indisponible();
         }
@@ -89,8 +94,9 @@ QCoro::Task<void> Agents::runMission(QString query, RouteDecision decision, bool
     lignesDeVagues(*etat, mission, vagues);
     const qint64 nVagues = std::max<qint64>(1, vagues.size());
     etat->addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Mission découpée : %lld tâches en %lld vagues"),
-                                            qint64(mission.taches.size()), nVagues));
+                                             qint64(mission.taches.size()), nVagues));
     etat->setStatus(AgentKind::Chef, AgentStatus::Done);
-    etat->say(Lf(QStringLiteral("Mission découpée : %lld tâches en %lld vagues."), qint64(mission.taches.size()), nVagues));
+    etat->say(Lf(QStringLiteral("Mission découpée : %lld tâches en %lld vagues."),
+                 qint64(mission.taches.size()), nVagues));
     co_await etat->missionRunner().lancer(mission.id);
 }

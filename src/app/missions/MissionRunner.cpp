@@ -6,6 +6,7 @@
 #include "brains/RateLimiter.h"
 #include "forge/ForgeChantier.h"
 #include "intents/CrewName.h"
+#include "kit/texte/Graphemes.h"
 #include "memory/Distillateur.h"
 #include "missions/ExecuteurMixte.h"
 #include "missions/MachineTache.h"
@@ -104,8 +105,9 @@ QCoro::Task<void> MissionRunner::lancer(QString missionId)
     if (const std::optional<Mission> m = store.mission(missionId)) {
         const qsizetype bloquees = MissionGraphe::bloquees(m->taches).size();
         if (bloquees > 0)
-            app.log(AgentKind::Chef, QStringLiteral("✕"),
-                    Lf(QStringLiteral("%lld tâche(s) restent bloquées par une annulation."), qint64(bloquees)));
+            app.log(
+                AgentKind::Chef, QStringLiteral("✕"),
+                Lf(QStringLiteral("%lld tâche(s) restent bloquées par une annulation."), qint64(bloquees)));
         rafraichirMission(app, missionId, true);
     }
     m_enVol.remove(missionId);
@@ -154,7 +156,8 @@ QCoro::Task<void> MissionRunner::jouer(QString tacheId, QString missionId)
             return !pause || pause->indice.reprise <= maintenant;
         });
         if (!libre) {
-            if (const std::optional<QDateTime> reprise = QuotaDecision::prochaineReprise(instantane, maintenant)) {
+            if (const std::optional<QDateTime> reprise =
+                    QuotaDecision::prochaineReprise(instantane, maintenant)) {
                 store.transition(missionId, tacheId, EtatTache::RateLimited,
                                  L(QStringLiteral("fenêtre d'abonnement épuisée")));
                 rafraichir();
@@ -165,7 +168,7 @@ QCoro::Task<void> MissionRunner::jouer(QString tacheId, QString missionId)
     }
 
     store.transition(missionId, tacheId, EtatTache::Active);
-    app.log(role, QStringLiteral("⟳"), Lf(QStringLiteral("Tâche : %@"), titre.left(100)));
+    app.log(role, QStringLiteral("⟳"), Lf(QStringLiteral("Tâche : %@"), Graphemes::debut(titre, 100)));
     rafraichir();
     const std::optional<TacheCrew> aJouer = store.tache(tacheId);
     if (!aJouer)
@@ -182,13 +185,14 @@ QCoro::Task<void> MissionRunner::jouer(QString tacheId, QString missionId)
         // Only a task that really reached its end is logged as done and distilled: one cancelled
         // while it ran is not done work.
         if (faite) {
-            app.log(role, QStringLiteral("✓"), Lf(QStringLiteral("Tâche terminée : %@"), titre.left(80)));
+            app.log(role, QStringLiteral("✓"),
+                    Lf(QStringLiteral("Tâche terminée : %@"), Graphemes::debut(titre, 80)));
             if (surCloture) {
                 const TacheCrew t = store.tache(tacheId).value_or(*aJouer);
                 const Mission m = store.mission(missionId).value_or(*copie);
                 const double duree = double(debut.msecsTo(app.horloge().maintenant())) / 1000.0;
-                co_await surCloture(
-                    Distillateur::matiere(t, m, fin->resultat.value_or(QString()), duree, app.horloge().maintenant()));
+                co_await surCloture(Distillateur::matiere(t, m, fin->resultat.value_or(QString()), duree,
+                                                          app.horloge().maintenant()));
                 if (!moi || !etat)
                     co_return;
             }
@@ -204,8 +208,8 @@ QCoro::Task<void> MissionRunner::jouer(QString tacheId, QString missionId)
         store.transition(missionId, tacheId, EtatTache::EnRevue, e->raison);
         app.log(role, QStringLiteral("✕"), e->raison);
         // The failure is the user's to see, in the tool's own words.
-        app.addHistory(QStringLiteral("✕"),
-                       Lf(QStringLiteral("Tâche en échec : %@ — %@"), titre.left(80), e->raison));
+        app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Tâche en échec : %@ — %@"),
+                                               Graphemes::debut(titre, 80), e->raison));
     }
     rafraichir();
 }
@@ -268,11 +272,12 @@ bool MissionRunner::suspendre(const QString &tacheId, const QString &missionId, 
     if (t->chantierChemin) {
         const QString racine = *t->chantierChemin;
         MissionsGit::commitSuspension(racine, MissionReprise::messageCommit(*t));
-        ForgeJournal::append({ForgeJournalEntry::horodatage(app.horloge().maintenant()), QStringLiteral("suspension"),
-                              t->titre},
+        ForgeJournal::append({ForgeJournalEntry::horodatage(app.horloge().maintenant()),
+                              QStringLiteral("suspension"), t->titre},
                              QDir(racine).filePath(QStringLiteral("journal.jsonl")));
     }
-    app.log(t->agent, QStringLiteral("•"), Lf(QStringLiteral("Tâche suspendue (reprenable) : %@"), t->titre.left(80)));
+    app.log(t->agent, QStringLiteral("•"),
+            Lf(QStringLiteral("Tâche suspendue (reprenable) : %@"), Graphemes::debut(t->titre, 80)));
     rafraichir();
     return true;
 }

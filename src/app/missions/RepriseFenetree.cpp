@@ -1,6 +1,7 @@
 #include "missions/RepriseFenetree.h"
 
 #include "kit/agents/AgentCLI.h"
+#include "kit/texte/Graphemes.h"
 #include "missions/ExecuteurMixte.h"
 #include "missions/MissionCalcul.h"
 #include "missions/MissionRunner.h"
@@ -13,7 +14,6 @@
 #include "terminals/TerminauxStore.h"
 #include "windows/OperationsFenetres.h"
 
-
 namespace RepriseFenetree {
 
 Verdict verdict(const std::optional<TacheCrew> &tache, bool enVol)
@@ -25,7 +25,8 @@ Verdict verdict(const std::optional<TacheCrew> &tache, bool enVol)
             return Verdicts::ReprendreEnVol{*tache->sessionHeadless};
         return Verdicts::Reprendre{*tache->sessionHeadless};
     }
-    return Verdicts::Refus{Lf(QStringLiteral("« %@ » n'a pas encore de session à montrer."), tache->titre.left(60))};
+    return Verdicts::Refus{Lf(QStringLiteral("« %@ » n'a pas encore de session à montrer."),
+                              Graphemes::debut(tache->titre, 60))};
 }
 
 bool fenetreVivante(const AppState &app, const QString &sessionId)
@@ -34,8 +35,8 @@ bool fenetreVivante(const AppState &app, const QString &sessionId)
     if (it == app.fenetresMontrer.end())
         return false;
     const std::optional<SessionTerminal> s = app.terminaux().session(*it);
-    return s && (std::holds_alternative<EtatsTerminal::Demarrage>(s->vie)
-                 || std::holds_alternative<EtatsTerminal::Vivant>(s->vie));
+    return s && (std::holds_alternative<EtatsTerminal::Demarrage>(s->vie) ||
+                 std::holds_alternative<EtatsTerminal::Vivant>(s->vie));
 }
 
 } // namespace RepriseFenetree
@@ -88,14 +89,16 @@ std::optional<QString> montrerTacheEnFenetre(AppState &app, const QString &tache
     // The state directory holds other accounts' credentials: no agent ever works there. A task
     // without a work site has nothing to resume in, and its run is left alone.
     if (!tache->chantierChemin || tache->chantierChemin->isEmpty()) {
-        const QString refus = Lf(QStringLiteral("« %@ » n'a pas de chantier : rien ne s'ouvre."), tache->titre.left(60));
+        const QString refus = Lf(QStringLiteral("« %@ » n'a pas de chantier : rien ne s'ouvre."),
+                                 Graphemes::debut(tache->titre, 60));
         app.showToast(refus);
         app.say(refus);
         return std::nullopt;
     }
     if (enVol) {
         mixte->interrompre(tacheId);
-        app.addHistory(QStringLiteral("•"), L(QStringLiteral("Session headless interrompue — elle continue en fenêtre.")));
+        app.addHistory(QStringLiteral("•"),
+                       L(QStringLiteral("Session headless interrompue — elle continue en fenêtre.")));
     }
     const QString dossier = *tache->chantierChemin;
     if (!FlagsCLI::armer(AgentCLI::claude()).binaire()) {
@@ -125,6 +128,7 @@ std::optional<QString> montrerTacheEnFenetre(AppState &app, const QString &tache
         rafraichirBadgeDock(app);
         app.scheduleSave();
     }
-    app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Fenêtre ouverte sur : %@"), tache->titre.left(70)));
+    app.addHistory(QStringLiteral("•"),
+                   Lf(QStringLiteral("Fenêtre ouverte sur : %@"), Graphemes::debut(tache->titre, 70)));
     return nom;
 }

@@ -32,15 +32,23 @@ TEST_F(RelaisGrammaireTest, DictatedRelays)
         {"quand Merlin a fini, préviens-moi", merlinFini},
         {"quand merlin a fini previens moi", merlinFini},
         {"  Dès que Mérlin a terminé, dis-le-moi ", merlinFini},
-        {"quand Milan a fini, préviens-moi", RelaisDicte{QStringLiteral("milan"), false, DeclencheurRelais::fini, {A::Prevenir{}}}},
+        {"quand Milan a fini, préviens-moi",
+         RelaisDicte{QStringLiteral("milan"), false, DeclencheurRelais::fini, {A::Prevenir{}}}},
         {"quand Merlin a besoin de moi, dis à Arthur de relancer les tests",
-         RelaisDicte{QStringLiteral("merlin"), false, DeclencheurRelais::besoin,
+         RelaisDicte{QStringLiteral("merlin"),
+                     false,
+                     DeclencheurRelais::besoin,
                      {A::Envoyer{QStringLiteral("arthur"), QStringLiteral("relancer les tests")}}}},
         {"quand Merlin a fini, lance la revue du module",
-         RelaisDicte{QStringLiteral("merlin"), false, DeclencheurRelais::fini,
+         RelaisDicte{QStringLiteral("merlin"),
+                     false,
+                     DeclencheurRelais::fini,
                      {A::Consigne{QStringLiteral("lance la revue du module")}}}},
         {"quand Merlin a fini relance la Revue",
-         RelaisDicte{QStringLiteral("merlin"), false, DeclencheurRelais::fini, {A::Consigne{QStringLiteral("relance la Revue")}}}},
+         RelaisDicte{QStringLiteral("merlin"),
+                     false,
+                     DeclencheurRelais::fini,
+                     {A::Consigne{QStringLiteral("relance la Revue")}}}},
         {"Quand la mission aura fini, va dormir",
          RelaisDicte{QStringLiteral("la mission"), true, DeclencheurRelais::fini, {A::Dormir{}}}},
         {"once the crew is done, let me know",
@@ -82,7 +90,9 @@ TEST_F(RelaisGrammaireTest, CancelAndListOrders)
 TEST_F(RelaisGrammaireTest, TheGrammarHandsRelayOrdersToTheirIntents)
 {
     const QStringList sessions{QStringLiteral("Merlin"), QStringLiteral("Arthur")};
-    const auto ade = [&](const char *ordre) { return Intents::ade(QString::fromUtf8(ordre), sessions, {}, {}, {}); };
+    const auto ade = [&](const char *ordre) {
+        return Intents::ade(QString::fromUtf8(ordre), sessions, {}, {}, {});
+    };
     const auto cree = ade("quand Merlin a fini, dis à Arthur de relancer les tests");
     ASSERT_TRUE(cree && cree->si<IntentADE::CreerRelais>());
     EXPECT_EQ(cree->si<IntentADE::CreerRelais>()->relais.action,
@@ -97,8 +107,10 @@ TEST_F(RelaisGrammaireTest, TheGrammarHandsRelayOrdersToTheirIntents)
 Relais relais(const QString &nom, EtatRelais etat, QDateTime creeA, A action = {A::Prevenir{}})
 {
     Relais r;
-    r.id = QStringLiteral("R-") + nom + QString::number(int(etat)) + QString::number(creeA.toSecsSinceEpoch());
-    r.source = nom == u"mission" ? SourceRelais{SourceRelais::Mission{QString()}} : SourceRelais{SourceRelais::Terminal{nom}};
+    r.id =
+        QStringLiteral("R-") + nom + QString::number(int(etat)) + QString::number(creeA.toSecsSinceEpoch());
+    r.source = nom == u"mission" ? SourceRelais{SourceRelais::Mission{QString()}}
+                                 : SourceRelais{SourceRelais::Terminal{nom}};
     r.etat = etat;
     r.creeA = creeA;
     r.action = std::move(action);
@@ -123,6 +135,16 @@ TEST_F(RelaisGrammaireTest, ArmedListsSourcesAndSummary)
     EXPECT_TRUE(resume.startsWith(QStringLiteral("5 relais armé(s) : "))) << resume.toStdString();
     EXPECT_EQ(resume.count(QStringLiteral(" · ")), 2);
     EXPECT_EQ(tot.ligne(), QStringLiteral("Arthur quand il finit → vous prévenir"));
+    // An action's text is quoted by its first 50 characters, never half an emoji.
+    const QString fusee = QStringLiteral("\U0001F680");
+    EXPECT_EQ(
+        relais(QStringLiteral("Arthur"), EtatRelais::arme, debutGrammaire, {A::Consigne{fusee.repeated(60)}})
+            .ligne(),
+        QStringLiteral("Arthur quand il finit → lancer : ") + fusee.repeated(50));
+    EXPECT_EQ(relais(QStringLiteral("Arthur"), EtatRelais::arme, debutGrammaire,
+                     {A::Envoyer{QStringLiteral("Merlin"), fusee.repeated(60)}})
+                  .ligne(),
+              QStringLiteral("Arthur quand il finit → envoyer à Merlin : ") + fusee.repeated(50));
 }
 
 TEST_F(RelaisGrammaireTest, TheJudgeOfAFinishedTerminal)
@@ -183,7 +205,8 @@ TEST_F(RelaisGrammaireTest, RelaysReadBackEqualAndBadValuesTakeTheirDefaults)
     EXPECT_EQ(lire(R"({"etat":"perdu"})").etat, EtatRelais::arme);
     EXPECT_EQ(lire(R"({"declencheur":"Besoin"})").declencheur, DeclencheurRelais::fini);
     EXPECT_EQ(lire(R"({"actionType":"exploser","sourceType":"Mission"})").action, (A{A::Prevenir{}}));
-    EXPECT_EQ(lire(R"({"sourceType":"mission","sourceValeur":7})").source, (SourceRelais{SourceRelais::Mission{QString()}}));
+    EXPECT_EQ(lire(R"({"sourceType":"mission","sourceValeur":7})").source,
+              (SourceRelais{SourceRelais::Mission{QString()}}));
 }
 
 TEST(RefusMotive, TheRefusalAndItsReason)
@@ -192,9 +215,11 @@ TEST(RefusMotive, TheRefusalAndItsReason)
         const char *phrase;
         std::optional<std::pair<QString, QString>> attendu;
     } cas[] = {
-        {"Refuse le déploiement parce qu'il casse la prod", std::pair{QStringLiteral("deploiement"), QStringLiteral("il casse la prod")}},
+        {"Refuse le déploiement parce qu'il casse la prod",
+         std::pair{QStringLiteral("deploiement"), QStringLiteral("il casse la prod")}},
         {"refuse parce que trop risqué", std::pair{QStringLiteral("refuse"), QStringLiteral("trop risque")}},
-        {"reject the push because tests fail", std::pair{QStringLiteral("push"), QStringLiteral("tests fail")}},
+        {"reject the push because tests fail",
+         std::pair{QStringLiteral("push"), QStringLiteral("tests fail")}},
         {"refuse ça", std::nullopt},
         {"refuse le push car ", std::nullopt},
         {"refusez le push car non", std::nullopt},

@@ -298,3 +298,14 @@ TEST_F(Distiller, FallsBackToTheMinimalCardWhenTheModelFails)
     EXPECT_EQ(carte().artefact, QString::fromUtf8("Migrer la base : corrigé"));
     EXPECT_EQ(lignesScribe(), avant);
 }
+
+// The scribe's line quotes the task's title by whole characters.
+TEST_F(Distiller, TheScribesLineQuotesTheTitleByWholeCharacters)
+{
+    groq.toujours(ServeurOpenAIFactice::json("{}"));
+    MatiereTache m = matiere();
+    const QString fusee = QStringLiteral("\U0001F680");
+    m.titre = fusee.repeated(90);
+    ASSERT_TRUE(distiller(m));
+    EXPECT_EQ(lignesScribe().last(), QStringLiteral("✓ Fiche mémoire : ") + fusee.repeated(80));
+}

@@ -41,6 +41,11 @@ TEST(KnowledgeSelect, CountsWordsForgivingEndingsFromFourCharacters)
         {"api", {"apis", "api"}, 1},
         {"test", {"test", "tests", "tes", "tex"}, 3},
         {"port", {"port", "port", "portee"}, 3},
+        // Two letters outside the basic plane are two characters, four UTF-16 units.
+        {"\U00010428\U00010429", {"\U00010428\U00010429\U0001042A"}, 0},
+        {"\U00010428\U00010429\U0001042A\U0001042B",
+         {"\U00010428\U00010429\U0001042A\U0001042B\U0001042C"},
+         1},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.mot);

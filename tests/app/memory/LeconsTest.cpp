@@ -81,6 +81,9 @@ TEST(Lecons, NamesNewLessonsAfterTheDayAndTitle)
     EXPECT_EQ(Lecons::slug("!!!", jour), "2025-03-14-lecon");
     const QString soixante = QString("abcdefghi ").repeated(6);
     EXPECT_EQ(Lecons::slug(soixante, jour), "2025-03-14-" + QString("abcdefghi-").repeated(4) + "abcdefgh");
+    // Forty-eight characters, not UTF-16 units: a letter outside the basic plane stays whole.
+    const QString deseret = QStringLiteral("\U00010428").repeated(30);
+    EXPECT_EQ(Lecons::slug(deseret, jour), "2025-03-14-" + deseret);
 }
 
 TEST(Lecons, RanksLessonsForAPromptAndARole)

@@ -1,18 +1,18 @@
 #include "memory/MemoireCrew.h"
-#include "canvas/Choregraphe.h"
-#include "memory/MemoireCardsModel.h"
-#include "orchestrator/ActionEngine.h"
-#include "orchestrator/Agents.h"
-#include "shell/AgentFeedStore.h"
-#include "state/HudStore.h"
 #include "brains/AmeFichiers.h"
+#include "canvas/Choregraphe.h"
 #include "memory/Lecons.h"
 #include "memory/LeconsDossier.h"
 #include "memory/Memoire.h"
+#include "memory/MemoireCardsModel.h"
 #include "memory/SkillsStore.h"
+#include "orchestrator/ActionEngine.h"
+#include "orchestrator/Agents.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
+#include "shell/AgentFeedStore.h"
 #include "state/AppState.h"
+#include "state/HudStore.h"
 
 #include "support/Attente.h"
 #include "support/EnFrancais.h"
@@ -162,6 +162,19 @@ TEST_F(MemoireCrewTest, CorrectsACardLocksItAndLearnsFromIt)
     EXPECT_EQ(memoire->search("nouveau corps", 5, QDateTime::currentDateTimeUtc(), std::nullopt)->size(), 1);
 }
 
+// The history quotes a long title by whole characters; the file keeps it whole.
+TEST_F(MemoireCrewTest, ALessonsTitleIsQuotedByWholeCharacters)
+{
+    const QString fusee = QStringLiteral("\U0001F680");
+    Lecon l;
+    l.id = QStringLiteral("longue");
+    l.titre = fusee.repeated(90);
+    l.corps = QStringLiteral("corps");
+    ASSERT_TRUE(QCoro::waitFor(crew().enregistrerLecon(l)));
+    EXPECT_TRUE(historique("Leçon retenue : " + fusee.repeated(80)));
+    EXPECT_EQ(crew().leconsDossier().lecon("longue")->titre, fusee.repeated(90));
+}
+
 TEST_F(MemoireCrewTest, LockStillHappensWhenTheLessonCannotBeWritten)
 {
     note("n1", "texte");
@@ -280,8 +293,9 @@ TEST_F(MemoireCrewTest, NothingToShowGivesAToastAndNoCardButALessonAloneMakesOne
     EXPECT_EQ(etat->hud().toast(), QStringLiteral("Mémoire : rien de semblable"));
 
     // A lesson written since the last look-up is read afresh, and it is enough for a card.
-    wxtest::ecrireFichier(brelvo("Lecons/2025-03-14-deploiement.md"),
-                          "---\ndate: 2025-03-14T09:00:00Z\ntitre: Déploiement\nportee: globale\n---\nLe vendredi.");
+    wxtest::ecrireFichier(
+        brelvo("Lecons/2025-03-14-deploiement.md"),
+        "---\ndate: 2025-03-14T09:00:00Z\ntitre: Déploiement\nportee: globale\n---\nLe vendredi.");
     QCoro::waitFor(crew().showMemoireCard("licorne"));
     ASSERT_EQ(crew().memoireCards().rowCount(), 1);
     EXPECT_TRUE(crew().memoireCards().cartes().first().hits.isEmpty());
@@ -296,7 +310,8 @@ TEST_F(MemoireCrewTest, AnOutOfDateMarkIsReportedAsDoneOnlyWhenTheDatabaseTookIt
     const QString chemin = dossier.filePath("memoire.db");
     auto fichier = *Memoire::ouvrir(chemin);
     creer(fichier);
-    ASSERT_EQ(fichier->upsert({"note", "n1", "le port dev est 5173", "", "", {{"portee", "global"}}, {}}), true);
+    ASSERT_EQ(fichier->upsert({"note", "n1", "le port dev est 5173", "", "", {{"portee", "global"}}, {}}),
+              true);
     QCoro::waitFor(crew().marquerPerimee("note", "n1"));
     EXPECT_TRUE(historique("Mémoire : fiche n1 marquée périmée"));
     EXPECT_TRUE(fichier->search("port dev", 5, QDateTime::currentDateTimeUtc(), std::nullopt)->isEmpty());
@@ -304,7 +319,8 @@ TEST_F(MemoireCrewTest, AnOutOfDateMarkIsReportedAsDoneOnlyWhenTheDatabaseTookIt
     // The table renamed behind the store's back: the update cannot run.
     sqlite3 *autre = nullptr;
     ASSERT_EQ(sqlite3_open(chemin.toUtf8().constData(), &autre), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(autre, "ALTER TABLE memoire RENAME TO ailleurs", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(autre, "ALTER TABLE memoire RENAME TO ailleurs", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(autre);
     QCoro::waitFor(crew().marquerPerimee("note", "n2"));
     EXPECT_FALSE(historique("Mémoire : fiche n2 marquée périmée"));
@@ -350,8 +366,10 @@ TEST_F(MemoireCrewTest, AMemoryQuestionToTheVerifierOrTheScribeShowsTheCard)
     ActionEngine moteur(*etat);
     Agents agents(*etat);
     const Route routes[] = {
-        {"verifier", AgentKind::Verificateur, [&](const QString &q) { return moteur.run(q, RouteDecision{}); }, nullptr},
-        {"scribe", AgentKind::Scribe, [&](const QString &q) { return agents.runScribe(q); }, "Mémoire consultée"},
+        {"verifier", AgentKind::Verificateur,
+         [&](const QString &q) { return moteur.run(q, RouteDecision{}); }, nullptr},
+        {"scribe", AgentKind::Scribe, [&](const QString &q) { return agents.runScribe(q); },
+         "Mémoire consultée"},
     };
     for (const Route &r : routes) {
         const int avant = crew().memoireCards().rowCount();

@@ -17,6 +17,7 @@ TEST(MemoireFiches, NamesNotesAfterTheUtcDayAndFirstWords)
     EXPECT_EQ(MemoireFiches::jourISO(minuitEtDemi), "2026-03-14");
 
     const QString long60 = QString(60, 'a');
+    const QString deseret = QStringLiteral("\U00010428");
     struct Cas {
         QString texte;
         QSet<QString> existants;
@@ -28,6 +29,11 @@ TEST(MemoireFiches, NamesNotesAfterTheUtcDayAndFirstWords)
         {QString(40, 'b') + " septieme huitieme", {}, "2026-03-14-" + QString(40, 'b') + ".md"},
         {QString(40, 'b') + " sept", {}, "2026-03-14-" + QString(40, 'b') + "-sept.md"},
         {"?!…", {}, "2026-03-14.md"},
+        // Characters, not UTF-16 units: letters outside the basic plane are counted and kept whole.
+        {deseret.repeated(50), {}, "2026-03-14-" + deseret.repeated(48) + ".md"},
+        {deseret.repeated(30) + " " + deseret.repeated(17),
+         {},
+         "2026-03-14-" + deseret.repeated(30) + "-" + deseret.repeated(17) + ".md"},
         {"port", {"2026-03-14-port.md"}, "2026-03-14-port-2.md"},
         {"port", {"2026-03-14-port.md", "2026-03-14-port-2.md"}, "2026-03-14-port-3.md"},
         {"port", {"2026-03-14-port-2.md"}, "2026-03-14-port.md"},

@@ -10,8 +10,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -83,6 +83,9 @@ TEST(Skills, NamesChoosesAndRecognisesRequests)
     EXPECT_EQ(Skills::identifiant(QString::fromUtf8("Déployer l'API : étape 2 !")), "deployer-l-api-etape-2");
     EXPECT_EQ(Skills::identifiant("!!!"), "skill");
     EXPECT_EQ(Skills::identifiant(QString("mot ").repeated(20)).size(), 48);
+    // Forty-eight characters, not UTF-16 units: a letter outside the basic plane stays whole.
+    const QString deseret = QStringLiteral("\U00010428").repeated(30);
+    EXPECT_EQ(Skills::identifiant(deseret), deseret);
 
     const QList<Skill> skills{
         {"c", "Tests", "", {}, {}, true, "humain", "", ""},

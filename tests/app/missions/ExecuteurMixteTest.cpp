@@ -59,7 +59,8 @@ protected:
 
     QString poser(QList<TacheCrew> taches)
     {
-        const Mission m = Mission::nouvelle(QStringLiteral("Profil"), QStringLiteral("Ajouter la page de profil"), taches);
+        const Mission m =
+            Mission::nouvelle(QStringLiteral("Profil"), QStringLiteral("Ajouter la page de profil"), taches);
         etat->missionStore().ajouter(m);
         return m.id;
     }
@@ -103,13 +104,15 @@ protected:
 
 TEST_F(ExecuteurMixteTest, AWaveRunsSideBySideInOneWorkSiteAndAHeldPushWaitsForTheUser)
 {
-    const QString id = poser({tache("a", "Écrire le module rendez-vous", AgentKind::Codeur),
-                              tache("b", "Lire la doc rendez-vous", AgentKind::Chercheur),
-                              tache("c", "Relire puis pousse la branche", AgentKind::Verificateur, {"a", "b"})});
+    const QString id =
+        poser({tache("a", "Écrire le module rendez-vous", AgentKind::Codeur),
+               tache("b", "Lire la doc rendez-vous", AgentKind::Chercheur),
+               tache("c", "Relire puis pousse la branche", AgentKind::Verificateur, {"a", "b"})});
     etat->missionRunner().lancer(id);
 
     // The third task asks for "git push": it waits for the user while the fake stays blocked.
-    ASSERT_TRUE(wxtest::attendre([&] { return etat->approbations().attentes().size() == 1; }, 60000)) << historique();
+    ASSERT_TRUE(wxtest::attendre([&] { return etat->approbations().attentes().size() == 1; }, 60000))
+        << historique();
     const ActionEnAttente action = etat->approbations().attentes().first();
     EXPECT_EQ(action.titre, QStringLiteral("Commande shell"));
     EXPECT_EQ(action.categorie, ApprobationCategorie::Autre);
@@ -131,7 +134,9 @@ TEST_F(ExecuteurMixteTest, AWaveRunsSideBySideInOneWorkSiteAndAHeldPushWaitsForT
         if (o.contains("rdv"))
             rdv += o.value("rdv").toInt() >= 2;
         if (o.contains("consigne")) {
-            EXPECT_TRUE(o.value("consigne").toString().endsWith(QStringLiteral("Ton dossier de travail : ") + chantier))
+            EXPECT_TRUE(o.value("consigne")
+                            .toString()
+                            .endsWith(QStringLiteral("Ton dossier de travail : ") + chantier))
                 << o.value("consigne").toString();
             EXPECT_EQ(QDir(o.value("cwd").toString()).canonicalPath(), QDir(chantier).canonicalPath());
         }
@@ -185,8 +190,12 @@ TEST_F(ExecuteurMixteTest, AFailedRunIsPutUpForReviewWithItsErrorAndWhatDependsO
         m.definitionOfDone = {CritereFin{"k1", "La page existe", false, std::nullopt}};
     });
     etat->missionRunner().lancer(id);
-    ASSERT_TRUE(wxtest::attendre([&] { return !etat->missionRunner().enVol().contains(id)
-                                              && etat->missionStore().tache("a")->etat == EtatTache::EnRevue; }, 30000));
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            return !etat->missionRunner().enVol().contains(id) &&
+                   etat->missionStore().tache("a")->etat == EtatTache::EnRevue;
+        },
+        30000));
     const TacheCrew a = *etat->missionStore().tache("a");
     EXPECT_EQ(a.raison, QStringLiteral("boom"));
     EXPECT_EQ(indexDe("consigne", QStringLiteral("Relire")), -1) << "the dependent task never ran";
@@ -214,12 +223,15 @@ TEST_F(ExecuteurMixteTest, TextsOfATurnsEnd)
     };
     const QList<Cas> cas{
         {"success", EtatHeadless::finieSucces, "Fait\nbien", "", Resultats::Terminee{"Fait bien"}},
-        {"success 220", EtatHeadless::finieSucces, QString(220, u'y'), "", Resultats::Terminee{QString(220, u'y')}},
-        {"success 221", EtatHeadless::finieSucces, long221, "", Resultats::Terminee{QString(219, u'x') + u'…'}},
+        {"success 220", EtatHeadless::finieSucces, QString(220, u'y'), "",
+         Resultats::Terminee{QString(220, u'y')}},
+        {"success 221", EtatHeadless::finieSucces, long221, "",
+         Resultats::Terminee{QString(219, u'x') + u'…'}},
         {"success without text", EtatHeadless::finieSucces, " \t", "", Resultats::Terminee{"finie"}},
         {"interrupted", EtatHeadless::interrompue, "x", "err",
          Resultats::BesoinHumain{QString::fromUtf8("session ouverte en fenêtre — reprenable")}},
-        {"failure stderr", EtatHeadless::finieEchec, "x", QString(300, u'e'), Resultats::Echec{QString(200, u'e')}},
+        {"failure stderr", EtatHeadless::finieEchec, "x", QString(300, u'e'),
+         Resultats::Echec{QString(200, u'e')}},
         {"failure text", EtatHeadless::finieEchec, "non\nfait", "", Resultats::Echec{"non fait"}},
         {"failure bare", EtatHeadless::finieEchec, "", "", Resultats::Echec{QString::fromUtf8("échouée")}},
     };
@@ -233,6 +245,48 @@ TEST_F(ExecuteurMixteTest, TextsOfATurnsEnd)
     EXPECT_EQ(ExecuteurMixte::texteOutil("Bash", " \n "), "Bash");
     EXPECT_EQ(ExecuteurMixte::texteOutil("Bash", QString(56, u'a')), "Bash " + QString(54, u'a') + u'…');
     EXPECT_EQ(ExecuteurMixte::texteOutil("Bash", QString(55, u'a')), "Bash " + QString(55, u'a'));
+}
+
+// A permission request and a turn's end quote the task and the request by whole characters.
+TEST_F(ExecuteurMixteTest, HeldRequestsAndEndLinesQuoteByWholeCharacters)
+{
+    const QString fusee = QStringLiteral("\U0001F680");
+    const QString id = poser({tache("c", "x", AgentKind::Codeur)});
+    etat->missionStore().maj(id, [&](Mission &m) { m.taches[0].titre = fusee.repeated(70); });
+    etat->missionStore().transition(id, "c", EtatTache::Revendiquee);
+    etat->missionStore().transition(id, "c", EtatTache::Active);
+    DemandePermission d;
+    d.id = QStringLiteral("p1");
+    d.outil = QStringLiteral("Bash");
+    d.resume = fusee.repeated(130);
+    std::optional<bool> reponse;
+    QObject contexte;
+    QCoro::connect(mixte->feuVert(d, "c", id), &contexte, [&reponse](bool oui) { reponse = oui; });
+    ASSERT_EQ(etat->approbations().attentes().size(), 1);
+    EXPECT_EQ(etat->approbations().attentes().first().cible, fusee.repeated(120));
+    EXPECT_EQ(etat->missionStore().tache("c")->raison,
+              QStringLiteral("Commande shell : ") + fusee.repeated(80));
+    trancherApprobation(*etat, etat->approbations().attentes().first().id, DecisionApprobation::Approuver,
+                        {});
+    ASSERT_TRUE(wxtest::attendre([&] { return reponse.has_value(); }));
+
+    Evenements::Fin fin;
+    fin.succes = true;
+    mixte->ingerer(fin, "c", id);
+    EXPECT_TRUE(etat->history().first().text.startsWith(fusee.repeated(60) + QStringLiteral(" — ")))
+        << historique();
+
+    TacheCrew reprise = tache("r", "Reprendre", AgentKind::Chercheur);
+    reprise.sessionHeadless = fusee.repeated(10);
+    const QString autre = poser({reprise});
+    etat->missionRunner().lancer(autre);
+    ASSERT_TRUE(wxtest::attendre([&] { return !etat->missionRunner().enVol().contains(autre); }, 30000));
+    QStringList lignes;
+    for (const AgentPanel &p : etat->agentFeed().agents())
+        if (p.kind == AgentKind::Chercheur)
+            for (const LogLine &l : p.logs)
+                lignes << l.text;
+    EXPECT_TRUE(lignes.contains(QStringLiteral("Reprise de session : ") + fusee.repeated(8))) << lignes;
 }
 
 } // namespace

@@ -38,12 +38,14 @@ TEST(HeadlessTexte, WhichRoadATaskTakes)
     };
     const QList<Cas> cas{
         {"asked forge, claude there", tache("Coder", AgentKind::Codeur, C::Forge), true, C::Forge},
-        {"asked headless, no claude", tache("Coder", AgentKind::Codeur, C::ClaudeHeadless), false, C::ClaudeHeadless},
+        {"asked headless, no claude", tache("Coder", AgentKind::Codeur, C::ClaudeHeadless), false,
+         C::ClaudeHeadless},
         {"auto coder, claude there", tache("Ajouter le bouton", AgentKind::Codeur), true, C::ClaudeHeadless},
         {"auto coder, no claude", tache("Ajouter le bouton", AgentKind::Codeur), false, C::Forge},
         {"auto scribe", tache("Ajouter le bouton", AgentKind::Scribe), true, C::Forge},
         {"auto chief", tache("Ajouter le bouton", AgentKind::Chef), true, C::Forge},
-        {"researcher on a spreadsheet", tache(u8("Fusionner les CSV d'En-tête"), AgentKind::Chercheur), true, C::Forge},
+        {"researcher on a spreadsheet", tache(u8("Fusionner les CSV d'En-tête"), AgentKind::Chercheur), true,
+         C::Forge},
         {"verifier on a report", tache("Relire le RAPPORT", AgentKind::Verificateur), true, C::Forge},
     };
     for (const Cas &c : cas)
@@ -64,6 +66,10 @@ TEST(HeadlessTexte, TheInstructionOfATask)
     egale.demande = egale.taches[0].titre;
     EXPECT_EQ(ConsigneHeadless::corps(egale.taches[0], egale), u8("Ajouter la page de profil"))
         << "the title must be strictly shorter than the request";
+    // Shorter counts characters: an accent written as its own mark adds none.
+    Mission accent =
+        Mission::nouvelle("Profil", QStringLiteral("Cafe\u0301"), {tache("Cafe", AgentKind::Codeur)});
+    EXPECT_EQ(ConsigneHeadless::corps(accent.taches[0], accent), u8("Cafe\n\n(mission : Profil)"));
     Mission deux = seule;
     deux.taches << tache("Tester", AgentKind::Verificateur);
     EXPECT_EQ(ConsigneHeadless::corps(deux.taches[1], deux), u8("Tester\n\n(mission : Profil)"));
@@ -77,7 +83,8 @@ TEST(HeadlessTexte, TheInstructionOfATask)
     EXPECT_TRUE(contrat.endsWith(u8("d'insister.")));
     EXPECT_FALSE(contrat.contains(u'\n'));
     EXPECT_EQ(ConsigneHeadless::contrat("/w/x"), contrat + u8("\nTon dossier de travail : /w/x"));
-    EXPECT_EQ(ConsigneHeadless::reprise(" \n\t "), u8("Reprends là où tu en étais et va au bout de la tâche."));
+    EXPECT_EQ(ConsigneHeadless::reprise(" \n\t "),
+              u8("Reprends là où tu en étais et va au bout de la tâche."));
     EXPECT_EQ(ConsigneHeadless::reprise(" approuvé \n"),
               u8("Reprends là où tu en étais et va au bout de la tâche. approuvé"));
 }
@@ -89,8 +96,8 @@ TEST(HeadlessTexte, CostsAndTheStreamJournal)
         double usd;
         QString texte;
     };
-    for (const Cas &c : {Cas{0, u8("—")}, Cas{-3, u8("—")}, Cas{std::nan(""), u8("—")}, Cas{0.005, u8("< 0,01 $")},
-                         Cas{0.01, "0.01 $"}, Cas{1.5, "1.50 $"}})
+    for (const Cas &c : {Cas{0, u8("—")}, Cas{-3, u8("—")}, Cas{std::nan(""), u8("—")},
+                         Cas{0.005, u8("< 0,01 $")}, Cas{0.01, "0.01 $"}, Cas{1.5, "1.50 $"}})
         EXPECT_EQ(MissionHeadlessTexte::cout(c.usd), c.texte) << c.usd;
 
     SuiviHeadless s;
@@ -120,8 +127,8 @@ TEST(ForgeChantier, AWorkSiteAndItsJournalLines)
     EXPECT_TRUE(QDir(c->racine).exists("entrants"));
     EXPECT_TRUE(QDir(c->racine).exists("sortants"));
     const QString journal = QDir(c->racine).filePath("journal.jsonl");
-    ForgeJournal::append({"2026-05-02T09:14:03Z", "suspension", u8("Tâche \"a\"\n"), std::nullopt, std::nullopt,
-                          "humain", std::nullopt},
+    ForgeJournal::append({"2026-05-02T09:14:03Z", "suspension", u8("Tâche \"a\"\n"), std::nullopt,
+                          std::nullopt, "humain", std::nullopt},
                          journal);
     QFile f(journal);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -129,9 +136,10 @@ TEST(ForgeChantier, AWorkSiteAndItsJournalLines)
     ASSERT_EQ(lignes.size(), 3);
     EXPECT_TRUE(lignes[0].contains(u8("\"detail\":\"Mission « é/x »\"").toUtf8())) << lignes[0].toStdString();
     // Keys sorted, absent fields left out, the slash and non-ASCII left as they are.
-    EXPECT_EQ(lignes[1], u8("{\"detail\":\"Tâche \\\"a\\\"\\n\",\"parQui\":\"humain\",\"ts\":\"2026-05-02T09:14:03Z\","
-                            "\"type\":\"suspension\"}")
-                             .toUtf8());
+    EXPECT_EQ(lignes[1],
+              u8("{\"detail\":\"Tâche \\\"a\\\"\\n\",\"parQui\":\"humain\",\"ts\":\"2026-05-02T09:14:03Z\","
+                 "\"type\":\"suspension\"}")
+                  .toUtf8());
     EXPECT_TRUE(lignes[2].isEmpty());
     // A journal that does not exist yet is written whole.
     const QString neuf = base.filePath("neuf.jsonl");
@@ -151,8 +159,8 @@ TEST(ForgeChantier, AWorkSiteAndItsJournalLines)
 
 TEST(ForgeChantier, WordsOfForgeWork)
 {
-    for (const QString &oui : {u8("Convertis le fichier"), u8("Génère le fichier de sortie"), u8("TABLEAU DE BORD"),
-                               u8("l'En-Tête")})
+    for (const QString &oui : {u8("Convertis le fichier"), u8("Génère le fichier de sortie"),
+                               u8("TABLEAU DE BORD"), u8("l'En-Tête")})
         EXPECT_TRUE(ForgeRouting::looksLikeForge(oui)) << oui.toStdString();
     for (const char *non : {"Ajouter la page de profil", "Corrige le bouton"})
         EXPECT_FALSE(ForgeRouting::looksLikeForge(QString::fromUtf8(non))) << non;

@@ -1,13 +1,13 @@
-#include "ExecuteurFactice.h"
 #include "../state/EtatDeTest.h"
+#include "ExecuteurFactice.h"
 
 #include "canvas/Choregraphe.h"
 #include "memory/MemoireCrew.h"
 #include "missions/ApprobationsEtat.h"
 #include "missions/CrewExecuteur.h"
-#include "missions/MissionCalcul.h"
 #include "missions/FileApprobations.h"
 #include "missions/MissionActions.h"
+#include "missions/MissionCalcul.h"
 #include "missions/MissionRunner.h"
 #include "missions/MissionStore.h"
 #include "missions/RepriseFenetree.h"
@@ -55,7 +55,8 @@ protected:
         return m.id;
     }
     // Holds an action of the mission; the decision it got, once it ran.
-    std::shared_ptr<std::optional<bool>> tenir(const QString &mission, const QString &tacheId, bool bloque = true)
+    std::shared_ptr<std::optional<bool>> tenir(const QString &mission, const QString &tacheId,
+                                               bool bloque = true)
     {
         auto decision = std::make_shared<std::optional<bool>>();
         ActionEnAttente a;
@@ -84,8 +85,8 @@ protected:
 
 TEST_F(MissionActionsTest, CancellingStopsTheRunsAndWithdrawsWhatTheMissionHolds)
 {
-    const QString id = poser({tache("a", EtatTache::Active), tache("b", EtatTache::EnAttente),
-                              tache("c", EtatTache::Terminee)});
+    const QString id = poser(
+        {tache("a", EtatTache::Active), tache("b", EtatTache::EnAttente), tache("c", EtatTache::Terminee)});
     const auto decision = tenir(id, "a");
     annulerMission(*etat, id);
     const Mission m = *etat->missionStore().mission(id);
@@ -101,7 +102,8 @@ TEST_F(MissionActionsTest, CancellingStopsTheRunsAndWithdrawsWhatTheMissionHolds
     EXPECT_TRUE(textesHistorique().contains(u8("Mission annulée : Profil")));
     for (const QString &l : textesHistorique())
         EXPECT_FALSE(l.startsWith(u8("Refusé"))) << "a withdrawal is no refusal";
-    EXPECT_TRUE(QDir(etat->memoireCrew().leconsDossier().racine).entryList({"*.md"}).isEmpty()) << "no lesson";
+    EXPECT_TRUE(QDir(etat->memoireCrew().leconsDossier().racine).entryList({"*.md"}).isEmpty())
+        << "no lesson";
 
     // Resuming a cancelled mission plays nothing.
     reprendreMission(*etat, id);
@@ -130,10 +132,12 @@ TEST_F(MissionActionsTest, ClosingForgetsTheMissionItsNodeAndItsHeldActions)
 TEST_F(MissionActionsTest, ResumingPutsBackWhatMayBeRetriedAndRunsTheMission)
 {
     executeur->bloquer = false;
-    const QString id = poser({tache("a", EtatTache::BesoinHumain), tache("b", EtatTache::EnRevue, AgentKind::Chercheur),
-                              tache("c", EtatTache::Terminee)});
+    const QString id =
+        poser({tache("a", EtatTache::BesoinHumain), tache("b", EtatTache::EnRevue, AgentKind::Chercheur),
+               tache("c", EtatTache::Terminee)});
     reprendreMission(*etat, id);
-    ASSERT_TRUE(wxtest::attendre([&] { return etat->missionStore().tache("a")->etat == EtatTache::Terminee; }));
+    ASSERT_TRUE(
+        wxtest::attendre([&] { return etat->missionStore().tache("a")->etat == EtatTache::Terminee; }));
     ASSERT_TRUE(wxtest::attendre([&] { return etat->missionRunner().enVol().isEmpty(); }));
     // A task in review has no way back to waiting: only the one that waited for the user ran.
     EXPECT_EQ(executeur->journal, (QStringList{u8("debut:Tâche a"), u8("fin:Tâche a")}));
@@ -142,7 +146,8 @@ TEST_F(MissionActionsTest, ResumingPutsBackWhatMayBeRetriedAndRunsTheMission)
 
 TEST_F(MissionActionsTest, DecisionsOnHeldActions)
 {
-    const QString id = poser({tache("a", EtatTache::Active), tache("b", EtatTache::Active, AgentKind::Chercheur)});
+    const QString id =
+        poser({tache("a", EtatTache::Active), tache("b", EtatTache::Active, AgentKind::Chercheur)});
     // Two tasks in flight: actions that need the user are held.
     EXPECT_EQ(modeApprobation(*etat), ModeApprobation::differe);
     tenir(id, "a");
@@ -152,15 +157,15 @@ TEST_F(MissionActionsTest, DecisionsOnHeldActions)
     // A refusal with a reason puts the task up for review and leaves a lesson.
     trancherApprobation(*etat, "a-a", DecisionApprobation::Refuser, "  trop risqué \n");
     EXPECT_EQ(etat->missionStore().tache("a")->etat, EtatTache::EnRevue);
-    ASSERT_TRUE(wxtest::attendre([&] {
-        return !QDir(etat->memoireCrew().leconsDossier().racine).entryList({"*.md"}).isEmpty();
-    }));
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return !QDir(etat->memoireCrew().leconsDossier().racine).entryList({"*.md"}).isEmpty(); }));
     const QString racine = etat->memoireCrew().leconsDossier().racine;
     QFile lecon(QDir(racine).filePath(QDir(racine).entryList({"*.md"}).first()));
     ASSERT_TRUE(lecon.open(QIODevice::ReadOnly));
     const QString texte = QString::fromUtf8(lecon.readAll());
-    EXPECT_TRUE(texte.contains(u8("L'action « Commande shell — git push » a été refusée.\n\nRaison donnée : trop risqué\n\n"
-                                  "À l'avenir : ne pas relancer cette action sans accord explicite.")))
+    EXPECT_TRUE(texte.contains(
+        u8("L'action « Commande shell — git push » a été refusée.\n\nRaison donnée : trop risqué\n\n"
+           "À l'avenir : ne pas relancer cette action sans accord explicite.")))
         << texte;
     EXPECT_TRUE(texte.contains("Profil"));
 
@@ -183,8 +188,8 @@ TEST_F(MissionActionsTest, AHeldGestureOfAClosedMissionNeverRuns)
     const QString id = poser({tache("a", EtatTache::Active)});
     etat->missionStore().setTacheCourante(AgentKind::Codeur, "a");
     int gestes = 0;
-    differerGeste(*etat, AgentKind::Codeur, ApprobationCategorie::Livraison, "Livrer", std::nullopt, std::nullopt,
-                  std::nullopt, [&gestes]() -> QCoro::Task<void> {
+    differerGeste(*etat, AgentKind::Codeur, ApprobationCategorie::Livraison, "Livrer", std::nullopt,
+                  std::nullopt, std::nullopt, [&gestes]() -> QCoro::Task<void> {
                       ++gestes;
                       co_return;
                   });
@@ -200,12 +205,13 @@ TEST_F(MissionActionsTest, AHeldGestureOfAClosedMissionNeverRuns)
     EXPECT_EQ(gestes, 0);
     // The same gesture with no mission runs once approved.
     etat->missionStore().setTacheCourante(AgentKind::Codeur, std::nullopt);
-    differerGeste(*etat, AgentKind::Codeur, ApprobationCategorie::Livraison, "Livrer", std::nullopt, std::nullopt,
-                  std::nullopt, [&gestes]() -> QCoro::Task<void> {
+    differerGeste(*etat, AgentKind::Codeur, ApprobationCategorie::Livraison, "Livrer", std::nullopt,
+                  std::nullopt, std::nullopt, [&gestes]() -> QCoro::Task<void> {
                       ++gestes;
                       co_return;
                   });
-    trancherApprobation(*etat, etat->approbations().attentes().first().id, DecisionApprobation::Approuver, "");
+    trancherApprobation(*etat, etat->approbations().attentes().first().id, DecisionApprobation::Approuver,
+                        "");
     EXPECT_TRUE(wxtest::attendre([&] { return gestes == 1; }));
 }
 
@@ -236,7 +242,8 @@ TEST_F(MissionActionsTest, WhatTheCrewExecutorReadsOnceTheWorkReturned)
     q.agent = AgentKind::Codeur;
     q.askedAt = horloge->maintenant();
     etat->orchestrator().setPendingClarification(q);
-    EXPECT_EQ(CrewExecuteur::issue(*etat, a, vierge), ResultatTache{Resultats::BesoinHumain{"Quel dossier ?"}});
+    EXPECT_EQ(CrewExecuteur::issue(*etat, a, vierge),
+              ResultatTache{Resultats::BesoinHumain{"Quel dossier ?"}});
     const CrewExecuteur::Trace avecQuestion = CrewExecuteur::releve(*etat, AgentKind::Codeur);
     EXPECT_EQ(CrewExecuteur::issue(*etat, a, avecQuestion), ResultatTache{Resultats::Terminee{}});
     q.agent = AgentKind::Scribe;
@@ -247,8 +254,9 @@ TEST_F(MissionActionsTest, WhatTheCrewExecutorReadsOnceTheWorkReturned)
     // A panel this work put in error fails the task; an error left from before does not.
     etat->log(AgentKind::Codeur, u8("✕"), "Compilation impossible");
     etat->setStatus(AgentKind::Codeur, AgentStatus::Error);
-    EXPECT_EQ(CrewExecuteur::issue(*etat, a, vierge),
-              ResultatTache{Resultats::Echec{u8("Compilation impossible · Réessayez, ou dites « relance ».")}});
+    EXPECT_EQ(
+        CrewExecuteur::issue(*etat, a, vierge),
+        ResultatTache{Resultats::Echec{u8("Compilation impossible · Réessayez, ou dites « relance ».")}});
     EXPECT_EQ(CrewExecuteur::issue(*etat, a, CrewExecuteur::releve(*etat, AgentKind::Codeur)),
               ResultatTache{Resultats::Terminee{}});
 }
@@ -263,8 +271,8 @@ TEST_F(MissionActionsTest, TheTaskToShowAndWhetherItCanBe)
     actif.sessionHeadless = "s-x";
     TacheCrew vide = tache("v", EtatTache::Terminee);
     vide.sessionHeadless = "";
-    poser({fini, actif}, "m1");          // the older mission
-    poser({attend, vide}, "m2");         // the newer one, first in the store
+    poser({fini, actif}, "m1");  // the older mission
+    poser({attend, vide}, "m2"); // the newer one, first in the store
     EXPECT_EQ(tacheAMontrer(*etat, std::nullopt)->id, "x") << "a running one wins over one that waits";
     EXPECT_EQ(tacheAMontrer(*etat, QStringLiteral("m2"))->id, "w");
     EXPECT_EQ(tacheAMontrer(*etat, QStringLiteral("inconnue"))->id, "x");
@@ -276,7 +284,8 @@ TEST_F(MissionActionsTest, TheTaskToShowAndWhetherItCanBe)
 
     using namespace RepriseFenetree;
     EXPECT_EQ(verdict(std::nullopt, false), Verdict{Verdicts::Refus{u8("Cette tâche n'existe plus.")}});
-    EXPECT_EQ(verdict(vide, false), Verdict{Verdicts::Refus{u8("« Tâche v » n'a pas encore de session à montrer.")}});
+    EXPECT_EQ(verdict(vide, false),
+              Verdict{Verdicts::Refus{u8("« Tâche v » n'a pas encore de session à montrer.")}});
     EXPECT_EQ(verdict(actif, true), Verdict{Verdicts::ReprendreEnVol{"s-x"}});
     EXPECT_EQ(verdict(actif, false), Verdict{Verdicts::Reprendre{"s-x"}});
     // Refused: a toast and speech, nothing opened.
@@ -284,8 +293,26 @@ TEST_F(MissionActionsTest, TheTaskToShowAndWhetherItCanBe)
     EXPECT_TRUE(parole->dites.contains(u8("« Tâche v » n'a pas encore de session à montrer.")));
     // A task with a session but no work site never opens in the state directory.
     EXPECT_FALSE(montrerTacheEnFenetre(*etat, "x"));
-    EXPECT_TRUE(parole->dites.contains(u8("« Tâche x » n'a pas de chantier : rien ne s'ouvre."))) << parole->dites;
+    EXPECT_TRUE(parole->dites.contains(u8("« Tâche x » n'a pas de chantier : rien ne s'ouvre.")))
+        << parole->dites;
     EXPECT_TRUE(etat->fenetresMontrer.isEmpty());
+
+    // Both refusals quote the title by whole characters.
+    const QString fusee = QStringLiteral("\U0001F680");
+    TacheCrew sansSession = tache("e1", EtatTache::Terminee);
+    sansSession.titre = fusee.repeated(70);
+    TacheCrew sansChantier = tache("e2", EtatTache::Terminee);
+    sansChantier.titre = fusee.repeated(70);
+    sansChantier.sessionHeadless = "s-e2";
+    poser({sansSession, sansChantier}, "m3");
+    EXPECT_FALSE(montrerTacheEnFenetre(*etat, "e1"));
+    EXPECT_FALSE(montrerTacheEnFenetre(*etat, "e2"));
+    EXPECT_TRUE(
+        parole->dites.contains(u8("« ") + fusee.repeated(60) + u8(" » n'a pas encore de session à montrer.")))
+        << parole->dites;
+    EXPECT_TRUE(parole->dites.contains(u8("« ") + fusee.repeated(60) +
+                                       u8(" » n'a pas de chantier : rien ne s'ouvre.")))
+        << parole->dites;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "ExecuteurFactice.h"
 #include "FluxQt.h"
+#include "cards/Palette.h"
 #include "cards/PaletteVue.h"
 #include "intents/PlanPropose.h"
 #include "mainwindow/OutilsVues.h"
@@ -17,6 +18,7 @@
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
+#include "support/TaillesTextes.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -201,6 +203,10 @@ TEST_F(VuesMissions, AProposedPlanAsksJeParsAndGoesOnPars)
     EXPECT_TRUE(wxtest::trouver(carte, "jePars")->isVisible());
     EXPECT_EQ(texte(carte, "jePars"), u8("Je pars ?"));
     EXPECT_FALSE(wxtest::trouver(carte, "toutArreter")->isVisible());
+    // Every text of the card at the cards' 10 points, the footer's buttons too.
+    wxtest::verifierTailles(
+        carte,
+        {{"resumeMission", 10}, {"vague", 10}, {"titreTache", 10}, {"jePars", 10}, {"libelleCapsule", 10}});
     photographier(w, QStringLiteral("mission-proposee"));
 
     presser(carte, "pars");
@@ -239,6 +245,17 @@ TEST_F(VuesMissions, StopEverythingCancelsTheRunningTasksAndWithdrawsWhatTheyHol
     EXPECT_EQ(rangee->property("ligne").toString(), u8("Commande shell — git push origin main"));
     EXPECT_TRUE(wxtest::trouver(approbations, "barreLot")->isVisible());
     verifierPointEnAttente(w, approbations);
+    // The card's texts at their sizes, its title in the cards' title face; its waiting point is
+    // the one every card draws, ring and tooltip with it.
+    wxtest::verifierTailles(approbations, {{"titreApprobations", 13},
+                                           {"nombreApprobations", 10},
+                                           {"titreApprobation", 10},
+                                           {"cibleApprobation", 10},
+                                           {"rienAApprouver", 10},
+                                           {"libelleCapsule", 10}});
+    EXPECT_EQ(wxtest::police(wxtest::trouver(approbations, "titreApprobations")).family(),
+              Palette::policeTitre(13).family());
+    EXPECT_NE(wxtest::trouver(wxtest::trouver(approbations, "pointAttention"), "anneauAttention"), nullptr);
     QQuickItem *carte = nullptr;
     ASSERT_TRUE(wxtest::attendre([&] {
         return (carte = carteDe(m.id)) && wxtest::trouver(carte, "toutArreter") &&

@@ -1,11 +1,12 @@
 #include "missions/MissionRunner.h"
 
-#include "ExecuteurFactice.h"
 #include "../state/EtatDeTest.h"
+#include "ExecuteurFactice.h"
 
 #include "brains/RateLimiter.h"
 #include "missions/MissionCalcul.h"
 #include "missions/MissionStore.h"
+#include "orchestrator/Agents.h"
 #include "shell/AgentFeedStore.h"
 
 #include "FluxQt.h"
@@ -41,7 +42,8 @@ protected:
     {
         QList<TacheCrew> taches;
         for (int i = 0; i < n; ++i) {
-            TacheCrew t = TacheCrew::nouvelle(QStringLiteral("T%1").arg(i + 1), QStringLiteral("t%1").arg(i + 1));
+            TacheCrew t =
+                TacheCrew::nouvelle(QStringLiteral("T%1").arg(i + 1), QStringLiteral("t%1").arg(i + 1));
             t.agent = roles.at(i % roles.size());
             taches << t;
         }
@@ -54,10 +56,12 @@ protected:
     // Lets every started run end, until the runner lets go of the mission.
     void derouler(const QString &id)
     {
-        ASSERT_TRUE(wxtest::attendre([&] {
-            executeur->toutLiberer();
-            return !etat->missionRunner().enVol().contains(id);
-        }, 20000));
+        ASSERT_TRUE(wxtest::attendre(
+            [&] {
+                executeur->toutLiberer();
+                return !etat->missionRunner().enVol().contains(id);
+            },
+            20000));
     }
 
     QStringList lignesDe(AgentKind role) const
@@ -73,7 +77,8 @@ protected:
     ExecuteurFactice *executeur = nullptr;
 };
 
-const QList<AgentKind> quatreRoles{AgentKind::Codeur, AgentKind::Chercheur, AgentKind::Verificateur, AgentKind::Scribe};
+const QList<AgentKind> quatreRoles{AgentKind::Codeur, AgentKind::Chercheur, AgentKind::Verificateur,
+                                   AgentKind::Scribe};
 
 TEST_F(MissionRunnerTest, ReadyTasksGoInBatchesOfTheClampedCap)
 {
@@ -93,7 +98,8 @@ TEST_F(MissionRunnerTest, ReadyTasksGoInBatchesOfTheClampedCap)
             const qsizetype debut = j.indexOf(QStringLiteral("debut:T%1").arg(i + 1));
             const int lot = i / c.taille;
             for (int k = 0; k < lot * c.taille; ++k)
-                EXPECT_GT(debut, j.indexOf(QStringLiteral("fin:T%1").arg(k + 1))) << c.plafond << " T" << i + 1;
+                EXPECT_GT(debut, j.indexOf(QStringLiteral("fin:T%1").arg(k + 1)))
+                    << c.plafond << " T" << i + 1;
         }
         if (c.taille > 1)
             EXPECT_LT(j.indexOf("debut:T2"), j.indexOf("fin:T1")) << c.plafond;
@@ -224,7 +230,8 @@ TEST_F(MissionRunnerTest, SuspendingStopsTheRunAndTheTaskIsPlayedAgainOnlyOnceIt
     executeur->resultat = [this](const TacheCrew &, const Mission &) {
         return executeur->journal.count("debut:T1") > 1
                    ? ResultatTache{Resultats::Terminee{}}
-                   : ResultatTache{Resultats::BesoinHumain{QStringLiteral("session ouverte en fenêtre — reprenable")}};
+                   : ResultatTache{
+                         Resultats::BesoinHumain{QStringLiteral("session ouverte en fenêtre — reprenable")}};
     };
     app.missionRunner().lancer(id);
     ASSERT_TRUE(wxtest::attendre([&] { return executeur->enCours.contains("T1"); }));
@@ -273,11 +280,82 @@ TEST_F(MissionRunnerTest, ARateLimitedTaskWakesAtLeastASecondLaterAndIsPlayedAga
     EXPECT_TRUE(lignesDe(AgentKind::Chef).join('\n').contains(QStringLiteral("Reprise automatique vers")));
     horloge->avancer(std::chrono::milliseconds(999));
     QTest::qWait(10);
-    EXPECT_EQ(app.missionStore().tache("t1")->etat, EtatTache::RateLimited) << "never earlier than one second";
+    EXPECT_EQ(app.missionStore().tache("t1")->etat, EtatTache::RateLimited)
+        << "never earlier than one second";
     horloge->avancer(std::chrono::milliseconds(1));
     ASSERT_TRUE(wxtest::attendre([&] { return app.missionStore().tache("t1")->etat == EtatTache::Terminee; }))
         << int(app.missionStore().tache("t1")->etat) << executeur->journal << lignesDe(AgentKind::Chef);
     EXPECT_EQ(executeur->journal.count("debut:T1"), 2);
+}
+
+// A title is quoted by whole characters on the role's panel and in the history: a title of
+// emoji is never cut inside one.
+TEST_F(MissionRunnerTest, TitlesAreQuotedByWholeCharacters)
+{
+    const QString fusee = QStringLiteral("\U0001F680");
+    struct Cas {
+        ResultatTache resultat;
+        QString ligne;
+    };
+    for (const Cas &c :
+         {Cas{Resultats::Terminee{}, QStringLiteral("Tâche terminée : ") + fusee.repeated(80)},
+          Cas{Resultats::Echec{QStringLiteral("non")},
+              QStringLiteral("✕ Tâche en échec : ") + fusee.repeated(80) + QStringLiteral(" — non")}}) {
+        AppState &app = demarrer();
+        executeur->bloquer = false;
+        executeur->resultat = [&](const TacheCrew &, const Mission &) { return c.resultat; };
+        TacheCrew t = TacheCrew::nouvelle(fusee.repeated(120), QStringLiteral("t1"));
+        t.agent = AgentKind::Codeur;
+        const Mission m = Mission::nouvelle(QStringLiteral("Essai"), QStringLiteral("essai"), {t});
+        app.missionStore().ajouter(m);
+        app.missionRunner().lancer(m.id);
+        derouler(m.id);
+        QStringList vus = lignesDe(AgentKind::Codeur);
+        for (const HistoryEntry &e : app.history())
+            vus << e.glyph + u' ' + e.text;
+        EXPECT_TRUE(vus.contains(QStringLiteral("Tâche : ") + fusee.repeated(100))) << vus;
+        EXPECT_TRUE(vus.contains(c.ligne)) << vus;
+    }
+
+    AppState &app = demarrer();
+    TacheCrew t = TacheCrew::nouvelle(fusee.repeated(120), QStringLiteral("t1"));
+    t.agent = AgentKind::Codeur;
+    const Mission m = Mission::nouvelle(QStringLiteral("Essai"), QStringLiteral("essai"), {t});
+    app.missionStore().ajouter(m);
+    app.missionRunner().lancer(m.id);
+    ASSERT_TRUE(wxtest::attendre([&] { return !executeur->enCours.isEmpty(); }));
+    ASSERT_TRUE(app.missionRunner().suspendre("t1", m.id, {}));
+    EXPECT_TRUE(lignesDe(AgentKind::Codeur)
+                    .contains(QStringLiteral("Tâche suspendue (reprenable) : ") + fusee.repeated(80)))
+        << lignesDe(AgentKind::Codeur);
+    derouler(m.id);
+}
+
+// A spoken request becomes a mission: quoted on the chief's panel by whole characters, kept
+// whole in the mission; a blank one stores nothing.
+TEST_F(MissionRunnerTest, ALaunchedRequestIsQuotedByWholeCharactersAndKeptWhole)
+{
+    const QString fusee = QStringLiteral("\U0001F680");
+    AppState &app = demarrer();
+    executeur->bloquer = false;
+    Agents agents(app);
+    agents.runMission(QStringLiteral(" \n "), {}, false);
+    EXPECT_TRUE(
+        lignesDe(AgentKind::Chef).contains(QStringLiteral("Mission vide — dites ce qu'il faut faire.")))
+        << lignesDe(AgentKind::Chef);
+    EXPECT_TRUE(app.missionStore().missions().isEmpty());
+
+    agents.runMission(QStringLiteral("  ") + fusee.repeated(130) + QStringLiteral("\n"), {}, false);
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return !app.missionStore().missions().isEmpty() && app.missionRunner().enVol().isEmpty(); },
+        20000));
+    EXPECT_TRUE(lignesDe(AgentKind::Chef)
+                    .contains(QStringLiteral("Découpage de la mission : ") + fusee.repeated(120)))
+        << lignesDe(AgentKind::Chef);
+    const Mission m = app.missionStore().missions().first();
+    EXPECT_EQ(m.demande, fusee.repeated(130));
+    ASSERT_EQ(m.taches.size(), 1);
+    EXPECT_EQ(m.taches.first().titre, fusee.repeated(130));
 }
 
 } // namespace

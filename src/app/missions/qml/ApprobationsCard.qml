@@ -54,10 +54,10 @@ CardChrome {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
+                        objectName: "titreApprobations"
                         text: OutilsCartes.texte("À approuver")
                         color: PaletteCartes.textPrimary
-                        font.pixelSize: 16
-                        font.weight: Font.DemiBold
+                        font: PaletteCartes.cardTitle(13)
                     }
                     Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
@@ -71,17 +71,17 @@ CardChrome {
                             anchors.centerIn: parent
                             text: carte.nombre
                             color: PaletteCartes.warn
-                            font.pixelSize: 12
+                            font.pointSize: PaletteCartes.pt(10)
                             font.weight: Font.DemiBold
                         }
                     }
                 }
-                // The attention point: waiting for you while anything is held.
                 AttentionPoint {
-                    attention: carte.nombre > 0 ? "besoinDeVous" : "repos"
                     anchors.right: parent.right
                     anchors.rightMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
+                    attention: carte.nombre > 0 ? "besoinDeVous" : "repos"
+                    accent: PaletteCartes.warn
                 }
             }
             Rectangle { width: parent.width; height: 1; color: PaletteCartes.stroke }
@@ -102,7 +102,7 @@ CardChrome {
                         visible: carte.nombre === 0
                         text: OutilsCartes.texte("Rien n'attend votre verdict.")
                         color: PaletteCartes.textMuted
-                        font.pixelSize: 12
+                        font.pointSize: PaletteCartes.pt(10)
                     }
                     Repeater {
                         model: carte.modele
@@ -130,20 +130,22 @@ CardChrome {
                                 width: parent.width - 22 - boutons.width - 8
                                 spacing: 1
                                 Text {
+                                    objectName: "titreApprobation"
                                     width: parent.width
                                     text: ligne.titre
                                     color: PaletteCartes.textPrimary
-                                    font.pixelSize: 12
+                                    font.pointSize: PaletteCartes.pt(10)
                                     maximumLineCount: 2
                                     wrapMode: Text.Wrap
                                     elide: Text.ElideRight
                                 }
                                 Text {
+                                    objectName: "cibleApprobation"
                                     visible: ligne.cible !== ""
                                     width: parent.width
                                     text: ligne.cible
                                     color: PaletteCartes.textMuted
-                                    font.pixelSize: 12
+                                    font.pointSize: PaletteCartes.pt(10)
                                     font.weight: Font.Medium
                                     maximumLineCount: 1
                                     elide: Text.ElideRight

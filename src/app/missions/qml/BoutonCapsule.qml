@@ -26,10 +26,11 @@ Item {
     }
     Text {
         id: libelle
+        objectName: "libelleCapsule"
         anchors.centerIn: parent
         text: bouton.texte
         color: bouton.couleur
-        font.pixelSize: 12
+        font.pointSize: PaletteCartes.pt(10)
         font.weight: Font.DemiBold
     }
     HoverHandler { id: survol }

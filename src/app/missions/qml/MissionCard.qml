@@ -96,7 +96,7 @@ CardChrome {
                     width: parent.width
                     text: carte.vue.resume
                     color: PaletteCartes.textMuted
-                    font.pixelSize: 12
+                    font.pointSize: PaletteCartes.pt(10)
                     elide: Text.ElideRight
                 }
             }
@@ -128,7 +128,7 @@ CardChrome {
                                 y: 2; width: 20
                                 text: ligne.modelData.vague
                                 color: PaletteCartes.textFaint
-                                font.pixelSize: 12
+                                font.pointSize: PaletteCartes.pt(10)
                                 font.weight: Font.DemiBold
                             }
                             Symbole {
@@ -142,10 +142,11 @@ CardChrome {
                                 width: parent.width - 48 - droite.width - 7
                                 spacing: 1
                                 Text {
+                                    objectName: "titreTache"
                                     width: parent.width
                                     text: ligne.modelData.titre
                                     color: ligne.modelData.estompe ? PaletteCartes.textMuted : PaletteCartes.textPrimary
-                                    font.pixelSize: 12
+                                    font.pointSize: PaletteCartes.pt(10)
                                     maximumLineCount: 2
                                     wrapMode: Text.Wrap
                                     elide: Text.ElideRight
@@ -156,16 +157,17 @@ CardChrome {
                                     width: parent.width
                                     text: ligne.modelData.raison
                                     color: ligne.modelData.echec ? PaletteCartes.danger : PaletteCartes.warn
-                                    font.pixelSize: 12
+                                    font.pointSize: PaletteCartes.pt(10)
                                     font.weight: Font.Medium
                                     elide: Text.ElideRight
                                 }
                                 Text {
+                                    objectName: "outilTache"
                                     visible: ligne.modelData.outil !== ""
                                     width: parent.width
                                     text: ligne.modelData.outil
                                     color: PaletteCartes.textFaint
-                                    font.pixelSize: 12
+                                    font.pointSize: PaletteCartes.pt(10)
                                     font.weight: Font.Medium
                                     elide: Text.ElideRight
                                 }
@@ -176,10 +178,11 @@ CardChrome {
                                 y: 2
                                 spacing: 7
                                 Text {
+                                    objectName: "coutTache"
                                     visible: ligne.modelData.cout !== ""
                                     text: ligne.modelData.cout
                                     color: PaletteCartes.textFaint
-                                    font.pixelSize: 12
+                                    font.pointSize: PaletteCartes.pt(10)
                                     font.weight: Font.Medium
                                 }
                                 AttentionPoint {
@@ -242,7 +245,7 @@ CardChrome {
                         width: taches.width
                         text: carte.vue.noteDod
                         color: PaletteCartes.warn
-                        font.pixelSize: 12
+                        font.pointSize: PaletteCartes.pt(10)
                         font.weight: Font.Medium
                         wrapMode: Text.Wrap
                     }
@@ -267,7 +270,7 @@ CardChrome {
                         anchors.verticalCenter: parent.verticalCenter
                         text: OutilsCartes.texte("Je pars ?")
                         color: PaletteCartes.textDim
-                        font.pixelSize: 12
+                        font.pointSize: PaletteCartes.pt(10)
                         font.weight: Font.DemiBold
                     }
                     BoutonCapsule {
