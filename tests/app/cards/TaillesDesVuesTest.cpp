@@ -6,13 +6,17 @@
 #include "headless/CarteHeadless.h"
 #include "kit/theme/PoliceTerminal.h"
 #include "platform/UserDefaults.h"
+#include "shell/BrevetStore.h"
 #include "terminals/ChoixPolice.h"
 
 #include "support/TaillesTextes.h"
 #include "support/TestSupport.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace {
 
@@ -20,7 +24,8 @@ class TaillesDesVues : public wxtest::RacineDeTest {
 protected:
     void TearDown() override
     {
-        UserDefaults::ouvrir()->remove(QLatin1String(ChoixPolice::cleFamille));
+        // Through the choice itself, so that the palette forgets the face it held.
+        ChoixPolice::choisir(*UserDefaults::ouvrir(), std::nullopt);
         QFile::remove(claude);
         RacineDeTest::TearDown();
     }
@@ -58,6 +63,63 @@ TEST_F(TaillesDesVues, TheHeadlessCardKeepsItsHalfPointsAndFollowsTheTerminalFac
         return wxtest::police(resume).family() == PoliceTerminal::familleEnVigueur(autre);
     })) << wxtest::police(resume).family().toStdString();
     EXPECT_NEAR(wxtest::pixels(wxtest::police(resume)), 11, 0.01);
+}
+
+// The tutorial's panel and its diploma: half points kept, the figures in the terminal face, and
+// the diploma's card lifted off the dimmed window by its shadow.
+TEST_F(TaillesDesVues, TheTutorialPanelAndItsDiplomaKeepTheirSizes)
+{
+    BrevetStore &brevet = BrevetStore::de(*etat);
+    brevet.ouvrir(true);
+    QQuickItem *panneau = nullptr;
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return (panneau = element(QStringLiteral("panneauBrevet"))) && panneau->isVisible(); }));
+    wxtest::verifierTailles(panneau, {{"numeroMission", 11, true},
+                                      {"volMission", 10, true},
+                                      {"titreMission", 15},
+                                      {"consigneMission", 12.5},
+                                      {"phraseMission", 12},
+                                      {"pourquoiMission", 11.5},
+                                      {"plumesBrevet", 12, true},
+                                      {"serieBrevet", 11, true},
+                                      {"passerBrevet", 11.5},
+                                      {"quitterBrevet", 11.5},
+                                      {"tempsCadran", 11, true}});
+    // The instruction's words to type and keys to press, in the terminal face at 11.5: rich
+    // text is laid out as this document lays it out.
+    QTextDocument consigne;
+    consigne.setHtml(
+        wxtest::trouver(panneau, QStringLiteral("consigneMission"))->property("text").toString());
+    const QString face = PoliceTerminal::familleEnVigueur(ChoixPolice::retenue(Palette::theme().police));
+    QMap<QString, QFont> morceaux;
+    for (QTextBlock b = consigne.begin(); b.isValid(); b = b.next())
+        for (auto f = b.begin(); !f.atEnd(); ++f)
+            morceaux.insert(f.fragment().text(), f.fragment().charFormat().font());
+    for (const auto &[texte, poids] : {std::pair{QStringLiteral("ouvre un agent claude"), QFont::Normal},
+                                       std::pair{QStringLiteral("↩"), QFont::DemiBold}}) {
+        SCOPED_TRACE(texte.toStdString());
+        ASSERT_TRUE(morceaux.contains(texte)) << QStringList(morceaux.keys()).join(u'|').toStdString();
+        EXPECT_EQ(morceaux[texte].family(), face);
+        EXPECT_NEAR(wxtest::pixels(morceaux[texte]), 11.5, 0.01);
+        EXPECT_EQ(morceaux[texte].weight(), poids);
+    }
+
+    brevet.quitter();
+    QQuickItem *diplome = nullptr;
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return (diplome = element(QStringLiteral("carteDiplome"))) && diplome->isVisible(); }));
+    wxtest::verifierTailles(
+        diplome,
+        {{"plumesSceau", 27, true}, {"titreDiplome", 10, true}, {"gradeBrevet", 25}, {"motBrevet", 13}});
+    for (const char *stat : {"statPlumes", "statVol", "statSerie"}) {
+        SCOPED_TRACE(stat);
+        wxtest::verifierTailles(wxtest::trouver(diplome, QLatin1String(stat)), {{"valeurStat", 20, true}});
+    }
+    QQuickItem *ombre = wxtest::trouver(diplome, QStringLiteral("ombreDiplome"));
+    ASSERT_NE(ombre, nullptr) << "the card has no shadow";
+    EXPECT_NEAR(ombre->property("couleur").value<QColor>().alphaF(), 0.6, 0.01);
+    EXPECT_EQ(ombre->property("flou").toReal(), 40);
+    EXPECT_EQ(ombre->property("decalageY").toReal(), 24);
 }
 
 } // namespace
