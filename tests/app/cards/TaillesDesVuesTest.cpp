@@ -5,6 +5,7 @@
 #include "cards/Palette.h"
 #include "headless/CarteHeadless.h"
 #include "kit/theme/PoliceTerminal.h"
+#include "mainwindow/SurfaceStore.h"
 #include "platform/UserDefaults.h"
 #include "shell/BrevetStore.h"
 #include "terminals/ChoixPolice.h"
@@ -120,6 +121,25 @@ TEST_F(TaillesDesVues, TheTutorialPanelAndItsDiplomaKeepTheirSizes)
     EXPECT_NEAR(ombre->property("couleur").value<QColor>().alphaF(), 0.6, 0.01);
     EXPECT_EQ(ombre->property("flou").toReal(), 40);
     EXPECT_EQ(ombre->property("decalageY").toReal(), 24);
+}
+
+// The palette's rows and its shortcut table at their half points, the key caps heavy.
+TEST_F(TaillesDesVues, ThePaletteRowsAndShortcutsKeepTheirSizes)
+{
+    SurfaceStore::de(*etat).ouvrirSurface();
+    QQuickItem *liste = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        liste = element(QStringLiteral("paletteSuggestions"));
+        return liste && liste->isVisible() && wxtest::trouver(liste, QStringLiteral("toucheRaccourci"));
+    }));
+    wxtest::verifierTailles(liste, {{"titreRangee", 13},
+                                    {"detailRangee", 11.5},
+                                    {"chipRangee", 10},
+                                    {"autresPalette", 10},
+                                    {"toucheRaccourci", 11},
+                                    {"actionRaccourci", 11.5}});
+    EXPECT_EQ(wxtest::police(wxtest::trouver(liste, QStringLiteral("toucheRaccourci"))).weight(),
+              QFont::ExtraBold);
 }
 
 } // namespace
