@@ -5,7 +5,9 @@
 #include "cards/Palette.h"
 #include "headless/CarteHeadless.h"
 #include "kit/theme/PoliceTerminal.h"
+#include "mainwindow/GuideStore.h"
 #include "mainwindow/SurfaceStore.h"
+#include "platform/MouvementReduit.h"
 #include "platform/UserDefaults.h"
 #include "shell/BrevetStore.h"
 #include "terminals/ChoixPolice.h"
@@ -29,6 +31,7 @@ protected:
         ChoixPolice::choisir(*UserDefaults::ouvrir(), std::nullopt);
         QFile::remove(claude);
         RacineDeTest::TearDown();
+        MouvementReduit::simuler(std::nullopt);
     }
     const QString claude = QDir::homePath() + QStringLiteral("/.local/bin/claude");
 };
@@ -140,6 +143,49 @@ TEST_F(TaillesDesVues, ThePaletteRowsAndShortcutsKeepTheirSizes)
                                     {"actionRaccourci", 11.5}});
     EXPECT_EQ(wxtest::police(wxtest::trouver(liste, QStringLiteral("toucheRaccourci"))).weight(),
               QFont::ExtraBold);
+}
+
+// The guide on a sheet with steps, phrases and actions: half points kept, the phrases in the
+// terminal face, the step numbers heavy, the sheet lifted by its shadow; with reduced motion it
+// only fades.
+TEST_F(TaillesDesVues, TheGuideKeepsItsSizesAndOnlyFadesWithReducedMotion)
+{
+    GuideStore &guide = GuideStore::de(*etat);
+    guide.ouvrirGuide(EntreeGuide::boutonOutils);
+    for (const FicheGuide &f : guide.fiches())
+        if (!f.etapes.isEmpty() && !f.phrases.isEmpty() && !f.actions.isEmpty()) {
+            guide.selectionner(f.id);
+            break;
+        }
+    QQuickItem *vue = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        vue = element(QStringLiteral("surfaceGuide"));
+        return vue && vue->isVisible() && wxtest::trouver(vue, QStringLiteral("phraseGuide")) &&
+               wxtest::trouver(vue, QStringLiteral("libelleActionGuide"));
+    }));
+    wxtest::verifierTailles(vue, {{"rechercheGuide", 12.5},
+                                  {"inviteRechercheGuide", 11.5},
+                                  {"versLaPaletteGuide", 10.5},
+                                  {"titreRangeeGuide", 12.5},
+                                  {"numeroEtapeGuide", 11},
+                                  {"titreEtapeGuide", 12.5},
+                                  {"detailEtapeGuide", 11.5},
+                                  {"phraseGuide", 12, true},
+                                  {"libelleActionGuide", 11.5},
+                                  {"escGuide", 10.5}});
+    EXPECT_EQ(wxtest::police(wxtest::trouver(vue, QStringLiteral("numeroEtapeGuide"))).weight(),
+              QFont::ExtraBold);
+    QQuickItem *ombre = wxtest::trouver(vue, QStringLiteral("ombreGuide"));
+    ASSERT_NE(ombre, nullptr) << "the sheet has no shadow";
+    EXPECT_NEAR(ombre->property("couleur").value<QColor>().alphaF(), 0.45, 0.01);
+    EXPECT_EQ(ombre->property("flou").toReal(), 30);
+    EXPECT_EQ(ombre->property("decalageY").toReal(), 12);
+
+    MouvementReduit::simuler(true);
+    QQuickItem *feuille = wxtest::trouver(vue, QStringLiteral("feuilleGuide"));
+    guide.fermerGuide();
+    ASSERT_TRUE(wxtest::attendre([&] { return !vue->isVisible(); }));
+    EXPECT_EQ(feuille->scale(), 1) << "the sheet shrank with reduced motion";
 }
 
 } // namespace
