@@ -164,9 +164,15 @@ TEST_F(Brevet, SkippingAndQuittingRaiseTheDiploma)
                               QStringLiteral("mission 3 skipped, the streak back to 0")))
         << traceDepuis(depuis).toStdString();
 
+    // The next mission's texts give the panel another height: its footer is found again.
+    ASSERT_TRUE(attendreImmobile(panneau(), QStringLiteral("the panel at rest")));
+    const auto suivantes =
+        lignesEncrees(photo(QStringLiteral("attente")), QRect(gauchePanneau + 14, 0, 270, 560));
+    ASSERT_FALSE(suivantes.isEmpty());
+
     depuis = marque();
     etape(QStringLiteral("« quitter » ends the tour on the diploma"));
-    cliquer(droite - 18, yPied);
+    cliquer(droite - 18, (suivantes.last().first + suivantes.last().second) / 2);
     diplomeMontre(depuis, QStringLiteral("diplome plumes=3 .* grade=Apprenti"),
                   QStringLiteral("the diploma raised with three feathers"), QStringLiteral("Brevet-diplome"));
 }

@@ -44,6 +44,8 @@ protected:
 
     // The tour's panel at the top right, the menu bar, the scene's name beside the console.
     static QRect panneau() { return QRect(1440 - 14 - 298, 0, 298, 520); }
+    // Its flight line alone, one small line in the terminal face, read as one line.
+    static QRect vol() { return QRect(1440 - 14 - 298 + 10, 66, 190, 20); }
     static QRect barre() { return QRect(0, 0, 720, hautBarre); }
     static QRect scene() { return QRect(805, 845, 140, 30); }
     // Ctrl+K from the console, then `texte` typed: the palette's rows, which grow above the
@@ -76,6 +78,7 @@ protected:
         const char *nom;
         QRect zone;
         QStringList attendus, exclus;
+        const char *mise = "11";
     };
     void toutSeLitEn(const QList<Lieu> &lieux, const QString &langue)
     {
@@ -83,7 +86,7 @@ protected:
             QString texte;
             const bool vu = attendreQue(
                 [&] {
-                    texte = lu(l.zone).remove(u' ');
+                    texte = lu(l.zone, l.mise).remove(u' ');
                     for (const QString &a : l.attendus)
                         if (!texte.contains(a))
                             return false;
@@ -187,13 +190,12 @@ TEST_F(UneSeuleLangue, AutoOnAFreshMachineSpeaksEnglishEverywhere)
     photo(QStringLiteral("UneSeuleLangue-anglais"));
 
     etape(QStringLiteral("the menus, the tour's mission and the scene's name read in English"));
-    toutSeLitEn({{"the menu bar", barre(), {"EDIT", "CONNECTIONS"}, {"DITION"}},
-                 {"the tour's first mission",
-                  panneau(),
-                  {"LAUNCHYOURFIRSTAGENT", "THELAUNCH", "OPENACLAUDE"},
-                  {"LANCETON"}},
-                 {"the scene's name", scene(), {"FIRSTFLIGHT"}, {"PREMIERVOL"}}},
-                QStringLiteral("English"));
+    toutSeLitEn(
+        {{"the menu bar", barre(), {"EDIT", "CONNECTIONS"}, {"DITION"}},
+         {"the tour's first mission", panneau(), {"LAUNCHYOURFIRSTAGENT", "OPENACLAUDE"}, {"LANCETON"}},
+         {"the tour's flight", vol(), {"THELAUNCH"}, {"LELANCER"}, "7"},
+         {"the scene's name", scene(), {"FIRSTFLIGHT"}, {"PREMIERVOL"}}},
+        QStringLiteral("English"));
 
     etape(QStringLiteral("Ctrl+K, « claude »: the palette offers its match in English"));
     palette("claude", {QStringLiteral("OPEN"), QStringLiteral("CLAUDE")}, {QStringLiteral("OUVRIR")},
@@ -246,13 +248,12 @@ TEST_F(UneSeuleLangue, FrancaisByTheMenuTurnsEveryPlaceFrench)
     photo(QStringLiteral("UneSeuleLangue-francais"));
 
     etape(QStringLiteral("the same places read in French"));
-    toutSeLitEn({{"the menu bar", barre(), {"DITION", "CONNEXIONS"}, {"CONNECTIONS"}},
-                 {"the tour's first mission",
-                  panneau(),
-                  {"LANCETONPREMIERAGENT", "LELANCER", "OUVREUNAGENTCLAUDE"},
-                  {"LAUNCH"}},
-                 {"the scene's name", scene(), {"PREMIERVOL"}, {"FIRSTFLIGHT"}}},
-                QStringLiteral("French"));
+    toutSeLitEn(
+        {{"the menu bar", barre(), {"DITION", "CONNEXIONS"}, {"CONNECTIONS"}},
+         {"the tour's first mission", panneau(), {"LANCETONPREMIERAGENT", "OUVREUNAGENTCLAUDE"}, {"LAUNCH"}},
+         {"the tour's flight", vol(), {"LELANCER"}, {"THELAUNCH"}, "7"},
+         {"the scene's name", scene(), {"PREMIERVOL"}, {"FIRSTFLIGHT"}}},
+        QStringLiteral("French"));
 
     etape(QStringLiteral("Ctrl+K, « claude »: the palette offers its match in French"));
     palette("claude", {QStringLiteral("OUVRIR"), QStringLiteral("CLAUDE")}, {QStringLiteral("OPEN")},

@@ -1,5 +1,6 @@
 #include "voice/RecogniseurSherpa.h"
 
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 #include "platform/audio/SherpaOnnx.h"
 #include "shell/Traduction.h"
@@ -20,7 +21,7 @@ QList<Terme> makeTerms(const QStringList &indices)
     QSet<QString> vus;
     for (const QString &brut : indices) {
         const QString texte = brut.trimmed();
-        if (texte.size() < 3)
+        if (Graphemes::compter(texte) < 3)
             continue;
         const QString cle = texte.toLower();
         if (vus.contains(cle))
@@ -44,7 +45,8 @@ QString hotwords(const QList<Terme> &termes)
 
 } // namespace ParakeetVocabulary
 
-RecogniseurSherpa::RecogniseurSherpa(Options options, QObject *parent) : QObject(parent), options_(std::move(options))
+RecogniseurSherpa::RecogniseurSherpa(Options options, QObject *parent)
+    : QObject(parent), options_(std::move(options))
 {
     fil_.setMaxThreadCount(1);
     // Orders come minutes apart: a thread started afresh for each one costs the order several
@@ -79,14 +81,15 @@ QStringList RecogniseurSherpa::fichiers() const
     return l;
 }
 
-void RecogniseurSherpa::downloadAndLoad(std::function<void(double)> progres, std::function<void(std::optional<QString>)> fini)
+void RecogniseurSherpa::downloadAndLoad(std::function<void(double)> progres,
+                                        std::function<void(std::optional<QString>)> fini)
 {
     // Without the library nothing is downloaded.
     const SherpaOnnx::Chargement c = SherpaOnnx::ouvrir(options_.bibliotheque);
     if (!c.bibliotheque)
         return fini(c.erreur);
-    telechargement_ = std::make_unique<TelechargementModele>(*options_.reseau, options_.manifeste, options_.base,
-                                                             options_.dossier);
+    telechargement_ = std::make_unique<TelechargementModele>(*options_.reseau, options_.manifeste,
+                                                             options_.base, options_.dossier);
     QPointer<RecogniseurSherpa> moi(this);
     telechargement_->lancer(std::move(progres), [moi, fini](std::optional<QString> erreur) {
         if (!moi)
@@ -110,14 +113,15 @@ void RecogniseurSherpa::verifier(std::function<void(std::optional<QString>)> fin
     QStringList args{options_.manifeste.genre, options_.langue};
     args << fichiers();
     QPointer<RecogniseurSherpa> moi(this);
-    connect(verification_.get(), &QProcess::finished, this, [moi, fini](int code, QProcess::ExitStatus statut) {
-        if (!moi)
-            return;
-        if (statut == QProcess::NormalExit && code == 0)
-            return fini(std::nullopt);
-        QDir(moi->options_.dossier).removeRecursively();
-        fini(L("Le modèle téléchargé n'a pas pu être chargé — il a été supprimé"));
-    });
+    connect(verification_.get(), &QProcess::finished, this,
+            [moi, fini](int code, QProcess::ExitStatus statut) {
+                if (!moi)
+                    return;
+                if (statut == QProcess::NormalExit && code == 0)
+                    return fini(std::nullopt);
+                QDir(moi->options_.dossier).removeRecursively();
+                fini(L("Le modèle téléchargé n'a pas pu être chargé — il a été supprimé"));
+            });
     connect(verification_.get(), &QProcess::errorOccurred, this, [moi, fini](QProcess::ProcessError e) {
         if (moi && e == QProcess::FailedToStart)
             fini(L("Vérification du modèle impossible : programme de vérification absent"));
@@ -136,8 +140,9 @@ void RecogniseurSherpa::chargerIci(std::function<void(std::optional<QString>)> f
         const SherpaOnnx::Chargement c = SherpaOnnx::ouvrir(bibliotheque);
         QString erreur = c.erreur;
         std::shared_ptr<SherpaOnnx::Reconnaisseur> r =
-            c.bibliotheque ? SherpaOnnx::Reconnaisseur::creer(c.bibliotheque, genre, fichiers, langue, &erreur)
-                           : nullptr;
+            c.bibliotheque
+                ? SherpaOnnx::Reconnaisseur::creer(c.bibliotheque, genre, fichiers, langue, &erreur)
+                : nullptr;
         if (!moi)
             return;
         QMetaObject::invokeMethod(moi.data(), [moi, r, erreur, fini] {

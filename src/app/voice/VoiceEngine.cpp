@@ -901,7 +901,8 @@ void VoiceEngine::cleanupAudio()
 void VoiceEngine::rebuildRecognizerForLanguage()
 {
     bool dictait = false;
-    if (isRecording_) {
+    // An on-device model hears every language: its capture goes on.
+    if (isRecording_ && !parakeetCap_.using_ && !whisperCap_.using_) {
         dictait = mode_ == Mode::dictation;
         ++sessionID_;
         arreterCaptureSysteme();

@@ -7,8 +7,8 @@
 #include "platform/UserDefaults.h"
 
 #include "support/Attente.h"
-#include "support/PulsePrive.h"
 #include "support/EnFrancais.h"
+#include "support/PulsePrive.h"
 #include "support/ServeurOpenAIFactice.h"
 #include "support/TestSupport.h"
 
@@ -18,8 +18,8 @@
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,10 @@ protected:
     // Two files: the first with its size and hash, the second with neither.
     ManifesteModele manifeste(const QByteArray &empreinte = sha("encodeur"))
     {
-        return {"essai", "nemo_ctc", "/essai/rev-3f2a", {{"model.onnx", 8, empreinte}, {"tokens.txt", std::nullopt, {}}}};
+        return {"essai",
+                "nemo_ctc",
+                "/essai/rev-3f2a",
+                {{"model.onnx", 8, empreinte}, {"tokens.txt", std::nullopt, {}}}};
     }
 
     std::optional<QString> telecharger(const ManifesteModele &m, const QUrl &base)
@@ -71,15 +74,16 @@ TEST(ModelesLocaux, OnlySafeAddressesAndNamesInsideTheFolder)
         bool sure;
     };
     for (const Cas &c : {Cas{"https://modeles.example/x", true}, Cas{"http://127.0.0.1:8080", true},
-                         Cas{"http://[::1]:80", true}, Cas{"http://modeles.example", false}, Cas{"ftp://127.0.0.1", false},
-                         Cas{"", false}})
+                         Cas{"http://[::1]:80", true}, Cas{"http://modeles.example", false},
+                         Cas{"ftp://127.0.0.1", false}, Cas{"", false}})
         EXPECT_EQ(ModelesLocaux::adresseSure(QUrl(c.adresse)), c.sure) << c.adresse;
     struct Nom {
         const char *nom;
         bool sur;
     };
-    for (const Nom &n : {Nom{"model.onnx", true}, Nom{"sous/tokens.txt", true}, Nom{"../x", false}, Nom{"a/../../x", false},
-                         Nom{"/etc/passwd", false}, Nom{"a/./b", false}, Nom{"", false}, Nom{"a\\b", false}})
+    for (const Nom &n :
+         {Nom{"model.onnx", true}, Nom{"sous/tokens.txt", true}, Nom{"../x", false}, Nom{"a/../../x", false},
+          Nom{"/etc/passwd", false}, Nom{"a/./b", false}, Nom{"", false}, Nom{"a\\b", false}})
         EXPECT_EQ(ModelesLocaux::nomSur(n.nom), n.sur) << n.nom;
 }
 
@@ -118,7 +122,8 @@ TEST_F(TelechargementModeleTest, AFileThatDoesNotMatchIsDeletedAndTheDownloadFai
         serveur.toujours({c.statut, {}, {c.corps}});
         const auto erreur = telecharger(manifeste(), QUrl(serveur.racine()));
         ASSERT_TRUE(erreur.has_value()) << c.nom;
-        EXPECT_TRUE(erreur->startsWith(QString::fromUtf8(c.erreur))) << c.nom << ": " << erreur->toStdString();
+        EXPECT_TRUE(erreur->startsWith(QString::fromUtf8(c.erreur)))
+            << c.nom << ": " << erreur->toStdString();
         EXPECT_TRUE(contenu().isEmpty()) << c.nom << ": " << contenu().join(',').toStdString();
     }
 }
@@ -151,11 +156,13 @@ TEST_F(TelechargementModeleTest, WithoutTheLibraryTheModelFailsClearlyAndNothing
     r.downloadAndLoad([](double) {}, [&](std::optional<QString> e) { fin = e; });
     ASSERT_TRUE(wxtest::attendre([&] { return fin.has_value(); }, 10000));
     ASSERT_TRUE(fin->has_value());
-    EXPECT_TRUE(fin->value().startsWith("Bibliothèque de reconnaissance sherpa-onnx absente")) << fin->value().toStdString();
+    EXPECT_TRUE(fin->value().startsWith("Bibliothèque de reconnaissance sherpa-onnx absente"))
+        << fin->value().toStdString();
     EXPECT_TRUE(serveur.requetes().isEmpty());
 
     std::optional<RecogniseurModele::Resultat> texte;
-    r.transcrire(std::vector<float>(16000, 0.1f), {}, "fr", [&](RecogniseurModele::Resultat t) { texte = t; });
+    r.transcrire(std::vector<float>(16000, 0.1f), {}, "fr",
+                 [&](RecogniseurModele::Resultat t) { texte = t; });
     ASSERT_TRUE(texte);
     EXPECT_EQ(texte->texte, "");
     EXPECT_FALSE(texte->erreur);
@@ -181,7 +188,9 @@ protected:
 
     ManifesteModele manifesteDe(const QByteArray &m)
     {
-        return {"minuscule", "nemo_ctc", "/minuscule/rev-1",
+        return {"minuscule",
+                "nemo_ctc",
+                "/minuscule/rev-1",
                 {{"model.onnx", m.size(), sha(m)}, {"tokens.txt", jetons.size(), sha(jetons)}}};
     }
 
@@ -267,6 +276,11 @@ TEST(ParakeetVocabulary, MakesOneTermPerNameWithItsAccentFreeAlias)
     EXPECT_EQ(termes, (QList<T>{{"Émile", {"Emile"}}, {"Zoé", {"Zoe"}}, {"zoe", {}}}));
     EXPECT_EQ(ParakeetVocabulary::hotwords(termes), "Émile\nEmile\nZoé\nZoe\nzoe");
     EXPECT_TRUE(ParakeetVocabulary::makeTerms({}).isEmpty());
+    // Counted in characters as seen: an accent written as its own code point, or an emoji, is
+    // one character.
+    EXPECT_EQ(ParakeetVocabulary::makeTerms({QString::fromUtf16(u"Ze\u0301"), QString::fromUtf16(u"😀😀"),
+                                             QString::fromUtf16(u"Le\u0301a")}),
+              (QList<T>{{QString::fromUtf16(u"Le\u0301a"), {"Lea"}}}));
 }
 
 // The engine with the chosen model on the real library: prepared at construction, then a
@@ -286,19 +300,22 @@ TEST_F(ModeleSherpaTest, TheEngineHearsAFrenchOrderOnThePreparedModel)
     };
     VoiceEngine e(std::move(d));
     EXPECT_EQ(e.parakeetState().genre, VoiceEngine::WhisperState::Genre::downloading);
-    ASSERT_TRUE(wxtest::attendre([&] { return e.parakeetState().genre == VoiceEngine::WhisperState::Genre::ready; }, 30000))
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return e.parakeetState().genre == VoiceEngine::WhisperState::Genre::ready; }, 30000))
         << e.parakeetState().message.toStdString();
     QStringList finals;
     e.onFinalTranscript = [&](const QString &t) { finals << t; };
 
     QTemporaryDir sons;
-    const std::vector<qint16> parole = wxtest::echantillonsWav(wxtest::phraseWav(sons.path(), "ordre", "fr", "ouvre un terminal"));
+    const std::vector<qint16> parole =
+        wxtest::echantillonsWav(wxtest::phraseWav(sons.path(), "ordre", "fr", "ouvre un terminal"));
     ASSERT_FALSE(parole.empty());
     const auto dire = [&](const std::vector<float> &s) {
         e.presser(GesteVoix::commande);
         ASSERT_TRUE(e.usingParakeet());
         for (size_t i = 0; i < s.size(); i += 1024)
-            micro->tap(std::vector<float>(s.begin() + qsizetype(i), s.begin() + qsizetype(std::min(s.size(), i + 1024))));
+            micro->tap(std::vector<float>(s.begin() + qsizetype(i),
+                                          s.begin() + qsizetype(std::min(s.size(), i + 1024))));
         e.terminer(GesteVoix::commande);
     };
     std::vector<float> f;

@@ -1246,6 +1246,26 @@ TEST_F(ModeleVoixTest, TheFinalTranscriptionHasWhatTheMicrophoneStillHeldAtRelea
     EXPECT_FALSE(micro->tap);
 }
 
+// An on-device model hears every language: a language change leaves its capture running, and
+// the release still delivers what it heard.
+TEST_F(ModeleVoixTest, ALanguageChangeLeavesAModelCaptureRunning)
+{
+    VoiceEngine &e = pret(VoiceEngine::STTEngine::parakeet);
+    e.presser(GesteVoix::commande);
+    ASSERT_TRUE(e.usingParakeet());
+    parler(1000);
+    const std::optional<AppLanguage> avant = Langue::override();
+    Langue::setOverride(AppLanguage::En);
+    BusWx::instance().poster(NomsWx::appLanguageChanged);
+    EXPECT_TRUE(e.isRecording());
+    EXPECT_TRUE(e.usingParakeet());
+    e.terminer(GesteVoix::commande);
+    ASSERT_EQ(modele->appels.size(), 1);
+    repondre("open a terminal");
+    EXPECT_EQ(finals, QStringList{"open a terminal"});
+    Langue::setOverride(avant);
+}
+
 TEST_F(ModeleVoixTest, ShortCommandsAndLateOrFailedResults)
 {
     VoiceEngine &e = pret(VoiceEngine::STTEngine::parakeet);

@@ -110,6 +110,7 @@ Item {
                                 width: ligne.width - chip.width - retour.width - 16
                                 spacing: 2
                                 Text {
+                                    objectName: "titreRangee"
                                     width: parent.width
                                     text: rangee.modelData.titre
                                     font.pixelSize: 13
@@ -118,9 +119,10 @@ Item {
                                     elide: Text.ElideRight
                                 }
                                 Text {
+                                    objectName: "detailRangee"
                                     width: parent.width
                                     text: rangee.modelData.detail
-                                    font.pixelSize: 12
+                                    font.pointSize: PaletteCartes.pt(11.5)
                                     color: rangee.modelData.actif ? PaletteCartes.textDim : PaletteCartes.textFaint
                                     wrapMode: Text.WordWrap
                                 }
@@ -134,6 +136,7 @@ Item {
                                 Accessible.ignored: true
                                 Text {
                                     id: libelleChip
+                                    objectName: "chipRangee"
                                     anchors.centerIn: parent
                                     text: rangee.modelData.chip
                                     font.pixelSize: 10
@@ -165,6 +168,7 @@ Item {
             }
 
             Text {
+                objectName: "autresPalette"
                 visible: liste.surface.masquees >= 1
                 leftPadding: 8
                 text: OutilsCartes.textef("+%lld autres — précisez votre recherche", [liste.surface.masquees])
@@ -205,17 +209,19 @@ Item {
                                 border.color: PaletteCartes.stroke
                                 Text {
                                     id: touche
+                                    objectName: "toucheRaccourci"
                                     anchors.centerIn: parent
                                     text: modelData.touche
                                     font.pixelSize: 11
-                                    font.weight: Font.Black
+                                    font.weight: Font.ExtraBold
                                     color: PaletteCartes.textPrimary
                                 }
                             }
                         }
                         Text {
+                            objectName: "actionRaccourci"
                             text: modelData.action
-                            font.pixelSize: 12
+                            font.pointSize: PaletteCartes.pt(11.5)
                             color: PaletteCartes.textDim
                         }
                     }

@@ -29,13 +29,15 @@ Item {
 
     function teinte(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
     // One paragraph: keys and words keep their own font and colour, the rest takes the block's.
+    // The size goes in points: rich text reads a pixel size as a whole number.
     function consigne(morceaux) {
+        const police = "font-family:'" + PaletteCartes.familleMono + "'; font-size:" + PaletteCartes.pt(11.5) + "pt; "
         let html = ""
         for (const m of morceaux || []) {
             if (m.genre === "touche")
-                html += "<span style=\"font-family:monospace; font-size:11.5px; font-weight:600; color:" + PaletteCartes.textPrimary + "\">" + m.texte + "</span>"
+                html += "<span style=\"" + police + "font-weight:600; color:" + PaletteCartes.textPrimary + "\">" + m.texte + "</span>"
             else if (m.genre === "code")
-                html += "<span style=\"font-family:monospace; font-size:11.5px; color:" + PaletteCartes.cyanEdge + "\">" + m.texte + "</span>"
+                html += "<span style=\"" + police + "color:" + PaletteCartes.cyanEdge + "\">" + m.texte + "</span>"
             else
                 html += m.texte
         }
@@ -89,11 +91,10 @@ Item {
             }
         }
         Text {
+            objectName: "tempsCadran"
             anchors.centerIn: parent
             text: cadran.temps
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
-            font.family: "monospace"
+            font: PaletteCartes.mono(11, Font.DemiBold, PaletteCartes.zenT)
             color: PaletteCartes.textBody
         }
     }
@@ -136,17 +137,18 @@ Item {
                         Text {
                             objectName: "numeroMission"
                             text: OutilsCartes.textef("MISSION %d / %d", [surface.mission.numero || 0, surface.brevet.total])
+                            font.family: PaletteCartes.familleMono
                             font.pixelSize: 11
                             font.bold: true
-                            font.family: "monospace"
                             font.letterSpacing: 1.3
                             color: PaletteCartes.textMuted
                         }
                         Text {
+                            objectName: "volMission"
                             text: surface.mission.vol || ""
+                            font.family: PaletteCartes.familleMono
                             font.pixelSize: 10
                             font.weight: Font.Medium
-                            font.family: "monospace"
                             font.letterSpacing: 0.8
                             color: PaletteCartes.textFaint
                         }
@@ -187,7 +189,7 @@ Item {
                         textFormat: Text.RichText
                         text: surface.consigne(surface.mission.consigne)
                         wrapMode: Text.WordWrap
-                        font.pixelSize: 13
+                        font.pointSize: PaletteCartes.pt(12.5)
                         color: PaletteCartes.textBody
                     }
                     Text {
@@ -225,7 +227,7 @@ Item {
                         textFormat: Text.RichText
                         text: surface.consigne(surface.mission.pourquoiMorceaux)
                         wrapMode: Text.WordWrap
-                        font.pixelSize: 12
+                        font.pointSize: PaletteCartes.pt(11.5)
                         color: PaletteCartes.textMuted
                     }
                     Item {
@@ -265,9 +267,7 @@ Item {
                     Text {
                         objectName: "plumesBrevet"
                         text: OutilsCartes.textef("%lld", [surface.brevet.plumes])
-                        font.pixelSize: 12
-                        font.weight: Font.DemiBold
-                        font.family: "monospace"
+                        font: PaletteCartes.mono(12, Font.DemiBold, PaletteCartes.zenT)
                         color: PaletteCartes.textBody
                         anchors.verticalCenter: parent.verticalCenter
                     }
@@ -283,9 +283,7 @@ Item {
                         objectName: "serieBrevet"
                         visible: surface.brevet.serie >= 3
                         text: OutilsCartes.textef("×%d", [surface.brevet.serie])
-                        font.pixelSize: 11
-                        font.weight: Font.Medium
-                        font.family: "monospace"
+                        font: PaletteCartes.mono(11, Font.Medium, PaletteCartes.zenT)
                         color: PaletteCartes.warn
                         anchors.verticalCenter: parent.verticalCenter
                     }
@@ -297,7 +295,7 @@ Item {
                         id: passer
                         objectName: "passerBrevet"
                         text: OutilsCartes.texte("passer")
-                        font.pixelSize: 12
+                        font.pointSize: PaletteCartes.pt(11.5)
                         font.underline: true
                         color: PaletteCartes.textMuted
                         anchors.verticalCenter: parent.verticalCenter
@@ -313,7 +311,7 @@ Item {
                         id: quitter
                         objectName: "quitterBrevet"
                         text: OutilsCartes.texte("quitter")
-                        font.pixelSize: 12
+                        font.pointSize: PaletteCartes.pt(11.5)
                         font.underline: true
                         color: PaletteCartes.textFaint
                         anchors.verticalCenter: parent.verticalCenter
@@ -351,11 +349,10 @@ Item {
         property string libelle
         spacing: 2
         Text {
+            objectName: "valeurStat"
             anchors.horizontalCenter: parent.horizontalCenter
             text: parent.valeur
-            font.pixelSize: 20
-            font.weight: Font.DemiBold
-            font.family: "monospace"
+            font: PaletteCartes.mono(20, Font.DemiBold, PaletteCartes.zenT)
             color: PaletteCartes.cyanEdge
         }
         Text {
@@ -392,6 +389,15 @@ Item {
             border.color: PaletteCartes.strokeHi
             border.width: 1
             MouseArea { anchors.fill: parent } // the card's clicks never reach the backdrop
+            Ombre {
+                objectName: "ombreDiplome"
+                z: -1
+                sansCentre: true
+                couleur: Qt.rgba(0, 0, 0, 0.6)
+                flou: 40
+                coins: 18
+                decalageY: 24
+            }
 
             Column {
                 id: contenu
@@ -404,10 +410,14 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 86
                     height: 86 + 16
+                    // Drawn 1.5 wider on each side: the arc is stroked on the square's own circle.
                     Canvas {
                         id: sceau
-                        width: 86
-                        height: 86
+                        objectName: "sceauDiplome"
+                        x: -1.5
+                        y: -1.5
+                        width: 89
+                        height: 89
                         property real ratio: surface.brevet.plumes / Math.max(surface.brevet.total, 1)
                         onRatioChanged: requestPaint()
                         onPaint: {
@@ -416,35 +426,35 @@ Item {
                             ctx.lineWidth = 3
                             ctx.strokeStyle = PaletteCartes.stroke
                             ctx.beginPath()
-                            ctx.arc(43, 43, 41.5, 0, 2 * Math.PI)
+                            ctx.arc(44.5, 44.5, 41.5, 0, 2 * Math.PI)
                             ctx.stroke()
                             if (ratio <= 0)
                                 return
-                            const g = ctx.createLinearGradient(0, 0, 86, 86)
+                            const g = ctx.createLinearGradient(1.5, 1.5, 87.5, 87.5)
                             g.addColorStop(0, PaletteCartes.cyanEdge)
                             g.addColorStop(1, PaletteCartes.orchestrator)
                             ctx.strokeStyle = g
                             ctx.lineCap = "round"
                             ctx.beginPath()
-                            ctx.arc(43, 43, 41.5, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * Math.min(ratio, 1))
+                            ctx.arc(44.5, 44.5, 43, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * Math.min(ratio, 1))
                             ctx.stroke()
                         }
                     }
                     Text {
+                        objectName: "plumesSceau"
                         anchors.centerIn: sceau
                         text: OutilsCartes.textef("%lld", [surface.brevet.plumes])
-                        font.pixelSize: 27
-                        font.weight: Font.DemiBold
-                        font.family: "monospace"
+                        font: PaletteCartes.mono(27, Font.DemiBold, PaletteCartes.zenT)
                         color: PaletteCartes.textPrimary
                     }
                 }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
+                    objectName: "titreDiplome"
                     text: OutilsCartes.texte("BREVET DE HARLUNERIE")
+                    font.family: PaletteCartes.familleMono
                     font.pixelSize: 10
                     font.bold: true
-                    font.family: "monospace"
                     font.letterSpacing: 1.6
                     color: PaletteCartes.textMuted
                 }

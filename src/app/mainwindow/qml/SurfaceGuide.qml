@@ -28,13 +28,31 @@ Item {
         function onDemandeFocusChanged() { recherche.forceActiveFocus() }
     }
 
+    // The sheet's shadow, outside it: the sheet clips its own children.
+    Item {
+        x: feuille.x
+        y: feuille.y
+        width: feuille.width
+        height: feuille.height
+        scale: feuille.scale
+        Ombre {
+            objectName: "ombreGuide"
+            sansCentre: true
+            couleur: Qt.rgba(0, 0, 0, 0.45)
+            flou: 30
+            coins: 16
+            decalageY: 12
+        }
+    }
+
     Rectangle {
         id: feuille
         objectName: "feuilleGuide"
         anchors.centerIn: parent
         width: Math.min(860, parent.width - 56)
         height: Math.min(620, parent.height - 56)
-        scale: surface.guide.ouvert ? 1 : 0.985
+        // Reduced motion keeps only the fade.
+        scale: surface.guide.ouvert || OutilsCartes.reduit ? 1 : 0.985
         Behavior on scale { NumberAnimation { duration: 160 } }
         radius: 16
         color: PaletteCartes.bg
@@ -93,7 +111,7 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - 50
                                 text: surface.guide.requete
-                                font.pixelSize: 13
+                                font.pointSize: PaletteCartes.pt(12.5)
                                 color: PaletteCartes.textPrimary
                                 clip: true
                                 onTextEdited: surface.guide.requete = text
@@ -101,9 +119,10 @@ Item {
                                 Keys.onDownPressed: surface.guide.bouger(1)
                                 Keys.onReturnPressed: surface.guide.bouger(1)
                                 Text {
+                                    objectName: "inviteRechercheGuide"
                                     visible: recherche.text.length === 0
                                     text: OutilsCartes.texte("Chercher une action, un dépannage…")
-                                    font.pixelSize: 12
+                                    font.pointSize: PaletteCartes.pt(11.5)
                                     color: PaletteCartes.textFaint
                                 }
                             }
@@ -181,7 +200,7 @@ Item {
                                         anchors.verticalCenter: parent.verticalCenter
                                         spacing: 9
                                         Symbole { width: 16; nom: modelData.symbole; taille: 11; color: choisie ? PaletteCartes.orchestrator : PaletteCartes.textFaint }
-                                        Text { text: modelData.titre; font.pixelSize: 13; font.bold: choisie; color: choisie ? PaletteCartes.textPrimary : PaletteCartes.textDim }
+                                        Text { objectName: "titreRangeeGuide"; text: modelData.titre; font.pointSize: PaletteCartes.pt(12.5); font.bold: choisie; color: choisie ? PaletteCartes.textPrimary : PaletteCartes.textDim }
                                     }
                                     ZoneBouton {
                                         anchors.fill: parent
@@ -217,8 +236,9 @@ Item {
                         spacing: 6
                         Symbole { nom: "command"; taille: 10; color: PaletteCartes.textFaint }
                         Text {
+                            objectName: "versLaPaletteGuide"
                             text: surface.surfacePalette.touches(OutilsCartes.texte("Pour agir plutôt que lire : la palette ⌘K"))
-                            font.pixelSize: 11
+                            font.pointSize: PaletteCartes.pt(10.5)
                             color: PaletteCartes.textFaint
                         }
                     }
@@ -276,13 +296,13 @@ Item {
                             Rectangle {
                                 width: 22; height: 22; radius: 11
                                 color: surface.teinte(PaletteCartes.orchestrator, 0.16)
-                                Text { anchors.centerIn: parent; text: index + 1; font.pixelSize: 11; font.weight: Font.Black; color: PaletteCartes.orchestrator }
+                                Text { objectName: "numeroEtapeGuide"; anchors.centerIn: parent; text: index + 1; font.pixelSize: 11; font.weight: Font.ExtraBold; color: PaletteCartes.orchestrator }
                             }
                             Column {
                                 width: fiche.width - 34
                                 spacing: 3
-                                Text { text: modelData.titre; font.pixelSize: 13; font.bold: true; color: PaletteCartes.textPrimary }
-                                Text { width: parent.width; wrapMode: Text.WordWrap; textFormat: Text.MarkdownText; text: modelData.detail; font.pixelSize: 12; color: PaletteCartes.textDim }
+                                Text { objectName: "titreEtapeGuide"; text: modelData.titre; font.pointSize: PaletteCartes.pt(12.5); font.bold: true; color: PaletteCartes.textPrimary }
+                                Text { objectName: "detailEtapeGuide"; width: parent.width; wrapMode: Text.WordWrap; textFormat: Text.MarkdownText; text: modelData.detail; font.pointSize: PaletteCartes.pt(11.5); color: PaletteCartes.textDim }
                             }
                         }
                     }
@@ -306,7 +326,7 @@ Item {
                                 x: 12
                                 y: 9
                                 width: parent.width - 50
-                                TextEdit { readOnly: true; selectByMouse: true; text: modelData.texte; font.family: "monospace"; font.pixelSize: 12; color: PaletteCartes.textPrimary }
+                                TextEdit { objectName: "phraseGuide"; readOnly: true; selectByMouse: true; text: modelData.texte; font: PaletteCartes.mono(12, Font.Normal, PaletteCartes.zenT); color: PaletteCartes.textPrimary }
                                 Text { visible: modelData.variante !== ""; text: modelData.variante; font.pixelSize: 10; font.weight: Font.DemiBold; color: PaletteCartes.textFaint }
                             }
                             Symbole {
@@ -344,7 +364,7 @@ Item {
                                 anchors.centerIn: parent
                                 spacing: 6
                                 Symbole { nom: modelData.symbole; taille: 10; color: PaletteCartes.orchestrator }
-                                Text { text: modelData.libelle; font.pixelSize: 12; font.weight: Font.DemiBold; color: PaletteCartes.orchestrator }
+                                Text { objectName: "libelleActionGuide"; text: modelData.libelle; font.pointSize: PaletteCartes.pt(11.5); font.weight: Font.DemiBold; color: PaletteCartes.orchestrator }
                             }
                             ZoneBouton {
                                 anchors.fill: parent
@@ -365,7 +385,7 @@ Item {
             width: parent.width
             height: 36
             Rectangle { width: parent.width; height: 1; color: PaletteCartes.stroke }
-            Text { x: 20; anchors.verticalCenter: parent.verticalCenter; text: OutilsCartes.texte("Appuyez sur esc pour fermer"); font.pixelSize: 11; color: PaletteCartes.textFaint }
+            Text { x: 20; anchors.verticalCenter: parent.verticalCenter; objectName: "escGuide"; text: OutilsCartes.texte("Appuyez sur esc pour fermer"); font.pointSize: PaletteCartes.pt(10.5); color: PaletteCartes.textFaint }
             Text {
                 anchors.right: parent.right
                 anchors.rightMargin: 20
