@@ -37,8 +37,8 @@ void signalerAuGroupe(qint64 pid, int signal)
 
 QCoro::Task<std::expected<CLIProcessResult, BrainError>>
 run(QString executable, QStringList arguments, QMap<QString, QString> env, double timeout,
-    std::optional<QString> cwd, std::optional<QByteArray> entree, std::function<void(const QByteArray &)> surSortie,
-    Bornes bornes)
+    std::optional<QString> cwd, std::optional<QByteArray> entree,
+    std::function<void(const QByteArray &)> surSortie, Bornes bornes)
 {
     auto processus = std::make_unique<QProcess>();
     processus->setProgram(executable);
@@ -63,35 +63,24 @@ run(QString executable, QStringList arguments, QMap<QString, QString> env, doubl
         }
     });
 
-    auto sortie = std::make_shared<QByteArray>();
-    auto erreurs = std::make_shared<QByteArray>();
-    auto coupee = std::make_shared<bool>(false);
+    auto gardees = std::make_shared<SortiesGardees>(bornes.sortieMax);
     QProcess *p = processus.get();
     // Past the cap nothing more is kept and the whole group goes at once: a flood of output
     // would otherwise fill the cockpit's memory until the time-out.
-    const qint64 sortieMax = bornes.sortieMax;
-    const auto garder = [p, sortie, erreurs, coupee, sortieMax](QByteArray &vers, QByteArray morceau) {
-        if (*coupee)
-            return QByteArray();
-        if (sortieMax > 0) {
-            const qint64 place = sortieMax - sortie->size() - erreurs->size();
-            if (morceau.size() > place) {
-                morceau.truncate(std::max<qint64>(0, place));
-                *coupee = true;
-                if (p->processId() > 0)
-                    ::kill(-pid_t(p->processId()), SIGKILL);
-            }
-        }
-        vers += morceau;
+    const auto garder = [p, gardees](bool erreur, QByteArray morceau) {
+        const bool avant = gardees->coupee();
+        morceau = gardees->garder(erreur, std::move(morceau));
+        if (!avant && gardees->coupee() && p->processId() > 0)
+            ::kill(-pid_t(p->processId()), SIGKILL);
         return morceau;
     };
-    QObject::connect(p, &QProcess::readyReadStandardOutput, p, [p, sortie, surSortie, garder] {
-        const QByteArray morceau = garder(*sortie, p->readAllStandardOutput());
+    QObject::connect(p, &QProcess::readyReadStandardOutput, p, [p, surSortie, garder] {
+        const QByteArray morceau = garder(false, p->readAllStandardOutput());
         if (surSortie && !morceau.isEmpty())
             surSortie(morceau);
     });
     QObject::connect(p, &QProcess::readyReadStandardError, p,
-                     [p, erreurs, garder] { garder(*erreurs, p->readAllStandardError()); });
+                     [p, garder] { garder(true, p->readAllStandardError()); });
 
     processus->start();
     // A program that cannot be executed may be reported before or after start() returns.
@@ -128,12 +117,31 @@ run(QString executable, QStringList arguments, QMap<QString, QString> env, doubl
     delai.stop();
     forcer.stop();
 
-    const QByteArray reste = garder(*sortie, processus->readAllStandardOutput());
+    const QByteArray reste = garder(false, processus->readAllStandardOutput());
     if (surSortie && !reste.isEmpty())
         surSortie(reste);
-    garder(*erreurs, processus->readAllStandardError());
-    co_return CLIProcessResult{processus->exitCode(), expire, processus->exitStatus() == QProcess::CrashExit,
-                               *sortie,           *erreurs, *coupee};
+    garder(true, processus->readAllStandardError());
+    co_return CLIProcessResult{processus->exitCode(),
+                               expire,
+                               processus->exitStatus() == QProcess::CrashExit,
+                               gardees->sortie(),
+                               gardees->erreurs(),
+                               gardees->coupee()};
+}
+
+QByteArray SortiesGardees::garder(bool erreur, QByteArray morceau)
+{
+    if (m_coupee)
+        return QByteArray();
+    if (m_max > 0) {
+        const qint64 place = m_max - m_sortie.size() - m_erreurs.size();
+        if (morceau.size() > place) {
+            morceau.truncate(std::max<qint64>(0, place));
+            m_coupee = true;
+        }
+    }
+    (erreur ? m_erreurs : m_sortie) += morceau;
+    return morceau;
 }
 
 } // namespace CLIRunner

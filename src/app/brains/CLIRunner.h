@@ -38,6 +38,24 @@ struct Bornes {
     QList<QByteArray> groupes;
 };
 
+// Both outputs of a run as they are read, kept together up to `max` bytes (none when 0): the
+// piece that passes it is cut there, and nothing is kept after it.
+class SortiesGardees {
+public:
+    explicit SortiesGardees(qint64 max) : m_max(max) {}
+    // What of `morceau` is kept, added to the error output or to the standard one.
+    QByteArray garder(bool erreur, QByteArray morceau);
+    const QByteArray &sortie() const { return m_sortie; }
+    const QByteArray &erreurs() const { return m_erreurs; }
+    bool coupee() const { return m_coupee; }
+
+private:
+    qint64 m_max;
+    QByteArray m_sortie;
+    QByteArray m_erreurs;
+    bool m_coupee = false;
+};
+
 // Between the terminate request sent at the time-out and the forced kill.
 inline constexpr std::chrono::milliseconds grace{1500};
 
@@ -47,7 +65,8 @@ inline constexpr std::chrono::milliseconds grace{1500};
 // a child that ignores the request nor a descendant that kept a pipe holds the caller.
 // `entree` is written to standard input, which is then closed (at once without it).
 // `surSortie`, when given, sees each piece of standard output as it is read (the result still
-// holds it all). `bornes` caps what the run may print and names a group to join. Fails only when the program cannot be started: launchFailed named "cli".
+// holds it all). `bornes` caps what the run may print and names a group to join. Fails only when the program
+// cannot be started: launchFailed named "cli".
 QCoro::Task<std::expected<CLIProcessResult, BrainError>>
 run(QString executable, QStringList arguments, QMap<QString, QString> env, double timeout,
     std::optional<QString> cwd = std::nullopt, std::optional<QByteArray> entree = std::nullopt,

@@ -5,6 +5,7 @@
 #include "brains/CLIRunner.h"
 #include "brains/HTTPCerveau.h"
 #include "hermes/ClientGatewayHermes.h"
+#include "hermes/QueueTunnel.h"
 #include "kit/hermes/CommandeHermes.h"
 #include "kit/ssh/CommandeSSH.h"
 #include "terminals/EnvTerminal.h"
@@ -70,8 +71,6 @@ std::optional<int> trouver(const QList<int> &ports)
 namespace {
 
 using namespace ReveilGateway;
-
-constexpr int tailleQueue = 4096;
 
 // A folder of ours only: made 0700, refused when it is a link or another user's.
 bool dossierPrive(const QString &chemin)
@@ -166,8 +165,8 @@ QCoro::Task<TunnelHermesVivant::Resultat> TunnelHermesVivant::monterVraiment()
     changer(Etat::enCours);
     const Echec::Liaison liaison{m_hote.nom};
 
-    const auto argumentsEnv = TunnelSSH::argumentsHorsMaitre(
-        m_hote, CommandeHermes::corpsSentinelle(CommandeGateway::lireEnv), 10);
+    const auto argumentsEnv =
+        TunnelSSH::argumentsHorsMaitre(m_hote, CommandeHermes::corpsSentinelle(CommandeGateway::lireEnv), 10);
     if (!argumentsEnv)
         co_return echouer(liaison);
     const auto lecture = co_await surLeFil(*argumentsEnv);
@@ -227,7 +226,8 @@ TunnelHermesVivant::monterSur(int port, EnvHermesDistant::Lecture env)
     if (existe(m_socket))
         co_await congedierLeMaitreOrphelin(m_socket);
 
-    const TunnelSSH::Reglage reglage{.portLocal = port, .portDistant = env.portDistant, .cheminControle = m_socket};
+    const TunnelSSH::Reglage reglage{
+        .portLocal = port, .portDistant = env.portDistant, .cheminControle = m_socket};
     const auto arguments = TunnelSSH::arguments(m_hote, reglage);
     if (!arguments || !lancerLeTunnel(*arguments))
         co_return std::unexpected(liaison);
@@ -256,7 +256,8 @@ TunnelHermesVivant::monterSur(int port, EnvHermesDistant::Lecture env)
         }
         const bool sonder = std::holds_alternative<Geste::SonderProcessus>(geste);
         const auto surMaitre = TunnelSSH::argumentsSurLeMaitre(
-            m_hote, m_socket, CommandeHermes::corpsSentinelle(sonder ? CommandeGateway::pgrep : CommandeGateway::lancer));
+            m_hote, m_socket,
+            CommandeHermes::corpsSentinelle(sonder ? CommandeGateway::pgrep : CommandeGateway::lancer));
         if (!surMaitre)
             co_return std::unexpected(liaison);
         const auto lu = co_await surLeFil(*surMaitre);
@@ -282,7 +283,8 @@ QCoro::Task<GesteReveil> TunnelHermesVivant::reSonder(int port, std::optional<QS
 
 QCoro::Task<std::optional<MetaHermes::Lecture>> TunnelHermesVivant::surLeFil(QStringList arguments)
 {
-    const auto r = co_await CLIRunner::run(CommandeSSH::binaire, arguments, EnvTerminal::environnementProcessus(), 20);
+    const auto r =
+        co_await CLIRunner::run(CommandeSSH::binaire, arguments, EnvTerminal::environnementProcessus(), 20);
     if (!r)
         co_return std::nullopt;
     co_return MetaHermes::lire(utf8(r->stdoutData));
@@ -291,7 +293,8 @@ QCoro::Task<std::optional<MetaHermes::Lecture>> TunnelHermesVivant::surLeFil(QSt
 QCoro::Task<void> TunnelHermesVivant::congedierLeMaitreOrphelin(QString socket)
 {
     if (const auto arguments = TunnelSSH::argumentsSortieDuMaitre(m_hote, socket))
-        (void)co_await CLIRunner::run(CommandeSSH::binaire, *arguments, EnvTerminal::environnementProcessus(), 5);
+        (void)co_await CLIRunner::run(CommandeSSH::binaire, *arguments, EnvTerminal::environnementProcessus(),
+                                      5);
     QFile::remove(socket);
 }
 
@@ -303,11 +306,8 @@ bool TunnelHermesVivant::lancerLeTunnel(const QStringList &arguments)
     p->setStandardInputFile(QProcess::nullDevice());
     p->setStandardOutputFile(QProcess::nullDevice());
     m_stderr.clear();
-    connect(p, &QProcess::readyReadStandardError, this, [this, p] {
-        m_stderr += utf8(p->readAllStandardError());
-        if (m_stderr.size() > tailleQueue)
-            m_stderr = m_stderr.right(tailleQueue);
-    });
+    connect(p, &QProcess::readyReadStandardError, this,
+            [this, p] { QueueTunnel::ajouter(m_stderr, p->readAllStandardError()); });
     connect(p, &QProcess::finished, this, &TunnelHermesVivant::constaterRupture);
     p->start();
     if (!p->waitForStarted(-1) || p->state() == QProcess::NotRunning) {
@@ -321,9 +321,7 @@ bool TunnelHermesVivant::lancerLeTunnel(const QStringList &arguments)
 
 TunnelHermesVivant::EchecMontage TunnelHermesVivant::verdictDuTunnelMort() const
 {
-    const QString queue = m_stderr.toLower();
-    if (queue.contains(QLatin1String("cannot listen to port")) || queue.contains(QLatin1String("address already in use")) ||
-        queue.contains(QLatin1String("bind: ")))
+    if (QueueTunnel::portPris(m_stderr))
         return std::monostate{};
     return EchecGateway(Echec::Liaison{m_hote.nom});
 }
@@ -381,7 +379,8 @@ StoreTunnels &StoreTunnels::partage()
     static StoreTunnels *store = [] {
         static const std::unique_ptr<Horloge> horloge = Horloge::systeme();
         auto *s = new StoreTunnels(QDir::homePath(), *horloge, QCoreApplication::instance());
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, s, &StoreTunnels::toutDemonter);
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, s,
+                         &StoreTunnels::toutDemonter);
         return s;
     }();
     return *store;

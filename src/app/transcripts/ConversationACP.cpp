@@ -10,6 +10,8 @@
 ConversationACP::ConversationACP(QObject *parent)
     : QObject(parent), m_moteur(new MoteurACP(this)), m_etat(L(QStringLiteral("hors ligne")))
 {
+    // A long session keeps its newest blocks, as a transcript's conversation does.
+    m_blocs.borner(ConversationJournal::blocsMax, ConversationJournal::caracteresMax);
     connect(m_moteur, &MoteurACP::lotLivre, this, &ConversationACP::replier);
 }
 

@@ -1,87 +1,19 @@
 #pragma once
 
-#include "transcripts/BlocsConversation.h"
 #include "transcripts/EvenementRollout.h"
+#include "transcripts/ModeleBlocs.h"
 #include "transcripts/SourceJournal.h"
 #include "transcripts/TmuxCodex.h"
 
-#include <QAbstractListModel>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
-#include <limits>
 #include <optional>
 
 class AppState;
 class Horloge;
 class SuiveurJournal;
-
-// The blocks of a conversation as a list model, one row per block, keyed by block id. Bounded,
-// it keeps the newest blocks only and counts the older ones it let go.
-class ModeleBlocs : public QAbstractListModel {
-    Q_OBJECT
-    // The colour of inline code in answers (the palette's, set by the view).
-    Q_PROPERTY(QString couleurCode READ couleurCode WRITE setCouleurCode NOTIFY couleurCodeChanged)
-    Q_PROPERTY(qint64 omis READ omis NOTIFY omisChanged)
-public:
-    enum Role {
-        IdRole = Qt::UserRole + 1,
-        GenreRole,
-        TexteRole,
-        OutilsRole,
-        TitreRole,
-        VerdictRole,
-        ReponseRole, // an answer's pieces, prose and code, as the views draw them
-        ResumeRole,  // a reasoning's one-line summary
-        RequeteRole, // a permission's request id
-    };
-    using QAbstractListModel::QAbstractListModel;
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    const QList<BlocACP::Bloc> &blocs() const { return m_blocs; }
-    QString couleurCode() const { return m_couleurCode; }
-    // The answers already shown are drawn again in it.
-    void setCouleurCode(const QString &couleur);
-    // The last block, one added in an open batch included; none when empty.
-    const BlocACP::Bloc *dernier() const;
-    void vider();
-    void ajouter(const BlocACP::Bloc &bloc);
-    // A block replaced by its grown or decided form (same id).
-    void remplacerDernier(const BlocACP::Bloc &bloc);
-    void remplacer(qsizetype rang, const BlocACP::Bloc &bloc);
-    // Blocks added from `ouvrirLot` to `fermerLot` reach the views as one insertion, with
-    // their last form.
-    void ouvrirLot() { m_lot = true; }
-    void fermerLot();
-    // At most `blocs` blocks and `caracteres` characters of text (the newest block is kept
-    // whatever its size); unbounded until set.
-    void borner(qsizetype blocs, qsizetype caracteres);
-    // The older blocks let go since the list was last emptied.
-    qint64 omis() const { return m_omis; }
-
-signals:
-    void couleurCodeChanged();
-    void omisChanged();
-
-private:
-    static qsizetype poids(const BlocACP::Bloc &bloc);
-    // Lets go of the oldest blocks past the bounds, the open batch's included.
-    void elaguer();
-
-    QList<BlocACP::Bloc> m_blocs;
-    QList<BlocACP::Bloc> m_lotEnCours;
-    bool m_lot = false;
-    qsizetype m_blocsMax = std::numeric_limits<qsizetype>::max();
-    qsizetype m_caracteresMax = std::numeric_limits<qsizetype>::max();
-    // The characters of the blocks held, shown and in the open batch.
-    qsizetype m_poids = 0;
-    qint64 m_omis = 0;
-    QString m_couleurCode = QStringLiteral("#e0913a");
-};
 
 // The live conversation read from an agent tool's own transcript: one per terminal session,
 // folded from the events its follower hands over. What the user sends goes through the
@@ -179,7 +111,6 @@ private:
     void sonder();
     // Looks for the tmux pane of the transcript's folder while no terminal takes replies.
     void chercherTmux();
-    int nouvelId() { return ++m_prochainId; }
 
     const SourceJournal &m_source;
     SuiveurJournal *m_suiveur;

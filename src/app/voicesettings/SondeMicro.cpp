@@ -8,12 +8,11 @@
 #include "platform/audio/SourcesPulse.h"
 
 #include <QAudioDevice>
-#include <QCoreApplication>
 #include <QAudioSource>
+#include <QCoreApplication>
 #include <QMediaDevices>
 #include <QThread>
 
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -98,25 +97,10 @@ private:
 
     void mesurer(const QByteArray &lu)
     {
-        const int canaux = std::max(1, m_format.channelCount());
-        const int octets = m_format.bytesPerSample();
-        const qsizetype trames = lu.size() / (octets * canaux);
-        for (qsizetype i = 0; i < trames; ++i) {
-            const char *p = lu.constData() + i * octets * canaux;
-            float x;
-            if (m_format.sampleFormat() == QAudioFormat::Float)
-                std::memcpy(&x, p, sizeof x);
-            else {
-                qint16 s;
-                std::memcpy(&s, p, sizeof s);
-                x = float(s) / 32768.f;
-            }
-            m_tampon.push_back(x);
-            if (qsizetype(m_tampon.size()) == Vumetre::trame) {
-                publier(Vumetre::niveau(m_tampon.data(), Vumetre::trame));
-                m_tampon.clear();
-            }
-        }
+        const Vumetre::Format format{m_format.sampleFormat() == QAudioFormat::Float,
+                                     m_format.bytesPerSample(), m_format.channelCount()};
+        for (const float niveau : Vumetre::mesurer(lu, format, m_tampon))
+            publier(niveau);
     }
 
     QAudioFormat m_format;
@@ -132,11 +116,20 @@ SondeMicro::SondeMicro(QObject *parent) : QObject(parent)
     connect(&m_minuteur, &QTimer::timeout, this, &SondeMicro::arreter);
 }
 
-SondeMicro::~SondeMicro() { arreter(); }
+SondeMicro::~SondeMicro()
+{
+    arreter();
+}
 
-QString SondeMicro::verdict() const { return Vumetre::etiquette(m_niveau); }
+QString SondeMicro::verdict() const
+{
+    return Vumetre::etiquette(m_niveau);
+}
 
-int SondeMicro::allumes() const { return Vumetre::allumes(m_niveau); }
+int SondeMicro::allumes() const
+{
+    return Vumetre::allumes(m_niveau);
+}
 
 void SondeMicro::demarrer(const QString &microUID)
 {
@@ -186,11 +179,14 @@ void SondeMicro::demarrer(const QString &microUID)
     QPointer<SondeMicro> moi(this);
     const quint64 essai = ++m_essai;
     m_capture->publier = [moi, essai](float n) {
-        QMetaObject::invokeMethod(qApp, [moi, n, essai] {
-            // A level posted by an earlier test is dropped with it.
-            if (moi && moi->m_essai == essai)
-                moi->recevoir(n);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [moi, n, essai] {
+                // A level posted by an earlier test is dropped with it.
+                if (moi && moi->m_essai == essai)
+                    moi->recevoir(n);
+            },
+            Qt::QueuedConnection);
     };
     m_fil->start();
     QString raison;
@@ -215,10 +211,12 @@ void SondeMicro::arreter()
     if (m_fil) {
         CaptureSonde *capture = m_capture;
         QMetaObject::invokeMethod(
-            capture, [capture] {
+            capture,
+            [capture] {
                 capture->fermer();
                 delete capture;
-            }, Qt::BlockingQueuedConnection);
+            },
+            Qt::BlockingQueuedConnection);
         m_capture = nullptr;
         m_fil->quit();
         m_fil->wait();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Vumetre {
 
@@ -19,7 +20,10 @@ float niveau(const float *echantillons, qsizetype trames, int pas)
     return std::min(std::sqrt(somme / float(trames)) * 12.f, 1.f);
 }
 
-double suivant(double affiche, double mesure) { return std::max(affiche * decroissance, mesure); }
+double suivant(double affiche, double mesure)
+{
+    return std::max(affiche * decroissance, mesure);
+}
 
 QString etiquette(double n)
 {
@@ -43,3 +47,29 @@ int allumes(double n)
 }
 
 } // namespace Vumetre
+
+QList<float> Vumetre::mesurer(QByteArrayView lu, const Format &format, std::vector<float> &tampon)
+{
+    QList<float> niveaux;
+    const int canaux = std::max(1, format.canaux);
+    // A sample is read whole: never fewer bytes than the type it is read as.
+    const int octets = std::max(format.octets, format.flottant ? int(sizeof(float)) : int(sizeof(qint16)));
+    const qsizetype trames = lu.size() / (qsizetype(octets) * canaux);
+    for (qsizetype i = 0; i < trames; ++i) {
+        const char *p = lu.data() + i * octets * canaux;
+        float x;
+        if (format.flottant)
+            std::memcpy(&x, p, sizeof x);
+        else {
+            qint16 s;
+            std::memcpy(&s, p, sizeof s);
+            x = float(s) / 32768.f;
+        }
+        tampon.push_back(x);
+        if (qsizetype(tampon.size()) == trame) {
+            niveaux.push_back(niveau(tampon.data(), trame));
+            tampon.clear();
+        }
+    }
+    return niveaux;
+}

@@ -88,8 +88,8 @@ std::optional<QStringList> lireCheminConnexion(const QString &shell, std::chrono
 {
     QProcess p;
     p.setProgram(shell);
-    p.setArguments({QStringLiteral("-lc"),
-                    QStringLiteral("printf '\\n%s%s\\n' '") + QLatin1StringView(marque) + QStringLiteral("' \"$PATH\"")});
+    p.setArguments({QStringLiteral("-lc"), QStringLiteral("printf '\\n%s%s\\n' '") +
+                                               QLatin1StringView(marque) + QStringLiteral("' \"$PATH\"")});
     p.setStandardInputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
     // Its own process group, so that a time-out also ends whatever the profile started.
@@ -103,7 +103,12 @@ std::optional<QStringList> lireCheminConnexion(const QString &shell, std::chrono
     }
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return std::nullopt;
-    const QStringList lignes = QString::fromLocal8Bit(p.readAllStandardOutput()).split(u'\n');
+    return cheminDeSortie(p.readAllStandardOutput());
+}
+
+std::optional<QStringList> cheminDeSortie(const QByteArray &sortie)
+{
+    const QStringList lignes = QString::fromLocal8Bit(sortie).split(u'\n');
     for (auto it = lignes.crbegin(); it != lignes.crend(); ++it)
         if (it->startsWith(QLatin1StringView(marque)))
             return dossiersDe(it->mid(qsizetype(qstrlen(marque))));

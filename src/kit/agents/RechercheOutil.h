@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,10 @@ QString shellConnexion();
 // The PATH that `shell` sets up as a login shell (`shell -lc`), read with no input and within
 // `limite`; nothing when the shell fails, prints no PATH or takes longer. Blocks its caller.
 std::optional<QStringList> lireCheminConnexion(const QString &shell, std::chrono::milliseconds limite);
+
+// The folders of the PATH in what that shell printed: the last line after the mark, its
+// absolute folders once each; nothing without the mark.
+std::optional<QStringList> cheminDeSortie(const QByteArray &sortie);
 
 inline constexpr std::chrono::milliseconds limiteConnexion{5000};
 

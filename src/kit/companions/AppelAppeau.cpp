@@ -26,8 +26,8 @@ namespace ContratAppeau {
 QString texteCourt(const QString &texte, qsizetype max)
 {
     // simplified() splits at every QChar::isSpace: tabs, line ends, no-break spaces and the
-    // Unicode separators.
-    return Graphemes::debut(texte.simplified(), std::max<qsizetype>(max, 0));
+    // Unicode separators. A cut right after a space would leave it at the end.
+    return Graphemes::debut(texte.simplified(), std::max<qsizetype>(max, 0)).trimmed();
 }
 
 bool nomTmuxValide(const QString &nom)
@@ -43,7 +43,8 @@ bool nomTmuxValide(const QString &nom)
     return true;
 }
 
-Sujet sujet(const std::optional<QString> &session, const std::optional<QString> &hote, std::optional<EtatAppeau> etat)
+Sujet sujet(const std::optional<QString> &session, const std::optional<QString> &hote,
+            std::optional<EtatAppeau> etat)
 {
     Sujet s;
     if (session && nomTmuxValide(*session))
@@ -91,8 +92,7 @@ void Sujet::ecrire(QJsonObject &objet) const
 AppelAppeau::AppelAppeau(const QString &titre, const QString &corps, const std::optional<QString> &session,
                          const std::optional<QString> &hote, std::optional<EtatAppeau> etat, bool urgence)
     : m_titre(ContratAppeau::texteCourt(titre, maxTexte)),
-      m_corps(ContratAppeau::texteCourt(corps, maxTexte)),
-      m_urgence(urgence)
+      m_corps(ContratAppeau::texteCourt(corps, maxTexte)), m_urgence(urgence)
 {
     const ContratAppeau::Sujet s = ContratAppeau::sujet(session, hote, etat);
     m_session = s.session;

@@ -27,7 +27,8 @@ using namespace EvenementACP;
 
 QByteArray maj(const QByteArray &update)
 {
-    return R"({"jsonrpc":"2.0","method":"session/update","params":{"sessionId":"s","update":)" + update + "}}";
+    return R"({"jsonrpc":"2.0","method":"session/update","params":{"sessionId":"s","update":)" + update +
+           "}}";
 }
 
 TEST(LecteurACP, UpdatesToEvents)
@@ -38,18 +39,22 @@ TEST(LecteurACP, UpdatesToEvents)
         std::optional<Evenement> attendu;
     };
     const QList<Cas> cas{
-        {"answer text", maj(R"({"sessionUpdate":"agent_message_chunk","content":{"type":"text","text":"Bon"}})"),
+        {"answer text",
+         maj(R"({"sessionUpdate":"agent_message_chunk","content":{"type":"text","text":"Bon"}})"),
          Texte{"Bon"}},
-        {"no text: empty", maj(R"({"sessionUpdate":"agent_message_chunk","content":{"type":"image"}})"), Texte{""}},
+        {"no text: empty", maj(R"({"sessionUpdate":"agent_message_chunk","content":{"type":"image"}})"),
+         Texte{""}},
         {"thought", maj(R"({"sessionUpdate":"agent_thought_chunk","content":{"text":"hm"}})"), Pensee{"hm"}},
         {"bare tool call", maj(R"({"sessionUpdate":"tool_call"})"), Outil{"", "other", "", "pending", {}}},
         {"an empty first path gives none",
          maj(R"({"sessionUpdate":"tool_call","toolCallId":"t","locations":[{"path":""},{"path":"/b"}]})"),
          Outil{"t", "other", "", "pending", {}}},
-        {"update without status", maj(R"({"sessionUpdate":"tool_call_update","toolCallId":"t"})"), MajOutil{"t", "", {}}},
+        {"update without status", maj(R"({"sessionUpdate":"tool_call_update","toolCallId":"t"})"),
+         MajOutil{"t", "", {}}},
         {"usage without size", maj(R"({"sessionUpdate":"usage_update","used":5})"), Usage{5, 0}},
         {"another kind", maj(R"({"sessionUpdate":"plan"})"), Inconnu{"plan"}},
-        {"another method", R"({"method":"session/cancel","params":{"update":{"sessionUpdate":"x"}}})", std::nullopt},
+        {"another method", R"({"method":"session/cancel","params":{"update":{"sessionUpdate":"x"}}})",
+         std::nullopt},
         {"broken", "{\"method\":", std::nullopt},
     };
     for (const Cas &c : cas) {
@@ -126,13 +131,14 @@ TEST(ConversationACP, FoldingEvents)
 {
     ConversationACP c;
     const OutilACP t1{"t1", "read", "Lire", "pending", {}};
-    for (const Evenement &e : QList<Evenement>{Pensee{"A"}, Outil{"t1", "read", "Lire", "pending", {}}, Pensee{"B"},
-                                               Texte{"Bon"}, Texte{"jour"}, Outil{"t1", "edit", "Écrire", "pending", {}},
-                                               MajOutil{"t1", "completed", {}}, MajOutil{"t1", "", "/w/a"},
-                                               MajOutil{"zz", "failed", {}}, Usage{12000, 200000}, Inconnu{"plan"}})
+    for (const Evenement &e : QList<Evenement>{
+             Pensee{"A"}, Outil{"t1", "read", "Lire", "pending", {}}, Pensee{"B"}, Texte{"Bon"},
+             Texte{"jour"}, Outil{"t1", "edit", "Écrire", "pending", {}}, MajOutil{"t1", "completed", {}},
+             MajOutil{"t1", "", "/w/a"}, MajOutil{"zz", "failed", {}}, Usage{12000, 200000}, Inconnu{"plan"}})
         c.absorber(e);
-    EXPECT_EQ(c.blocs(), (QList<B::Bloc>{B::Raisonnement{1, "AB", {t1}}, B::Prose{2, "Bonjour"},
-                                         B::Raisonnement{3, "", {{"t1", "edit", "Écrire", "completed", "/w/a"}}}}));
+    EXPECT_EQ(c.blocs(),
+              (QList<B::Bloc>{B::Raisonnement{1, "AB", {t1}}, B::Prose{2, "Bonjour"},
+                              B::Raisonnement{3, "", {{"t1", "edit", "Écrire", "completed", "/w/a"}}}}));
     EXPECT_EQ(c.jetons(), 12000);
     EXPECT_EQ(c.taille(), 200000);
 }
@@ -180,10 +186,11 @@ TEST_F(ConversationACPReelle, ATurnWithAPermissionThenTheAgentEnds)
     ASSERT_EQ(ouverture.size(), 2) << "one initialize, one session";
     EXPECT_EQ(ouverture.at(0).value("method"), "initialize");
     EXPECT_EQ(ouverture.at(0).value("id"), 1);
-    EXPECT_EQ(ouverture.at(0).value("params").toObject(),
-              QJsonDocument::fromJson(R"({"protocolVersion":1,"clientInfo":{"name":"harlune-spike","version":"0.1"},
+    EXPECT_EQ(
+        ouverture.at(0).value("params").toObject(),
+        QJsonDocument::fromJson(R"({"protocolVersion":1,"clientInfo":{"name":"harlune-spike","version":"0.1"},
                   "clientCapabilities":{"fs":{"readTextFile":false,"writeTextFile":false},"terminal":false}})")
-                  .object());
+            .object());
     EXPECT_EQ(ouverture.at(1).value("method"), "session/new");
     EXPECT_EQ(ouverture.at(1).value("params").toObject(),
               (QJsonObject{{"cwd", dossier.path()}, {"mcpServers", QJsonArray()}}));
@@ -193,11 +200,14 @@ TEST_F(ConversationACPReelle, ATurnWithAPermissionThenTheAgentEnds)
     EXPECT_EQ(c.etat(), "travaille…");
     EXPECT_TRUE(c.enVol());
     ASSERT_TRUE(wxtest::attendre([&] { return c.blocs().size() == 4; }));
-    EXPECT_EQ(journal().at(2).value("params").toObject(),
-              QJsonDocument::fromJson(R"({"sessionId":"ses-1","prompt":[{"type":"text","text":"lis main.py"}]})").object());
+    EXPECT_EQ(
+        journal().at(2).value("params").toObject(),
+        QJsonDocument::fromJson(R"({"sessionId":"ses-1","prompt":[{"type":"text","text":"lis main.py"}]})")
+            .object());
     EXPECT_EQ(c.blocs().at(0), B::Bloc(B::Moi{1, "lis main.py"}));
-    EXPECT_EQ(c.blocs().at(1),
-              B::Bloc(B::Raisonnement{2, "Je lis.", {{"t1", "read", "Lire main.py", "completed", "/w/main.py"}}}));
+    EXPECT_EQ(
+        c.blocs().at(1),
+        B::Bloc(B::Raisonnement{2, "Je lis.", {{"t1", "read", "Lire main.py", "completed", "/w/main.py"}}}));
     EXPECT_EQ(c.blocs().at(2), B::Bloc(B::Prose{3, "Bonjour"}));
     EXPECT_EQ(c.blocs().at(3), B::Bloc(B::Permission{4, 100, "Écrire main.py", std::nullopt}));
     EXPECT_EQ(c.jetons(), 12000);
@@ -264,6 +274,19 @@ TEST_F(ConversationACPReelle, AnAgentWritingWithoutPauseLeavesTheThreadFreeAndMe
     }
 }
 
+// A session longer than the journal keeps: the newest blocks stay, the older ones are counted.
+TEST_F(ConversationACPReelle, ALongSessionKeepsItsNewestBlocks)
+{
+    qputenv("FAUX_ACP_DEBIT", "blocs:1500");
+    ConversationACP c;
+    c.demarrer();
+    ASSERT_TRUE(wxtest::attendre([&] { return c.jetons() == 1500; }, 60000)) << c.jetons();
+    ASSERT_EQ(c.blocs().size(), ConversationJournal::blocsMax);
+    EXPECT_EQ(c.modeleBlocs()->omis(), 3000 - ConversationJournal::blocsMax);
+    EXPECT_EQ(c.blocs().first(), B::Bloc(B::Raisonnement{1001, "pensée 500", {}}));
+    EXPECT_EQ(c.blocs().last(), B::Bloc(B::Prose{3000, "réponse 1499"}));
+}
+
 TEST_F(ConversationACPReelle, RefusalsPickTheOfferedRejectOption)
 {
     ConversationACP c;
@@ -294,7 +317,8 @@ protected:
         const QString node = wxtest::nodeRecent();
         if (node.isEmpty())
             GTEST_SKIP() << "node is missing: run scripts/install-deps --tests";
-        const QString agent = wxtest::buildDir() + "/acp-sdk/node_modules/@agentclientprotocol/sdk/dist/examples/agent.js";
+        const QString agent =
+            wxtest::buildDir() + "/acp-sdk/node_modules/@agentclientprotocol/sdk/dist/examples/agent.js";
         ASSERT_TRUE(QFileInfo::exists(agent))
             << agent.toStdString() << " is missing: run scripts/install-deps --tests";
         Langue::setOverride(AppLanguage::Fr);
@@ -358,7 +382,8 @@ TEST_F(ConversationACPExempleSDK, TheExampleAgentsTurnsEndWithTheOptionChosen)
         ASSERT_TRUE(wxtest::attendre([&] { return !c.enVol(); }, 20000)) << prose(c).toStdString();
         EXPECT_EQ(c.etat(), "prêt");
         EXPECT_TRUE(prose(c).contains(QLatin1String(t.suite))) << prose(c).toStdString();
-        EXPECT_TRUE(c.blocs().contains(B::Bloc(B::Permission{demande.id, demande.requete, demande.titre, QString::fromUtf8(t.verdict)})));
+        EXPECT_TRUE(c.blocs().contains(B::Bloc(
+            B::Permission{demande.id, demande.requete, demande.titre, QString::fromUtf8(t.verdict)})));
     }
     // The tools the agent reported, folded with their final states.
     QList<OutilACP> outils;
@@ -366,7 +391,8 @@ TEST_F(ConversationACPExempleSDK, TheExampleAgentsTurnsEndWithTheOptionChosen)
         if (const auto *r = std::get_if<B::Raisonnement>(&b))
             outils += r->outils;
     ASSERT_FALSE(outils.isEmpty());
-    EXPECT_EQ(outils.first(), (OutilACP{"call_1", "read", "Reading project files", "completed", "/project/README.md"}));
+    EXPECT_EQ(outils.first(),
+              (OutilACP{"call_1", "read", "Reading project files", "completed", "/project/README.md"}));
 }
 
 TEST(ConversationACPSansOutil, NoToolFound)

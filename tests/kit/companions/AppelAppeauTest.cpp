@@ -16,34 +16,49 @@ TEST(AppelAppeau, CleansEveryFieldAsItIsMade)
     };
     const Cas cas[] = {
         {"white space collapsed",
-         AppelAppeau(QStringLiteral("  Merlin\n\ta  besoin\u00a0de\u2028vous "), QStringLiteral("ok"), QStringLiteral("claude-1"),
-                     QStringLiteral(" mac  mini "), EtatAppeau::besoin, true),
+         AppelAppeau(QStringLiteral("  Merlin\n\ta  besoin\u00a0de\u2028vous "), QStringLiteral("ok"),
+                     QStringLiteral("claude-1"), QStringLiteral(" mac  mini "), EtatAppeau::besoin, true),
          QStringLiteral("Merlin a besoin de vous"), QStringLiteral("ok"), QStringLiteral("claude-1"),
          QStringLiteral("mac mini"), EtatAppeau::besoin},
-        {"capped by characters", AppelAppeau(e.repeated(200), QStringLiteral("x").repeated(181), QStringLiteral("codex_2"),
-                                             QStringLiteral("h").repeated(70), EtatAppeau::fini, false),
-         e.repeated(180), QStringLiteral("x").repeated(180), QStringLiteral("codex_2"), QStringLiteral("h").repeated(64),
-         EtatAppeau::fini},
-        {"a session with a space", AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("wx merlin"),
-                                               QStringLiteral("hote"), EtatAppeau::besoin, true),
+        {"capped by characters",
+         AppelAppeau(e.repeated(200), QStringLiteral("x").repeated(181), QStringLiteral("codex_2"),
+                     QStringLiteral("h").repeated(70), EtatAppeau::fini, false),
+         e.repeated(180), QStringLiteral("x").repeated(180), QStringLiteral("codex_2"),
+         QStringLiteral("h").repeated(64), EtatAppeau::fini},
+        {"cut right after a space",
+         AppelAppeau(QStringLiteral("x").repeated(179) + QStringLiteral("\t\tfin"), QStringLiteral("c"),
+                     QStringLiteral("s"), QStringLiteral("h").repeated(63) + QStringLiteral(" mini"),
+                     EtatAppeau::fini, false),
+         QStringLiteral("x").repeated(179), QStringLiteral("c"), QStringLiteral("s"),
+         QStringLiteral("h").repeated(63), EtatAppeau::fini},
+        {"a session with a space",
+         AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("wx merlin"),
+                     QStringLiteral("hote"), EtatAppeau::besoin, true),
          QStringLiteral("t"), QStringLiteral("c"), std::nullopt, QStringLiteral("hote"), std::nullopt},
-        {"a dotted session", AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("a.b"), std::nullopt,
-                                         EtatAppeau::besoin, true),
+        {"a dotted session",
+         AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("a.b"), std::nullopt,
+                     EtatAppeau::besoin, true),
          QStringLiteral("t"), QStringLiteral("c"), std::nullopt, std::nullopt, std::nullopt},
-        {"an accented session", AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("séance"), std::nullopt,
-                                            EtatAppeau::besoin, true),
+        {"an accented session",
+         AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("séance"), std::nullopt,
+                     EtatAppeau::besoin, true),
          QStringLiteral("t"), QStringLiteral("c"), std::nullopt, std::nullopt, std::nullopt},
-        {"65 characters", AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("s").repeated(65), std::nullopt,
-                                      EtatAppeau::besoin, true),
+        {"65 characters",
+         AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("s").repeated(65), std::nullopt,
+                     EtatAppeau::besoin, true),
          QStringLiteral("t"), QStringLiteral("c"), std::nullopt, std::nullopt, std::nullopt},
-        {"64 characters", AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("s").repeated(64), std::nullopt,
-                                      EtatAppeau::besoin, true),
-         QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("s").repeated(64), std::nullopt, EtatAppeau::besoin},
-        {"an empty session", AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QString(), QStringLiteral("   "),
-                                         EtatAppeau::fini, true),
+        {"64 characters",
+         AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("s").repeated(64), std::nullopt,
+                     EtatAppeau::besoin, true),
+         QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("s").repeated(64), std::nullopt,
+         EtatAppeau::besoin},
+        {"an empty session",
+         AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QString(), QStringLiteral("   "),
+                     EtatAppeau::fini, true),
          QStringLiteral("t"), QStringLiteral("c"), std::nullopt, std::nullopt, std::nullopt},
-        {"a state without a session", AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), std::nullopt, std::nullopt,
-                                                  EtatAppeau::fini, true),
+        {"a state without a session",
+         AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), std::nullopt, std::nullopt, EtatAppeau::fini,
+                     true),
          QStringLiteral("t"), QStringLiteral("c"), std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Cas &c : cas) {
@@ -54,10 +69,12 @@ TEST(AppelAppeau, CleansEveryFieldAsItIsMade)
         EXPECT_EQ(c.appel.hote(), c.hote);
         EXPECT_EQ(c.appel.etat(), c.etat);
     }
-    EXPECT_FALSE(AppelAppeau(QStringLiteral(" \n\t "), QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("h"),
-                             EtatAppeau::fini, true)
+    EXPECT_FALSE(AppelAppeau(QStringLiteral(" \n\t "), QStringLiteral("c"), QStringLiteral("s"),
+                             QStringLiteral("h"), EtatAppeau::fini, true)
                      .complet());
-    EXPECT_TRUE(AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), std::nullopt, std::nullopt, std::nullopt, false).complet());
+    EXPECT_TRUE(
+        AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), std::nullopt, std::nullopt, std::nullopt, false)
+            .complet());
 }
 
 TEST(AppelAppeau, TheBodyListsOnlyWhatThereIsInKeyOrder)
@@ -67,11 +84,11 @@ TEST(AppelAppeau, TheBodyListsOnlyWhatThereIsInKeyOrder)
         QByteArray corps;
     };
     const Cas cas[] = {
-        {AppelAppeau(QStringLiteral("Fini"), QStringLiteral("La revue est faite."), std::nullopt, std::nullopt,
-                     EtatAppeau::fini, false),
+        {AppelAppeau(QStringLiteral("Fini"), QStringLiteral("La revue est faite."), std::nullopt,
+                     std::nullopt, EtatAppeau::fini, false),
          R"({"corps":"La revue est faite.","titre":"Fini","urgence":false})"},
-        {AppelAppeau(QStringLiteral("Merlin a besoin de vous"), QStringLiteral("Réponse / attendue"), QStringLiteral("wx-merlin"),
-                     QStringLiteral("banc"), EtatAppeau::besoin, true),
+        {AppelAppeau(QStringLiteral("Merlin a besoin de vous"), QStringLiteral("Réponse / attendue"),
+                     QStringLiteral("wx-merlin"), QStringLiteral("banc"), EtatAppeau::besoin, true),
          R"({"corps":"Réponse / attendue","etat":"besoin","hote":"banc","session":"wx-merlin","titre":"Merlin a besoin de vous","urgence":true})"},
     };
     for (const Cas &c : cas)
@@ -99,14 +116,17 @@ TEST(ContratAppeau, ReadsTheTargetOfANotification)
         QVariantMap infos;
         std::optional<CibleAppeau> cible;
     } cas[] = {
-        {"all three", infos({{"session", "claude-1"}, {"hote", "  build\n box "}, {"etat", "besoin"}, {"autre", 3}}),
+        {"all three",
+         infos({{"session", "claude-1"}, {"hote", "  build\n box "}, {"etat", "besoin"}, {"autre", 3}}),
          CibleAppeau{QStringLiteral("claude-1"), QStringLiteral("build box"), EtatAppeau::besoin}},
         {"session alone", infos({{"session", "codex_2"}}), CibleAppeau{QStringLiteral("codex_2")}},
         {"no session", infos({{"hote", "build"}, {"etat", "fini"}}), std::nullopt},
         {"a number for a session", infos({{"session", 12}}), std::nullopt},
         {"an invalid session", infos({{"session", "claude 1"}}), std::nullopt},
-        {"a state in capitals", infos({{"session", "s"}, {"etat", "FINI"}}), CibleAppeau{QStringLiteral("s")}},
-        {"a state that is no text", infos({{"session", "s"}, {"etat", true}}), CibleAppeau{QStringLiteral("s")}},
+        {"a state in capitals", infos({{"session", "s"}, {"etat", "FINI"}}),
+         CibleAppeau{QStringLiteral("s")}},
+        {"a state that is no text", infos({{"session", "s"}, {"etat", true}}),
+         CibleAppeau{QStringLiteral("s")}},
         {"a blank host", infos({{"session", "s"}, {"hote", " \t "}}), CibleAppeau{QStringLiteral("s")}},
         {"a host that is no text", infos({{"session", "s"}, {"hote", 7}}), CibleAppeau{QStringLiteral("s")}},
         {"a long host", infos({{"session", "s"}, {"hote", longHote}}),
