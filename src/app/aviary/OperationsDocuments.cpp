@@ -99,7 +99,7 @@ bool reessayer(AppState &app, const QString &docId)
 }
 
 // A link or another account's file in the document's place is shown and never tried again; a
-// write the disk refused is said once and tried again until it lands.
+// write the disk refused is said once and retried while its window keeps the text.
 std::expected<void, EcritureSansLien::Refus> ecrire(AppState &app, const FenetreDoc &d)
 {
     const auto ecrit = MoteurDocuments::ecrire(d.url, d.texte);
