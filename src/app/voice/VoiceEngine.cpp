@@ -887,10 +887,14 @@ void VoiceEngine::prechaufferMicro()
 
 void VoiceEngine::cleanupAudio()
 {
-    // The spotter's microphone lent after the wake word goes back with the spotter stopped; the
-    // end of the capture resumes it.
-    if (std::exchange(relaisEnCours_, false) && wakeSpotter_)
-        wakeSpotter_->stop();
+    // The spotter's microphone lent after the wake word goes back to it running: listening
+    // resumes at once while hands-free is on, else the spotter stops with it.
+    if (std::exchange(relaisEnCours_, false) && wakeSpotter_) {
+        if (handsFreeEnabled_ && !micSuspendedByCourtesy_)
+            wakeSpotter_->reprendre();
+        else
+            wakeSpotter_->stop();
+    }
     if (!deps_.micro)
         return;
     if (!departInstantane_ && deps_.micro->enMarche())

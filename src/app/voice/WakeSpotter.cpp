@@ -157,6 +157,27 @@ void WakeSpotter::viderRelais()
         micro_->vider();
 }
 
+void WakeSpotter::reprendre()
+{
+    if (!mainPassee_ || !micro_ || !micro_->enMarche()) {
+        stop();
+        start();
+        return;
+    }
+    voulu_ = true;
+    mainPassee_ = false;
+    relais_ = {};
+    suite_.clear();
+    samples_.clear();
+    recus_ = 0;
+    // As when listening begins: nothing heard before it counts.
+    avant_.assign(size_t(std::max(0, backend_->echantillonsAvant())), 0.0f);
+    listening_ = true;
+    if (onListeningChange)
+        onListeningChange(true);
+    planifier();
+}
+
 void WakeSpotter::stop()
 {
     voulu_ = false;

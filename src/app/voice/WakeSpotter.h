@@ -75,6 +75,10 @@ public:
     void relayer(std::function<void(const std::vector<float> &)> tap);
     // The end of that capture: what the microphone holds goes to it now.
     void viderRelais();
+    // The capture that followed the wake word is over: listening resumes on the microphone as
+    // it runs. Closing and opening it again would leave a deaf second or more on a busy machine,
+    // and a wake word said then would be lost.
+    void reprendre();
     // What was said after the last wake word heard, up to now.
     const std::vector<float> &suite() const { return suite_; }
 

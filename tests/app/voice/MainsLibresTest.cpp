@@ -230,13 +230,16 @@ TEST_F(MainsLibresTest, TheOrderSaidRightAfterTheWakeWordIsHeard)
     ASSERT_EQ(reco->audio.size(), 8u * 1024);
     EXPECT_EQ(reco->audio.back(), 0.6f) << "then the live buffers";
 
+    const int demarrages = microAppel->demarrages;
     entend("open a terminal");
     horloge->avancer(2100ms);
     EXPECT_FALSE(engine->isRecording());
     EXPECT_EQ(finals, QStringList{"open a terminal"});
-    // Listening again, with a window of its own.
+    // Listening again, with a window of its own, on the microphone as it ran: one closed and
+    // opened again is deaf a while on a busy machine.
     EXPECT_TRUE(engine->spotterListening());
     EXPECT_TRUE(microAppel->enMarche);
+    EXPECT_EQ(microAppel->demarrages, demarrages) << "the microphone was opened again";
     ASSERT_TRUE(engine->wakeSpotter());
     EXPECT_EQ(engine->wakeSpotter()->samplesKept(), 0u);
     microAppel->tap(std::vector<float>(1024, 0.1f));
