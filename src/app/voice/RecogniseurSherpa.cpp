@@ -156,7 +156,7 @@ void RecogniseurSherpa::chargerIci(std::function<void(std::optional<QString>)> f
     });
 }
 
-void RecogniseurSherpa::transcrire(std::vector<float> echantillons, QStringList termes, QString,
+void RecogniseurSherpa::transcrire(std::vector<float> echantillons, QStringList termes, QString langue,
                                    std::function<void(Resultat)> fini)
 {
     if (!reconnaisseur_)
@@ -164,8 +164,8 @@ void RecogniseurSherpa::transcrire(std::vector<float> echantillons, QStringList 
     std::shared_ptr<SherpaOnnx::Reconnaisseur> r = reconnaisseur_;
     const QString mots = ParakeetVocabulary::hotwords(ParakeetVocabulary::makeTerms(termes));
     QPointer<RecogniseurSherpa> moi(this);
-    fil_.start([moi, r, echantillons = std::move(echantillons), mots, fini] {
-        const QString texte = r->transcrire(echantillons, mots);
+    fil_.start([moi, r, echantillons = std::move(echantillons), mots, langue, fini] {
+        const QString texte = r->transcrire(echantillons, mots, langue);
         if (!moi)
             return;
         QMetaObject::invokeMethod(moi.data(), [moi, texte, fini] {

@@ -11,16 +11,30 @@ namespace {
 // The library ships no header: the few structures used are declared here, field for field in
 // the order its own bindings write them, and always zero-initialised, so that every field left
 // out keeps the library's default.
-struct Transducteur { const char *encoder, *decoder, *joiner; };
-struct UnModele { const char *model; };
+struct Transducteur {
+    const char *encoder, *decoder, *joiner;
+};
+struct UnModele {
+    const char *model;
+};
 struct Whisper {
     const char *encoder, *decoder, *language, *task;
     int32_t tail_paddings, enable_token_timestamps, enable_segment_timestamps;
 };
-struct SenseVoice { const char *model, *language; int32_t use_itn; };
-struct Moonshine { const char *preprocessor, *encoder, *uncached_decoder, *cached_decoder, *merged_decoder; };
-struct FireRedAsr { const char *encoder, *decoder; };
-struct Canary { const char *encoder, *decoder, *src_lang, *tgt_lang; int32_t use_pnc; };
+struct SenseVoice {
+    const char *model, *language;
+    int32_t use_itn;
+};
+struct Moonshine {
+    const char *preprocessor, *encoder, *uncached_decoder, *cached_decoder, *merged_decoder;
+};
+struct FireRedAsr {
+    const char *encoder, *decoder;
+};
+struct Canary {
+    const char *encoder, *decoder, *src_lang, *tgt_lang;
+    int32_t use_pnc;
+};
 struct FunAsrNano {
     const char *encoder_adaptor, *llm, *embedding, *tokenizer, *system_prompt, *user_prompt;
     int32_t max_new_tokens;
@@ -37,7 +51,10 @@ struct Qwen3Asr {
     int32_t seed;
     const char *hotwords;
 };
-struct CohereTranscribe { const char *encoder, *decoder, *language; int32_t use_punct, use_itn; };
+struct CohereTranscribe {
+    const char *encoder, *decoder, *language;
+    int32_t use_punct, use_itn;
+};
 
 struct ConfigModele {
     Transducteur transducer;
@@ -63,9 +80,16 @@ struct ConfigModele {
     Qwen3Asr qwen3_asr;
     CohereTranscribe cohere_transcribe;
 };
-struct ConfigTraits { int32_t sample_rate, feature_dim; };
-struct ConfigLM { const char *model; float scale; };
-struct ConfigHomophones { const char *dict_dir, *lexicon, *rule_fsts; };
+struct ConfigTraits {
+    int32_t sample_rate, feature_dim;
+};
+struct ConfigLM {
+    const char *model;
+    float scale;
+};
+struct ConfigHomophones {
+    const char *dict_dir, *lexicon, *rule_fsts;
+};
 struct ConfigReconnaisseur {
     ConfigTraits feat_config;
     ConfigModele model_config;
@@ -78,7 +102,9 @@ struct ConfigReconnaisseur {
     float blank_penalty;
     ConfigHomophones hr;
 };
-struct Resultat { const char *text; };
+struct Resultat {
+    const char *text;
+};
 
 } // namespace
 
@@ -95,51 +121,54 @@ struct Bibliotheque {
     void (*decoder)(const void *, const void *) = nullptr;
     const Resultat *(*resultat)(const void *) = nullptr;
     void (*detruireResultat)(const Resultat *) = nullptr;
+    // Optional: a library without it keeps the language a recogniser was made with.
+    void (*reglage)(const void *, const ConfigReconnaisseur *) = nullptr;
 };
 
 Chargement ouvrir(const QString &chemin)
 {
     auto b = std::make_shared<Bibliotheque>();
-    const QString voisine = QCoreApplication::applicationDirPath() + QStringLiteral("/libsherpa-onnx-c-api.so");
+    const QString voisine =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/libsherpa-onnx-c-api.so");
     if (!chemin.isEmpty())
         b->lib.setFileName(chemin);
     else
         b->lib.setFileName(QFileInfo::exists(voisine) ? voisine : QStringLiteral("sherpa-onnx-c-api"));
     if (!b->lib.load())
-        return {nullptr, QStringLiteral("Bibliothèque de reconnaissance sherpa-onnx absente (libsherpa-onnx-c-api.so) — "
-                                        "modèle sur l'appareil indisponible")};
+        return {nullptr, QStringLiteral(
+                             "Bibliothèque de reconnaissance sherpa-onnx absente (libsherpa-onnx-c-api.so) — "
+                             "modèle sur l'appareil indisponible")};
     const auto f = [&b](const char *nom) { return b->lib.resolve(nom); };
     b->creer = reinterpret_cast<decltype(b->creer)>(f("SherpaOnnxCreateOfflineRecognizer"));
     b->detruire = reinterpret_cast<decltype(b->detruire)>(f("SherpaOnnxDestroyOfflineRecognizer"));
     b->flux = reinterpret_cast<decltype(b->flux)>(f("SherpaOnnxCreateOfflineStream"));
-    b->fluxMotsCles = reinterpret_cast<decltype(b->fluxMotsCles)>(f("SherpaOnnxCreateOfflineStreamWithHotwords"));
+    b->fluxMotsCles =
+        reinterpret_cast<decltype(b->fluxMotsCles)>(f("SherpaOnnxCreateOfflineStreamWithHotwords"));
     b->detruireFlux = reinterpret_cast<decltype(b->detruireFlux)>(f("SherpaOnnxDestroyOfflineStream"));
     b->accepter = reinterpret_cast<decltype(b->accepter)>(f("SherpaOnnxAcceptWaveformOffline"));
     b->decoder = reinterpret_cast<decltype(b->decoder)>(f("SherpaOnnxDecodeOfflineStream"));
     b->resultat = reinterpret_cast<decltype(b->resultat)>(f("SherpaOnnxGetOfflineStreamResult"));
-    b->detruireResultat = reinterpret_cast<decltype(b->detruireResultat)>(f("SherpaOnnxDestroyOfflineRecognizerResult"));
-    if (!b->creer || !b->detruire || !b->flux || !b->detruireFlux || !b->accepter || !b->decoder || !b->resultat
-        || !b->detruireResultat)
-        return {nullptr, QStringLiteral("Bibliothèque sherpa-onnx incomplète — modèle sur l'appareil indisponible")};
+    b->detruireResultat =
+        reinterpret_cast<decltype(b->detruireResultat)>(f("SherpaOnnxDestroyOfflineRecognizerResult"));
+    b->reglage = reinterpret_cast<decltype(b->reglage)>(f("SherpaOnnxOfflineRecognizerSetConfig"));
+    if (!b->creer || !b->detruire || !b->flux || !b->detruireFlux || !b->accepter || !b->decoder ||
+        !b->resultat || !b->detruireResultat)
+        return {nullptr,
+                QStringLiteral("Bibliothèque sherpa-onnx incomplète — modèle sur l'appareil indisponible")};
     return {b, {}};
 }
 
-std::unique_ptr<Reconnaisseur> Reconnaisseur::creer(std::shared_ptr<Bibliotheque> b, const QString &genre,
-                                                    const QStringList &fichiers, const QString &langue,
-                                                    QString *erreur)
+} // namespace SherpaOnnx
+
+namespace {
+
+// The configuration of a model of kind `genre` from its files, in the order that kind takes
+// them; false for an unknown kind or a wrong file count. The strings stay `fichiers`'s and
+// `langue`'s.
+bool configurer(ConfigReconnaisseur &config, const QString &genre, const std::vector<QByteArray> &c,
+                const QByteArray &langue)
 {
-    const auto refus = [erreur](const QString &m) -> std::unique_ptr<Reconnaisseur> {
-        if (erreur)
-            *erreur = m;
-        return nullptr;
-    };
-    if (!b)
-        return refus(QStringLiteral("Bibliothèque sherpa-onnx absente"));
-    std::vector<QByteArray> c;
-    for (const QString &f : fichiers)
-        c.push_back(f.toLocal8Bit());
-    const QByteArray l = langue.toLatin1();
-    ConfigReconnaisseur config{};
+    config = {};
     config.feat_config = {16000, 80};
     ConfigModele &m = config.model_config;
     m.num_threads = 2;
@@ -152,7 +181,7 @@ std::unique_ptr<Reconnaisseur> Reconnaisseur::creer(std::shared_ptr<Bibliotheque
     } else if (genre == QLatin1String("whisper") && c.size() == 3) {
         m.whisper.encoder = c[0].constData();
         m.whisper.decoder = c[1].constData();
-        m.whisper.language = l.constData();
+        m.whisper.language = langue.constData();
         m.whisper.task = "transcribe";
         m.whisper.tail_paddings = -1;
         m.tokens = c[2].constData();
@@ -160,16 +189,42 @@ std::unique_ptr<Reconnaisseur> Reconnaisseur::creer(std::shared_ptr<Bibliotheque
         m.nemo_ctc.model = c[0].constData();
         m.tokens = c[1].constData();
     } else {
-        return refus(QStringLiteral("Modèle de genre inconnu : %1").arg(genre));
+        return false;
     }
     // Hotwords need the modified beam search; the plain search otherwise.
-    config.decoding_method = genre == QLatin1String("nemo_transducer") ? "modified_beam_search" : "greedy_search";
+    config.decoding_method =
+        genre == QLatin1String("nemo_transducer") ? "modified_beam_search" : "greedy_search";
     config.max_active_paths = 4;
     config.hotwords_score = 1.5f;
+    return true;
+}
+
+} // namespace
+
+namespace SherpaOnnx {
+
+std::unique_ptr<Reconnaisseur> Reconnaisseur::creer(std::shared_ptr<Bibliotheque> b, const QString &genre,
+                                                    const QStringList &fichiers, const QString &langue,
+                                                    QString *erreur)
+{
+    const auto refus = [erreur](const QString &m) -> std::unique_ptr<Reconnaisseur> {
+        if (erreur)
+            *erreur = m;
+        return nullptr;
+    };
+    if (!b)
+        return refus(QStringLiteral("Bibliothèque sherpa-onnx absente"));
+    std::unique_ptr<Reconnaisseur> rec(new Reconnaisseur);
+    rec->genre_ = genre;
+    rec->langue_ = langue.toLatin1();
+    for (const QString &f : fichiers)
+        rec->fichiers_.push_back(f.toLocal8Bit());
+    ConfigReconnaisseur config;
+    if (!configurer(config, genre, rec->fichiers_, rec->langue_))
+        return refus(QStringLiteral("Modèle de genre inconnu : %1").arg(genre));
     const void *r = b->creer(&config);
     if (!r)
         return refus(QStringLiteral("Le modèle n'a pas pu être chargé par sherpa-onnx"));
-    std::unique_ptr<Reconnaisseur> rec(new Reconnaisseur);
     rec->bibliotheque_ = std::move(b);
     rec->reconnaisseur_ = r;
     return rec;
@@ -181,12 +236,22 @@ Reconnaisseur::~Reconnaisseur()
         bibliotheque_->detruire(reconnaisseur_);
 }
 
-QString Reconnaisseur::transcrire(const std::vector<float> &echantillons, const QString &hotwords)
+QString Reconnaisseur::transcrire(const std::vector<float> &echantillons, const QString &hotwords,
+                                  const QString &langue)
 {
     Bibliotheque &b = *bibliotheque_;
+    // Whisper decodes in the language it is told: the one the interface speaks now.
+    const QByteArray l = langue.toLatin1();
+    if (genre_ == QLatin1String("whisper") && !l.isEmpty() && l != langue_ && b.reglage) {
+        ConfigReconnaisseur config;
+        if (configurer(config, genre_, fichiers_, l)) {
+            b.reglage(reconnaisseur_, &config);
+            langue_ = l;
+        }
+    }
     const QByteArray mots = hotwords.toUtf8();
     const void *flux = !mots.isEmpty() && b.fluxMotsCles ? b.fluxMotsCles(reconnaisseur_, mots.constData())
-                                                          : b.flux(reconnaisseur_);
+                                                         : b.flux(reconnaisseur_);
     if (!flux)
         return {};
     b.accepter(flux, 16000, echantillons.data(), int32_t(echantillons.size()));

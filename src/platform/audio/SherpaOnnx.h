@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -32,13 +33,18 @@ public:
                                                 const QStringList &fichiers, const QString &langue,
                                                 QString *erreur);
     ~Reconnaisseur();
-    // The text of 16 kHz mono samples; hotwords one per line, or empty.
-    QString transcrire(const std::vector<float> &echantillons, const QString &hotwords);
+    // The text of 16 kHz mono samples; hotwords one per line, or empty. A Whisper model decodes
+    // in `langue` (a two-letter code) when given, else in the language it was made with.
+    QString transcrire(const std::vector<float> &echantillons, const QString &hotwords,
+                       const QString &langue = {});
 
 private:
     Reconnaisseur() = default;
     std::shared_ptr<Bibliotheque> bibliotheque_;
     const void *reconnaisseur_ = nullptr;
+    QString genre_;
+    std::vector<QByteArray> fichiers_; // the configuration's strings
+    QByteArray langue_;
 };
 
 } // namespace SherpaOnnx

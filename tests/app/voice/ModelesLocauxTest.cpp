@@ -329,3 +329,41 @@ TEST_F(ModeleSherpaTest, TheEngineHearsAFrenchOrderOnThePreparedModel)
     QTest::qWait(500);
     EXPECT_EQ(finals.size(), 1);
 }
+
+// A Whisper model decodes in the language each transcription asks for: the interface can
+// change language while the model stays loaded.
+TEST_F(TelechargementModeleTest, AWhisperModelDecodesInTheLanguageOfEachTranscription)
+{
+    const QString echo = wxtest::buildDir() + "/tests/libsherpa-echo.so";
+    ASSERT_TRUE(QFile::exists(echo));
+    serveur.toujours({200, {}, {QByteArray("poids")}});
+    RecogniseurSherpa::Options o;
+    o.manifeste = {"petit",
+                   "whisper",
+                   "/petit/rev-1",
+                   {{"encoder.onnx", std::nullopt, {}},
+                    {"decoder.onnx", std::nullopt, {}},
+                    {"tokens.txt", std::nullopt, {}}}};
+    o.base = QUrl(serveur.racine());
+    o.dossier = dossier.path() + "/petit";
+    o.verificateur = QStringLiteral("/bin/true");
+    o.bibliotheque = echo;
+    o.langue = QStringLiteral("fr");
+    o.reseau = &reseau;
+    RecogniseurSherpa r(o);
+    std::optional<std::optional<QString>> pret;
+    r.downloadAndLoad([](double) {}, [&](std::optional<QString> e) { pret = e; });
+    ASSERT_TRUE(wxtest::attendre([&] { return pret.has_value(); }, 20000));
+    ASSERT_EQ(*pret, std::nullopt);
+
+    const auto entendre = [&r](const QString &langue) {
+        std::optional<RecogniseurModele::Resultat> t;
+        r.transcrire(std::vector<float>(16000, 0.0f), {}, langue,
+                     [&](RecogniseurModele::Resultat x) { t = x; });
+        EXPECT_TRUE(wxtest::attendre([&] { return t.has_value(); }, 10000));
+        return t ? t->texte : QStringLiteral("pas de fin");
+    };
+    for (const auto &[langue, attendu] : std::vector<std::pair<QString, QString>>{
+             {"fr", "fr"}, {"en", "en"}, {"en", "en"}, {"fr", "fr"}, {"", "fr"}})
+        EXPECT_EQ(entendre(langue), attendu) << langue.toStdString();
+}
