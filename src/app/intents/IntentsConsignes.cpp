@@ -157,14 +157,13 @@ std::optional<QStringList> decouperOuvertures(const QString &texte)
     QStringList parties;
     for (const QString &morceau : texte.split(u',', Qt::SkipEmptyParts)) {
         const QString plie = replierUnPourUn(morceau);
+        // A piece is cut at « et » when it holds one, else at "and": one enumeration is said in
+        // one language.
+        const QString liant = plie.contains(u" et ") ? QStringLiteral(" et ") : QStringLiteral(" and ");
         qsizetype debut = 0;
         for (;;) {
-            qsizetype ou = plie.indexOf(u" et ", debut);
-            qsizetype longueur = 4;
-            if (ou < 0) {
-                ou = plie.indexOf(u" and ", debut);
-                longueur = 5;
-            }
+            const qsizetype ou = plie.indexOf(liant, debut);
+            const qsizetype longueur = liant.size();
             if (ou < 0)
                 break;
             parties.append(morceau.mid(debut, ou - debut));

@@ -202,6 +202,10 @@ TEST(Grammaire, ParsersReadTheirOwnFormsAlone)
     EXPECT_EQ(Intents::autocorriger("ouvre claude, en fait non, codex", {}, {}),
               (QStringList{"ouvre non, codex"}));
     EXPECT_EQ(Intents::decouperOuvertures("ouvre claude: codex et gemini"), std::nullopt);
+    // A piece is cut at « et » when it holds one, else at "and", never at both.
+    EXPECT_EQ(Intents::decouperOuvertures("ouvre claude et codex and gemini"), std::nullopt);
+    EXPECT_EQ(Intents::decouperOuvertures("open claude and codex and gemini"),
+              (QStringList{"ouvre un agent claude", "ouvre un agent codex", "ouvre un agent gemini"}));
 
     // Only the first word of a spoken folder says it is a place on the canvas instead.
     EXPECT_EQ(Intents::dossierDicte("ouvre claude dans la grille"), std::nullopt);
