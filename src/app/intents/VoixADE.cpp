@@ -28,6 +28,7 @@
 #include "intents/SkillsVoix.h"
 #include "intents/SourcesMonde.h"
 #include "intents/TireurIntentions.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 #include "kit/voice/CorrectionVecue.h"
 #include "memory/MemoireCrew.h"
@@ -222,7 +223,8 @@ void VoixADE::gerer(const QString &brut)
 
 void VoixADE::incompris(const QString &texte)
 {
-    app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Pas compris : « %@ »"), texte.left(60)));
+    app.addHistory(QStringLiteral("✕"),
+                   Lf(QStringLiteral("Pas compris : « %@ »"), Graphemes::debut(texte, 60)));
     dire(CapacitesCatalogue::enonceIncompris(CapacitesCatalogue::sections(app.capacitesEtat())));
     app.setCapacitesVisible(true);
 }
@@ -534,7 +536,7 @@ struct VoixADE::Executeur {
         if (f.ouvrirFenetre)
             f.ouvrirFenetre(c.kind, QStringLiteral("voix-dispatch"));
         app.addHistory(QStringLiteral("⟳"),
-                       Lf(QStringLiteral("→ %@ : %@"), crewName(c.kind), c.texte.left(80)));
+                       Lf(QStringLiteral("→ %@ : %@"), crewName(c.kind), Graphemes::debut(c.texte, 80)));
         RouteDecision decision;
         decision.agent = c.kind;
         decision.intent = QStringLiteral("dispatch");
