@@ -30,7 +30,8 @@ std::optional<Mission> missionEnAttenteValidation(const AppState &app)
 
 void proposerPlan(AppState &app, Mission mission)
 {
-    if (const std::optional<Mission> ancienne = missionEnAttenteValidation(app); ancienne && ancienne->id != mission.id) {
+    if (const std::optional<Mission> ancienne = missionEnAttenteValidation(app);
+        ancienne && ancienne->id != mission.id) {
         app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Plan remplacé : %@"), ancienne->titre));
         fermerMission(app, ancienne->id);
     }
@@ -54,12 +55,15 @@ void validerPlanPropose(AppState &app, const QString &id)
         x.attenteValidation = false;
         x.dodApprouve = true;
     });
-    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Plan validé — le crew part seul sur « %@ »."), m->titre));
+    app.addHistory(QStringLiteral("✓"),
+                   Lf(QStringLiteral("Plan validé — le crew part seul sur « %@ »."), m->titre));
     if (!m->definitionOfDone.isEmpty())
-        app.say(Lf(QStringLiteral("C'est parti. %lld étapes, %lld critères de fin, je vous préviens si ça coince."),
-                   qint64(m->taches.size()), qint64(m->definitionOfDone.size())));
+        app.say(Lf(
+            QStringLiteral("C'est parti. %lld étapes, %lld critères de fin, je vous préviens si ça coince."),
+            qint64(m->taches.size()), qint64(m->definitionOfDone.size())));
     else
-        app.say(Lf(QStringLiteral("C'est parti. %lld étapes, je vous préviens si ça coince."), qint64(m->taches.size())));
+        app.say(Lf(QStringLiteral("C'est parti. %lld étapes, je vous préviens si ça coince."),
+                   qint64(m->taches.size())));
     QPointer<AppState> etat(&app);
     QTimer::singleShot(0, &app, [etat, id] {
         if (etat)
@@ -120,8 +124,8 @@ bool peutAnnoncer(const AppState &app)
     const auto *voix = dynamic_cast<const VoiceEngine *>(&app.parole());
     if (!voix)
         return false;
-    return voix->handsFreeEnabled() && voix->ttsEnabled() && !app.veilleuse() && !voix->isRecording()
-           && !app.voiceStore().speaking();
+    return voix->handsFreeEnabled() && voix->ttsEnabled() && !app.veilleuse() && !voix->isRecording() &&
+           !app.voiceStore().speaking();
 }
 
 namespace {
@@ -151,8 +155,10 @@ void proposerRevueLecons(AppState &app)
 {
     if (app.revueLeconsProposee || !peutAnnoncer(app))
         return;
+    // The memory card shows the lessons the offer counts.
+    app.memoireCrew().relireLecons();
     ouvrirOffre(app, app.revueLeconsProposee, QStringLiteral("lecons"),
-                AnnonceADE::revueLecons(int(app.memoireCrew().leconsDossier().toutes().size())));
+                AnnonceADE::revueLecons(int(app.memoireCrew().leconsAffichees().size())));
 }
 
 bool consommerReponseRevue(AppState &app, const QString &texte)
@@ -169,9 +175,10 @@ bool consommerReponseRevue(AppState &app, const QString &texte)
         fermer();
         return false;
     }
-    static const QStringList non{"non", "no", "laisse", "laisse tomber", "plus tard", "pas maintenant", "not now", "later", "skip"};
-    static const QStringList oui{"oui", "lis", "lis les", "lis moi", "vas y", "vasy", "va y", "ok", "d accord",
-                                 "yes", "read", "read them", "go ahead", "sure"};
+    static const QStringList non{"non",     "no",    "laisse", "laisse tomber", "plus tard", "pas maintenant",
+                                 "not now", "later", "skip"};
+    static const QStringList oui{"oui", "lis",      "lis les", "lis moi", "vas y",     "vasy",     "va y",
+                                 "ok",  "d accord", "yes",     "read",    "read them", "go ahead", "sure"};
     const QString plie = Intents::plier(texte);
     if (non.contains(plie)) {
         fermer();
@@ -184,8 +191,9 @@ bool consommerReponseRevue(AppState &app, const QString &texte)
     fermer();
     QString lecture;
     if (sujet == u"lecons") {
+        app.memoireCrew().relireLecons();
         QStringList titres;
-        for (const Lecon &l : app.memoireCrew().leconsDossier().toutes())
+        for (const Lecon &l : app.memoireCrew().leconsAffichees())
             titres << l.titre;
         lecture = AnnonceADE::lectureLecons(titres, 3);
     } else {
@@ -198,15 +206,17 @@ bool consommerReponseRevue(AppState &app, const QString &texte)
 
 bool estMotValidationPlan(const QString &plie)
 {
-    static const QStringList mots{"pars",  "part",   "vas y",   "vasy", "on y va",  "go",         "c est bon",
-                                  "cest bon", "valide", "valide le plan", "lance", "lance le", "d accord", "ok",
-                                  "oui",   "parfait", "banco",  "envoie", "let s go", "lets go",   "ship it"};
+    static const QStringList mots{"pars",      "part",     "vas y",  "vasy",           "on y va", "go",
+                                  "c est bon", "cest bon", "valide", "valide le plan", "lance",   "lance le",
+                                  "d accord",  "ok",       "oui",    "parfait",        "banco",   "envoie",
+                                  "let s go",  "lets go",  "ship it"};
     return mots.contains(plie);
 }
 
 bool estMotAnnulationPlan(const QString &plie)
 {
-    static const QStringList mots{"annule", "annule le plan", "laisse tomber", "abandonne", "non",      "oublie",
-                                  "stop",   "cancel",         "forget it",     "never mind", "drop it"};
+    static const QStringList mots{"annule",    "annule le plan", "laisse tomber", "abandonne",
+                                  "non",       "oublie",         "stop",          "cancel",
+                                  "forget it", "never mind",     "drop it"};
     return mots.contains(plie);
 }

@@ -1,4 +1,5 @@
 #include "intents/Intents.h"
+#include "intents/PlanPropose.h"
 #include "intents/VoixADE.h"
 
 #include "../state/EtatDeTest.h"
@@ -47,13 +48,15 @@ TEST(GrammaireMemoireEtCerveaux, EachOrderNamesItsIntent)
         {"fais-moi le bilan de la veille", I::RaconterVeille{}},
     };
     for (const auto &c : cas)
-        EXPECT_EQ(Intents::ade(QString::fromUtf8(c.ordre), {}, {}, {}, {}), std::optional(c.attendu)) << c.ordre;
+        EXPECT_EQ(Intents::ade(QString::fromUtf8(c.ordre), {}, {}, {}, {}), std::optional(c.attendu))
+            << c.ordre;
 }
 
 TEST(GrammaireMemoireEtCerveaux, OrdersThatAreNotTheirsAreLeftToTheNextStep)
 {
     EXPECT_EQ(Intents::adeQuotas("passe par mistral"), std::nullopt) << "an unknown brain is no switch";
-    EXPECT_EQ(Intents::adeQuotas("passe par mistral pour le quota"), std::optional<IntentADE>(I::QuotasRestants{}));
+    EXPECT_EQ(Intents::adeQuotas("passe par mistral pour le quota"),
+              std::optional<IntentADE>(I::QuotasRestants{}));
     for (const char *ordre : {"passe en veille", "mets toi en veille", "veille", "la nuit tombe"})
         EXPECT_FALSE(Intents::adeEstVeille(Intents::plier(QString::fromUtf8(ordre)))) << ordre;
     EXPECT_EQ(Intents::adeMemoire("j ai appris le piano", "j'ai appris le piano"), std::nullopt);
@@ -91,16 +94,18 @@ protected:
         UserDefaults::ouvrir()->remove("brainChoice");
         etat = std::make_unique<AppState>(AppState::Options{
             .headless = true,
-            .horloge = [this] {
-                auto h = std::make_unique<wxtest::HorlogeSimulee>();
-                horloge = h.get();
-                return h;
-            }(),
-            .parole = [this] {
-                auto p = std::make_unique<wxtest::ParoleReglable>();
-                parole = p.get();
-                return p;
-            }(),
+            .horloge =
+                [this] {
+                    auto h = std::make_unique<wxtest::HorlogeSimulee>();
+                    horloge = h.get();
+                    return h;
+                }(),
+            .parole =
+                [this] {
+                    auto p = std::make_unique<wxtest::ParoleReglable>();
+                    parole = p.get();
+                    return p;
+                }(),
             .dossierEtat = [d = dossier.path()] { return d; },
             .limiteur = &limiteur,
         });
@@ -151,8 +156,9 @@ TEST_F(MemoireEtCerveauxVoix, ASkillMadeFromTheRecentStepsIsNamedAndLeftOff)
 {
     dire("fais une skill");
     ASSERT_TRUE(wxtest::attendre([&] { return !parole->dites.isEmpty(); }));
-    EXPECT_EQ(parole->dites.first(), QStringLiteral("Skill « procédure » créée, désactivée. Dites « active la skill "
-                                                    "procédure » pour la mettre en service."));
+    EXPECT_EQ(parole->dites.first(),
+              QStringLiteral("Skill « procédure » créée, désactivée. Dites « active la skill "
+                             "procédure » pour la mettre en service."));
     const QList<Skill> faites = etat->memoireCrew().skillsStore().dossier().toutes();
     ASSERT_EQ(faites.size(), 1);
     EXPECT_FALSE(faites.first().active);
@@ -160,22 +166,55 @@ TEST_F(MemoireEtCerveauxVoix, ASkillMadeFromTheRecentStepsIsNamedAndLeftOff)
 
 TEST_F(MemoireEtCerveauxVoix, TheLessonsAreOfferedOnlyWhenThereAreSome)
 {
-    EXPECT_EQ(dire("qu'est-ce que tu as appris cette nuit"), QStringLiteral("Je n'ai retenu aucune leçon pour l'instant."));
+    EXPECT_EQ(dire("qu'est-ce que tu as appris cette nuit"),
+              QStringLiteral("Je n'ai retenu aucune leçon pour l'instant."));
     EXPECT_FALSE(etat->revueSujet.has_value());
-    ASSERT_TRUE(QCoro::waitFor(etat->memoireCrew().enregistrerLecon(
-        Lecon{.id = "tests", .titre = "Relancer les tests", .date = horloge->maintenant(), .corps = "toujours"})));
-    EXPECT_EQ(dire("qu'est-ce que tu as appris cette nuit"), QStringLiteral("J'ai retenu une leçon, je vous la lis ?"));
+    ASSERT_TRUE(QCoro::waitFor(etat->memoireCrew().enregistrerLecon(Lecon{
+        .id = "tests", .titre = "Relancer les tests", .date = horloge->maintenant(), .corps = "toujours"})));
+    EXPECT_EQ(dire("qu'est-ce que tu as appris cette nuit"),
+              QStringLiteral("J'ai retenu une leçon, je vous la lis ?"));
     EXPECT_EQ(etat->memoireCrew().leconsAffichees().size(), 1);
     EXPECT_EQ(etat->revueSujet, std::optional<QString>("lecons"));
+}
+
+// A lesson written by the night's run: the yes that reads it also shows it on the memory card.
+TEST_F(MemoireEtCerveauxVoix, ReadingTheLessonsRefreshesTheLessonsShown)
+{
+    ASSERT_TRUE(etat->memoireCrew().leconsDossier().ecrire(
+        Lecon{.id = "nuit", .titre = "Garder les journaux", .date = horloge->maintenant(), .corps = "oui"}));
+    EXPECT_TRUE(etat->memoireCrew().leconsAffichees().isEmpty());
+    etat->revueSujet = QStringLiteral("lecons");
+    etat->revueProposeeA = horloge->maintenant();
+    parole->dites.clear();
+    EXPECT_TRUE(consommerReponseRevue(*etat, QStringLiteral("oui")));
+    ASSERT_EQ(etat->memoireCrew().leconsAffichees().size(), 1);
+    EXPECT_EQ(etat->memoireCrew().leconsAffichees().first().titre, "Garder les journaux");
+    EXPECT_TRUE(parole->dites.value(0).contains("Garder les journaux"))
+        << parole->dites.join('|').toStdString();
 }
 
 TEST_F(MemoireEtCerveauxVoix, TheQuotasNameEachAvailableBrain)
 {
     EXPECT_EQ(dire("combien il reste"), QStringLiteral("Aucun cerveau disponible."));
     etat->brainStatuses().setLignes({
-        {.id = "claude", .name = "Claude", .available = true, .detail = {}, .sante = Sante::Dispo{}, .quotaResume = "5 h : 40 %"},
-        {.id = "codex", .name = "Codex", .available = false, .detail = {}, .sante = Sante::Dispo{}, .quotaResume = "7 j : 10 %"},
-        {.id = "openrouter", .name = "OpenRouter", .available = true, .detail = {}, .sante = Sante::Dispo{}, .quotaResume = {}},
+        {.id = "claude",
+         .name = "Claude",
+         .available = true,
+         .detail = {},
+         .sante = Sante::Dispo{},
+         .quotaResume = "5 h : 40 %"},
+        {.id = "codex",
+         .name = "Codex",
+         .available = false,
+         .detail = {},
+         .sante = Sante::Dispo{},
+         .quotaResume = "7 j : 10 %"},
+        {.id = "openrouter",
+         .name = "OpenRouter",
+         .available = true,
+         .detail = {},
+         .sante = Sante::Dispo{},
+         .quotaResume = {}},
     });
     EXPECT_EQ(dire("combien il reste"), QStringLiteral("Claude : 5 h : 40 % ; OpenRouter : dispo."));
     EXPECT_EQ(etat->history().first().text, QStringLiteral("Claude : 5 h : 40 % ; OpenRouter : dispo."));
@@ -186,8 +225,10 @@ TEST_F(MemoireEtCerveauxVoix, TheBrainInChargeIsSwitchedAndToldWithItsRest)
     wxtest::OutilsFactices outils;
     outils.installer("claude");
     EXPECT_EQ(dire("quel cerveau tourne"), QStringLiteral("claude pilote le routage."));
-    limiteur.mettreEnPause("claude", {.reprise = horloge->maintenant().addSecs(3600), .raison = "429"}, horloge->maintenant());
-    EXPECT_TRUE(dire("quel cerveau tourne").startsWith(QStringLiteral("claude pilote, mais sa fenêtre est épuisée jusqu'à ")));
+    limiteur.mettreEnPause("claude", {.reprise = horloge->maintenant().addSecs(3600), .raison = "429"},
+                           horloge->maintenant());
+    EXPECT_TRUE(dire("quel cerveau tourne")
+                    .startsWith(QStringLiteral("claude pilote, mais sa fenêtre est épuisée jusqu'à ")));
 
     EXPECT_EQ(dire("passe par codex"), QStringLiteral("Je passe par codex."));
     EXPECT_EQ(UserDefaults::valeur("brainChoice").toString(), QStringLiteral("codex"));
