@@ -2,6 +2,7 @@
 
 #include "intents/CrewName.h"
 #include "intents/Resolve.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 #include "missions/ApprobationsEtat.h"
 #include "missions/AttentionCalcul.h"
@@ -55,7 +56,8 @@ void annulerTacheNommee(AppState &app, const QString &nom)
         }
         if (!candidate || candidate->etat == EtatTache::Terminee || candidate->etat == EtatTache::Annulee)
             continue;
-        app.missionStore().transition(m.id, candidate->id, EtatTache::Annulee, L(QStringLiteral("annulée par l'humain")));
+        app.missionStore().transition(m.id, candidate->id, EtatTache::Annulee,
+                                      L(QStringLiteral("annulée par l'humain")));
         app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Tâche annulée : %@"), candidate->titre));
         app.say(Lf(QStringLiteral("Tâche annulée : %@."), candidate->titre));
         app.choreograph(QStringLiteral("mission-maj"), true, false);
@@ -78,7 +80,7 @@ void refuserAvecRaison(AppState &app, const QString &motif, const QString &raiso
         cibles = attentes;
     } else {
         const QString plie = Pliage::plier(motif);
-        if (plie.size() >= 2)
+        if (Graphemes::compter(plie) >= 2)
             for (const ActionEnAttente &a : attentes)
                 if (a.texteCherchable().contains(plie))
                     cibles << a;
@@ -89,7 +91,8 @@ void refuserAvecRaison(AppState &app, const QString &motif, const QString &raiso
     }
     for (const ActionEnAttente &a : std::as_const(cibles))
         trancherApprobation(app, a.id, DecisionApprobation::Refuser, raison);
-    const QString phrase = Lf(QStringLiteral("%lld action(s) refusée(s) — la raison est retenue."), qint64(cibles.size()));
+    const QString phrase =
+        Lf(QStringLiteral("%lld action(s) refusée(s) — la raison est retenue."), qint64(cibles.size()));
     app.addHistory(QStringLiteral("✕"), phrase);
     app.say(phrase);
 }
@@ -100,7 +103,8 @@ QString ligneEtatCrew(const AppState &app)
     for (const AgentPanel &p : app.agentFeed().agents())
         if (p.status == AgentStatus::Working)
             noms << crewName(p.kind);
-    const qint64 points = AttentionCalcul::compteBesoin(app.missionStore().missions(), app.approbations().attentes().size());
+    const qint64 points =
+        AttentionCalcul::compteBesoin(app.missionStore().missions(), app.approbations().attentes().size());
     if (noms.isEmpty() && points == 0)
         return L(QStringLiteral("Le crew est au repos."));
     QStringList parties;
@@ -119,7 +123,8 @@ QString ligneBlocages(const AppState &app)
             if (t.etat == EtatTache::BesoinHumain || t.etat == EtatTache::RateLimited)
                 parties << t.titre + QStringLiteral(" — ") + t.raison.value_or(libelle(t.etat));
     if (!app.approbations().attentes().isEmpty())
-        parties << Lf(QStringLiteral("%lld action(s) attendent votre feu vert"), qint64(app.approbations().attentes().size()));
+        parties << Lf(QStringLiteral("%lld action(s) attendent votre feu vert"),
+                      qint64(app.approbations().attentes().size()));
     if (parties.isEmpty())
         return L(QStringLiteral("Rien ne bloque."));
     return parties.mid(0, 3).join(QStringLiteral(" ; ")) + u'.';

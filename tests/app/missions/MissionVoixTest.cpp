@@ -1,13 +1,14 @@
-#include "ExecuteurFactice.h"
 #include "../state/EtatDeTest.h"
+#include "ExecuteurFactice.h"
 
 #include "door/PorteApplication.h"
+#include "intents/MissionsVoix.h"
 #include "intents/PlanPropose.h"
 #include "missions/FileApprobations.h"
 #include "missions/MissionCalcul.h"
 #include "missions/MissionRunner.h"
-#include "missions/OrchestrateurBoucle.h"
 #include "missions/MissionStore.h"
+#include "missions/OrchestrateurBoucle.h"
 #include "orchestrator/Orchestrator.h"
 #include "platform/UserDefaults.h"
 #include "shell/AgentFeedStore.h"
@@ -91,7 +92,8 @@ protected:
     ExecuteurFactice *executeur = nullptr;
 };
 
-const char *decomposition = R"({"titre":"Page de profil","definition_of_done":["La page s'affiche","Les tests passent"],
+const char *decomposition =
+    R"({"titre":"Page de profil","definition_of_done":["La page s'affiche","Les tests passent"],
 "taches":[{"id":"t1","role":"chercheur","titre":"Lire le code du compte","depends_on":[]},
 {"id":"t2","role":"codeur","titre":"Écrire la page","depends_on":[]},
 {"id":"t3","role":"verificateur","titre":"Vérifier la page","depends_on":["t1","t2"]}]})";
@@ -103,34 +105,48 @@ TEST_F(MissionVoixTest, AProposedPlanWaitsForParsThenRunsAndTheGoalPassClosesIt)
     groq.ajouter(ServeurOpenAIFactice::json(QStringLiteral(R"({"satisfaits":[1,2],"taches":[]})")));
 
     dire(u8("lance une mission : Ajouter la page de profil"));
-    ASSERT_TRUE(wxtest::attendre([&] { return missionEnAttenteValidation(*etat).has_value(); }, 20000)) << historique();
+    ASSERT_TRUE(wxtest::attendre([&] { return missionEnAttenteValidation(*etat).has_value(); }, 20000))
+        << historique();
     const Mission m = *missionEnAttenteValidation(*etat);
     EXPECT_EQ(m.demande, u8("Ajouter la page de profil"));
-    EXPECT_TRUE(historique().contains(
-        u8("✻ Plan proposé — 3 étapes : Lire le code du compte, Écrire la page, Vérifier la page, et 2 critères de fin. "
-           "Je pars ?")))
+    EXPECT_TRUE(historique().contains(u8("✻ Plan proposé — 3 étapes : Lire le code du compte, Écrire la "
+                                         "page, Vérifier la page, et 2 critères de fin. "
+                                         "Je pars ?")))
         << historique();
-    EXPECT_TRUE(lignesDuChef().contains(u8("✓ Vague 1 : [Longue-Vue] Lire le code du compte · [Forge] Écrire la page")))
+    EXPECT_TRUE(lignesDuChef().contains(
+        u8("✓ Vague 1 : [Longue-Vue] Lire le code du compte · [Forge] Écrire la page")))
         << lignesDuChef();
     EXPECT_TRUE(lignesDuChef().contains(u8("✓ Vague 2 : [Blitz] Vérifier la page")));
     EXPECT_TRUE(executeur->journal.isEmpty()) << "nothing runs before the go-ahead";
 
     dire(QStringLiteral("pars"));
-    EXPECT_TRUE(historique().contains(u8("✓ Plan validé — le crew part seul sur « Page de profil »."))) << historique();
-    ASSERT_TRUE(wxtest::attendre([&] {
-        return MissionCalcul::statut(*etat->missionStore().mission(m.id)) == EtatMission::Terminee;
-    }, 20000)) << historique();
-    ASSERT_TRUE(wxtest::attendre([&] { return historique().contains(u8("✓ Mission terminée : Page de profil")); }))
+    EXPECT_TRUE(historique().contains(u8("✓ Plan validé — le crew part seul sur « Page de profil ».")))
         << historique();
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return MissionCalcul::statut(*etat->missionStore().mission(m.id)) == EtatMission::Terminee; },
+        20000))
+        << historique();
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return historique().contains(u8("✓ Mission terminée : Page de profil"));
+    })) << historique();
     EXPECT_TRUE(parole->dites.contains(u8("Mission terminée : Page de profil.")));
-    EXPECT_LT(executeur->journal.indexOf(u8("fin:Écrire la page")), executeur->journal.indexOf(u8("debut:Vérifier la page")));
+    EXPECT_LT(executeur->journal.indexOf(u8("fin:Écrire la page")),
+              executeur->journal.indexOf(u8("debut:Vérifier la page")));
 
     // The goal pass saw the three finished tasks' journals.
     ASSERT_EQ(groq.requetes().size(), 2);
-    const QString objectif = groq.requetes().last().json().value("messages").toArray().last().toObject()
-                                 .value("content").toString();
-    for (const char *bloc : {"Tâche : Lire le code du compte (agent Longue-Vue)", "Tâche : Écrire la page (agent Forge)",
-                             "Tâche : Vérifier la page (agent Blitz)"})
+    const QString objectif = groq.requetes()
+                                 .last()
+                                 .json()
+                                 .value("messages")
+                                 .toArray()
+                                 .last()
+                                 .toObject()
+                                 .value("content")
+                                 .toString();
+    for (const char *bloc :
+         {"Tâche : Lire le code du compte (agent Longue-Vue)", "Tâche : Écrire la page (agent Forge)",
+          "Tâche : Vérifier la page (agent Blitz)"})
         EXPECT_TRUE(objectif.contains(u8(bloc))) << bloc;
 }
 
@@ -141,7 +157,8 @@ TEST_F(MissionVoixTest, SpokenOrdersOnAProposedPlanAndOnTheQueue)
         const char *repondu;
     };
     const QList<Cas> cas{
-        {"lance le template bugfix pour le bouton Valider", "Template bugfix : 5 étapes en chaîne. Je pars ?"},
+        {"lance le template bugfix pour le bouton Valider",
+         "Template bugfix : 5 étapes en chaîne. Je pars ?"},
         {"ajoute une étape de relecture", "Étape ajoutée : relecture"},
         {"arrete la mission", "Plan abandonné."},
         {"approuve tout", "Rien n'attend votre feu vert."},
@@ -154,7 +171,8 @@ TEST_F(MissionVoixTest, SpokenOrdersOnAProposedPlanAndOnTheQueue)
                 if (d.startsWith(u8(c.repondu)))
                     return true;
             return false;
-        })) << c.dit << " → " << parole->dites;
+        })) << c.dit
+            << " → " << parole->dites;
     }
     EXPECT_FALSE(missionEnAttenteValidation(*etat).has_value());
     // The amended plan was read back whole.
@@ -177,6 +195,20 @@ TEST_F(MissionVoixTest, APlanWordGoesToThePlanEvenWithActionsHeld)
     EXPECT_EQ(etat->approbations().attentes().size(), 1);
     EXPECT_FALSE(historique().filter(u8("✓ Plan validé — le crew part seul sur")).isEmpty()) << historique();
     ASSERT_TRUE(wxtest::attendre([&] { return etat->missionRunner().enVol().isEmpty(); }));
+}
+
+// A motive counts in characters as seen: one emoji is one character, too short to choose.
+TEST_F(MissionVoixTest, ARefusalMotiveOfOneCharacterRefusesNothing)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x9A\x80");
+    ActionEnAttente a;
+    a.id = "fusee";
+    a.titre = "Publier " + emoji;
+    etat->approbations().empiler(a, [](bool) -> QCoro::Task<> { co_return; });
+    parole->dites.clear();
+    MissionsVoix::refuserAvecRaison(*etat, emoji, QStringLiteral("pas maintenant"));
+    EXPECT_EQ(etat->approbations().attentes().size(), 1);
+    EXPECT_EQ(parole->dites.value(0), "Rien ne correspond à « " + emoji + " ».") << parole->dites;
 }
 
 TEST_F(MissionVoixTest, SuspendingAndCancellingByVoice)
@@ -210,7 +242,8 @@ TEST_F(MissionVoixTest, SuspendingAndCancellingByVoice)
 // the two rails.
 TEST_F(MissionVoixTest, TheGoalLoopDecidesClosesOrStops)
 {
-    const auto mission = [this](std::optional<double> dureeMax, int seuil, int passesSansProgres, bool dod = true) {
+    const auto mission = [this](std::optional<double> dureeMax, int seuil, int passesSansProgres,
+                                bool dod = true) {
         TacheCrew t = TacheCrew::nouvelle(u8("Écrire la page"));
         t.etat = EtatTache::Terminee;
         Mission m = Mission::nouvelle("Profil", "profil", {t},
@@ -230,10 +263,12 @@ TEST_F(MissionVoixTest, TheGoalLoopDecidesClosesOrStops)
         QObject contexte;
         QCoro::connect(etat->orchestrateurBoucle().passeSiNecessaire(id), &contexte, [&r](bool b) { r = b; });
         // The router's retries wait on the state's clock: it moves while the pass waits.
-        EXPECT_TRUE(wxtest::attendre([&] {
-            horloge->avancer(std::chrono::milliseconds(100));
-            return r.has_value();
-        }, 20000));
+        EXPECT_TRUE(wxtest::attendre(
+            [&] {
+                horloge->avancer(std::chrono::milliseconds(100));
+                return r.has_value();
+            },
+            20000));
         return r.value_or(false);
     };
     using S = ServeurOpenAIFactice;
