@@ -1,6 +1,8 @@
 // A stand-in for the on-device speech library's C interface, for the tests of the cockpit's
 // side of it: a "transcription" is the Whisper language the recogniser decodes in at that
-// moment. Only the leading fields of the configuration that it reads are declared.
+// moment.
+
+#include "platform/audio/SherpaOnnxC.h"
 
 #include <cstdint>
 #include <cstring>
@@ -8,22 +10,8 @@
 
 namespace {
 
-struct Transducteur {
-    const char *encoder, *decoder, *joiner;
-};
-struct UnModele {
-    const char *model;
-};
-struct Whisper {
-    const char *encoder, *decoder, *language, *task;
-};
-struct DebutConfig {
-    int32_t sample_rate, feature_dim;
-    Transducteur transducer;
-    UnModele paraformer;
-    UnModele nemo_ctc;
-    Whisper whisper;
-};
+using namespace SherpaOnnxC;
+
 struct Reconnaisseur {
     std::string langue;
 };
@@ -31,7 +19,8 @@ struct Flux {
     const Reconnaisseur *r;
     std::string texte;
 };
-struct Resultat {
+// Its text first, as the library's result starts.
+struct ResultatEcho {
     const char *text;
     std::string garde;
 };
@@ -40,19 +29,20 @@ struct Resultat {
 
 extern "C" {
 
-__attribute__((visibility("default"))) const void *SherpaOnnxCreateOfflineRecognizer(const DebutConfig *c)
+__attribute__((visibility("default"))) const void *
+SherpaOnnxCreateOfflineRecognizer(const ConfigReconnaisseur *c)
 {
-    return new Reconnaisseur{c->whisper.language ? c->whisper.language : ""};
+    return new Reconnaisseur{c->model_config.whisper.language ? c->model_config.whisper.language : ""};
 }
 __attribute__((visibility("default"))) void SherpaOnnxDestroyOfflineRecognizer(const void *r)
 {
     delete static_cast<const Reconnaisseur *>(r);
 }
 __attribute__((visibility("default"))) void SherpaOnnxOfflineRecognizerSetConfig(const void *r,
-                                                                                 const DebutConfig *c)
+                                                                                 const ConfigReconnaisseur *c)
 {
     const_cast<Reconnaisseur *>(static_cast<const Reconnaisseur *>(r))->langue =
-        c->whisper.language ? c->whisper.language : "";
+        c->model_config.whisper.language ? c->model_config.whisper.language : "";
 }
 __attribute__((visibility("default"))) const void *SherpaOnnxCreateOfflineStream(const void *r)
 {
@@ -76,13 +66,13 @@ __attribute__((visibility("default"))) void SherpaOnnxDecodeOfflineStream(const 
     auto *flux = const_cast<Flux *>(static_cast<const Flux *>(f));
     flux->texte = flux->r->langue;
 }
-__attribute__((visibility("default"))) const Resultat *SherpaOnnxGetOfflineStreamResult(const void *f)
+__attribute__((visibility("default"))) const ResultatEcho *SherpaOnnxGetOfflineStreamResult(const void *f)
 {
-    auto *r = new Resultat{nullptr, static_cast<const Flux *>(f)->texte};
+    auto *r = new ResultatEcho{nullptr, static_cast<const Flux *>(f)->texte};
     r->text = r->garde.c_str();
     return r;
 }
-__attribute__((visibility("default"))) void SherpaOnnxDestroyOfflineRecognizerResult(const Resultat *r)
+__attribute__((visibility("default"))) void SherpaOnnxDestroyOfflineRecognizerResult(const ResultatEcho *r)
 {
     delete r;
 }
