@@ -1,5 +1,7 @@
 #include "kit/voice/MoteurIntentions.h"
 
+#include "kit/texte/Graphemes.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -8,7 +10,8 @@ namespace AdressesVoix {
 
 QString brut(AdresseVoix adresse)
 {
-    return adresse == AdresseVoix::microOuvert ? QStringLiteral("microOuvert") : QStringLiteral("pressionTouche");
+    return adresse == AdresseVoix::microOuvert ? QStringLiteral("microOuvert")
+                                               : QStringLiteral("pressionTouche");
 }
 
 std::optional<AdresseVoix> depuisBrut(const QString &texte)
@@ -35,13 +38,16 @@ QString regles()
         QStringLiteral("."),
         QString(),
         QStringLiteral("RENDS EXACTEMENT CE JSON, sans prose, sans balises de code :"),
-        QStringLiteral(R"({"adressee": <bool>, "confiance": <0..1>, "raison": "<8 mots max>", "commandes": [ … ]})"),
+        QStringLiteral(
+            R"({"adressee": <bool>, "confiance": <0..1>, "raison": "<8 mots max>", "commandes": [ … ]})"),
         QString(),
         QStringLiteral("Les commandes possibles (n'emploie QUE celles-là, avec les champs utiles) :"),
-        QStringLiteral(R"(- {"action":"dicter","agent":"<nom|null>","texte":"<consigne mot pour mot>","valider":true})"),
+        QStringLiteral(
+            R"(- {"action":"dicter","agent":"<nom|null>","texte":"<consigne mot pour mot>","valider":true})"),
         QStringLiteral(R"(- {"action":"focus","cible":"<nom d'agent ou de fenêtre>"})"),
         QStringLiteral(R"(- {"action":"aller_scene","nom":"<nom de scène>"})"),
-        QStringLiteral(R"(- {"action":"ouvrir_agent","cli":"<claude|codex|grok|gemini|kimi>","dossier":"<chemin|null>","hote":"<hôte|null>"})"),
+        QStringLiteral(
+            R"(- {"action":"ouvrir_agent","cli":"<claude|codex|grok|gemini|kimi>","dossier":"<chemin|null>","hote":"<hôte|null>"})"),
         QStringLiteral(R"(- {"action":"ouvrir_web","cible":"<url ou recherche>","externe":false})"),
         QStringLiteral(R"(- {"action":"lire","agent":"<nom|null>","depuis_prompt":<bool>})"),
         QStringLiteral(R"(- {"action":"resumer","agent":"<nom|null>"})"),
@@ -50,30 +56,40 @@ QString regles()
         QStringLiteral(R"(- {"action":"rien"})"),
         QString(),
         QStringLiteral("RÈGLES QUI COMPTENT :"),
-        QStringLiteral("- DICTER EXIGE UNE ADRESSE. « dis à Merlin de… », « envoie à Milan : … », « Merlin, … » → tu "
-                       "retires l'adresse et tu gardes le reste MOT POUR MOT, tournures familières comprises. Tu ne "
-                       "résumes pas, tu ne corriges pas, tu n'enrichis pas : tu es le microphone, pas l'auteur. SANS "
-                       "destinataire nommé, ce n'est JAMAIS ") +
+        QStringLiteral(
+            "- DICTER EXIGE UNE ADRESSE. « dis à Merlin de… », « envoie à Milan : … », « Merlin, … » → tu "
+            "retires l'adresse et tu gardes le reste MOT POUR MOT, tournures familières comprises. Tu ne "
+            "résumes pas, tu ne corriges pas, tu n'enrichis pas : tu es le microphone, pas l'auteur. SANS "
+            "destinataire nommé, ce n'est JAMAIS ") +
             cite("dicter") +
-            QStringLiteral(" — un ordre au cockpit (« retiens que… », « lance une mission… », « coupe la musique ») part "
+            QStringLiteral(" — un ordre au cockpit (« retiens que… », « lance une mission… », « coupe la "
+                           "musique ») part "
                            "en ") +
             cite("repli") + QStringLiteral(", il ne se tape pas dans le terminal de quelqu'un."),
-        QStringLiteral("- LES NOMS SONT CEUX DU PLATEAU (Merlin, Milan…), JAMAIS le nom du CLI. Un nom absent du plateau "
+        QStringLiteral("- LES NOMS SONT CEUX DU PLATEAU (Merlin, Milan…), JAMAIS le nom du CLI. Un nom "
+                       "absent du plateau "
                        "avec un verbe d'ouverture est une DEMANDE D'OUVERTURE, pas un focus."),
-        QStringLiteral("- PLUSIEURS CONSIGNES DANS UNE PHRASE = plusieurs commandes, DANS L'ORDRE dit. « coupe la musique "
-                       "puis résume » en fait deux. Si l'opérateur se corrige (« en fait, d'abord… »), tu RÉORDONNES et tu "
+        QStringLiteral("- PLUSIEURS CONSIGNES DANS UNE PHRASE = plusieurs commandes, DANS L'ORDRE dit. « "
+                       "coupe la musique "
+                       "puis résume » en fait deux. Si l'opérateur se corrige (« en fait, d'abord… »), tu "
+                       "RÉORDONNES et tu "
                        "n'empiles jamais la consigne annulée."),
-        QStringLiteral("- CE QUI N'A PAS DE COMMANDE DÉDIÉE (missions, mémoire, musique, documents, thèmes, quotas, "
-                       "questions ouvertes) part en ") +
+        QStringLiteral(
+            "- CE QUI N'A PAS DE COMMANDE DÉDIÉE (missions, mémoire, musique, documents, thèmes, quotas, "
+            "questions ouvertes) part en ") +
             cite("repli") +
-            QStringLiteral(" avec la phrase ENTIÈRE. Le repli n'est pas un échec : c'est la porte de l'orchestrateur."),
-        QStringLiteral("- LES YEUX : « qu'est-ce qu'il raconte », « il dit quoi », « qu'est-ce qu'il attend », « quelle "
-                       "erreur il affiche » → ") +
+            QStringLiteral(
+                " avec la phrase ENTIÈRE. Le repli n'est pas un échec : c'est la porte de l'orchestrateur."),
+        QStringLiteral(
+            "- LES YEUX : « qu'est-ce qu'il raconte », « il dit quoi », « qu'est-ce qu'il attend », « quelle "
+            "erreur il affiche » → ") +
             cite("lire") +
-            QStringLiteral(" (depuis_prompt=true quand on demande ce qu'il a RÉPONDU depuis la dernière consigne). « résume "
+            QStringLiteral(" (depuis_prompt=true quand on demande ce qu'il a RÉPONDU depuis la dernière "
+                           "consigne). « résume "
                            "ce qu'il a fait » → ") +
             cite("resumer") +
-            QStringLiteral(". Personne de nommé = agent null : c'est celui qu'on regarde, et le cockpit le sait mieux que "
+            QStringLiteral(". Personne de nommé = agent null : c'est celui qu'on regarde, et le cockpit le "
+                           "sait mieux que "
                            "toi."),
         QStringLiteral("- TU N'INVENTES NI CHEMIN, NI URL, NI NOM. Dans le doute, ") + cite("repli") + u'.',
         QStringLiteral("- AUCUNE prose, AUCUN commentaire, AUCUNE balise ```."),
@@ -108,37 +124,45 @@ bool drapeau(const QJsonObject &o, const char *cle, bool defaut)
 QString queue(AdresseVoix adresse)
 {
     if (adresse == AdresseVoix::pressionTouche)
-        return QStringLiteral("IMPORTANT — ON T'A EXPLICITEMENT ADRESSÉ LA PAROLE : l'opérateur a maintenu la touche, dit "
-                              "le mot d'appel, ou nommé un agent en tête de phrase. C'est TOUJOURS une consigne, aussi "
-                              "longue, hésitante ou bavarde soit-elle. adressee=true TOUJOURS, et jamais ") +
+        return QStringLiteral(
+                   "IMPORTANT — ON T'A EXPLICITEMENT ADRESSÉ LA PAROLE : l'opérateur a maintenu la touche, "
+                   "dit "
+                   "le mot d'appel, ou nommé un agent en tête de phrase. C'est TOUJOURS une consigne, aussi "
+                   "longue, hésitante ou bavarde soit-elle. adressee=true TOUJOURS, et jamais ") +
                rien +
-               QStringLiteral(" ici — il n'y a pas de cas « il parlait à quelqu'un d'autre ». Si la phrase mêle du "
-                              "remplissage et une consigne, EXTRAIS la consigne. Si elle est vide ou vraiment "
-                              "inintelligible, rends ton meilleur pari en \"repli\".");
-    QString t = QStringLiteral("CRUCIAL — EST-CE QU'ON TE PARLE ? Le micro reste ouvert : l'opérateur commente son travail "
-                               "à voix haute, parle à quelqu'un, ou pense tout fort. Ces phrases NOMMENT souvent un agent, "
-                               "le navigateur, ou emploient « ouvre », « montre », « lance ». NOMMER N'EST PAS ORDONNER. "
-                               "Mets adressee=false et commandes=[") +
-                rien + QStringLiteral("] pour :");
+               QStringLiteral(
+                   " ici — il n'y a pas de cas « il parlait à quelqu'un d'autre ». Si la phrase mêle du "
+                   "remplissage et une consigne, EXTRAIS la consigne. Si elle est vide ou vraiment "
+                   "inintelligible, rends ton meilleur pari en \"repli\".");
+    QString t =
+        QStringLiteral(
+            "CRUCIAL — EST-CE QU'ON TE PARLE ? Le micro reste ouvert : l'opérateur commente son travail "
+            "à voix haute, parle à quelqu'un, ou pense tout fort. Ces phrases NOMMENT souvent un agent, "
+            "le navigateur, ou emploient « ouvre », « montre », « lance ». NOMMER N'EST PAS ORDONNER. "
+            "Mets adressee=false et commandes=[") +
+        rien + QStringLiteral("] pour :");
     for (const char *phrase : {"claude est vraiment bon là-dessus", "j'adore ce que Merlin vient de faire",
                                "bon, faut que je me concentre deux minutes", "je vais vous montrer un truc",
                                "attends, je regarde le navigateur", "on va faire un truc propre là"})
         t += QStringLiteral("\n  « ") + QString::fromUtf8(phrase) + QStringLiteral(" » → rien");
-    t += QStringLiteral("\nMets adressee=true SEULEMENT quand on instruit clairement le cockpit ou un agent : « ouvre un "
-                        "agent claude », « dis à Merlin de… », « montre-moi Milan », « va sur la scène API ». Dans le "
-                        "doute : adressee=false.");
+    t += QStringLiteral(
+        "\nMets adressee=true SEULEMENT quand on instruit clairement le cockpit ou un agent : « ouvre un "
+        "agent claude », « dis à Merlin de… », « montre-moi Milan », « va sur la scène API ». Dans le "
+        "doute : adressee=false.");
     return t;
 }
 
 QString prompt(const MondeVoix &monde, const QStringList &clis, AdresseVoix adresse)
 {
     const QString recit = monde.recit();
-    return QStringLiteral("Tu es le MOTEUR D'INTENTIONS de Harlune, un cockpit d'agents de code piloté à la voix. Tu "
-                          "convertis UNE phrase parlée (déjà transcrite, parfois mal) en commandes du cockpit. Tu ne "
-                          "parles à personne : tu ne rends que du JSON.\n\nLE PLATEAU, MAINTENANT. ") +
+    return QStringLiteral(
+               "Tu es le MOTEUR D'INTENTIONS de Harlune, un cockpit d'agents de code piloté à la voix. Tu "
+               "convertis UNE phrase parlée (déjà transcrite, parfois mal) en commandes du cockpit. Tu ne "
+               "parles à personne : tu ne rends que du JSON.\n\nLE PLATEAU, MAINTENANT. ") +
            (recit.isEmpty() ? QStringLiteral("Le plateau est vide.") : recit) +
            QStringLiteral("\nCLIs d'agents installés : ") +
-           (clis.isEmpty() ? QStringLiteral("aucun") : clis.join(QStringLiteral(", "))) + regles() + queue(adresse);
+           (clis.isEmpty() ? QStringLiteral("aucun") : clis.join(QStringLiteral(", "))) + regles() +
+           queue(adresse);
 }
 
 std::optional<QJsonObject> objetJSON(const QString &reponse)
@@ -226,13 +250,13 @@ std::optional<VerdictIntentions> decoder(const QString &reponse)
     else
         v.adressee = true;
     const QJsonValue c = o->contains(QStringLiteral("confiance")) ? o->value(QStringLiteral("confiance"))
-                                                                 : o->value(QStringLiteral("confidence"));
+                                                                  : o->value(QStringLiteral("confidence"));
     v.confiance = std::clamp(nombre(c).value_or(0.0), 0.0, 1.0);
     if (o->value(QStringLiteral("raison")).isString())
         v.raison = o->value(QStringLiteral("raison")).toString();
     else if (o->value(QStringLiteral("reasoning")).isString())
         v.raison = o->value(QStringLiteral("reasoning")).toString();
-    v.raison = v.raison.left(120);
+    v.raison = Graphemes::debut(v.raison, 120);
     auto objets = [](const QJsonValue &val) -> std::optional<QJsonArray> {
         if (!val.isArray())
             return std::nullopt;
