@@ -384,6 +384,10 @@ TEST_F(FeuilleLogin, ThePanelsAddRowOpensTheSheetAndTheNewAccountJoinsTheList)
         return wxtest::trouver(fenetre.contentItem(), QString::fromLatin1(nom));
     };
 
+    // The header's link, the gauge's text, the add row and the switch at their sizes.
+    wxtest::verifierTailles(
+        panneau,
+        {{"relever", 10.5}, {"jauge", 10.5}, {"libelleAjouterCompte", 11.5}, {"titreRoutage", 11.5}});
     QObject *feuilleVue = panneau->findChild<QObject *>("feuilleAjoutCompte");
     ASSERT_TRUE(feuilleVue);
     EXPECT_FALSE(feuilleVue->property("opened").toBool());
