@@ -96,6 +96,17 @@ TEST_F(VuePageAgents, TheCallSignsPanelKeepsItsSizesAndSaysARefusal)
                                       {"refusIndicatifs", 10}});
 }
 
+// The launcher table's link and the chosen tool's card at their sizes.
+TEST_F(VuePageAgents, TheLauncherCardKeepsItsSizes)
+{
+    QQuickItem *carte = element(QStringLiteral("carteLanceur.claude"));
+    ASSERT_NE(carte, nullptr);
+    ASSERT_NE(element(QStringLiteral("champFlags")), nullptr);
+    wxtest::verifierTailles(
+        element(QStringLiteral("groupe.agentsLanceurs")),
+        {{"resonder", 10.5}, {"cheminLanceur", 10.5}, {"libelleGardeFou", 10.5}, {"champFlags", 10.5}});
+}
+
 // Direct answers off: the codex row waits, dimmed, its stored value untouched.
 TEST_F(VuePageAgents, TheCodexRowWaitsWhileDirectAnswersAreOff)
 {
