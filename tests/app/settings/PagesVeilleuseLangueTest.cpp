@@ -232,4 +232,14 @@ TEST_F(LangueReglage, PickingEnglishOnThePageRetitlesTheWindowWithoutARestart)
     f->close();
 }
 
+// The updates page: its button's label at 11.5.
+TEST(PageMisesAJour, TheCheckButtonsLabelKeepsItsSize)
+{
+    QQmlComponent composant(&wxtest::moteurReglages(),
+                            QUrl(QStringLiteral("qrc:/wexmoor/settings/PageMajs.qml")));
+    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(composant.create()));
+    ASSERT_NE(page, nullptr) << composant.errorString().toStdString();
+    wxtest::verifierTailles(page.get(), {{"libelleRechercherMajs", 11.5}});
+}
+
 } // namespace
