@@ -5,6 +5,7 @@
 #include "shell/NomsWx.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "voice/ToucheGeste.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -77,8 +78,8 @@ QString borner(const QString &texte, int lignesMax, int carsParLigne)
     QString prefixe = joint.left(max > 0 ? bornes.at(max - 1) : 0);
     const qsizetype espaceFinal = prefixe.lastIndexOf(QLatin1Char(' '));
     if (espaceFinal >= 0) {
-        prefixe = rogner(prefixe.left(espaceFinal),
-                         [](QChar c) { return QStringLiteral(" ,;:·-").contains(c); });
+        prefixe =
+            rogner(prefixe.left(espaceFinal), [](QChar c) { return QStringLiteral(" ,;:·-").contains(c); });
     }
     return prefixe + QStringLiteral("…");
 }
@@ -87,8 +88,8 @@ QString borner(const QString &texte, int lignesMax, int carsParLigne)
 
 namespace ConsoleVoix {
 
-std::optional<QString> etatEcoute(const QString &partiel, bool enregistre, bool dictee, bool conversationActive,
-                                  bool affut)
+std::optional<QString> etatEcoute(const QString &partiel, bool enregistre, bool dictee,
+                                  bool conversationActive, bool affut)
 {
     const QString mots = partiel.trimmed();
     if (!mots.isEmpty())
@@ -102,8 +103,8 @@ std::optional<QString> etatEcoute(const QString &partiel, bool enregistre, bool 
     return std::nullopt;
 }
 
-std::optional<QString> toastDansLaBarre(const std::optional<QString> &toast, bool etatEcoute, const QString &texteChamp,
-                                        bool annulable)
+std::optional<QString> toastDansLaBarre(const std::optional<QString> &toast, bool etatEcoute,
+                                        const QString &texteChamp, bool annulable)
 {
     if (!toast || etatEcoute || !texteChamp.isEmpty() || annulable)
         return std::nullopt;
@@ -120,17 +121,34 @@ double hauteurBarre(double phase, double niveau)
 
 } // namespace ConsoleVoix
 
-QString VoixConsoleQml::etatEcoute(const QString &partiel, bool enregistre, bool dictee, bool conversationActive,
-                                   bool affut) const
+VoixConsoleQml::VoixConsoleQml(QObject *parent) : QObject(parent)
 {
-    return ConsoleVoix::etatEcoute(partiel, enregistre, dictee, conversationActive, affut).value_or(QString());
+    ToucheVoix::quandChange(this, [this] { emit touchesChange(); });
+    BusWx::observer(NomsWx::appLanguageChanged, this, [this](const QVariant &) { emit touchesChange(); });
+}
+
+QString VoixConsoleQml::toucheCommande() const
+{
+    return ToucheVoix::touche(GesteVoix::commande).libelle();
+}
+
+QString VoixConsoleQml::toucheDictee() const
+{
+    return ToucheVoix::touche(GesteVoix::dictee).libelle();
+}
+
+QString VoixConsoleQml::etatEcoute(const QString &partiel, bool enregistre, bool dictee,
+                                   bool conversationActive, bool affut) const
+{
+    return ConsoleVoix::etatEcoute(partiel, enregistre, dictee, conversationActive, affut)
+        .value_or(QString());
 }
 
 QString VoixConsoleQml::toastDansLaBarre(const QString &toast, bool toastPresent, bool etatEcoute,
                                          const QString &texteChamp, bool annulable) const
 {
-    return ConsoleVoix::toastDansLaBarre(toastPresent ? std::optional(toast) : std::nullopt, etatEcoute, texteChamp,
-                                         annulable)
+    return ConsoleVoix::toastDansLaBarre(toastPresent ? std::optional(toast) : std::nullopt, etatEcoute,
+                                         texteChamp, annulable)
         .value_or(QString());
 }
 
@@ -152,7 +170,8 @@ double VoixConsoleQml::phaseBarre(double t, int i) const
 QVariantList VoixConsoleQml::sectionsCapacites(QObject *app) const
 {
     const auto *etat = qobject_cast<AppState *>(app);
-    return etat ? CapacitesCatalogue::pourVue(CapacitesCatalogue::sections(etat->capacitesEtat())) : QVariantList();
+    return etat ? CapacitesCatalogue::pourVue(CapacitesCatalogue::sections(etat->capacitesEtat()))
+                : QVariantList();
 }
 
 void VoixConsoleQml::direExemple(QObject *app, const QString &phrase) const

@@ -8,21 +8,26 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
-TonsDossier TonsDossier::standard() { return {QDir(EnvFile::dossierTravail()).filePath(QStringLiteral("Tons"))}; }
+TonsDossier TonsDossier::standard()
+{
+    return {QDir(EnvFile::dossierTravail()).filePath(QStringLiteral("Tons"))};
+}
 
 QString TonsDossier::entete(const QString &titre)
 {
     return QStringLiteral("# Ton « ") + titre +
-           QStringLiteral(" »\n\n<!--\nÉcrivez ici, en clair, comment la voix doit RENDRE COMPTE. Ce texte est\n"
-                          "ajouté en fin des instructions de session, et il est suivi d'un garde-fou\n"
-                          "que l'app pose elle-même : le registre ne vaut QUE pour ce que la voix\n"
-                          "vous dit — le texte relayé à un agent part mot pour mot, quoi qu'il\n"
-                          "arrive, et les faits rapportés restent exacts.\n\n"
-                          "Tant que ce fichier ne contient que ces commentaires, le ton est muet et\n"
-                          "la voix parle comme en mode sobre.\n-->\n");
+           QStringLiteral(
+               " »\n\n<!--\nÉcrivez ici, en clair, comment la voix doit RENDRE COMPTE. Ce texte est\n"
+               "ajouté en fin des instructions de session, et il est suivi d'un garde-fou\n"
+               "que l'app pose elle-même : le registre ne vaut QUE pour ce que la voix\n"
+               "vous dit — le texte relayé à un agent part mot pour mot, quoi qu'il\n"
+               "arrive, et les faits rapportés restent exacts.\n\n"
+               "Tant que ce fichier ne contient que ces commentaires, le ton est muet et\n"
+               "la voix parle comme en mode sobre.\n-->\n");
 }
 
 QString TonsDossier::preparer(const TonVoix &ton) const
@@ -64,7 +69,9 @@ QString TonsDossier::registre(const QString &texte)
         corps.remove(debut, fin + 3 - debut);
     }
     QStringList gardees;
-    for (const QString &ligne : corps.split(u'\n')) {
+    static const QRegularExpression sautDeLigne(
+        QStringLiteral("\\r\\n|[\\n\\r\\v\\f\\x{85}\\x{2028}\\x{2029}]"));
+    for (const QString &ligne : corps.split(sautDeLigne)) {
         qsizetype i = 0;
         while (i < ligne.size() && (ligne[i] == u' ' || ligne[i] == u'\t'))
             ++i;
@@ -78,7 +85,8 @@ QString TonsDossier::registre(const QString &texte)
 TonVoix TonReglage::actif(QSettings &defaults, const TonsDossier &dossier)
 {
     const QVariant v = defaults.value(QStringLiteral("realtimeTon"));
-    const std::optional<QString> choisi = v.isValid() && !v.isNull() ? std::optional(v.toString()) : std::nullopt;
+    const std::optional<QString> choisi =
+        v.isValid() && !v.isNull() ? std::optional(v.toString()) : std::nullopt;
     const TonVoix ton = TonVoix::actif(choisi);
     const QString bloc = dossier.bloc(ton.id);
     return bloc.isEmpty() ? ton : ton.avecBloc(bloc);

@@ -4,8 +4,8 @@
 
 #include "aviary/ClarifyForm.h"
 #include "cards/FeuVertHold.h"
-#include "mcp/CockpitMCP.h"
 #include "mainwindow/VueRacine.h"
+#include "mcp/CockpitMCP.h"
 #include "orchestrator/Orchestrator.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/AppDelegate.h"
@@ -13,10 +13,11 @@
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/ImpressionQt.h"
+#include "support/TaillesTextes.h"
 
 #include <QGuiApplication>
-#include <QQuickItem>
 #include <QKeyEvent>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -39,8 +40,8 @@ protected:
         QQuickItem *carte = nullptr;
         wxtest::attendre([&] {
             carte = element(nom);
-            return carte && carte->isVisible() && carte->height() > 100
-                   && carte->mapToScene(QPointF(0, carte->height())).y() <= fenetre->height();
+            return carte && carte->isVisible() && carte->height() > 100 &&
+                   carte->mapToScene(QPointF(0, carte->height())).y() <= fenetre->height();
         });
         return carte;
     }
@@ -75,7 +76,8 @@ protected:
         };
         etat->setStatus(AgentKind::Verificateur, AgentStatus::Listening);
         etat->orchestrator().setPendingClarification(std::move(q));
-        ClarifyForm::Field::Picker canaux{{{"general", "#général"}, {"equipe", "#équipe"}, {"annonces", "#annonces"}}, 1};
+        ClarifyForm::Field::Picker canaux{
+            {{"general", "#général"}, {"equipe", "#équipe"}, {"annonces", "#annonces"}}, 1};
         etat->orchestrator().setPendingForm(ClarifyForm{
             titre,
             {{QStringLiteral("corps"), QStringLiteral("Message"), ClarifyForm::Field::Text{}, true},
@@ -101,6 +103,8 @@ TEST_F(CarteClarificationVue, TheCardFillsTheTemplateAndAnswersTheQuestion)
     EXPECT_NE(wxtest::trouver(element("pileAttente"), QStringLiteral("carteClarification")), nullptr);
     EXPECT_EQ(texte("titreClarification"), "Message Slack");
     EXPECT_EQ(wxtest::trouver(carte, "choix.canal")->property("currentText").toString(), "#équipe");
+    wxtest::verifierTailles(carte,
+                            {{"etiquette.corps", 10.5}, {"etiquette.canal", 10.5}, {"champ.corps", 12}});
 
     QQuickItem *valider = wxtest::trouver(carte, "valider");
     ASSERT_NE(valider, nullptr);
@@ -123,7 +127,8 @@ TEST_F(CarteClarificationVue, TheCardFillsTheTemplateAndAnswersTheQuestion)
     EXPECT_FALSE(etat->orchestrator().pendingForm());
     ASSERT_TRUE(wxtest::attendre([&] { return !reponses.isEmpty(); }));
     EXPECT_EQ(reponses, QStringList{"envoie « on livre jeudi » sur #annonces"});
-    EXPECT_TRUE(historique().contains("• Précision (formulaire) : « envoie « on livre jeudi » sur #annonces »"))
+    EXPECT_TRUE(
+        historique().contains("• Précision (formulaire) : « envoie « on livre jeudi » sur #annonces »"))
         << historique().join('\n').toStdString();
     EXPECT_EQ(etat->agentFeed().panel(AgentKind::Verificateur).status, AgentStatus::Idle);
     EXPECT_TRUE(wxtest::attendre([&] { return element("carteClarification") == nullptr; }));
@@ -179,9 +184,9 @@ protected:
     void tenir(const QString &arguments = QStringLiteral(R"({"message":"bonjour"})"))
     {
         etat->mcpCockpit().requestGreenLight(
-            PendingToolCall{QUuid::createUuid(), MCPTool{"factice", "echo", {}, {}, MCPToolPolicy::guarded}, arguments,
-                            QStringLiteral("dis bonjour"), QStringLiteral("dire bonjour"), QStringLiteral("#équipe"),
-                            etat->horloge().maintenant()});
+            PendingToolCall{QUuid::createUuid(), MCPTool{"factice", "echo", {}, {}, MCPToolPolicy::guarded},
+                            arguments, QStringLiteral("dis bonjour"), QStringLiteral("dire bonjour"),
+                            QStringLiteral("#équipe"), etat->horloge().maintenant()});
     }
     QQuickItem *carteOutil() const { return carteEnPlace(QStringLiteral("carteOutilEnAttente")); }
     qsizetype donnes() const { return historique().count("✓ Feu vert donné : factice.echo"); }
@@ -236,7 +241,8 @@ TEST_F(CarteOutilEnAttenteVue, VasYClickedTooSoonDoesNothingAndLaterSendsOnce)
     EXPECT_FALSE(etat->mcpCockpit().pendingTool());
     EXPECT_EQ(donnes(), 1);
     EXPECT_TRUE(wxtest::attendre([&] { return element("carteOutilEnAttente") == nullptr; }));
-    EXPECT_TRUE(wxtest::attendre([&] { return !FeuVertHold::shared().arme(); })) << "the row left: the hold is disarmed";
+    EXPECT_TRUE(wxtest::attendre([&] { return !FeuVertHold::shared().arme(); }))
+        << "the row left: the hold is disarmed";
 }
 
 // Ctrl+Return held 0.4 s sends nothing, held past half a second once; a bare Return in between

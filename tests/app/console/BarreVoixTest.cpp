@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "state/ApparenceCockpit.h"
 #include "state/HudStore.h"
+#include "voice/ToucheGeste.h"
 #include "voice/VoiceEngine.h"
 
 #include "support/Attente.h"
@@ -16,6 +17,7 @@
 #include "support/MicroFactice.h"
 #include "support/TestSupport.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -292,6 +294,28 @@ TEST_F(BarreVoix, TheInputRowStandsInOrderAndItsPillGlows)
 
 // The microphone's disc glows in its colour (a soft shadow below it in zen mode) and its badge
 // casts a small shadow.
+// The hint names the keys that talk on this keyboard, and follows them when they change: where
+// right Alt is AltGr, the command talks on another key.
+TEST_F(BarreVoix, TheMicrophoneNamesTheKeysThatTalkOnThisKeyboard)
+{
+    auto remettre = qScopeGuard([] { ToucheGeste::poserAltGr(false); });
+    QQuickItem *zone = element("zoneMicro");
+    ASSERT_NE(zone, nullptr);
+    auto indice = [&] {
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(zone);
+        return i ? i->text(QAccessible::Description) : QStringLiteral("<absent>");
+    };
+    for (bool altGr : {false, true}) {
+        SCOPED_TRACE(altGr);
+        ToucheGeste::poserAltGr(altGr);
+        const QString commande = ToucheVoix::touche(GesteVoix::commande).libelle();
+        const QString dictee = ToucheVoix::touche(GesteVoix::dictee).libelle();
+        EXPECT_EQ(indice(), QStringLiteral("Maintenir %1 ou %2 pour parler").arg(commande, dictee));
+    }
+    EXPECT_NE(ToucheVoix::touche(GesteVoix::commande).libelle(), QStringLiteral("Alt droit"))
+        << "with AltGr on right Alt, the command's key is another one";
+}
+
 TEST_F(BarreVoix, TheMicrophoneGlowsInItsColourAndItsBadgeCastsAShadow)
 {
     QQuickItem *micro = element("micButton");
@@ -338,6 +362,12 @@ TEST_F(BarreVoix, TheMicrophoneGlowsInItsColourAndItsBadgeCastsAShadow)
     const auto ondesSeules = [&] { return ondes->property("count").toInt() == 3 && !anneau->isVisible(); };
     voix->toggle();
     ASSERT_TRUE(voix->isRecording());
+    // The console's dot glows in the danger colour while it records.
+    QQuickItem *lueurPoint = element("lueurPointConsole");
+    ASSERT_NE(lueurPoint, nullptr);
+    EXPECT_TRUE(lueurPoint->isVisible());
+    EXPECT_EQ(lueurPoint->property("couleur").value<QColor>().rgba(), teinte("danger", 0.7));
+    EXPECT_EQ(lueurPoint->property("flou").toReal(), 4);
     EXPECT_TRUE(wxtest::attendre(ondesSeules));
     {
         MouvementReduit::simuler(true);

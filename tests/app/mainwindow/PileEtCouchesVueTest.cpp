@@ -8,14 +8,17 @@
 #include "canvas/ControleurCanvas.h"
 #include "cards/PaletteVue.h"
 #include "drawing/StoreDessin.h"
+#include "platform/MouvementReduit.h"
 #include "voice/FXVocalBus.h"
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
+#include "support/HorlogeSimulee.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QPointer>
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -210,6 +213,55 @@ TEST_F(PileEtCouches, ACrewRoleThatWaitsForTheUserShowsItsAttentionPointBesideIt
     photo(QStringLiteral("carte-agent-besoin-de-vous"));
     etat->setStatus(AgentKind::Chercheur, AgentStatus::Done);
     EXPECT_TRUE(wxtest::attendre([&] { return !point->isVisible(); })) << "a role done asks nothing";
+}
+
+// With less motion, each flight draws one still ring on its target, made when the flight comes
+// and gone with it: a second flight arriving, or the first leaving, leaves the other's ring as
+// it was, fading on its own course.
+TEST_F(PileEtCouches, EachStillRingLivesAsLongAsItsOwnFlight)
+{
+    MouvementReduit::simuler(true);
+    const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+    FXVocalBus &bus = etat->fxVocal();
+    const auto anneaux = [&] {
+        QList<QQuickItem *> l;
+        std::function<void(QQuickItem *)> parcourir = [&](QQuickItem *i) {
+            if (i->objectName() == QLatin1String("anneauSobre"))
+                l << i;
+            for (QQuickItem *e : i->childItems())
+                parcourir(e);
+        };
+        parcourir(fenetre->contentItem());
+        return l;
+    };
+    // Targets no card holds: each flight takes its fallback centre at its second attempt.
+    const auto voler = [&](QPointF centre) {
+        FXVocalBus::Trait t;
+        t.id = QUuid::createUuid();
+        t.cible = QStringLiteral("nulle-part");
+        t.centreSecoursMonde = centre;
+        bus.emettre({t});
+        horloge->avancer(std::chrono::milliseconds(200));
+    };
+    voler(QPointF(300, 300));
+    ASSERT_TRUE(wxtest::attendre([&] { return anneaux().size() == 1; }));
+    QPointer<QQuickItem> premier = anneaux().first();
+    voler(QPointF(700, 300));
+    ASSERT_TRUE(wxtest::attendre([&] { return anneaux().size() == 2; }));
+    ASSERT_FALSE(premier.isNull()) << "the first ring is not made again when a second flight comes";
+    EXPECT_TRUE(anneaux().contains(premier.data()));
+    QPointer<QQuickItem> second;
+    for (QQuickItem *a : anneaux())
+        if (a != premier)
+            second = a;
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(second->x() + 32, 700 * etat->geo().canvasScale() + etat->geo().canvasOffset().x());
+    // The first flight ends 0.75 s after it was placed, the second 0.2 s later.
+    horloge->avancer(std::chrono::milliseconds(600));
+    ASSERT_TRUE(wxtest::attendre([&] { return anneaux().size() == 1; }));
+    EXPECT_TRUE(anneaux().contains(second.data())) << "the second ring outlives the first flight";
+    horloge->avancer(std::chrono::milliseconds(300));
+    EXPECT_TRUE(wxtest::attendre([&] { return anneaux().isEmpty(); }));
 }
 
 } // namespace

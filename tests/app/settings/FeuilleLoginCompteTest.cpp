@@ -14,6 +14,7 @@
 #include "support/EnFrancais.h"
 #include "support/ProcessusFini.h"
 #include "support/ServeurOpenAIFactice.h"
+#include "support/TaillesTextes.h"
 #include "support/TestSupport.h"
 
 #include "PanneauEnFenetre.h"
@@ -64,7 +65,9 @@ TEST(FeuilleLoginCompteRegles, ABlankNameCountsTheToolsOwnAccountAsTheFirst)
 
 TEST(FeuilleLoginCompteRegles, TheToolGetsItsFolderAndNoColorterm)
 {
-    const QMap<QString, QString> base{{"PATH", "/usr/bin"}, {"COLORTERM", "truecolor"}, {"LANG", "C.UTF-8"},
+    const QMap<QString, QString> base{{"PATH", "/usr/bin"},
+                                      {"COLORTERM", "truecolor"},
+                                      {"LANG", "C.UTF-8"},
                                       {"CLAUDE_CONFIG_DIR", "/ailleurs"}};
     for (const FicheComptesCLI *f : ComptesCLI::toutes()) {
         const ConfigTerminal c =
@@ -86,8 +89,9 @@ protected:
         AbonnementJetons::remplacerHotes(serveur.racine(), serveur.racine());
         // One answer that both vendors' readers understand.
         serveur.toujours(ServeurOpenAIFactice::statut(
-            200, R"({"five_hour":{"utilization":10,"resets_at":"2030-01-01T10:00:00Z"},)"
-                 R"("rate_limits":{"primary":{"used_percent":10,"window_minutes":300,"resets_in_seconds":600}}})"));
+            200,
+            R"({"five_hour":{"utilization":10,"resets_at":"2030-01-01T10:00:00Z"},)"
+            R"("rate_limits":{"primary":{"used_percent":10,"window_minutes":300,"resets_in_seconds":600}}})"));
         QuotaCache::shared().oublier();
         for (const FicheComptesCLI *f : ComptesCLI::toutes())
             UserDefaults::ouvrir()->remove(Comptes::cle(*f));
@@ -155,8 +159,12 @@ protected:
     }
     static bool finis(const QJsonObject &note, int ms = 5000)
     {
-        return wxtest::attendre([&] { return wxtest::processusFini(note["pid"].toInteger()) && wxtest::processusFini(note["enfant"].toInteger()); },
-                                ms);
+        return wxtest::attendre(
+            [&] {
+                return wxtest::processusFini(note["pid"].toInteger()) &&
+                       wxtest::processusFini(note["enfant"].toInteger());
+            },
+            ms);
     }
 
     ServeurOpenAIFactice serveur;
@@ -225,10 +233,14 @@ TEST_F(FeuilleLogin, AToolMissingStaysOnTheNameWithAWarning)
     EXPECT_EQ(feuille.surface(), nullptr);
     EXPECT_EQ(fermer.size(), 0);
     // The folder made for it stays, empty; a new try draws another one.
-    const QStringList dossiers = QDir(QDir::homePath() + "/.local/share/Wexmoor/comptes-codex").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList dossiers = QDir(QDir::homePath() + "/.local/share/Wexmoor/comptes-codex")
+                                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(dossiers.size(), 1);
     feuille.demarrer();
-    EXPECT_EQ(QDir(QDir::homePath() + "/.local/share/Wexmoor/comptes-codex").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+    EXPECT_EQ(QDir(QDir::homePath() + "/.local/share/Wexmoor/comptes-codex")
+                  .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                  .size(),
+              2);
 }
 
 TEST_F(FeuilleLogin, DoneBeforeAnyLoginKeepsTheSheetOpen)
@@ -275,7 +287,8 @@ TEST_F(FeuilleLogin, AnUnreadableTokenKeepsTheAccountAndSaysSo)
     feuille.valider();
     ASSERT_TRUE(fini.wait(5000) || fini.size() == 1);
     EXPECT_EQ(etat().actifID, compte.id);
-    EXPECT_EQ(feuille.avis(), u8("Compte gardé, mais son jeton reste illisible d'ici — la jauge n'apparaîtra pas."));
+    EXPECT_EQ(feuille.avis(),
+              u8("Compte gardé, mais son jeton reste illisible d'ici — la jauge n'apparaîtra pas."));
     EXPECT_TRUE(finis(note));
 }
 
@@ -358,7 +371,8 @@ TEST_F(FeuilleLogin, ThePanelsAddRowOpensTheSheetAndTheNewAccountJoinsTheList)
 {
     wxtest::EnFrancais fr;
     wxtest::PanneauEnFenetre vue;
-    ASSERT_NO_FATAL_FAILURE(vue.charger(QStringLiteral("qrc:/wexmoor/settings/ComptesPanneau.qml"), {860, 620}, {24, 24}));
+    ASSERT_NO_FATAL_FAILURE(
+        vue.charger(QStringLiteral("qrc:/wexmoor/settings/ComptesPanneau.qml"), {860, 620}, {24, 24}));
     QQuickWindow &fenetre = vue.fenetre;
     QQuickItem *panneau = vue.panneau;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
@@ -366,16 +380,26 @@ TEST_F(FeuilleLogin, ThePanelsAddRowOpensTheSheetAndTheNewAccountJoinsTheList)
     ASSERT_TRUE(modele);
     ASSERT_TRUE(wxtest::attendre([&] { return !modele->enCours(); }));
     const auto photo = [&](const char *nom) { vue.photo(QString::fromLatin1(nom)); };
-    const auto item = [&](const char *nom) { return wxtest::trouver(fenetre.contentItem(), QString::fromLatin1(nom)); };
+    const auto item = [&](const char *nom) {
+        return wxtest::trouver(fenetre.contentItem(), QString::fromLatin1(nom));
+    };
 
+    // The header's link, the gauge's text, the add row and the switch at their sizes.
+    wxtest::verifierTailles(
+        panneau,
+        {{"relever", 10.5}, {"jauge", 10.5}, {"libelleAjouterCompte", 11.5}, {"titreRoutage", 11.5}});
     QObject *feuilleVue = panneau->findChild<QObject *>("feuilleAjoutCompte");
     ASSERT_TRUE(feuilleVue);
     EXPECT_FALSE(feuilleVue->property("opened").toBool());
     wxtest::cliquer(fenetre, item("ajouterCompte"));
-    ASSERT_TRUE(wxtest::attendre([&] { return feuilleVue->property("opened").toBool(); })) << "the sheet never opened";
+    ASSERT_TRUE(wxtest::attendre([&] { return feuilleVue->property("opened").toBool(); }))
+        << "the sheet never opened";
     QQuickItem *champ = item("champNomCompte");
     ASSERT_TRUE(champ);
-    ASSERT_TRUE(wxtest::attendre([&] { return champ->hasActiveFocus(); })) << "the name field has no keyboard";
+    ASSERT_TRUE(wxtest::attendre([&] { return champ->hasActiveFocus(); }))
+        << "the name field has no keyboard";
+    wxtest::verifierTailles(feuilleVue->property("contentItem").value<QQuickItem *>(),
+                            {{"titreFeuille", 14}, {"champNomCompte", 11.5}});
     for (const char c : std::string_view("Boulot"))
         QTest::keyClick(&fenetre, c);
     photo("feuille-compte-nom");
@@ -384,8 +408,9 @@ TEST_F(FeuilleLogin, ThePanelsAddRowOpensTheSheetAndTheNewAccountJoinsTheList)
     // The tool runs in the feuilleVue and holds the keyboard.
     QQuickItem *terminal = item("terminalFeuille");
     ASSERT_TRUE(terminal);
-    ASSERT_TRUE(wxtest::attendre([&] { return qobject_cast<VueEmulateur *>(fenetre.activeFocusItem()) != nullptr; }))
-        << "the terminal never took the keyboard";
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return qobject_cast<VueEmulateur *>(fenetre.activeFocusItem()) != nullptr;
+    })) << "the terminal never took the keyboard";
     ASSERT_TRUE(wxtest::attendre([&] {
         auto *s = qobject_cast<AdaptateurEmulateur *>(terminal->property("surface").value<QObject *>());
         return s && s->tampon().contains("une touche");
@@ -401,8 +426,10 @@ TEST_F(FeuilleLogin, ThePanelsAddRowOpensTheSheetAndTheNewAccountJoinsTheList)
     // Escape is the tool's while it holds the keyboard: it takes it as its key and logs in.
     QTest::keyClick(&fenetre, Qt::Key_Escape);
     ASSERT_TRUE(wxtest::attendre([&] { return etat().actifID == compte.id; }, 8000)) << "never kept";
-    EXPECT_TRUE(wxtest::attendre([&] { return !feuilleVue->property("visible").toBool(); })) << "the sheet stayed open";
-    ASSERT_TRUE(wxtest::attendre([&] { return wxtest::trouver(panneau, "compte." + compte.id) != nullptr; }, 10000))
+    EXPECT_TRUE(wxtest::attendre([&] { return !feuilleVue->property("visible").toBool(); }))
+        << "the sheet stayed open";
+    ASSERT_TRUE(
+        wxtest::attendre([&] { return wxtest::trouver(panneau, "compte." + compte.id) != nullptr; }, 10000))
         << "the new account never joined the panel";
     EXPECT_TRUE(finis(lue));
     photo("comptes-apres-ajout");

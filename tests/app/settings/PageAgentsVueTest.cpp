@@ -7,9 +7,11 @@
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
+#include "support/TaillesTextes.h"
 #include "support/TestSupport.h"
 
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -69,6 +71,40 @@ TEST_F(VuePageAgents, HostsEveryPanelInItsThreeGroups)
         EXPECT_TRUE(element(nom)) << nom;
     for (const char *nom : {"groupe.agentsCommunication", "groupe.agentsLanceurs", "groupe.agentsSessions"})
         EXPECT_GT(element(nom)->height(), 20) << nom << " drew nothing";
+}
+
+// The call signs: the caption, the reset and the editor at their sizes; a refused line is said
+// in the warning colour and stays in the editor while the others are stored.
+TEST_F(VuePageAgents, TheCallSignsPanelKeepsItsSizesAndSaysARefusal)
+{
+    const auto remettre =
+        qScopeGuard([] { UserDefaults::ouvrir()->remove(QStringLiteral("nommage.roster")); });
+    QQuickItem *panneau = element(QStringLiteral("indicatifs"));
+    ASSERT_NE(panneau, nullptr);
+    QQuickItem *editeur = element(QStringLiteral("editeurIndicatifs"));
+    ASSERT_NE(editeur, nullptr);
+    editeur->setProperty("text", QStringLiteral("Zoé\nClaude"));
+    QQuickItem *refus = element(QStringLiteral("refusIndicatifs"));
+    ASSERT_NE(refus, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] { return refus->isVisible(); }));
+    EXPECT_EQ(refus->property("text").toString(), QStringLiteral("« Claude » est un lanceur, pas un nom."));
+    EXPECT_EQ(stocke(QStringLiteral("nommage.roster")).toStringList(), QStringList{"Zoé"});
+    EXPECT_EQ(editeur->property("text").toString(), QStringLiteral("Zoé\nClaude"));
+    wxtest::verifierTailles(panneau, {{"legendeIndicatifs", 9},
+                                      {"revenirAuxRapaces", 10.5},
+                                      {"editeurIndicatifs", 11.5},
+                                      {"refusIndicatifs", 10}});
+}
+
+// The launcher table's link and the chosen tool's card at their sizes.
+TEST_F(VuePageAgents, TheLauncherCardKeepsItsSizes)
+{
+    QQuickItem *carte = element(QStringLiteral("carteLanceur.claude"));
+    ASSERT_NE(carte, nullptr);
+    ASSERT_NE(element(QStringLiteral("champFlags")), nullptr);
+    wxtest::verifierTailles(
+        element(QStringLiteral("groupe.agentsLanceurs")),
+        {{"resonder", 10.5}, {"cheminLanceur", 10.5}, {"libelleGardeFou", 10.5}, {"champFlags", 10.5}});
 }
 
 // Direct answers off: the codex row waits, dimmed, its stored value untouched.

@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
+#include "support/TaillesTextes.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -67,6 +69,30 @@ protected:
     QQuickWindow fenetre;
     std::unique_ptr<QQuickItem> racine;
 };
+
+// The size pills draw their letters at 1.35 times each size and the preview at the chosen
+// size, half points kept; a choice stores its size and the preview follows.
+TEST_F(PageApparence, TheTerminalFontPanelDrawsEachSizeAsItIs)
+{
+    UserDefaults::ouvrir()->remove(QStringLiteral("terminal.police"));
+    const auto remettre =
+        qScopeGuard([] { UserDefaults::ouvrir()->remove(QStringLiteral("terminal.police")); });
+    ASSERT_NO_FATAL_FAILURE(montrer());
+    wxtest::verifierTailles(racine.get(), {{"lettreTaille.10", 13.5},
+                                           {"lettreTaille.11.5", 15.525},
+                                           {"lettreTaille.13", 17.55},
+                                           {"lettreTaille.15", 20.25},
+                                           {"apercuTerminal.ligne", 11.5}});
+    QQuickItem *tresGrande = trouver(QStringLiteral("taille.15"));
+    ASSERT_NE(tresGrande, nullptr);
+    wxtest::cliquer(fenetre, tresGrande);
+    ASSERT_TRUE(
+        wxtest::attendre([&] { return UserDefaults::ouvrir()->value("terminal.police").toDouble() == 15; }));
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return std::abs(wxtest::pixels(wxtest::police(trouver(QStringLiteral("apercuTerminal.ligne")))) -
+                        15) < 0.01;
+    }));
+}
 
 TEST_F(PageApparence, ShownWithNothingStoredItWritesNothingAndTheCanvasPanelTakesItsDefaults)
 {

@@ -4,6 +4,7 @@
 
 #include "PageReglagesEnTest.h"
 #include "support/ImpressionQt.h"
+#include "support/TaillesTextes.h"
 
 #include <cmath>
 #include <limits>
@@ -27,7 +28,10 @@ protected:
             PageReglagesEnTest::stocker(cle, v);
     }
 
-    QQuickItem *curseur(const QString &niveau) { return wxtest::trouver(element(niveau), QStringLiteral("curseur")); }
+    QQuickItem *curseur(const QString &niveau)
+    {
+        return wxtest::trouver(element(niveau), QStringLiteral("curseur"));
+    }
     QString pourcentage(const QString &niveau)
     {
         return wxtest::trouver(element(niveau), QStringLiteral("pourcentage"))->property("text").toString();
@@ -35,7 +39,8 @@ protected:
     // The four level controls of the page, top to bottom.
     QStringList pourcentages()
     {
-        return {pourcentage(QStringLiteral("niveau.Audio Harlune")), pourcentage(QStringLiteral("niveau.evenements")),
+        return {pourcentage(QStringLiteral("niveau.Audio Harlune")),
+                pourcentage(QStringLiteral("niveau.evenements")),
                 pourcentage(QStringLiteral("niveau.Conversation temps réel")),
                 pourcentage(QStringLiteral("niveau.Réponses parlées"))};
     }
@@ -73,7 +78,10 @@ TEST_F(PageSon, ShowsTheStoredLevelsAsTheReadersReadThemAndRewritesNothing)
           {SonsEvenements::cleActifs, QStringLiteral("false")}},
          {"100 %", "60 %", "100 %", "100 %"},
          true},
-        {"only the older replies key", {{SonsEvenements::cleVoix, 0.3}}, {"100 %", "60 %", "100 %", "30 %"}, true},
+        {"only the older replies key",
+         {{SonsEvenements::cleVoix, 0.3}},
+         {"100 %", "60 %", "100 %", "30 %"},
+         true},
         {"the newer replies key out of range decides alone",
          {{SonsEvenements::cleVoix, 0.3}, {SonsEvenements::cleReponses, 2.0}},
          {"100 %", "60 %", "100 %", "100 %"},
@@ -112,10 +120,11 @@ TEST_F(PageSon, EveryStepOfADragIsStoredAndTheLastOneStays)
     QQuickItem *master = curseur(QStringLiteral("niveau.Audio Harlune"));
     ASSERT_NE(master, nullptr);
     QList<double> ecrits;
-    QObject::connect(&DefautsReglages::partage(), &DefautsReglages::changee, racine.get(), [&](const QString &cle) {
-        if (cle == QLatin1String(SonsEvenements::cleMaster))
-            ecrits.push_back(UserDefaults::ouvrir()->value(cle).toDouble());
-    });
+    QObject::connect(&DefautsReglages::partage(), &DefautsReglages::changee, racine.get(),
+                     [&](const QString &cle) {
+                         if (cle == QLatin1String(SonsEvenements::cleMaster))
+                             ecrits.push_back(UserDefaults::ouvrir()->value(cle).toDouble());
+                     });
 
     // From the right end past the left one, in steps.
     QTest::mousePress(&fenetre, Qt::LeftButton, {}, surCurseur(master, 1.0));
@@ -130,7 +139,8 @@ TEST_F(PageSon, EveryStepOfADragIsStoredAndTheLastOneStays)
     EXPECT_EQ(SonsEvenements::volumeMaster(), 0.0f);
     EXPECT_EQ(pourcentage(QStringLiteral("niveau.Audio Harlune")), QStringLiteral("0 %"));
     // The other levels were left alone.
-    for (const char *cle : {SonsEvenements::cleEvenements, SonsEvenements::cleConversation, SonsEvenements::cleReponses})
+    for (const char *cle :
+         {SonsEvenements::cleEvenements, SonsEvenements::cleConversation, SonsEvenements::cleReponses})
         EXPECT_FALSE(UserDefaults::ouvrir()->contains(QLatin1String(cle))) << cle;
 }
 
@@ -146,8 +156,7 @@ TEST_F(PageSon, MovingTheRepliesWritesTheirNewKeyWhichThenDecides)
     ASSERT_TRUE(ecrit.isValid());
     EXPECT_NEAR(ecrit.toDouble(), 0.75, 0.02);
     EXPECT_FLOAT_EQ(SonsEvenements::volumeReponses(), float(ecrit.toDouble()));
-    EXPECT_EQ(stocke(SonsEvenements::cleVoix).toDouble(), 0.3)
-        << "the older key is never written";
+    EXPECT_EQ(stocke(SonsEvenements::cleVoix).toDouble(), 0.3) << "the older key is never written";
 }
 
 TEST_F(PageSon, WithEventSoundsOffThePreviewsStillPlayAtTheStoredLevel)
@@ -163,7 +172,8 @@ TEST_F(PageSon, WithEventSoundsOffThePreviewsStillPlayAtTheStoredLevel)
     EXPECT_FALSE(SonsEvenements::actifs());
     EXPECT_EQ(stocke(SonsEvenements::cleActifs), QVariant(false));
     EXPECT_FALSE(curseur(QStringLiteral("niveau.evenements"))->isEnabled());
-    EXPECT_EQ(pourcentage(QStringLiteral("niveau.evenements")), QStringLiteral("60 %")) << "the level stays shown";
+    EXPECT_EQ(pourcentage(QStringLiteral("niveau.evenements")), QStringLiteral("60 %"))
+        << "the level stays shown";
 
     QQuickItem *fin = element(QStringLiteral("ecouter.fin"));
     ASSERT_NE(fin, nullptr);
@@ -174,10 +184,14 @@ TEST_F(PageSon, WithEventSoundsOffThePreviewsStillPlayAtTheStoredLevel)
     // What a forced play then rings with what the page stored: the event level times the master.
     QList<QPair<SonsSysteme::Son, float>> joues;
     SonsEvenements::jouerSelon(Evenement::fin, true, *UserDefaults::ouvrir(), false,
-                               [&](SonsSysteme::Son s, float v) { joues.push_back({s, v}); });
+                               [&](SonsSysteme::Son s, float v) {
+                                   joues.push_back({s, v});
+                               });
     EXPECT_EQ(joues, (QList<QPair<SonsSysteme::Son, float>>{{SonsSysteme::Son::glass, 0.3f}}));
     SonsEvenements::jouerSelon(Evenement::fin, false, *UserDefaults::ouvrir(), false,
-                               [&](SonsSysteme::Son s, float v) { joues.push_back({s, v}); });
+                               [&](SonsSysteme::Son s, float v) {
+                                   joues.push_back({s, v});
+                               });
     EXPECT_EQ(joues.size(), 1) << "an agent's end stays silent";
 }
 
@@ -196,6 +210,9 @@ TEST_F(PageSon, EachEventRowNamesItsSoundAndItsPreview)
     EXPECT_EQ(bulles.at(1), QStringLiteral("Écouter le son « Session terminée »"));
     for (const char *id : {"attention", "fin", "echec"})
         EXPECT_NE(element(QStringLiteral("ecouter.") + id), nullptr) << id;
+    wxtest::verifierTailles(racine.get(),
+                            {{"titreEvenement.attention", 11.5}, {"titreEvenement.echec", 11.5}});
+    wxtest::verifierTailles(element(QStringLiteral("niveau.evenements")), {{"pourcentage", 10.5}});
     // An unknown id plays nothing.
     int lues = 0;
     modele()->setLecture([&](Evenement, bool) { ++lues; });
@@ -209,9 +226,9 @@ TEST(ModeleSon, ALevelShowsAsAWholePercentTruncated)
         double niveau;
         const char *texte;
     } cas[] = {
-        {0.0, "0 %"},          {0.0049, "0 %"},       {0.599, "59 %"},     {double(0.6f), "60 %"},
-        {double(0.29f), "29 %"}, {0.57, "57 %"},      {0.999999, "99 %"},  {1.0, "100 %"},
-        {std::numeric_limits<double>::quiet_NaN(), "0 %"},
+        {0.0, "0 %"},           {0.0049, "0 %"},         {0.599, "59 %"},
+        {double(0.6f), "60 %"}, {double(0.29f), "29 %"}, {0.57, "57 %"},
+        {0.999999, "99 %"},     {1.0, "100 %"},          {std::numeric_limits<double>::quiet_NaN(), "0 %"},
     };
     for (const auto &c : cas)
         EXPECT_EQ(ModeleSon::pourcentage(c.niveau), QString::fromUtf8(c.texte)) << c.niveau;

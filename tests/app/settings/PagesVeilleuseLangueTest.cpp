@@ -3,6 +3,8 @@
 #include "settings/ReglagesNavigation.h"
 #include "settings/ReglagesWindow.h"
 
+#include "PageReglagesEnTest.h"
+
 #include "../state/EtatDeTest.h"
 
 #include "mainwindow/OutilsVues.h"
@@ -10,6 +12,7 @@
 #include "shell/BusWx.h"
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
+#include "support/TaillesTextes.h"
 #include "support/TestSupport.h"
 
 #include <QQuickWindow>
@@ -53,7 +56,8 @@ TEST_F(VeilleuseReglage, ThePageStartsFromTheStoredThresholdAndAnOddOneReadsTwen
     const struct {
         QVariant stocke;
         int montre;
-    } cas[] = {{QVariant(), 20}, {45, 20}, {0, 0}, {60, 60}, {120, 120}, {QString("une heure"), 20}, {-60, 20}};
+    } cas[] = {{QVariant(), 20},           {45, 20}, {0, 0}, {60, 60}, {120, 120},
+               {QString("une heure"), 20}, {-60, 20}};
     for (const auto &c : cas) {
         stocker(c.stocke);
         EXPECT_EQ(ModeleVeilleuse().seuil(), c.montre) << c.stocke.toString().toStdString();
@@ -61,8 +65,10 @@ TEST_F(VeilleuseReglage, ThePageStartsFromTheStoredThresholdAndAnOddOneReadsTwen
     }
     QStringList libelles;
     for (const QVariant &v : ModeleVeilleuse().choix())
-        libelles << QString::number(v.toMap().value("valeur").toInt()) + ' ' + v.toMap().value("libelle").toString();
-    EXPECT_EQ(libelles, (QStringList{"20 20 minutes", "60 1 heure", "120 2 heures", u8("0 Jamais (à la demande)")}));
+        libelles << QString::number(v.toMap().value("valeur").toInt()) + ' ' +
+                        v.toMap().value("libelle").toString();
+    EXPECT_EQ(libelles,
+              (QStringList{"20 20 minutes", "60 1 heure", "120 2 heures", u8("0 Jamais (à la demande)")}));
 }
 
 TEST_F(VeilleuseReglage, OnlyAPickThatChangesTheThresholdStoresItAndAnnouncesIt)
@@ -91,9 +97,24 @@ TEST_F(VeilleuseReglage, OnlyAPickThatChangesTheThresholdStoresItAndAnnouncesIt)
     m.choisir(0);
     EXPECT_EQ(stocke().toInt(), 0);
     ASSERT_FALSE(app.history().isEmpty());
-    EXPECT_EQ(app.history().first().text, u8("La chasse ne partira plus toute seule — seulement à la demande."));
+    EXPECT_EQ(app.history().first().text,
+              u8("La chasse ne partira plus toute seule — seulement à la demande."));
     m.choisir(120);
     EXPECT_EQ(app.history().first().text, u8("La volerie partira chasser après 2 heures d'absence."));
+}
+
+// With a state, the page's button shows its moon and its label at 11.5.
+TEST_F(VeilleuseReglage, TheNowButtonsLabelKeepsItsSize)
+{
+    construire();
+    QQmlComponent composant(&wxtest::moteurReglages(),
+                            QUrl(QStringLiteral("qrc:/wexmoor/settings/PageVeilleuse.qml")));
+    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(composant.create()));
+    ASSERT_NE(page, nullptr) << composant.errorString().toStdString();
+    QQuickItem *bouton = wxtest::trouver(page.get(), QStringLiteral("passerEnVeilleuse"));
+    ASSERT_NE(bouton, nullptr);
+    EXPECT_TRUE(bouton->isVisible());
+    wxtest::verifierTailles(page.get(), {{"libellePasserEnVeilleuse", 11.5}});
 }
 
 TEST_F(VeilleuseReglage, TheNowButtonShowsOnlyWithAStateAndTogglesTheNightWatch)
@@ -209,6 +230,16 @@ TEST_F(LangueReglage, PickingEnglishOnThePageRetitlesTheWindowWithoutARestart)
     EXPECT_EQ(wxtest::trouver(page, "langue.auto")->property("text").toString(), u8("Auto"));
     EXPECT_EQ(w.navigation().titre(), "Language");
     f->close();
+}
+
+// The updates page: its button's label at 11.5.
+TEST(PageMisesAJour, TheCheckButtonsLabelKeepsItsSize)
+{
+    QQmlComponent composant(&wxtest::moteurReglages(),
+                            QUrl(QStringLiteral("qrc:/wexmoor/settings/PageMajs.qml")));
+    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(composant.create()));
+    ASSERT_NE(page, nullptr) << composant.errorString().toStdString();
+    wxtest::verifierTailles(page.get(), {{"libelleRechercherMajs", 11.5}});
 }
 
 } // namespace

@@ -19,9 +19,12 @@ TEST(TonsDossier, ReadsTheRegisterOutOfTheMarkdown)
         {"---\nvoix: eve\n---\nCorps", "Corps"},
         {"  \t# indentée\nla # reste", "la # reste"},
         {"<!--\n# dedans\n-->\n# Ton\n", ""},
+        // Every line break ends a line, not only a line feed.
+        {"Un\r# deux\u2028trois", "Un\ntrois"},
     };
     for (const auto &c : cas)
-        EXPECT_EQ(TonsDossier::registre(QString::fromUtf8(c.texte)), QString::fromUtf8(c.registre)) << c.texte;
+        EXPECT_EQ(TonsDossier::registre(QString::fromUtf8(c.texte)), QString::fromUtf8(c.registre))
+            << c.texte;
     EXPECT_EQ(TonsDossier::registre(TonsDossier::entete("Déjanté")), "");
 }
 

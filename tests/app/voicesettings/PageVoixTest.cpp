@@ -10,6 +10,7 @@
 #include "support/CleEnv.h"
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
+#include "support/TaillesTextes.h"
 
 #include <QElapsedTimer>
 #include <QQuickWindow>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -46,9 +48,10 @@ protected:
     QStringList sectionsVisibles()
     {
         QStringList l;
-        for (const char *a : {"mode", "cles", "tempsReel", "sortie", "micro", "activation", "touches", "dictee", "porte",
-                              "diagnostic"})
-            if (QQuickItem *s = wxtest::trouver(fenetre->contentItem(), QStringLiteral("sectionVoix.") + a); s && s->isVisible())
+        for (const char *a : {"mode", "cles", "tempsReel", "sortie", "micro", "activation", "touches",
+                              "dictee", "porte", "diagnostic"})
+            if (QQuickItem *s = wxtest::trouver(fenetre->contentItem(), QStringLiteral("sectionVoix.") + a);
+                s && s->isVisible())
                 l << a;
         return l;
     }
@@ -60,14 +63,16 @@ protected:
 
 TEST_F(PageVoix, localModeShowsSevenSectionsAndAKeyInFusionTen)
 {
-    EXPECT_EQ(sectionsVisibles(), (QStringList{"mode", "sortie", "micro", "activation", "touches", "dictee", "porte"}));
+    EXPECT_EQ(sectionsVisibles(),
+              (QStringList{"mode", "sortie", "micro", "activation", "touches", "dictee", "porte"}));
     wxtest::poserEnv({{"OPENAI_API_KEY", "sk-test"}});
     UserDefaults::ouvrir()->setValue("realtimeMode", true);
     UserDefaults::ouvrir()->setValue("fusionVoix", true);
     // Brought back after a change made elsewhere, the window reads the settings again.
     fenetre->close();
     ReglagesWindow::partage().present();
-    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().size() == 10; })) << sectionsVisibles().join(",").toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().size() == 10; }))
+        << sectionsVisibles().join(",").toStdString();
     ASSERT_TRUE(element("champTouche.conversation"));
 }
 
@@ -125,8 +130,22 @@ TEST_F(PageVoix, theKeysAskedForByNameShowEvenInLocalMode)
     fenetre->close();
     ReglagesWindow::partage().presentA(SousSectionReglages::cles);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
-    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().contains("cles"); })) << sectionsVisibles().join(",").toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().contains("cles"); }))
+        << sectionsVisibles().join(",").toStdString();
     QQuickItem *section = element("sectionVoix.cles");
+    // The engine badge and the key fields in their half-point size.
+    wxtest::verifierTailles(fenetre->contentItem(), {{"texteBadgeVoix", 10.5}});
+    int champs = 0;
+    std::function<void(QQuickItem *)> parcourir = [&](QQuickItem *i) {
+        if (i->objectName().startsWith(QLatin1String("champCle."))) {
+            ++champs;
+            EXPECT_NEAR(wxtest::pixels(wxtest::police(i)), 10.5, 0.01) << i->objectName().toStdString();
+        }
+        for (QQuickItem *e : i->childItems())
+            parcourir(e);
+    };
+    parcourir(section);
+    EXPECT_GT(champs, 0);
     QQuickItem *defileur = section;
     while (defileur && !defileur->inherits("QQuickFlickable"))
         defileur = defileur->parentItem();
@@ -134,15 +153,17 @@ TEST_F(PageVoix, theKeysAskedForByNameShowEvenInLocalMode)
     const auto *contenu = defileur->property("contentItem").value<QQuickItem *>();
     // The page goes on below the keys: they come to the very top.
     EXPECT_TRUE(wxtest::attendre([&] {
-        return std::abs(defileur->property("contentY").toDouble() - section->mapToItem(contenu, QPointF()).y()) < 0.5;
-    })) << "the keys brought to the top: " << defileur->property("contentY").toDouble() << " for "
-        << section->mapToItem(contenu, QPointF()).y();
+        return std::abs(defileur->property("contentY").toDouble() -
+                        section->mapToItem(contenu, QPointF()).y()) < 0.5;
+    })) << "the keys brought to the top: "
+        << defileur->property("contentY").toDouble() << " for " << section->mapToItem(contenu, QPointF()).y();
 
     fenetre->close();
     ReglagesWindow::partage().present(SectionReglages::voix);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
-    EXPECT_TRUE(wxtest::attendre([&] { return !sectionsVisibles().isEmpty() && !sectionsVisibles().contains("cles"); }))
-        << sectionsVisibles().join(",").toStdString();
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return !sectionsVisibles().isEmpty() && !sectionsVisibles().contains("cles");
+    })) << sectionsVisibles().join(",").toStdString();
 }
 
 TEST_F(PageVoix, aListeningKeyFieldTakesTheKeysBeforeAnyShortcut)
@@ -200,7 +221,8 @@ TEST_F(PageVoix, aClickOnAKeyFieldSurvivesTheRowsChangingMeanwhile)
     const auto *contenu = defileur->property("contentItem").value<QQuickItem *>();
     ASSERT_TRUE(wxtest::attendre([&] {
         const double haut = section->mapToItem(contenu, QPointF()).y();
-        const double cible = std::clamp(haut, 0.0, std::max(0.0, defileur->property("contentHeight").toDouble() - defileur->height()));
+        const double cible = std::clamp(
+            haut, 0.0, std::max(0.0, defileur->property("contentHeight").toDouble() - defileur->height()));
         return std::abs(defileur->property("contentY").toDouble() - cible) < 0.5;
     }));
     // Another row's key changes (a capture ending, the store read again) while the button is down.

@@ -24,8 +24,9 @@ Column {
             width: editeur.width
             spacing: 5
             Text {
+                objectName: "etiquette." + champ.modelData.id
                 text: champ.modelData.label
-                font.pixelSize: 11
+                font.pointSize: PaletteCartes.pt(10.5)
                 font.weight: Font.DemiBold
                 color: PaletteCartes.textFaint
             }

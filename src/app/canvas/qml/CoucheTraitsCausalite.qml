@@ -85,15 +85,40 @@ Item {
         onRunningChanged: if (!running) toile.requestPaint()
     }
 
-    // The still rings: one per flight, created and removed with it.
+    // The still rings: one per flight, created when the engine adds it and removed with it; a
+    // ring already fading keeps its own course when another flight comes or goes.
+    ListModel { id: sobres }
+    function synchroniserSobres() {
+        if (!couche.sobre) {
+            sobres.clear()
+            return
+        }
+        const ids = {}
+        for (const vol of couche.vols)
+            ids[vol.id] = true
+        for (let i = sobres.count - 1; i >= 0; --i)
+            if (!ids[sobres.get(i).ident])
+                sobres.remove(i)
+        const presents = {}
+        for (let i = 0; i < sobres.count; ++i)
+            presents[sobres.get(i).ident] = true
+        for (const vol of couche.vols)
+            if (!presents[vol.id])
+                sobres.append({ ident: vol.id, cx: vol.x, cy: vol.y, delai: vol.delai })
+    }
+    onVolsChanged: synchroniserSobres()
+    onSobreChanged: synchroniserSobres()
+    Component.onCompleted: synchroniserSobres()
     Repeater {
-        model: couche.sobre ? couche.vols : []
+        model: sobres
         delegate: Rectangle {
             id: anneau
-            required property var modelData
+            required property real cx
+            required property real cy
+            required property real delai
             objectName: "anneauSobre"
-            x: modelData.x - 32
-            y: modelData.y - 32
+            x: cx - 32
+            y: cy - 32
             width: 64
             height: 64
             radius: 32
@@ -104,7 +129,7 @@ Item {
             Component.onCompleted: fondu.start()
             SequentialAnimation {
                 id: fondu
-                PauseAnimation { duration: Math.max(0, modelData.delai * 1000) * moteur.ralenti }
+                PauseAnimation { duration: Math.max(0, anneau.delai * 1000) * moteur.ralenti }
                 NumberAnimation { target: anneau; property: "opacity"; to: 1; duration: 180 * moteur.ralenti; easing.type: Easing.OutQuad }
                 PauseAnimation { duration: 40 * moteur.ralenti }
                 NumberAnimation { target: anneau; property: "opacity"; to: 0; duration: 320 * moteur.ralenti; easing.type: Easing.InQuad }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
 import "qrc:/wexmoor/cards"
+import Wexmoor.Console
 
 // The round push-to-talk button at the end of the console: a click toggles the capture; while
 // the engine records, ripples, the live waveform and a badge that throws the capture away.
@@ -176,12 +177,12 @@ Item {
         hoverEnabled: true
         rayonAnneau: 27
         Accessible.name: micro.enregistre ? OutilsCartes.texte("Arrêter l'écoute") : OutilsCartes.texte("Micro — parler")
-        Accessible.description: OutilsCartes.texte("Maintenir Alt droit ou Ctrl droit pour parler")
+        Accessible.description: OutilsCartes.textef("Maintenir %@ ou %@ pour parler", [VoixConsole.toucheCommande, VoixConsole.toucheDictee])
         onActionne: if (micro.voix) micro.voix.toggle()
     }
     ToolTip.visible: zone.containsMouse
     ToolTip.delay: 600
-    ToolTip.text: micro.disponible ? OutilsCartes.texte("Cliquer ou maintenir Alt droit / Ctrl droit pour parler")
+    ToolTip.text: micro.disponible ? OutilsCartes.textef("Cliquer ou maintenir %@ / %@ pour parler", [VoixConsole.toucheCommande, VoixConsole.toucheDictee])
                                    : OutilsCartes.texte("Micro indisponible")
 
     // The cancel badge.

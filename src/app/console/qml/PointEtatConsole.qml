@@ -1,5 +1,6 @@
 import QtQuick
 import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
 
 // The console's 7 pt state dot: faint at rest, the accent with focus or a listening status,
 // the danger colour (pulsing) while the engine records.
@@ -34,13 +35,15 @@ Item {
         opacity: point.enregistre && !point.mouvementReduit
                  ? 0.4 + 0.6 * (0.5 + 0.5 * Math.sin(4 * point.temps)) : 1
     }
-    // The glow while recording.
-    Rectangle {
-        visible: point.enregistre
-        anchors.centerIn: parent
-        width: 15; height: 15; radius: 7.5
+    // The glow while recording, a soft shadow of the dot's own colour.
+    Ombre {
+        objectName: "lueurPointConsole"
         z: -1
-        color: Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.35)
+        sansCentre: true
+        visible: point.enregistre
+        couleur: Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.7)
+        flou: 4
+        coins: 3.5
         opacity: pastille.opacity
     }
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Wexmoor.Cartes
 import Wexmoor.Accueil
 import "qrc:/wexmoor/cards"
+import Wexmoor.Console
 
 // The welcome card of every launch: the name and tagline, three ways to start (a new scene on a
 // folder, a scene on a known host, the microphone), the recent scenes and how many sessions kept
@@ -189,7 +190,7 @@ Item {
                         id: aideMicro
                         visible: zoneMicro.containsMouse
                         delay: 600
-                        text: OutilsCartes.texte("Maintiens Alt droit")
+                        text: OutilsCartes.textef("Maintiens %@", [VoixConsole.toucheCommande])
                     }
                 }
             }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Wexmoor.Cartes
 import Wexmoor.Orbe
 import "qrc:/wexmoor/cards"
+import Wexmoor.Console
 
 // The companion at the end of the console bar, in the microphone button's place: the orb of
 // the cockpit's mood, the point the spoken gestures' trace starts from, and a cross that
@@ -70,5 +71,5 @@ Item {
         ToolTip.delay: 600
         ToolTip.text: OutilsCartes.texte("Annuler (Échap)")
     }
-    Accessible.description: OutilsCartes.texte("Maintenir Alt droit ou Ctrl droit pour parler")
+    Accessible.description: OutilsCartes.textef("Maintenir %@ ou %@ pour parler", [VoixConsole.toucheCommande, VoixConsole.toucheDictee])
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
 import Wexmoor.Orbe
+import Wexmoor.Console
 
 // The companion proper: the orb of the mood its model decided, read as one image named
 // « Compagnon — » and the mood's status.
@@ -32,7 +33,7 @@ Item {
     }
     ToolTip.visible: survol.containsMouse
     ToolTip.delay: 600
-    ToolTip.text: OutilsCartes.texte("Maintiens Alt droit pour parler")
+    ToolTip.text: OutilsCartes.textef("Maintiens %@ pour parler", [VoixConsole.toucheCommande])
     Accessible.role: Accessible.Graphic
     Accessible.name: sphere.modele.libelleAccessible
 }

@@ -18,6 +18,7 @@ Column {
         height: Math.max(legende.implicitHeight, revenir.implicitHeight)
         Text {
             id: legende
+            objectName: "legendeIndicatifs"
             anchors.verticalCenter: parent.verticalCenter
             text: OutilsCartes.texte("LES INDICATIFS")
             color: PaletteCartes.textFaint
@@ -32,7 +33,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             text: OutilsCartes.texte("Revenir aux rapaces")
             color: PaletteCartes.orchestrator
-            font.pixelSize: 11
+            font.pointSize: PaletteCartes.pt(10.5)
             font.weight: Font.Medium
             ZoneBouton {
                 anchors.fill: parent
@@ -58,7 +59,7 @@ Column {
                 text: roster.texte
                 padding: 6
                 color: PaletteCartes.textPrimary
-                font.pixelSize: 12
+                font.pointSize: PaletteCartes.pt(11.5)
                 background: null
                 wrapMode: TextEdit.NoWrap
                 Accessible.name: OutilsCartes.texte("LES INDICATIFS")

@@ -44,7 +44,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             text: OutilsCartes.texte("Re-sonder")
             color: PaletteCartes.orchestrator
-            font.pixelSize: 11
+            font.pointSize: PaletteCartes.pt(10.5)
             font.weight: Font.Medium
             ToolTip.visible: resonderSurvol.hovered
             ToolTip.delay: 600
@@ -167,7 +167,7 @@ Column {
                         width: parent.width
                         text: table.carte.chemin || ""
                         color: PaletteCartes.textFaint
-                        font.pixelSize: 11
+                        font.pointSize: PaletteCartes.pt(10.5)
                         elide: Text.ElideMiddle
                     }
                 }
@@ -212,9 +212,10 @@ Column {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
+                        objectName: "libelleGardeFou"
                         text: OutilsCartes.texte("Sans garde-fou")
                         color: parent.couleur
-                        font.pixelSize: 11
+                        font.pointSize: PaletteCartes.pt(10.5)
                         font.weight: Font.Medium
                     }
                 }
@@ -263,7 +264,7 @@ Column {
                     placeholderText: OutilsCartes.texte("Flags supplémentaires")
                     placeholderTextColor: PaletteCartes.textFaint
                     color: PaletteCartes.textPrimary
-                    font.pixelSize: 11
+                    font.pointSize: PaletteCartes.pt(10.5)
                     leftPadding: 0
                     background: null
                     Component.onCompleted: text = table.carte.flags || ""
@@ -290,7 +291,7 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     text: OutilsCartes.texte("Non installé")
                     color: PaletteCartes.textDim
-                    font.pixelSize: 11
+                    font.pointSize: PaletteCartes.pt(10.5)
                     font.weight: Font.Medium
                 }
                 Row {
@@ -309,7 +310,7 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         text: OutilsCartes.texte("Installer")
                         color: PaletteCartes.orchestrator
-                        font.pixelSize: 11
+                        font.pointSize: PaletteCartes.pt(10.5)
                         font.weight: Font.Medium
                     }
                     HoverHandler { id: installerSurvol }

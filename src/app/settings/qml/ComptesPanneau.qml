@@ -102,14 +102,15 @@ Column {
                 objectName: "relever"
                 text: panneau.modele.enCours ? OutilsCartes.texte("Relevé…") : OutilsCartes.texte("Relever")
                 color: panneau.modele.enCours ? PaletteCartes.textFaint : PaletteCartes.orchestrator
-                font.pixelSize: 11; font.weight: Font.Medium
+                font.pointSize: PaletteCartes.pt(10.5); font.weight: Font.Medium
                 ToolTip.visible: releverSurvol.hovered
                 ToolTip.text: OutilsCartes.texte("Redemander les fenêtres restantes au fournisseur (5 min de cache sinon).")
                 HoverHandler { id: releverSurvol }
                 ZoneBouton {
                     anchors.fill: parent
                     enabled: !panneau.modele.enCours
-                    Accessible.name: OutilsCartes.texte("Redemander les fenêtres restantes au fournisseur (5 min de cache sinon).")
+                    Accessible.name: relever.text
+                    Accessible.description: OutilsCartes.texte("Redemander les fenêtres restantes au fournisseur (5 min de cache sinon).")
                     onActionne: panneau.modele.relever(true)
                 }
             }
@@ -256,7 +257,7 @@ Column {
                                     objectName: "jauge"
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: rangee.compte.jauge || ""
-                                    font.pixelSize: 11; font.weight: Font.Medium
+                                    font.pointSize: PaletteCartes.pt(10.5); font.weight: Font.Medium
                                     color: rangee.compte.restant === undefined ? PaletteCartes.textFaint
                                          : rangee.compte.avertissement ? PaletteCartes.warn : PaletteCartes.textDim
                                 }
@@ -294,8 +295,9 @@ Column {
                             nom: "plus"; taille: 11; font.weight: Font.Medium; color: PaletteCartes.orchestrator
                         }
                         Text {
+                            objectName: "libelleAjouterCompte"
                             text: OutilsCartes.texte("Ajouter un compte")
-                            color: PaletteCartes.textPrimary; font.pixelSize: 12; font.weight: Font.Medium
+                            color: PaletteCartes.textPrimary; font.pointSize: PaletteCartes.pt(11.5); font.weight: Font.Medium
                         }
                     }
                     HoverHandler { id: ajoutSurvol }
@@ -319,8 +321,9 @@ Column {
                         width: parent.width - bascule.width - 36
                         spacing: 1
                         Text {
+                            objectName: "titreRoutage"
                             text: OutilsCartes.texte("Basculer quand un compte est à sec")
-                            color: PaletteCartes.textPrimary; font.pixelSize: 12; font.weight: Font.Medium
+                            color: PaletteCartes.textPrimary; font.pointSize: PaletteCartes.pt(11.5); font.weight: Font.Medium
                         }
                         Text {
                             width: parent.width

@@ -85,7 +85,7 @@ Popup {
                 objectName: "champNomCompte"
                 width: parent.width
                 placeholderText: OutilsCartes.texte("Nom du compte")
-                font.pixelSize: 12
+                font.pointSize: PaletteCartes.pt(11.5)
                 color: PaletteCartes.textPrimary
                 leftPadding: 9; rightPadding: 9; topPadding: 6; bottomPadding: 6
                 background: Rectangle {

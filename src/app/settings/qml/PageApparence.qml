@@ -345,9 +345,10 @@ Column {
                                         anchors.horizontalCenter: parent.horizontalCenter
                                         anchors.bottom: parent.bottom
                                         anchors.bottomMargin: 5
+                                        objectName: "lettreTaille." + pilule.modelData.points
                                         text: "A"
                                         font.family: "monospace"
-                                        font.pixelSize: pilule.modelData.points * 1.35
+                                        font.pointSize: PaletteCartes.pt(pilule.modelData.points * 1.35)
                                         font.weight: pilule.modelData.choisie ? Font.DemiBold : Font.Normal
                                         color: pilule.modelData.choisie ? PaletteCartes.bg : PaletteCartes.textDim
                                     }
@@ -392,12 +393,13 @@ Column {
                             text: "<span style='color:" + PaletteCartes.ok + "'>❯ </span>"
                                   + "<span style='color:" + page.modele.encreTerminal + "'>claude</span>"
                             font.family: "monospace"
-                            font.pixelSize: lignes.taille
+                            font.pointSize: PaletteCartes.pt(lignes.taille)
                         }
                         Text {
+                            objectName: "apercuTerminal.ligne"
                             text: OutilsCartes.texte("  Le crew est prêt. 3 agents au ravinel.")
                             font.family: "monospace"
-                            font.pixelSize: lignes.taille
+                            font.pointSize: PaletteCartes.pt(lignes.taille)
                             color: page.modele.encreTerminal
                             opacity: 0.75
                             elide: Text.ElideRight
@@ -406,7 +408,7 @@ Column {
                         Text {
                             text: "  ~/brelvo · main ✱"
                             font.family: "monospace"
-                            font.pixelSize: lignes.taille
+                            font.pointSize: PaletteCartes.pt(lignes.taille)
                             color: page.modele.accentTheme
                             elide: Text.ElideRight
                             width: parent.width

@@ -54,9 +54,10 @@ Column {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                objectName: "libelleRechercherMajs"
                 text: OutilsCartes.texte("Rechercher les mises à jour…")
                 color: PaletteCartes.textPrimary
-                font.pixelSize: 12
+                font.pointSize: PaletteCartes.pt(11.5)
                 font.weight: Font.Medium
             }
         }

@@ -87,7 +87,7 @@ Column {
             width: 42
             horizontalAlignment: Text.AlignRight
             text: niveau.pourcentage
-            font.pixelSize: 11
+            font.pointSize: PaletteCartes.pt(10.5)
             font.weight: Font.Medium
             color: PaletteCartes.textDim
         }
@@ -201,11 +201,12 @@ Column {
                             height: Math.max(titreEvenement.implicitHeight, 24) + 16
                             Text {
                                 id: titreEvenement
+                                objectName: "titreEvenement." + evenement.modelData.id
                                 x: 12
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - 24 - 28 - 12
                                 text: evenement.modelData.titre
-                                font.pixelSize: 12
+                                font.pointSize: PaletteCartes.pt(11.5)
                                 color: PaletteCartes.textPrimary
                                 elide: Text.ElideRight
                             }

@@ -29,9 +29,10 @@ Column {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                objectName: "libellePasserEnVeilleuse"
                 text: OutilsCartes.texte("Passer en veilleuse maintenant")
                 color: PaletteCartes.textPrimary
-                font.pixelSize: 12
+                font.pointSize: PaletteCartes.pt(11.5)
                 font.weight: Font.Medium
             }
         }

@@ -99,7 +99,7 @@ Column {
                         placeholderText: ligne.modelData.indication
                         placeholderTextColor: PaletteCartes.textFaint
                         color: PaletteCartes.textPrimary
-                        font.pixelSize: 11
+                        font.pointSize: PaletteCartes.pt(10.5)
                         background: Rectangle {
                             radius: 7
                             color: Qt.rgba(PaletteCartes.bg.r, PaletteCartes.bg.g, PaletteCartes.bg.b, 0.6)

@@ -40,9 +40,10 @@ Column {
                     color: section.panneau.ecouteSourde ? PaletteCartes.warn : PaletteCartes.ok
                 }
                 Text {
+                    objectName: "texteBadgeVoix"
                     text: section.panneau.badge
                     color: PaletteCartes.textBody
-                    font.pixelSize: 11
+                    font.pointSize: PaletteCartes.pt(10.5)
                     font.weight: Font.Medium
                 }
             }
