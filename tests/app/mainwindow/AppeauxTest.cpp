@@ -221,6 +221,44 @@ TEST_F(Catalogue, AtRestSecondaryEntriesHideAndShowAllListsTheGuide)
     EXPECT_EQ(titres(Appeaux::filtrer("", catalogue + Appeaux::familles(), true)).count("Les missions"), 1);
 }
 
+// Two agents opened from the palette, then the palette opened again: each shows once, at the
+// top, while typing still finds it in its own family.
+TEST_F(Catalogue, AtRestARecentEntryShowsOnceAndTypingFindsItInItsFamily)
+{
+    auto e = entrees();
+    e.hotes = {hote("atlas")};
+    const QString surAtlas = "Ouvrir un agent Claude Code sur atlas…";
+    struct Cas {
+        QStringList recents;
+        QStringList tete; // the rows under "Récents"
+    };
+    const QList<Cas> cas{
+        {{"Ouvrir un agent Codex", "Ouvrir un agent Claude Code"},
+         {"Ouvrir un agent Codex", "Ouvrir un agent Claude Code"}},
+        {{"Mode Zen", "Ouvrir un terminal", "Thème · Néon"},
+         {"Mode Zen", "Ouvrir un terminal", "Thème · Néon"}},
+        // A host entry, secondary where it is built, shows at rest through the recents only.
+        {{surAtlas}, {surAtlas}},
+    };
+    for (const auto &c : cas) {
+        e.recents = c.recents;
+        const auto catalogue = Appeaux::toutes(e);
+        const auto repos = Appeaux::filtrer("", catalogue, false);
+        const QStringList rangees = phrases(repos);
+        ASSERT_EQ(titres(repos).value(1), QStringLiteral("Récents")) << c.recents.join(", ").toStdString();
+        EXPECT_EQ(phrases({repos[1]}), c.tete);
+        for (const QString &p : rangees)
+            EXPECT_EQ(rangees.count(p), 1) << p.toStdString();
+        // The family of a recent keeps its other rows.
+        EXPECT_TRUE(rangees.contains("Ouvrir un agent Claude Code — headless"));
+        for (const QString &p : c.recents) {
+            const auto tape = Appeaux::filtrer(p, catalogue, false);
+            EXPECT_TRUE(chercher(tape, p)) << p.toStdString();
+            EXPECT_FALSE(titres(tape).contains("Récents"));
+        }
+    }
+}
+
 // The palette caps the filter's positions directly; it must show exactly what capping the
 // filtered families would.
 TEST_F(Catalogue, CappingPositionsMatchesCappingFamilies)

@@ -219,13 +219,14 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
     UserDefaults::ouvrir()->setValue("appeaux.recents",
                                      QStringList{"Mode Zen", "Tout voir", "Ouvrir un terminal"});
     s->ouvrirSurface();
-    // Help 1, recents 3, the shell, every tool and claude headless, a chat with Hermes, four
-    // ambiances with their pin and leave entries, every theme, eleven view entries (the grid
-    // magnet and the preview beside the agents among them), the aviary, the browser, a
-    // document, the music, the Files window, the gallery and a new scene.
+    // Help 1, the shell, every tool and claude headless, a chat with Hermes, four ambiances with
+    // their pin and leave entries, every theme, eleven view entries (the grid magnet and the
+    // preview beside the agents among them), the aviary, the browser, a document, the music,
+    // the Files window, the gallery and a new scene; the three recents are among them, shown
+    // once, at the top.
     const auto repos = s->plafonneSurface();
-    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 1 + 6 +
-                      int(ThemesNommes::tous().size()) + 11 + 1 + 1 + 1 + 1 + 1 + 2;
+    const int total = 1 + 1 + int(AgentCLI::tous().size()) + 1 + 1 + 6 + int(ThemesNommes::tous().size()) +
+                      11 + 1 + 1 + 1 + 1 + 1 + 2;
     EXPECT_EQ(SurfaceFusion::rangees(repos.familles).size(), 20);
     EXPECT_EQ(repos.masquees, total - 20);
     EXPECT_TRUE(s->montre());

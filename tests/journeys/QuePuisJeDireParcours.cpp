@@ -1,0 +1,166 @@
+#include "journeys/BusPrives.h"
+#include "journeys/Parcours.h"
+
+#include "support/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QProcess>
+
+// A user with claude and codex open runs palette entries (a theme, then an agent), then opens
+// the palette again at rest and asks it for everything it lists, in French and then in English. A
+// screen reader (our own listener on a private accessibility bus, python3-pyatspi) reads the
+// rows back: each entry once, the ones just run at the top.
+namespace {
+
+wxtest::BureauPrive s_bureauQueDire;
+wxtest::BusAccessible s_busQueDire;
+bool s_lecteurQueDire = false;
+
+class QuePuisJeDire : public wxtest::Parcours {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!s_bureauQueDire.ouvrir())
+            return;
+        ouvrirCockpit({"claude", "codex"}, [](wxtest::CockpitReel &k) {
+            s_bureauQueDire.brancher(k.env, k.racine.path() + QStringLiteral("/notifications.log"));
+            s_lecteurQueDire = s_busQueDire.ouvrir(k.env);
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        Parcours::TearDownTestSuite();
+        s_busQueDire.fermer();
+        s_bureauQueDire.fermer();
+    }
+    void SetUp() override
+    {
+        if (!s_lecteurQueDire)
+            GTEST_SKIP()
+                << "dbus-daemon, at-spi2-core and python3-pyatspi come with scripts/install-deps --tests";
+        Parcours::SetUp();
+    }
+
+    static QRect palette() { return QRect(262, 300, 718, 560); }
+
+    // The reader's client with these arguments; its exit status, its output in `sortie`.
+    static int lecteur(const QStringList &arguments, QString *sortie = nullptr)
+    {
+        QProcess p;
+        p.setProcessEnvironment(c().env);
+        p.start(QStringLiteral("/usr/bin/python3"),
+                QStringList{wxtest::fixture(QStringLiteral("accessibilite/boutons.py")),
+                            QStringLiteral("Wexmoor")} +
+                    arguments);
+        if (!p.waitForFinished(60000))
+            return -1;
+        if (sortie)
+            *sortie = QString::fromUtf8(p.readAllStandardOutput());
+        return p.exitCode();
+    }
+    // The palette's rows as the reader finds them on screen, in order: « Lancer : … » / « Run: … ».
+    static QStringList rangees(const QString &prefixe)
+    {
+        QString sortie;
+        lecteur({QStringLiteral("liste")}, &sortie);
+        QStringList l;
+        for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts)) {
+            const QString nom =
+                QJsonDocument::fromJson(ligne.toUtf8()).object().value(QStringLiteral("nom")).toString();
+            if (nom.startsWith(prefixe))
+                l << nom.mid(prefixe.size());
+        }
+        wxtest::ecrireFichier(dossierArtefacts() + QStringLiteral("/QuePuisJeDire-rangees.txt"),
+                              l.join(u'\n').toUtf8());
+        return l;
+    }
+
+    // Ctrl+K, the words, Up enters the list at its last row and Return runs it.
+    void lancer(const QString &mots)
+    {
+        etape(QStringLiteral("Ctrl+K, « %1 », Up, Return").arg(mots));
+        touches(QStringLiteral("ctrl+shift+Escape ctrl+k"));
+        taper(mots);
+        ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the rows for « %1 »").arg(mots)));
+        const QImage avant = photo(QStringLiteral("attente"));
+        touches(QStringLiteral("Up"));
+        ASSERT_TRUE(attendreDessin(avant, palette(), QStringLiteral("the row highlighted")));
+        touches(QStringLiteral("Return"));
+        ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the cockpit at rest")));
+    }
+
+    // The rows the reader finds once `attendues` are among them; each must be there once.
+    void chaqueRangeeUneFois(const QString &prefixe, const QStringList &attendues, const QString &quoi)
+    {
+        etape(QStringLiteral("the reader reads the palette: ") + quoi);
+        QStringList l;
+        ASSERT_TRUE(attendreQue(
+            [&] {
+                l = rangees(prefixe);
+                for (const QString &a : attendues)
+                    if (!l.contains(a))
+                        return false;
+                return true;
+            },
+            quoi))
+            << l.join(QStringLiteral(" | ")).toStdString();
+        photo(QStringLiteral("QuePuisJeDire-") + QString(quoi).replace(u' ', u'-').remove(u','));
+        for (const QString &r : l)
+            EXPECT_EQ(l.count(r), 1) << "« " << r.toStdString() << " » read twice in " << quoi.toStdString();
+    }
+};
+
+TEST_F(QuePuisJeDire, EachEntryIsReadOnceAtRestAndInTheWholeCatalogue)
+{
+    passerAccueil();
+    etape(QStringLiteral("claude and codex opened through the door"));
+    ASSERT_FALSE(ouvrirParLaPorte(QStringLiteral("claude"), QString()).isEmpty());
+    ASSERT_FALSE(ouvrirParLaPorte(QStringLiteral("codex"), QString()).isEmpty());
+
+    lancer(QStringLiteral("theme neon"));
+    lancer(QStringLiteral("agent codex"));
+    ASSERT_TRUE(attendreQue([&] { return agents().size() == 3; }, QStringLiteral("a second codex")));
+
+    const QString fr = QStringLiteral("Lancer : ");
+    etape(QStringLiteral("Ctrl+K: the palette at rest"));
+    touches(QStringLiteral("ctrl+shift+Escape ctrl+k"));
+    ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the palette at rest")));
+    chaqueRangeeUneFois(fr,
+                        {QStringLiteral("Ouvrir un agent Codex"), QStringLiteral("Thème · Néon"),
+                         QStringLiteral("Ouvrir un agent Claude Code")},
+                        QStringLiteral("repos, the two entries run among the rows"));
+    const QStringList repos = rangees(fr);
+    // The entries run, newest first, right after the help's row.
+    EXPECT_EQ(repos.mid(1, 2),
+              (QStringList{QStringLiteral("Ouvrir un agent Codex"), QStringLiteral("Thème · Néon")}));
+
+    etape(QStringLiteral("the reader presses « Que puis-je dire ? »"));
+    ASSERT_EQ(lecteur({QStringLiteral("presse"),
+                       fr + QStringLiteral("Que puis-je dire ? — les consignes que je comprends")}),
+              0);
+    // Everything is listed, the tools not installed here too; the recents no longer lead.
+    chaqueRangeeUneFois(fr, {QStringLiteral("Ouvrir un agent Gemini CLI")},
+                        QStringLiteral("consignes, the whole catalogue"));
+    EXPECT_FALSE(rangees(fr).contains(QStringLiteral("Que puis-je dire ? — les consignes que je comprends")));
+    touches(QStringLiteral("Escape Escape"));
+
+    ASSERT_TRUE(langueParLeMenu(2, QStringLiteral("English"), QRect(62, 0, 258, 26)));
+    const QString en = QStringLiteral("Run: ");
+    lancer(QStringLiteral("agent codex"));
+    ASSERT_TRUE(attendreQue([&] { return agents().size() == 4; }, QStringLiteral("a third codex")));
+    etape(QStringLiteral("Ctrl+K: the English palette at rest"));
+    touches(QStringLiteral("ctrl+shift+Escape ctrl+k"));
+    ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the palette at rest")));
+    chaqueRangeeUneFois(
+        en,
+        {QStringLiteral("What can I say? — the commands I understand"), QStringLiteral("Open a Codex agent")},
+        QStringLiteral("rest in English"));
+    ASSERT_EQ(lecteur({QStringLiteral("presse"),
+                       en + QStringLiteral("What can I say? — the commands I understand")}),
+              0);
+    chaqueRangeeUneFois(en, {QStringLiteral("Open a Gemini CLI agent")},
+                        QStringLiteral("commands in English"));
+    touches(QStringLiteral("Escape Escape"));
+}
+
+} // namespace
