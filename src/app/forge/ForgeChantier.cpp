@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -57,6 +58,16 @@ void append(const ForgeJournalEntry &entree, const QString &fichier)
 
 } // namespace ForgeJournal
 
+namespace {
+
+// What the system said about that path, as its own message.
+QString erreurSysteme(const QString &chemin, int code)
+{
+    return code ? chemin + QStringLiteral(" : ") + qt_error_string(code) : chemin;
+}
+
+} // namespace
+
 QString ForgeChantier::texteId(const QUuid &id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();
@@ -68,16 +79,18 @@ std::expected<ForgeChantier, QString> ForgeChantier::creer(const QString &base, 
     const QString racine = QDir(base).filePath(QStringLiteral("forge/") + texteId(id));
     QDir dossier(racine);
     // The user's files and what the work made of them: for the user alone.
-    if (!FichierPrive::assurerDossier(QDir(base).filePath(QStringLiteral("forge"))) ||
-        !FichierPrive::assurerDossier(racine) ||
-        !FichierPrive::assurerDossier(dossier.filePath(QStringLiteral("entrants"))) ||
-        !FichierPrive::assurerDossier(dossier.filePath(QStringLiteral("sortants"))))
-        return std::unexpected(racine);
+    for (const QString &d :
+         {QDir(base).filePath(QStringLiteral("forge")), racine, dossier.filePath(QStringLiteral("entrants")),
+          dossier.filePath(QStringLiteral("sortants"))}) {
+        errno = 0;
+        if (!FichierPrive::assurerDossier(d))
+            return std::unexpected(erreurSysteme(d, errno));
+    }
     const QString journal = dossier.filePath(QStringLiteral("journal.jsonl"));
     if (!QFile::exists(journal)) {
         QFile f(journal);
         if (!FichierPrive::ouvrir(f, QIODevice::WriteOnly))
-            return std::unexpected(journal);
+            return std::unexpected(journal + QStringLiteral(" : ") + f.errorString());
     }
     if (mission)
         ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()), QStringLiteral("mission"),
