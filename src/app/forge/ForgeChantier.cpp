@@ -82,9 +82,10 @@ std::expected<ForgeChantier, QString> ForgeChantier::creer(const QString &base, 
     for (const QString &d :
          {QDir(base).filePath(QStringLiteral("forge")), racine, dossier.filePath(QStringLiteral("entrants")),
           dossier.filePath(QStringLiteral("sortants"))}) {
-        errno = 0;
+        if (const int code = ForgeGarde::creerDossiers(d))
+            return std::unexpected(erreurSysteme(d, code));
         if (!FichierPrive::assurerDossier(d))
-            return std::unexpected(erreurSysteme(d, errno));
+            return std::unexpected(erreurSysteme(d, EACCES));
     }
     const QString journal = dossier.filePath(QStringLiteral("journal.jsonl"));
     if (!QFile::exists(journal)) {
@@ -232,6 +233,22 @@ std::optional<QString> resoudre(const QString &chemin, const QString &racine)
     if (!reel || !dedans(*reel, *racineReelle))
         return std::nullopt;
     return candidat;
+}
+
+int creerDossiers(const QString &dossier)
+{
+    QStringList manquants;
+    QString existant = QDir::cleanPath(dossier);
+    while (!QFileInfo::exists(existant) && existant != u"/") {
+        manquants.prepend(existant);
+        existant = QFileInfo(existant).absolutePath();
+    }
+    if (!QFileInfo(existant).isDir())
+        return ENOTDIR;
+    for (const QString &d : manquants)
+        if (::mkdir(QFile::encodeName(d).constData(), 0777) != 0 && errno != EEXIST)
+            return errno;
+    return 0;
 }
 
 QString nomPropre(const QString &nom)

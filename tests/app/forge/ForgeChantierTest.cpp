@@ -120,10 +120,7 @@ TEST(ForgeChantierCreation, AFolderThatCannotBeMadeSaysWhatTheSystemAnswered)
     pris.close();
     const auto echec = ForgeChantier::creer(base.path(), QUuid::createUuid(), u8("rapport"));
     ASSERT_FALSE(echec.has_value());
-    EXPECT_TRUE(echec.error().startsWith(base.filePath("forge") + u8(" : "))) << echec.error().toStdString();
-    EXPECT_TRUE(echec.error().contains(qt_error_string(EEXIST)) ||
-                echec.error().contains(qt_error_string(ENOTDIR)))
-        << echec.error().toStdString();
+    EXPECT_EQ(echec.error(), base.filePath("forge") + u8(" : ") + qt_error_string(ENOTDIR));
 }
 
 TEST(ForgePurge, WorkSitesGoAfterExactlyTheirDaysAndNothingBeyondTheForgeFolder)
