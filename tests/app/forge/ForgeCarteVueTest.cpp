@@ -9,7 +9,6 @@
 
 #include <QFont>
 #include <QFontInfo>
-#include <QImage>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -45,18 +44,7 @@ TEST_F(ForgeCarteVue, TheTitleFollowsTheThemeTheJournalIsInTheTerminalFaceAndThe
     EXPECT_EQ(ligne->property("font").value<QFont>().family(), PaletteVue::instance().familleMono());
 
     // The band's corner outside the rounded frame shows what lies behind, as just beside it.
-    QSignalSpy image(fenetre, &QQuickWindow::frameSwapped);
-    fenetre->contentItem()->update();
-    image.wait(2000);
-    const QImage vue = fenetre->grabWindow();
-    const QPointF haut = carte->mapToScene(QPointF(0, 0));
-    const QRgb coin = vue.pixel((haut + QPointF(1, 1)).toPoint());
-    const QRgb dehors = vue.pixel((haut + QPointF(1, -2)).toPoint());
-    const auto ecart = [](QRgb a, QRgb b) {
-        return std::max(
-            {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-    };
-    EXPECT_LE(ecart(coin, dehors), 2) << std::hex << "corner " << coin << ", beside " << dehors;
+    EXPECT_LE(ecartAuCoin(carte), 2);
 
     QQuickItem *titre = element(QStringLiteral("titreForge"));
     ASSERT_NE(titre, nullptr);

@@ -64,6 +64,7 @@ Item {
                     width: parent.width
                     env: vue.env
                     symbole: "folder.badge.gearshape"
+                    rayonHaut: 14
                     accent: vue.modele.accent
                     infobulle: OutilsCartes.texte("Fichiers — ce que l'agent a touché, jamais le disque par défaut")
                     titreTexte: OutilsCartes.texte("Fichiers")
@@ -112,6 +113,7 @@ Item {
                 id: verso
                 objectName: "versoFichiers"
                 anchors.fill: parent
+                radius: 14
                 color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b,
                                PaletteCartes.zen ? 1 : 0.52)
                 opacity: vue.modele.flip ? 1 : 0
