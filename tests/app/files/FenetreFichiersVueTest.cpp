@@ -1,0 +1,40 @@
+// The Files window on the real root view's canvas: it turns over on the terminal card's
+// spring, and its faces fade with the turn itself.
+#include "app/cards/RacineDeTest.h"
+
+#include "files/FenetreFichiers.h"
+#include "files/FichiersStore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FenetreFichiersVue : public wxtest::RacineDeTest {};
+
+TEST_F(FenetreFichiersVue, TheCardTurnsOnTheTerminalsSpringAndItsFacesFadeWithTheTurn)
+{
+    FenetreFichiers::ouvrirFenetreFichiers(*etat, std::nullopt, QStringLiteral("appeaux-fichiers"));
+    QQuickItem *vue = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (vue = element(QStringLiteral("fenetreFichiers"))); }));
+    QObject *ressort = vue->findChild<QObject *>(QStringLiteral("ressortFichiers"));
+    ASSERT_NE(ressort, nullptr);
+    // A swing period of 0.55 s at 0.82 of critical damping, as the terminal card turns.
+    EXPECT_NEAR(ressort->property("spring").toDouble(), 2.08813, 1e-4);
+    EXPECT_NEAR(ressort->property("damping").toDouble(), 0.29975, 1e-4);
+
+    QQuickItem *recto = element(QStringLiteral("rectoFichiers"));
+    QQuickItem *verso = element(QStringLiteral("versoFichiers"));
+    ASSERT_TRUE(recto && verso);
+    etat->fichiers().setFlip(true);
+    // Halfway through the turn both faces are half seen.
+    ASSERT_TRUE(wxtest::attendre([&] {
+        const double part = vue->property("partTournee").toDouble();
+        return part > 0.3 && part < 0.7;
+    }));
+    const double part = vue->property("partTournee").toDouble();
+    EXPECT_NEAR(recto->opacity(), 1 - part, 1e-6);
+    EXPECT_NEAR(verso->opacity(), part, 1e-6);
+    ASSERT_TRUE(wxtest::attendre([&] { return verso->opacity() == 1 && recto->opacity() == 0; }));
+}
+
+} // namespace
