@@ -2,8 +2,16 @@
 // spring, and its faces fade with the turn itself.
 #include "app/cards/RacineDeTest.h"
 
+#include "cards/PaletteVue.h"
+#include "files/ArbreTouche.h"
 #include "files/FenetreFichiers.h"
 #include "files/FichiersStore.h"
+#include "terminals/TerminauxStore.h"
+
+#include "support/TerminauxDeTest.h"
+
+#include <QFont>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +43,29 @@ TEST_F(FenetreFichiersVue, TheCardTurnsOnTheTerminalsSpringAndItsFacesFadeWithTh
     EXPECT_NEAR(recto->opacity(), 1 - part, 1e-6);
     EXPECT_NEAR(verso->opacity(), part, 1e-6);
     ASSERT_TRUE(wxtest::attendre([&] { return verso->opacity() == 1 && recto->opacity() == 0; }));
+}
+
+TEST_F(FenetreFichiersVue, TreeRowsAreInTheTerminalFaceInForce)
+{
+    SessionTerminal ada = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Ada"));
+    etat->terminaux().setSessions({ada});
+    QSignalSpy installe(&etat->fichiers(), &FichiersStore::arbreChanged);
+    FenetreFichiers::ouvrirFenetreFichiers(*etat, std::nullopt, QStringLiteral("appeaux-fichiers"));
+    // The refresh of a terminal without a folder installs its empty tree first.
+    ASSERT_TRUE(installe.wait(10000));
+    ToucheFichier t;
+    t.chemin = QStringLiteral("/p/main.cpp");
+    t.nature = NatureTouche::modifie;
+    etat->fichiers().poserArbre(ArbreTouche::plier(QStringLiteral("/p"), {t}, false), true,
+                                QStringLiteral("/p"));
+    QQuickItem *rangee = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (rangee = element(QStringLiteral("rangee.main.cpp"))); }));
+    for (const char *nom : {"nomRangee", "glypheRangee"}) {
+        QQuickItem *texte = wxtest::trouver(rangee, QString::fromLatin1(nom));
+        ASSERT_NE(texte, nullptr) << nom;
+        EXPECT_EQ(texte->property("font").value<QFont>().family(), PaletteVue::instance().familleMono())
+            << nom;
+    }
 }
 
 } // namespace

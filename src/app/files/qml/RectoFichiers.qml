@@ -224,18 +224,20 @@ Column {
                                     color: PaletteCartes.textFaint
                                 }
                                 Text {
+                                    objectName: "glypheRangee"
                                     visible: !ligne.modelData.dossier
                                     anchors.centerIn: parent
                                     text: ligne.modelData.glyphe
-                                    font.family: "monospace"; font.pixelSize: 10
+                                    font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                                     color: PaletteCartes[ligne.modelData.teinte] || PaletteCartes.textMuted
                                 }
                             }
                             Text {
                                 id: nomRangee
+                                objectName: "nomRangee"
                                 width: Math.max(20, contenuRangee.width - 17 - marques.width - 10)
                                 text: ligne.modelData.texte
-                                font.family: "monospace"; font.pixelSize: 11
+                                font: PaletteCartes.mono(11, Font.Normal, PaletteCartes.zenT)
                                 color: ligne.modelData.dossier ? PaletteCartes.textFaint : PaletteCartes.textDim
                                 elide: Text.ElideMiddle
                             }
