@@ -39,15 +39,6 @@ const char *nom(Geste g)
 
 class CartesFondVue : public wxtest::RacineDeTest {
 protected:
-    QQuickItem *visibleNomme(const QString &nom) const
-    {
-        QQuickItem *item = nullptr;
-        wxtest::attendre([&] {
-            item = element(nom);
-            return item && item->isVisible() && item->width() > 0;
-        });
-        return item;
-    }
     // Presses the button of that name as a user would, one way or another.
     void presser(const QString &nomBouton, Geste geste)
     {

@@ -53,6 +53,17 @@ protected:
 
     QQuickItem *element(const QString &nom) const { return trouver(fenetre->contentItem(), nom); }
 
+    // The item of that name once it shows at full opacity, or null.
+    QQuickItem *visibleNomme(const QString &nom) const
+    {
+        QQuickItem *item = nullptr;
+        attendre([&] {
+            item = element(nom);
+            return item && item->isVisible() && item->width() > 0 && item->opacity() == 1;
+        });
+        return item;
+    }
+
     // How far the pixel just inside the item's top-left corner is from the one just above the
     // item: a card clipped to its rounded corners shows there what lies behind it.
     int ecartAuCoin(QQuickItem *item) const

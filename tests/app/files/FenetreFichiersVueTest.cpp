@@ -33,16 +33,21 @@ TEST_F(FenetreFichiersVue, TheCardTurnsOnTheTerminalsSpringAndItsFacesFadeWithTh
     QQuickItem *recto = element(QStringLiteral("rectoFichiers"));
     QQuickItem *verso = element(QStringLiteral("versoFichiers"));
     ASSERT_TRUE(recto && verso);
-    etat->fichiers().setFlip(true);
-    // Halfway through the turn both faces are half seen.
-    ASSERT_TRUE(wxtest::attendre([&] {
+    // Each step of the turn: the front face's opacity is what is left of the turn.
+    int etapes = 0;
+    double pire = 0;
+    const QMetaObject::Connection suivi = QObject::connect(recto, &QQuickItem::opacityChanged, vue, [&] {
         const double part = vue->property("partTournee").toDouble();
-        return part > 0.3 && part < 0.7;
-    }));
-    const double part = vue->property("partTournee").toDouble();
-    EXPECT_NEAR(recto->opacity(), 1 - part, 1e-6);
-    EXPECT_NEAR(verso->opacity(), part, 1e-6);
-    ASSERT_TRUE(wxtest::attendre([&] { return verso->opacity() == 1 && recto->opacity() == 0; }));
+        if (part > 0 && part < 1)
+            ++etapes;
+        pire = std::max(pire, std::abs(recto->opacity() - (1 - part)));
+    });
+    etat->fichiers().setFlip(true);
+    const bool tournee = wxtest::attendre([&] { return verso->opacity() == 1 && recto->opacity() == 0; });
+    QObject::disconnect(suivi);
+    ASSERT_TRUE(tournee);
+    EXPECT_GT(etapes, 2) << "the faces changed at once";
+    EXPECT_LT(pire, 1e-6);
 }
 
 TEST_F(FenetreFichiersVue, TreeRowsAreInTheTerminalFaceInForce)

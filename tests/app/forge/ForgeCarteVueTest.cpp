@@ -15,18 +15,7 @@
 
 namespace {
 
-class ForgeCarteVue : public wxtest::RacineDeTest {
-protected:
-    QQuickItem *visibleNomme(const QString &nom) const
-    {
-        QQuickItem *item = nullptr;
-        wxtest::attendre([&] {
-            item = element(nom);
-            return item && item->isVisible() && item->width() > 0 && item->opacity() == 1;
-        });
-        return item;
-    }
-};
+class ForgeCarteVue : public wxtest::RacineDeTest {};
 
 TEST_F(ForgeCarteVue, TheTitleFollowsTheThemeTheJournalIsInTheTerminalFaceAndTheBandKeepsTheCorners)
 {
