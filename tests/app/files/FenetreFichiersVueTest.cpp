@@ -73,4 +73,21 @@ TEST_F(FenetreFichiersVue, TreeRowsAreInTheTerminalFaceInForce)
     }
 }
 
+TEST_F(FenetreFichiersVue, TheHeadlineAndTabsAreInTheTerminalFaceAndTheEmptyTextAtTenAndAHalf)
+{
+    etat->terminaux().setSessions({wxtest::session(QStringLiteral("term.1"), QStringLiteral("Ada"))});
+    FenetreFichiers::ouvrirFenetreFichiers(*etat, std::nullopt, QStringLiteral("appeaux-fichiers"));
+    QQuickItem *vide = visibleNomme(QStringLiteral("videFichiers"));
+    ASSERT_NE(vide, nullptr);
+    EXPECT_DOUBLE_EQ(vide->property("font").value<QFont>().pointSizeF(), PaletteVue::instance().pt(10.5));
+    QQuickItem *chapeau = element(QStringLiteral("chapeauFichiers"));
+    QQuickItem *onglet = element(QStringLiteral("onglet.touché"));
+    ASSERT_TRUE(chapeau && onglet);
+    QQuickItem *libelle = wxtest::trouver(onglet, QStringLiteral("libelleOnglet"));
+    ASSERT_NE(libelle, nullptr);
+    for (QQuickItem *texte : {chapeau, libelle})
+        EXPECT_EQ(texte->property("font").value<QFont>().family(), PaletteVue::instance().familleMono())
+            << texte->objectName().toStdString();
+}
+
 } // namespace
