@@ -3,6 +3,7 @@
 #include "background/VeilleStore.h"
 #include "brains/BrainRouter.h"
 #include "brains/QuotaCache.h"
+#include "kit/texte/Graphemes.h"
 #include "memory/Distillateur.h"
 #include "missions/MissionRunner.h"
 #include "missions/MissionStore.h"
@@ -26,7 +27,8 @@ void reserverActe(AppState &app, const QString &source, const PlanVeille::Acte &
     log->seenIds.insert(cle);
     const QString ligne = titre.value_or(acte.titre);
     log->preparations.append({app.horloge().maintenant(), acte.tacheId, ligne, std::nullopt, source});
-    app.addHistory(QStringLiteral("☾"), Lf(QStringLiteral("Veille — %@ : %@"), SourceVeille::libelle(source), ligne.left(90)));
+    app.addHistory(QStringLiteral("☾"), Lf(QStringLiteral("Veille — %@ : %@"), SourceVeille::libelle(source),
+                                           Graphemes::debut(ligne, 90)));
 }
 
 std::optional<std::pair<Mission, TacheCrew>> retrouver(AppState &app, const PlanVeille::Acte &acte)

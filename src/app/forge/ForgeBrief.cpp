@@ -1,5 +1,6 @@
 #include "forge/ForgeBrief.h"
 
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 
 #include <QJsonArray>
@@ -93,8 +94,7 @@ QString titre(const QString &mission, int max)
 {
     static const QRegularExpression sauts(QStringLiteral("\\r\\n|[\\n\\r\\v\\f\\x{85}\\x{2028}\\x{2029}]"));
     QString t = Pliage::rognerEspacesTabs(mission.split(sauts, Qt::SkipEmptyParts).join(u' '));
-    if (t.size() > max)
-        t = t.left(max) + QStringLiteral("…");
+    t = Graphemes::tronquer(t, max);
     if (t.isEmpty())
         t = QStringLiteral("artefact");
     return QStringLiteral("Forge — ") + t;

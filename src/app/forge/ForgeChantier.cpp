@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -57,6 +58,16 @@ void append(const ForgeJournalEntry &entree, const QString &fichier)
 
 } // namespace ForgeJournal
 
+namespace {
+
+// What the system said about that path, as its own message.
+QString erreurSysteme(const QString &chemin, int code)
+{
+    return code ? chemin + QStringLiteral(" : ") + qt_error_string(code) : chemin;
+}
+
+} // namespace
+
 QString ForgeChantier::texteId(const QUuid &id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();
@@ -68,16 +79,19 @@ std::expected<ForgeChantier, QString> ForgeChantier::creer(const QString &base, 
     const QString racine = QDir(base).filePath(QStringLiteral("forge/") + texteId(id));
     QDir dossier(racine);
     // The user's files and what the work made of them: for the user alone.
-    if (!FichierPrive::assurerDossier(QDir(base).filePath(QStringLiteral("forge"))) ||
-        !FichierPrive::assurerDossier(racine) ||
-        !FichierPrive::assurerDossier(dossier.filePath(QStringLiteral("entrants"))) ||
-        !FichierPrive::assurerDossier(dossier.filePath(QStringLiteral("sortants"))))
-        return std::unexpected(racine);
+    for (const QString &d :
+         {QDir(base).filePath(QStringLiteral("forge")), racine, dossier.filePath(QStringLiteral("entrants")),
+          dossier.filePath(QStringLiteral("sortants"))}) {
+        if (const int code = ForgeGarde::creerDossiers(d))
+            return std::unexpected(erreurSysteme(d, code));
+        if (!FichierPrive::assurerDossier(d))
+            return std::unexpected(erreurSysteme(d, EACCES));
+    }
     const QString journal = dossier.filePath(QStringLiteral("journal.jsonl"));
     if (!QFile::exists(journal)) {
         QFile f(journal);
         if (!FichierPrive::ouvrir(f, QIODevice::WriteOnly))
-            return std::unexpected(journal);
+            return std::unexpected(journal + QStringLiteral(" : ") + f.errorString());
     }
     if (mission)
         ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()), QStringLiteral("mission"),
@@ -219,6 +233,22 @@ std::optional<QString> resoudre(const QString &chemin, const QString &racine)
     if (!reel || !dedans(*reel, *racineReelle))
         return std::nullopt;
     return candidat;
+}
+
+int creerDossiers(const QString &dossier)
+{
+    QStringList manquants;
+    QString existant = QDir::cleanPath(dossier);
+    while (!QFileInfo::exists(existant) && existant != u"/") {
+        manquants.prepend(existant);
+        existant = QFileInfo(existant).absolutePath();
+    }
+    if (!QFileInfo(existant).isDir())
+        return ENOTDIR;
+    for (const QString &d : manquants)
+        if (::mkdir(QFile::encodeName(d).constData(), 0777) != 0 && errno != EEXIST)
+            return errno;
+    return 0;
 }
 
 QString nomPropre(const QString &nom)

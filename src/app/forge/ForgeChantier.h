@@ -84,6 +84,8 @@ namespace ForgeGarde {
 std::optional<QString> resoudre(const QString &chemin, const QString &racine);
 // A name reduced to its last component, separators made "-", "piece-jointe" when nothing is left.
 QString nomPropre(const QString &nom);
+// Makes the folder and its missing parents; 0, or the system's error code of the step that failed.
+int creerDossiers(const QString &dossier);
 } // namespace ForgeGarde
 
 namespace ForgeHash {

@@ -94,8 +94,14 @@ Reponse ecrireFichier(const QJsonObject &args, const QString &racine)
     const auto cible = ForgeGarde::resoudre(*chemin, racine);
     if (!cible)
         return {QStringLiteral("Chemin hors chantier refusé : ") + *chemin, true};
-    if (!QDir().mkpath(QFileInfo(*cible).absolutePath()))
-        return {QStringLiteral("Écriture impossible : ") + QFileInfo(*cible).absolutePath(), true};
+    const QString dossier = QFileInfo(*cible).absolutePath();
+    if (const int code = ForgeGarde::creerDossiers(dossier)) {
+        // The system's reason, and the folder as the site knows it.
+        const QString ou = QDir(QFileInfo(racine).canonicalFilePath()).relativeFilePath(dossier);
+        return {QStringLiteral("Écriture impossible : ") + qt_error_string(code) + QStringLiteral(" (") + ou +
+                    u')',
+                true};
+    }
     QSaveFile f(*cible);
     if (!FichierAtomique::ouvrir(f, QIODevice::WriteOnly) || f.write(contenu) != contenu.size() ||
         !f.commit())

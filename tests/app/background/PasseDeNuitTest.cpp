@@ -156,8 +156,12 @@ TEST_F(PasseDeNuitTest, TheNightResumesWhatWasSuspendedAndReviewsOnceWithinTheNi
     app.missionRunner().surCloture = nullptr;
     TacheCrew revue = tacheNuit("v1", EtatTache::EnRevue);
     revue.raison = QStringLiteral("tests rouges");
+    // The history quotes the first 90 characters: here the 90th is an emoji.
+    const QString titreLong = QString(89, u'a') + QStringLiteral("😀😀");
+    TacheCrew revueLongue = tacheNuit("v2", EtatTache::EnRevue);
+    revueLongue.titre = titreLong;
     app.missionStore().ajouter(missionNuit("m1", {tacheNuit("r1", EtatTache::EnAttente, true)}));
-    app.missionStore().ajouter(missionNuit("m2", {revue}));
+    app.missionStore().ajouter(missionNuit("m2", {revue, revueLongue}));
     app.setVeilleuse(true);
     app.veille().nightLog = NightLog::fresh(horloge->maintenant());
 
@@ -170,11 +174,15 @@ TEST_F(PasseDeNuitTest, TheNightResumesWhatWasSuspendedAndReviewsOnceWithinTheNi
     EXPECT_FALSE(app.veille().nightHuntInProgress);
     EXPECT_EQ(joue->jouees, QStringList{"Tâche r1"});
     const NightLog &log = *app.veille().nightLog;
-    ASSERT_EQ(log.preparations.size(), 2);
+    ASSERT_EQ(log.preparations.size(), 3);
     EXPECT_EQ(log.preparations[0].source, QStringLiteral("reprise"));
     EXPECT_EQ(log.preparations[1].titre, QStringLiteral("Tâche v1 — à arbitrer : tests rouges"));
-    EXPECT_EQ(log.echecs, QStringList{"Tâche v1 — à arbitrer : tests rouges"});
-    EXPECT_EQ(log.preparedIds, (QSet<QString>{"reprise:r1", "revue:v1"}));
+    const QString constatLong = titreLong + QStringLiteral(" — aucun livrable dans le chantier");
+    EXPECT_EQ(log.preparations[2].titre, constatLong);
+    EXPECT_EQ(log.echecs, (QStringList{"Tâche v1 — à arbitrer : tests rouges", constatLong}));
+    EXPECT_EQ(log.preparedIds, (QSet<QString>{"reprise:r1", "revue:v1", "revue:v2"}));
+    EXPECT_EQ(app.history().first().text,
+              QStringLiteral("Veille — revue : ") + QString(89, u'a') + QStringLiteral("😀"));
 
     // A second pass the same night finds the review done already.
     fini = false;
@@ -183,7 +191,7 @@ TEST_F(PasseDeNuitTest, TheNightResumesWhatWasSuspendedAndReviewsOnceWithinTheNi
         fini = true;
     }();
     ASSERT_TRUE(wxtest::attendre([&] { return fini; }, 20000));
-    EXPECT_EQ(app.veille().nightLog->preparations.size(), 2);
+    EXPECT_EQ(app.veille().nightLog->preparations.size(), 3);
 }
 
 TEST_F(PasseDeNuitTest, NoRoomInAnyWindowLeavesTheResumptionsForLater)

@@ -9,10 +9,12 @@
 #include "support/ElementsQuick.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <memory>
 
 namespace wxtest {
@@ -50,6 +52,33 @@ protected:
     }
 
     QQuickItem *element(const QString &nom) const { return trouver(fenetre->contentItem(), nom); }
+
+    // The item of that name once it shows at full opacity, or null.
+    QQuickItem *visibleNomme(const QString &nom) const
+    {
+        QQuickItem *item = nullptr;
+        attendre([&] {
+            item = element(nom);
+            return item && item->isVisible() && item->width() > 0 && item->opacity() == 1;
+        });
+        return item;
+    }
+
+    // How far the pixel just inside the item's top-left corner is from the one just above the
+    // item: a card clipped to its rounded corners shows there what lies behind it.
+    int ecartAuCoin(QQuickItem *item) const
+    {
+        QSignalSpy image(fenetre, &QQuickWindow::frameSwapped);
+        fenetre->contentItem()->update();
+        image.wait(2000);
+        const QImage vue = fenetre->grabWindow();
+        // Its place on the screen, whichever way it is turned.
+        const QPointF haut = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).topLeft();
+        const QRgb coin = vue.pixel((haut + QPointF(1, 1)).toPoint());
+        const QRgb dehors = vue.pixel((haut + QPointF(1, -2)).toPoint());
+        return std::max({std::abs(qRed(coin) - qRed(dehors)), std::abs(qGreen(coin) - qGreen(dehors)),
+                         std::abs(qBlue(coin) - qBlue(dehors))});
+    }
 
     std::unique_ptr<VueRacine> vue;
     std::unique_ptr<AppDelegate> delegue;

@@ -58,6 +58,11 @@ TEST(ForgeBrief, TheTitleIsOneLineCutAtTheLimitAndNeverEmpty)
         {QStringLiteral(" \t "), QStringLiteral("Forge — artefact")},
         {QString(), QStringLiteral("Forge — artefact")},
         {QStringLiteral("a\u2028b\u0085c"), QStringLiteral("Forge — a b c")},
+        // Counted as characters: an emoji is one, never halved at the cut.
+        {QString(79, u'c') + QStringLiteral("😀"),
+         QStringLiteral("Forge — ") + QString(79, u'c') + QStringLiteral("😀")},
+        {QString(79, u'c') + QStringLiteral("😀😀"),
+         QStringLiteral("Forge — ") + QString(79, u'c') + QStringLiteral("😀…")},
     };
     for (const auto &c : cas)
         EXPECT_EQ(ForgeBrief::titre(c.mission, 80), c.titre) << c.mission.toStdString();

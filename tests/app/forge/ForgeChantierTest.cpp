@@ -111,6 +111,18 @@ TEST_F(Chantier, InputsAreCopiedUnderTheirCleanedNameAndJournalledWithTheirDiges
     EXPECT_EQ(ForgeHash::hex({}), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
+TEST(ForgeChantierCreation, AFolderThatCannotBeMadeSaysWhatTheSystemAnswered)
+{
+    QTemporaryDir base;
+    // A file stands where the forge folder goes.
+    QFile pris(base.filePath("forge"));
+    ASSERT_TRUE(pris.open(QIODevice::WriteOnly));
+    pris.close();
+    const auto echec = ForgeChantier::creer(base.path(), QUuid::createUuid(), u8("rapport"));
+    ASSERT_FALSE(echec.has_value());
+    EXPECT_EQ(echec.error(), base.filePath("forge") + u8(" : ") + qt_error_string(ENOTDIR));
+}
+
 TEST(ForgePurge, WorkSitesGoAfterExactlyTheirDaysAndNothingBeyondTheForgeFolder)
 {
     QTemporaryDir base;

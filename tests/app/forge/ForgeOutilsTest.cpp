@@ -141,6 +141,12 @@ TEST_F(Outils, WritingCreatesItsFoldersAndRefusesWhatLeavesTheSite)
     const ForgeResultatOutil r = appel("ecrire_fichier", {{"chemin", "sortants/dossier.csv"}, {"contenu", "x"}});
     EXPECT_TRUE(r.erreur);
     EXPECT_TRUE(r.contenu.startsWith(u8("Écriture impossible : "))) << r.contenu.toStdString();
+    // A file where a folder should go: the system's reason, and which folder.
+    const ForgeResultatOutil sous =
+        appel("ecrire_fichier", {{"chemin", "sortants/a/b/c.csv/d.csv"}, {"contenu", "x"}});
+    EXPECT_TRUE(sous.erreur);
+    EXPECT_EQ(sous.contenu,
+              u8("Écriture impossible : ") + qt_error_string(ENOTDIR) + u8(" (sortants/a/b/c.csv)"));
 }
 
 TEST_F(Outils, EachCallIsJournalledAndEchoedCutWhileTheModelGetsItAll)

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Wexmoor.Cartes
 import "qrc:/wexmoor/cards"
 
@@ -37,6 +36,7 @@ CardChrome {
                 width: parent.width
                 env: carte.env
                 symbole: "repeat.circle.fill"
+                rayonHaut: carte.cornerRadius
                 accent: PaletteCartes.ok
                 infobulle: OutilsCartes.texte("Jobs — les tirs programmés")
                 titreTexte: OutilsCartes.texte("Jobs")
@@ -90,18 +90,16 @@ CardChrome {
                             height: textes.implicitHeight + 6
                             Accessible.role: Accessible.ListItem
                             Accessible.name: accessible
-                            ToolButton {
+                            BoutonSymbole {
                                 id: bascule
+                                objectName: "basculerJob." + ligne.identifiant
                                 x: 0; y: 1
                                 width: 18; height: 18
-                                flat: true
-                                Accessible.name: ligne.libelleBascule
-                                contentItem: Symbole {
-                                    nom: ligne.actif ? "checkmark.circle.fill" : "circle"
-                                    taille: 12; font.bold: true
-                                    color: ligne.actif ? PaletteCartes.ok : PaletteCartes.textFaint
-                                }
-                                onClicked: carte.modele.basculer(ligne.identifiant)
+                                nom: ligne.actif ? "checkmark.circle.fill" : "circle"
+                                taille: 12
+                                couleur: ligne.actif ? PaletteCartes.ok : PaletteCartes.textFaint
+                                libelle: ligne.libelleBascule
+                                onActionne: carte.modele.basculer(ligne.identifiant)
                             }
                             Column {
                                 id: textes
@@ -160,21 +158,20 @@ CardChrome {
                                 anchors.right: parent.right
                                 y: 1
                                 spacing: 4
-                                ToolButton {
+                                BoutonSymbole {
+                                    objectName: "tirerJob." + ligne.identifiant
                                     width: 18; height: 18
-                                    flat: true
-                                    Accessible.name: ligne.libelleTirer
-                                    ToolTip.text: OutilsCartes.texte("Tirer ce job tout de suite.")
-                                    ToolTip.visible: hovered
-                                    contentItem: Symbole { nom: "play.fill"; taille: 9; font.bold: true; color: PaletteCartes.textFaint }
-                                    onClicked: carte.modele.tirer(ligne.identifiant)
+                                    nom: "play.fill"
+                                    libelle: ligne.libelleTirer
+                                    infobulle: OutilsCartes.texte("Tirer ce job tout de suite.")
+                                    onActionne: carte.modele.tirer(ligne.identifiant)
                                 }
-                                ToolButton {
+                                BoutonSymbole {
+                                    objectName: "retirerJob." + ligne.identifiant
                                     width: 18; height: 18
-                                    flat: true
-                                    Accessible.name: ligne.libelleRetirer
-                                    contentItem: Symbole { nom: "xmark"; taille: 9; font.bold: true; color: PaletteCartes.textFaint }
-                                    onClicked: carte.modele.retirer(ligne.identifiant)
+                                    nom: "xmark"
+                                    libelle: ligne.libelleRetirer
+                                    onActionne: carte.modele.retirer(ligne.identifiant)
                                 }
                             }
                         }

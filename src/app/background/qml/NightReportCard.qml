@@ -37,7 +37,7 @@ CardChrome {
                 id: entete
                 width: parent.width
                 height: rangee.implicitHeight + 22
-                HeaderBand { anchors.fill: parent; accent: PaletteCartes.ok; intensite: 0.1 }
+                HeaderBand { anchors.fill: parent; accent: PaletteCartes.ok; intensite: 0.1; rayonHaut: carte.cornerRadius }
                 Row {
                     id: rangee
                     x: 14
@@ -55,10 +55,10 @@ CardChrome {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 1
                         Text {
+                            objectName: "titreRapportNuit"
                             text: OutilsCartes.texte("Retour de veille")
                             color: PaletteCartes.textPrimary
-                            font.pixelSize: 13
-                            font.weight: Font.DemiBold
+                            font: PaletteCartes.cardTitle(13, PaletteCartes.zenT)
                         }
                         Text {
                             objectName: "plageRapportNuit"
@@ -172,11 +172,20 @@ CardChrome {
                     }
                 }
             }
-            Rectangle {
+            Item {
                 id: pied
                 width: parent.width
                 height: ligneAssurance.implicitHeight + 16
-                color: Qt.rgba(PaletteCartes.stroke.r, PaletteCartes.stroke.g, PaletteCartes.stroke.b, 0.25)
+                clip: true
+                // Square at its top, and at its foot the card's own rounded corners.
+                Rectangle {
+                    objectName: "fondPiedRapportNuit"
+                    y: -carte.cornerRadius
+                    width: parent.width
+                    height: parent.height + carte.cornerRadius
+                    radius: carte.cornerRadius
+                    color: Qt.rgba(PaletteCartes.stroke.r, PaletteCartes.stroke.g, PaletteCartes.stroke.b, 0.25)
+                }
                 Row {
                     id: ligneAssurance
                     x: 12

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Wexmoor.Cartes
 import "qrc:/wexmoor/cards"
 
@@ -30,7 +29,7 @@ CardChrome {
                 id: entete
                 width: parent.width
                 height: rangee.implicitHeight + 22
-                HeaderBand { anchors.fill: parent; accent: PaletteCartes.warn; intensite: carte.arme ? 0.16 : 0.07 }
+                HeaderBand { anchors.fill: parent; accent: PaletteCartes.warn; intensite: carte.arme ? 0.16 : 0.07; rayonHaut: carte.cornerRadius }
                 Row {
                     id: rangee
                     x: 14
@@ -48,10 +47,10 @@ CardChrome {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 1
                         Text {
+                            objectName: "titreRelais"
                             text: OutilsCartes.texte("Relais")
                             color: PaletteCartes.textPrimary
-                            font.pixelSize: 13
-                            font.weight: Font.DemiBold
+                            font: PaletteCartes.cardTitle(13, PaletteCartes.zenT)
                         }
                         Text {
                             objectName: "sousTitreRelais"
@@ -121,15 +120,15 @@ CardChrome {
                                     elide: Text.ElideRight
                                 }
                             }
-                            ToolButton {
+                            BoutonSymbole {
                                 id: annuler
+                                objectName: "annulerRelais." + ligne.identifiant
                                 visible: ligne.arme
                                 anchors.right: parent.right
                                 width: 16; height: 16
-                                flat: true
-                                Accessible.name: OutilsCartes.texte("Annuler le relais")
-                                contentItem: Symbole { nom: "xmark"; taille: 9; font.bold: true; color: PaletteCartes.textFaint }
-                                onClicked: carte.modele.annuler(ligne.identifiant)
+                                nom: "xmark"
+                                libelle: OutilsCartes.texte("Annuler le relais")
+                                onActionne: carte.modele.annuler(ligne.identifiant)
                             }
                         }
                     }

@@ -42,6 +42,7 @@ Repeater {
                     width: parent.width
                     env: carte.env
                     symbole: "doc.text.magnifyingglass"
+                    rayonHaut: 14
                     accent: carte.fiche.teinte || PaletteCartes.orchestrator
                     infobulle: carte.fiche.infobulle || ""
                     titreTexte: carte.fiche.nom || ""

@@ -25,14 +25,18 @@ Item {
     Accessible.role: Accessible.Grouping
     Accessible.name: modele.accessible
 
+    // How far the card has turned, 0 to 1: the faces fade with the turn itself.
+    readonly property real partTournee: Math.min(1, Math.max(0, pivot.angle / 180))
     transform: Rotation {
+        id: pivot
         origin.x: vue.width / 2
         origin.y: vue.height / 2
         axis { x: 0; y: 1; z: 0 }
         angle: vue.modele.flip ? 180 : 0
+        // The terminal card's turn: a swing period of 0.55 s at 0.82 of critical damping.
         Behavior on angle {
             enabled: !vue.mouvementReduit
-            SpringAnimation { spring: 3.2; damping: 0.35; epsilon: 0.25 }
+            SpringAnimation { objectName: "ressortFichiers"; spring: 2.08813; damping: 0.29975; epsilon: 0.01 }
         }
     }
 
@@ -55,15 +59,15 @@ Item {
                 objectName: "rectoFichiers"
                 anchors.fill: parent
                 spacing: 0
-                opacity: vue.modele.flip ? 0 : 1
+                opacity: 1 - vue.partTournee
                 visible: opacity > 0
                 Accessible.ignored: vue.modele.flip
-                Behavior on opacity { enabled: !vue.mouvementReduit; NumberAnimation { duration: 220 } }
                 EnTeteNoeud {
                     id: entete
                     width: parent.width
                     env: vue.env
                     symbole: "folder.badge.gearshape"
+                    rayonHaut: 14
                     accent: vue.modele.accent
                     infobulle: OutilsCartes.texte("Fichiers — ce que l'agent a touché, jamais le disque par défaut")
                     titreTexte: OutilsCartes.texte("Fichiers")
@@ -112,12 +116,12 @@ Item {
                 id: verso
                 objectName: "versoFichiers"
                 anchors.fill: parent
+                radius: 14
                 color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b,
                                PaletteCartes.zen ? 1 : 0.52)
-                opacity: vue.modele.flip ? 1 : 0
+                opacity: vue.partTournee
                 visible: opacity > 0
                 Accessible.ignored: !vue.modele.flip
-                Behavior on opacity { enabled: !vue.mouvementReduit; NumberAnimation { duration: 220 } }
                 transform: Rotation {
                     origin.x: verso.width / 2
                     origin.y: verso.height / 2

@@ -51,7 +51,7 @@ Column {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: recto.modele.agentNom
-                            font: PaletteCartes.cardTitle(12.5)
+                            font: PaletteCartes.cardTitle(12.5, PaletteCartes.zenT)
                             color: PaletteCartes.textPrimary
                         }
                         Symbole {
@@ -105,8 +105,7 @@ Column {
                 objectName: "chapeauFichiers"
                 width: parent.width
                 text: recto.modele.chapeau
-                font.family: "monospace"
-                font.pixelSize: 10
+                font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                 color: PaletteCartes.textMuted
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -127,10 +126,10 @@ Column {
                         border.color: modelData.choisi ? PaletteCartes.stroke : "transparent"
                         Text {
                             id: libelleOnglet
+                            objectName: "libelleOnglet"
                             anchors.centerIn: parent
                             text: onglet.modelData.libelle
-                            font.family: "monospace"
-                            font.pixelSize: 10
+                            font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                             color: onglet.modelData.choisi ? PaletteCartes.textPrimary : PaletteCartes.textFaint
                         }
                         ZoneBouton {
@@ -192,7 +191,7 @@ Column {
                         leftPadding: 8; rightPadding: 8; topPadding: 14; bottomPadding: 14
                         text: ligne.modelData.texte
                         wrapMode: Text.Wrap
-                        font.pixelSize: 11
+                        font.pointSize: PaletteCartes.pt(10.5)
                         color: PaletteCartes.textFaint
                         ToolTip.visible: zoneVide.containsMouse
                         ToolTip.text: ligne.modelData.aide
@@ -224,18 +223,20 @@ Column {
                                     color: PaletteCartes.textFaint
                                 }
                                 Text {
+                                    objectName: "glypheRangee"
                                     visible: !ligne.modelData.dossier
                                     anchors.centerIn: parent
                                     text: ligne.modelData.glyphe
-                                    font.family: "monospace"; font.pixelSize: 10
+                                    font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                                     color: PaletteCartes[ligne.modelData.teinte] || PaletteCartes.textMuted
                                 }
                             }
                             Text {
                                 id: nomRangee
+                                objectName: "nomRangee"
                                 width: Math.max(20, contenuRangee.width - 17 - marques.width - 10)
                                 text: ligne.modelData.texte
-                                font.family: "monospace"; font.pixelSize: 11
+                                font: PaletteCartes.mono(11, Font.Normal, PaletteCartes.zenT)
                                 color: ligne.modelData.dossier ? PaletteCartes.textFaint : PaletteCartes.textDim
                                 elide: Text.ElideMiddle
                             }

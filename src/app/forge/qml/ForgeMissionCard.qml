@@ -79,6 +79,7 @@ CardChrome {
                 height: bandeau.height + 34
                 accent: PaletteCartes.forge
                 intensite: 0.14
+                rayonHaut: carte.cornerRadius
             }
             Row {
                 id: entete
@@ -89,7 +90,7 @@ CardChrome {
                     width: entete.width - 20 - fermer.width - 16
                     spacing: 1
                     anchors.verticalCenter: parent.verticalCenter
-                    Text { text: OutilsCartes.texte("Forge — mission"); font: PaletteCartes.cardTitle(13); color: PaletteCartes.textPrimary }
+                    Text { objectName: "titreForge"; text: OutilsCartes.texte("Forge — mission"); font: PaletteCartes.cardTitle(13, PaletteCartes.zenT); color: PaletteCartes.textPrimary }
                     Text {
                         objectName: "missionForge"
                         width: parent.width
@@ -196,10 +197,10 @@ CardChrome {
                             model: carte.modele.journal || []
                             delegate: Text {
                                 required property var modelData
+                                objectName: "ligneJournalForge"
                                 width: lignes.width
                                 text: modelData
-                                font.family: "monospace"
-                                font.pixelSize: 10
+                                font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                                 color: PaletteCartes.textFaint
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2

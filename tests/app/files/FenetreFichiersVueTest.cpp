@@ -1,0 +1,93 @@
+// The Files window on the real root view's canvas: it turns over on the terminal card's
+// spring, and its faces fade with the turn itself.
+#include "app/cards/RacineDeTest.h"
+
+#include "cards/PaletteVue.h"
+#include "files/ArbreTouche.h"
+#include "files/FenetreFichiers.h"
+#include "files/FichiersStore.h"
+#include "terminals/TerminauxStore.h"
+
+#include "support/TerminauxDeTest.h"
+
+#include <QFont>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FenetreFichiersVue : public wxtest::RacineDeTest {};
+
+TEST_F(FenetreFichiersVue, TheCardTurnsOnTheTerminalsSpringAndItsFacesFadeWithTheTurn)
+{
+    FenetreFichiers::ouvrirFenetreFichiers(*etat, std::nullopt, QStringLiteral("appeaux-fichiers"));
+    QQuickItem *vue = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (vue = element(QStringLiteral("fenetreFichiers"))); }));
+    QObject *ressort = vue->findChild<QObject *>(QStringLiteral("ressortFichiers"));
+    ASSERT_NE(ressort, nullptr);
+    // A swing period of 0.55 s at 0.82 of critical damping, as the terminal card turns.
+    EXPECT_NEAR(ressort->property("spring").toDouble(), 2.08813, 1e-4);
+    EXPECT_NEAR(ressort->property("damping").toDouble(), 0.29975, 1e-4);
+
+    QQuickItem *recto = element(QStringLiteral("rectoFichiers"));
+    QQuickItem *verso = element(QStringLiteral("versoFichiers"));
+    ASSERT_TRUE(recto && verso);
+    // Each step of the turn: the front face's opacity is what is left of the turn.
+    int etapes = 0;
+    double pire = 0;
+    const QMetaObject::Connection suivi = QObject::connect(recto, &QQuickItem::opacityChanged, vue, [&] {
+        const double part = vue->property("partTournee").toDouble();
+        if (part > 0 && part < 1)
+            ++etapes;
+        pire = std::max(pire, std::abs(recto->opacity() - (1 - part)));
+    });
+    etat->fichiers().setFlip(true);
+    const bool tournee = wxtest::attendre([&] { return verso->opacity() == 1 && recto->opacity() == 0; });
+    QObject::disconnect(suivi);
+    ASSERT_TRUE(tournee);
+    EXPECT_GT(etapes, 2) << "the faces changed at once";
+    EXPECT_LT(pire, 1e-6);
+}
+
+TEST_F(FenetreFichiersVue, TreeRowsAreInTheTerminalFaceInForce)
+{
+    SessionTerminal ada = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Ada"));
+    etat->terminaux().setSessions({ada});
+    QSignalSpy installe(&etat->fichiers(), &FichiersStore::arbreChanged);
+    FenetreFichiers::ouvrirFenetreFichiers(*etat, std::nullopt, QStringLiteral("appeaux-fichiers"));
+    // The refresh of a terminal without a folder installs its empty tree first.
+    ASSERT_TRUE(installe.wait(10000));
+    ToucheFichier t;
+    t.chemin = QStringLiteral("/p/main.cpp");
+    t.nature = NatureTouche::modifie;
+    etat->fichiers().poserArbre(ArbreTouche::plier(QStringLiteral("/p"), {t}, false), true,
+                                QStringLiteral("/p"));
+    QQuickItem *rangee = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (rangee = element(QStringLiteral("rangee.main.cpp"))); }));
+    for (const char *nom : {"nomRangee", "glypheRangee"}) {
+        QQuickItem *texte = wxtest::trouver(rangee, QString::fromLatin1(nom));
+        ASSERT_NE(texte, nullptr) << nom;
+        EXPECT_EQ(texte->property("font").value<QFont>().family(), PaletteVue::instance().familleMono())
+            << nom;
+    }
+}
+
+TEST_F(FenetreFichiersVue, TheHeadlineAndTabsAreInTheTerminalFaceAndTheEmptyTextAtTenAndAHalf)
+{
+    etat->terminaux().setSessions({wxtest::session(QStringLiteral("term.1"), QStringLiteral("Ada"))});
+    FenetreFichiers::ouvrirFenetreFichiers(*etat, std::nullopt, QStringLiteral("appeaux-fichiers"));
+    QQuickItem *vide = visibleNomme(QStringLiteral("videFichiers"));
+    ASSERT_NE(vide, nullptr);
+    EXPECT_DOUBLE_EQ(vide->property("font").value<QFont>().pointSizeF(), PaletteVue::instance().pt(10.5));
+    QQuickItem *chapeau = element(QStringLiteral("chapeauFichiers"));
+    QQuickItem *onglet = element(QStringLiteral("onglet.touché"));
+    ASSERT_TRUE(chapeau && onglet);
+    QQuickItem *libelle = wxtest::trouver(onglet, QStringLiteral("libelleOnglet"));
+    ASSERT_NE(libelle, nullptr);
+    for (QQuickItem *texte : {chapeau, libelle})
+        EXPECT_EQ(texte->property("font").value<QFont>().family(), PaletteVue::instance().familleMono())
+            << texte->objectName().toStdString();
+}
+
+} // namespace
