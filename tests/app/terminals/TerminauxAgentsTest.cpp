@@ -253,8 +253,8 @@ TEST_P(AgentSourd, IsGivenUpAndTypedAgainOnlyWithoutBracketedPaste)
         EXPECT_EQ(octetsLus(id).count("lance les tests"), 3);
     EXPECT_FALSE(octetsLus(id).contains('\r'));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("lance les tests"));
-    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Pas passé chez Merlin — le terminal n'a pas réagi à la consigne : "
-                                                  "« lance les tests ». Le texte est dans le presse-papiers."));
+    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Pas passé chez Merlin — le terminal n'a pas réagi à la consigne. "
+                                                  "Le texte est dans le presse-papiers."));
     EXPECT_EQ(etat->fenetres().focusId(), id);
     EXPECT_EQ(rappels, QList<ResultatEnvoi>{ResultatsEnvoi::Refuse{raison}});
 }
