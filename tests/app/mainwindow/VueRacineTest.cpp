@@ -220,6 +220,14 @@ TEST_F(Racine, TheWorldShowsOnceTheWelcomeIsGoneAndSetUpRunsOnce)
     QQuickItem *survivants = element(QStringLiteral("carte.survivants"));
     EXPECT_NE(wxtest::trouver(survivants, QStringLiteral("carteSurvivants")), nullptr);
     EXPECT_TRUE(monde->isAncestorOf(survivants)) << "it moves and zooms with the world";
+    // Its frame takes the crew's accent, and its header the band every card header stands on.
+    QQuickItem *chrome = wxtest::trouver(survivants, QStringLiteral("chromeSurvivants"));
+    ASSERT_NE(chrome, nullptr);
+    EXPECT_TRUE(chrome->property("avecAccent").toBool());
+    EXPECT_EQ(
+        chrome->property("accent").value<QColor>(),
+        wxtest::trouver(survivants, QStringLiteral("carteSurvivants"))->property("accent").value<QColor>());
+    EXPECT_NE(wxtest::trouver(survivants, QStringLiteral("bandeSurvivants")), nullptr);
 
     // The background at a corner, in the night palette.
     ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.note.C"))->opacity() == 1; }));
