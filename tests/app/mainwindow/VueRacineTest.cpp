@@ -19,6 +19,7 @@
 #include "state/HudStore.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/StoreSurvivants.h"
+#include "windows/StageFenetres.h"
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
@@ -538,6 +539,44 @@ TEST_F(Racine, ACardHiddenUnderAnotherIsNotPaintedAgainWhenACardUnderItChanges)
         return !c->mapRectToScene(c->boundingRect()).intersects(b->mapRectToScene(b->boundingRect()));
     }));
     EXPECT_EQ(changerA(6), 6) << "B uncovered is painted with each change under it";
+}
+
+// While one node is maximised or on the stage, the other cards fade away, inert; they come back
+// when it is restored.
+TEST_F(Racine, CardsFadeWhileAnotherNodeIsMaximisedOrOnTheStage)
+{
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return element(QStringLiteral("carte.note.A")) && element(QStringLiteral("carte.note.B")) &&
+               element(QStringLiteral("carte.note.A"))->opacity() == 1 &&
+               element(QStringLiteral("carte.note.B"))->opacity() == 1;
+    }));
+    const auto reduite = [&](const char *id) {
+        QQuickItem *carte = element(QString::fromLatin1(id));
+        return carte && carte->opacity() == 0 && carte->property("reduite").toBool();
+    };
+    const struct {
+        const char *quoi;
+        std::function<void()> entrer;
+        std::function<void()> sortir;
+    } cas[] = {
+        {"maximised", [&] { StageFenetres::basculerAgrandirFenetre(*etat, QStringLiteral("note.A")); },
+         [&] { StageFenetres::basculerAgrandirFenetre(*etat, QStringLiteral("note.A")); }},
+        {"on the stage", [&] { StageFenetres::entrerSurLeStage(*etat, QStringLiteral("note.A")); },
+         [&] { StageFenetres::sortirDuStage(*etat); }},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        c.entrer();
+        ASSERT_TRUE(wxtest::attendre([&] { return reduite("carte.note.B") && reduite("carte.note.C"); }));
+        EXPECT_EQ(element(QStringLiteral("carte.note.A"))->opacity(), 1);
+        c.sortir();
+        ASSERT_TRUE(wxtest::attendre([&] {
+            return element(QStringLiteral("carte.note.B"))->opacity() == 1 &&
+                   !element(QStringLiteral("carte.note.B"))->property("reduite").toBool();
+        }));
+    }
 }
 
 // The notes are drawn in the list's order, the newest first, under the older ones: so are notes
