@@ -20,6 +20,8 @@
 #include "terminals/PosteTerminaux.h"
 #include "terminals/StoreSurvivants.h"
 #include "windows/StageFenetres.h"
+#include "forge/ForgeMissionCard.h"
+#include "forge/ForgeMissions.h"
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
@@ -577,6 +579,23 @@ TEST_F(Racine, CardsFadeWhileAnotherNodeIsMaximisedOrOnTheStage)
                    !element(QStringLiteral("carte.note.B"))->property("reduite").toBool();
         }));
     }
+}
+
+// The forge's mission card stands above the stage's backdrop and every window but the staged one.
+TEST_F(Racine, TheForgeMissionCardStandsAboveTheStagesBackdrop)
+{
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    ForgeMissionCard carte;
+    carte.mission = QStringLiteral("un tableur des ventes");
+    etat->forge().showForgeMission(carte);
+    ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.card.forge.mission")) != nullptr; }));
+    QQuickItem *couche = element(QStringLiteral("coucheForge"));
+    QQuickItem *fond = element(QStringLiteral("fondStage"));
+    ASSERT_NE(couche, nullptr);
+    ASSERT_NE(fond, nullptr);
+    EXPECT_EQ(couche->z(), 44);
+    EXPECT_GT(couche->z(), fond->z());
 }
 
 // The notes are drawn in the list's order, the newest first, under the older ones: so are notes

@@ -456,8 +456,11 @@ Item {
         }
     }
 
-    // 11c. The forge mission card, while a forge mission is shown.
+    // 11c. The forge mission card, while a forge mission is shown: above the stage's backdrop
+    // and the windows, so its green light stays in reach.
     Loader {
+        objectName: "coucheForge"
+        z: 44
         active: monde.app.forge.carte.etat !== undefined
         sourceComponent: DraggableCard {
             id: carteForge
