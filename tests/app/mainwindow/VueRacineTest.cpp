@@ -549,6 +549,7 @@ TEST_F(Racine, CardsFadeWhileAnotherNodeIsMaximisedOrOnTheStage)
 {
     QQuickWindow *w = ouvrir();
     ASSERT_NE(w, nullptr);
+    etat->setAccueilVisible(false);
     ASSERT_TRUE(wxtest::attendre([&] {
         return element(QStringLiteral("carte.note.A")) && element(QStringLiteral("carte.note.B")) &&
                element(QStringLiteral("carte.note.A"))->opacity() == 1 &&
@@ -573,6 +574,9 @@ TEST_F(Racine, CardsFadeWhileAnotherNodeIsMaximisedOrOnTheStage)
         c.entrer();
         ASSERT_TRUE(wxtest::attendre([&] { return reduite("carte.note.B") && reduite("carte.note.C"); }));
         EXPECT_EQ(element(QStringLiteral("carte.note.A"))->opacity(), 1);
+        const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
+        QDir().mkpath(artefacts);
+        w->grabWindow().save(artefacts + QStringLiteral("/cartes-reduites-%1.png").arg(&c - cas));
         c.sortir();
         ASSERT_TRUE(wxtest::attendre([&] {
             return element(QStringLiteral("carte.note.B"))->opacity() == 1 &&
