@@ -20,6 +20,7 @@
 #include "terminals/PosteTerminaux.h"
 #include "terminals/StoreSurvivants.h"
 #include "windows/StageFenetres.h"
+#include "kit/theme/Tailles.h"
 #include "forge/ForgeMissionCard.h"
 #include "forge/ForgeMissions.h"
 
@@ -213,6 +214,10 @@ TEST_F(Racine, TheWorldShowsOnceTheWelcomeIsGoneAndSetUpRunsOnce)
         QQuickItem *carte = element(nom);
         EXPECT_NE(wxtest::trouver(carte, QStringLiteral("noteCard")), nullptr);
         EXPECT_NE(wxtest::trouver(carte, QStringLiteral("bandeEntete")), nullptr);
+        // The note's text at 12.5, not rounded to a whole pixel.
+        QQuickItem *texte = wxtest::trouver(carte, QStringLiteral("texteNote"));
+        ASSERT_NE(texte, nullptr);
+        EXPECT_DOUBLE_EQ(texte->property("font").value<QFont>().pointSizeF(), Tailles::pointsQt(12.5));
     }
     // The survivors are a node of the world, shown while there is any.
     EXPECT_NE(element(QStringLiteral("coucheSurvivants")), nullptr);
