@@ -110,6 +110,11 @@ TEST_F(CouchesRacine, TheZoomDialShowsWithEachCameraMoveAndFadesOneSecondAndAHal
     EXPECT_TRUE(dialMontre());
     avancer(1);
     EXPECT_FALSE(dialMontre()) << "1.6 s after the move";
+    // It fades out with the same 0.18 s ease it fades in with.
+    const QObject *fondu = dial->findChild<QObject *>(QStringLiteral("fonduCadran"));
+    ASSERT_NE(fondu, nullptr);
+    EXPECT_EQ(fondu->property("duration").toInt(), 180);
+    ASSERT_TRUE(wxtest::attendre([&] { return dial->opacity() == 0; }));
 
     // A move while it shows starts the delay again: the dial stays through a steady zoom.
     QTest::keyClick(fenetre, Qt::Key_Equal, Qt::ControlModifier);
