@@ -8,6 +8,8 @@
 #include "memory/Memoire.h"
 #include "memory/MemoireCrew.h"
 #include "shell/AppDelegate.h"
+#include "cards/PaletteVue.h"
+#include "kit/theme/Tailles.h"
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
@@ -78,6 +80,12 @@ TEST_F(CartesResultatsVue, TheResultCardReadsThenShowsItsSummaryAndItsDetailInsi
     EXPECT_FALSE(visible(carte, "lectureResultat"));
     EXPECT_EQ(wxtest::trouver(carte, "resumeResultat")->property("text").toString(), "2 plus 3 font 5.");
     EXPECT_EQ(wxtest::trouver(carte, "texteResultat")->property("text").toString(), brut.join(u'\n'));
+    // The summary at 13.5 and the raw text at 10 in the terminal's face, by the cockpit's rule.
+    const QFont resume = wxtest::trouver(carte, "resumeResultat")->property("font").value<QFont>();
+    const QFont brutPolice = wxtest::trouver(carte, "texteResultat")->property("font").value<QFont>();
+    EXPECT_DOUBLE_EQ(resume.pointSizeF(), Tailles::pointsQt(13.5));
+    EXPECT_DOUBLE_EQ(brutPolice.pointSizeF(), PaletteVue::instance().mono(10).pointSizeF());
+    EXPECT_EQ(brutPolice.family(), PaletteVue::instance().mono(10).family());
 }
 
 // The one editor opens and closes without a word to the cockpit, a tab closes it, an
