@@ -61,6 +61,7 @@ CardChrome {
             width: parent.width
             // The summary grows to fit: it is never cut.
             Text {
+                id: texteResume
                 objectName: "resumeResultat"
                 visible: carte.lu
                 width: parent.width
@@ -72,7 +73,7 @@ CardChrome {
                 // 3 points between lines.
                 lineHeightMode: Text.FixedHeight
                 lineHeight: interligne.lineSpacing + 3
-                FontMetrics { id: interligne; font: parent.font }
+                FontMetrics { id: interligne; font: texteResume.font }
                 wrapMode: Text.Wrap
             }
             Row {
