@@ -119,6 +119,9 @@ TEST_F(CartesResultatsVue, TheMemoryCardsEditorAndActionsReachTheMemory)
         EXPECT_TRUE(wxtest::attendre([&] { return (editeur() != nullptr) == p.ouvert; })) << p.quoi;
         if (p.ouvert) {
             EXPECT_EQ(editeur()->property("text").toString(), "le zorglubium fond à 5173 degrés") << p.quoi;
+            // The editor writes at 11.5, by the cockpit's point rule.
+            EXPECT_DOUBLE_EQ(editeur()->property("font").value<QFont>().pointSizeF(), Tailles::pointsQt(11.5))
+                << p.quoi;
         }
     }
     EXPECT_EQ(etat->history().size(), lignes) << "opening and closing tell the cockpit nothing";
