@@ -5,6 +5,8 @@
 #include "mainwindow/VueRacine.h"
 #include "mcp/CockpitMCP.h"
 #include "mcp/ToolResultsModel.h"
+#include "mcp/CartesOutils.h"
+#include "mcp/MCPTool.h"
 #include "memory/Memoire.h"
 #include "memory/MemoireCrew.h"
 #include "shell/AppDelegate.h"
@@ -86,6 +88,29 @@ TEST_F(CartesResultatsVue, TheResultCardReadsThenShowsItsSummaryAndItsDetailInsi
     EXPECT_DOUBLE_EQ(resume.pointSizeF(), Tailles::pointsQt(13.5));
     EXPECT_DOUBLE_EQ(brutPolice.pointSizeF(), PaletteVue::instance().mono(10).pointSizeF());
     EXPECT_EQ(brutPolice.family(), PaletteVue::instance().mono(10).family());
+}
+
+// The held tool call's card: its argument keys and values at 10.5, the values and the qualified
+// name in the terminal's face.
+TEST_F(CartesResultatsVue, TheHeldCallsArgumentsAreDrawnAtTenAndAHalf)
+{
+    PendingToolCall appel;
+    appel.id = QUuid::createUuid();
+    appel.tool = MCPTool{.server = "everything", .name = "add", .description = {}, .schemaJSON = {}};
+    appel.argsJSON = QStringLiteral(R"({"a": 2, "b": 3})");
+    appel.time = etat->horloge().maintenant();
+    etat->mcpCockpit().requestGreenLight(appel);
+    QQuickItem *carte = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return (carte = wxtest::trouver(fenetre->contentItem(), QStringLiteral("carteOutilEnAttente"))) != nullptr &&
+               wxtest::trouver(carte, "valeurArgument") != nullptr;
+    }));
+    const auto police = [&](const char *nom) { return wxtest::trouver(carte, nom)->property("font").value<QFont>(); };
+    const QFont mono = PaletteVue::instance().mono(10.5);
+    EXPECT_DOUBLE_EQ(police("cleArgument").pointSizeF(), Tailles::pointsQt(10.5));
+    EXPECT_DOUBLE_EQ(police("valeurArgument").pointSizeF(), mono.pointSizeF());
+    EXPECT_EQ(police("valeurArgument").family(), mono.family());
+    EXPECT_EQ(police("nomQualifie").family(), mono.family());
 }
 
 // The one editor opens and closes without a word to the cockpit, a tab closes it, an
