@@ -105,7 +105,10 @@ TEST_F(CartesResultatsVue, TheHeldCallsArgumentsAreDrawnAtTenAndAHalf)
         return (carte = wxtest::trouver(fenetre->contentItem(), QStringLiteral("carteOutilEnAttente"))) != nullptr &&
                wxtest::trouver(carte, "valeurArgument") != nullptr;
     }));
-    const auto police = [&](const char *nom) { return wxtest::trouver(carte, nom)->property("font").value<QFont>(); };
+    const auto police = [&](const char *nom) {
+        const QQuickItem *texte = wxtest::trouver(carte, nom);
+        return texte ? texte->property("font").value<QFont>() : QFont();
+    };
     const QFont mono = PaletteVue::instance().mono(10.5);
     EXPECT_DOUBLE_EQ(police("cleArgument").pointSizeF(), Tailles::pointsQt(10.5));
     EXPECT_DOUBLE_EQ(police("valeurArgument").pointSizeF(), mono.pointSizeF());

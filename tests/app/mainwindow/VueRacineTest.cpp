@@ -217,7 +217,9 @@ TEST_F(Racine, TheWorldShowsOnceTheWelcomeIsGoneAndSetUpRunsOnce)
         // The header's buttons draw their symbol at 9 points, bold, as every symbol of the icon font.
         QQuickItem *fermer = wxtest::trouver(carte, QStringLiteral("bouton.fermer"));
         ASSERT_NE(fermer, nullptr);
-        const QFont glyphe = wxtest::trouver(fermer, QStringLiteral("glypheBouton"))->property("font").value<QFont>();
+        QQuickItem *symbole = wxtest::trouver(fermer, QStringLiteral("glypheBouton"));
+        ASSERT_NE(symbole, nullptr);
+        const QFont glyphe = symbole->property("font").value<QFont>();
         EXPECT_TRUE(glyphe.bold());
         EXPECT_DOUBLE_EQ(glyphe.pointSizeF(), Tailles::pointsQt(9 * 1.25));
         // The note's text at 12.5, not rounded to a whole pixel.
