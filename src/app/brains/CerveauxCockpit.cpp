@@ -90,17 +90,9 @@ void brancher(AppState &etat)
     });
     BrainMeter::shared().reload(true);
 
-    BusWx::observer(NomsWx::wxSetBrain, &etat, [faible](const QVariant &objet) {
-        if (objet.typeId() != QMetaType::QString)
-            return;
-        const QString choix = objet.toString();
-        QMetaObject::invokeMethod(
-            faible.data(),
-            [faible, choix] {
-                if (faible)
-                    faible->setBrainChoice(choix);
-            },
-            Qt::QueuedConnection);
+    BusWx::observerEnTache(NomsWx::wxSetBrain, &etat, [faible](const QVariant &objet) {
+        if (faible && objet.typeId() == QMetaType::QString)
+            faible->setBrainChoice(objet.toString());
     });
 }
 

@@ -167,10 +167,7 @@ void sceneSuivanteAuClavier(AppState &app, int pas)
 void observerLeMenu(AppState &app)
 {
     const auto tache = [&app](QLatin1StringView nom, std::function<void(AppState &)> effet) {
-        BusWx::observer(nom, &app, [&app, effet](const QVariant &) {
-            QMetaObject::invokeMethod(
-                &app, [&app, effet] { effet(app); }, Qt::QueuedConnection);
-        });
+        BusWx::observerEnTache(nom, &app, [&app, effet](const QVariant &) { effet(app); });
     };
     tache(NomsWx::wxToutVoir, [](AppState &a) { CadrageCanvas::toutVoir(a); });
     tache(NomsWx::wxZoomAvant, [](AppState &a) { zoomerAuClavier(a, facteurZoom); });

@@ -10,7 +10,7 @@ CommutateurPorte::CommutateurPorte(ExecuteurPorte &executeur, bool demoSeed, std
       m_injecteur(injecteur), m_limites(limites)
 {
     // The voice settings' switch stores the setting, then posts this.
-    BusWx::observer(QString(NomsWx::wxTogglePorte), this, [this](const QVariant &) { basculer(); });
+    BusWx::observerEnTache(QString(NomsWx::wxTogglePorte), this, [this](const QVariant &) { basculer(); });
 }
 
 CommutateurPorte::~CommutateurPorte()

@@ -214,7 +214,7 @@ void VueRacine::setup(QQuickWindow *fenetre)
             if (app)
                 MainsLibres::noteMicCourtesy(*app, suspendu);
         };
-        BusWx::observer(QString(NomsWx::wxToggleHandsFree), this, [app, voix](const QVariant &) {
+        BusWx::observerEnTache(QString(NomsWx::wxToggleHandsFree), this, [app, voix](const QVariant &) {
             if (app && voix)
                 MainsLibres::toggleHandsFree(*app, *voix);
         });
@@ -304,20 +304,20 @@ void VueRacine::installerRealtime(VoiceEngine &v)
             if (voix)
                 voix->stopRealtime();
         });
-    BusWx::observer(QString(NomsWx::wxToggleFocus), this,
-                    [etat = QPointer<AppState>(&m_app)](const QVariant &) {
-                        if (etat)
-                            TuilesUtilitaires::setFocus(*etat, !etat->tuiles().focusVisible());
-                    });
-    BusWx::observer(QString(NomsWx::wxToggleRealtime), this, [voix](const QVariant &) {
+    BusWx::observerEnTache(QString(NomsWx::wxToggleFocus), this,
+                           [etat = QPointer<AppState>(&m_app)](const QVariant &) {
+                               if (etat)
+                                   TuilesUtilitaires::setFocus(*etat, !etat->tuiles().focusVisible());
+                           });
+    BusWx::observerEnTache(QString(NomsWx::wxToggleRealtime), this, [voix](const QVariant &) {
         if (voix)
             voix->setRealtimeMode(!voix->realtimeMode());
     });
-    BusWx::observer(QString(NomsWx::wxRealtimeIndisponible), this, [voix](const QVariant &) {
+    BusWx::observerEnTache(QString(NomsWx::wxRealtimeIndisponible), this, [voix](const QVariant &) {
         if (voix && voix->realtimeMode())
             voix->setRealtimeMode(false);
     });
-    BusWx::observer(QString(NomsWx::wxBasculerConversation), this, [voix](const QVariant &) {
+    BusWx::observerEnTache(QString(NomsWx::wxBasculerConversation), this, [voix](const QVariant &) {
         if (voix)
             voix->basculerConversation();
     });

@@ -30,6 +30,18 @@ public:
                        });
     }
 
+    // The same, with `reaction` run on a later turn of the event loop, after the poster has
+    // returned: a menu's post never runs its effect inside the menu's own handler. A reaction
+    // still queued when `contexte` goes is dropped.
+    template <typename F>
+    static QMetaObject::Connection observerEnTache(const QString &nom, QObject *contexte, F reaction)
+    {
+        return observer(nom, contexte, [contexte, reaction](const QVariant &charge) {
+            QMetaObject::invokeMethod(
+                contexte, [reaction, charge] { reaction(charge); }, Qt::QueuedConnection);
+        });
+    }
+
     // Whether something observes `nom` now: a menu item whose post nobody would carry out
     // is drawn disabled rather than doing nothing.
     static bool observe(const QString &nom);

@@ -472,15 +472,10 @@ void AppState::installerObservateurs()
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
                 [this] { terminaux_->arreterTousLesTerminauxMaintenant(std::chrono::milliseconds(150)); });
     // Effects run on a later turn of the event loop, after the poster has returned.
-    BusWx::observer(NomsWx::appLanguageChanged, this, [this](const QVariant &) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                geo_->renommerDansLaLangue();
-                ++languageStamp_;
-                emit languageStampChanged();
-            },
-            Qt::QueuedConnection);
+    BusWx::observerEnTache(NomsWx::appLanguageChanged, this, [this](const QVariant &) {
+        geo_->renommerDansLaLangue();
+        ++languageStamp_;
+        emit languageStampChanged();
     });
     RaccourcisCanvas::observerLeMenu(*this);
     // What the menus could not do is said where the user looks.
@@ -493,26 +488,17 @@ void AppState::installerObservateurs()
     OperationsFenetres::brancher(*this);
     BusWx::observer(NomsWx::wxToggleVeilleuse, this,
                     [this](const QVariant &) { veilleWatch_->toggleVeilleuse(); });
-    BusWx::observer(NomsWx::wxVeilleuseSeuilChanged, this,
-                    [this](const QVariant &) { veilleWatch_->noteVeilleuseSeuilChanged(); });
+    BusWx::observerEnTache(NomsWx::wxVeilleuseSeuilChanged, this,
+                           [this](const QVariant &) { veilleWatch_->noteVeilleuseSeuilChanged(); });
     // The SSH hosts list's « Nouvelle scène » button.
-    BusWx::observer(NomsWx::wxNouvelleSceneDistante, this, [this](const QVariant &objet) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, hote = objet.toString()] {
-                ScenesDistantes::de(*this).nouvelleSceneDistante(hote, std::nullopt);
-            },
-            Qt::QueuedConnection);
+    BusWx::observerEnTache(NomsWx::wxNouvelleSceneDistante, this, [this](const QVariant &objet) {
+        if (objet.typeId() == QMetaType::QString)
+            ScenesDistantes::de(*this).nouvelleSceneDistante(objet.toString(), std::nullopt);
     });
-    BusWx::observer(NomsWx::wxRangerLaGrille, this, [this](const QVariant &) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                choreograph(QStringLiteral("tidy-clavier"), true, true);
-                choregraphe_->reposLayoutJusqua = horloge_->maintenant().addMSecs(Choregraphe::reposMs);
-                showToast(L(QStringLiteral("✓ Rangé")));
-            },
-            Qt::QueuedConnection);
+    BusWx::observerEnTache(NomsWx::wxRangerLaGrille, this, [this](const QVariant &) {
+        choreograph(QStringLiteral("tidy-clavier"), true, true);
+        choregraphe_->reposLayoutJusqua = horloge_->maintenant().addMSecs(Choregraphe::reposMs);
+        showToast(L(QStringLiteral("✓ Rangé")));
     });
 }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Wexmoor.Cartes
 import "qrc:/wexmoor/canvas"
 import "qrc:/wexmoor/cards"
 
@@ -22,8 +23,11 @@ Item {
             noeudId: "survivants"
             z: 42
             CardChrome {
+                objectName: "chromeSurvivants"
                 width: carte.width
                 height: carte.height
+                accent: PaletteCartes.orchestrator
+                avecAccent: true
                 SurvivantsCard {
                     anchors.fill: parent
                     store: couche.store

@@ -159,6 +159,7 @@ QCoro::Task<bool> PosteTerminaux::installerCLILocal(AgentCLI cli)
     moi->m_app.showToast(Lf(QStringLiteral("Installation de %@ lancée…"), cli.titre));
     moi->ouvrirTerminal(
         cli, {.config = recette->configLocale(EnvTerminal::environnementProcessus(), QDir::homePath()),
+              .forcerLocal = true,
               .reason = QStringLiteral("installer-cli-local")});
     moi->m_app.addHistory(QStringLiteral("✓"),
                           Lf(QStringLiteral("Installation de %@ lancée dans une fenêtre."), cli.titre));

@@ -50,14 +50,6 @@ qint64 secondesEnMs(double s)
     return qint64(std::llround(s * 1000));
 }
 
-// The start of a text as a sentence quotes it.
-QString debut(const QString &texte)
-{
-    const QString net = SaisieTerminal::nettoyer(texte).simplified();
-    const QString court = Graphemes::debut(net, 40);
-    return court.size() < net.size() ? court + u'…' : court;
-}
-
 } // namespace
 
 ResultatEnvoi PosteTerminaux::livrerAuTerminal(const QString &id, const QString &texte, const NatureLivraison &nature,
@@ -394,13 +386,12 @@ void PosteTerminaux::parquer(const JobLivraison &job, const SessionTerminal &ses
                              bool parle)
 {
     crochets.presserPapiers(job.texte);
-    // The start of the text says which one, when several waited.
-    m_app.showToast(Lf(QStringLiteral("Pas passé chez %@ — %@ : « %@ ». Le texte est dans le presse-papiers."),
-                       session.nom, raison, debut(job.texte)));
+    m_app.showToast(
+        Lf(QStringLiteral("Pas passé chez %@ — %@. Le texte est dans le presse-papiers."), session.nom, raison));
     if (parle)
-        m_app.say(Lf(QStringLiteral("Je n'ai pas pu faire passer votre message « %@ » à %@ : %@. Je l'ai mis dans le "
+        m_app.say(Lf(QStringLiteral("Je n'ai pas pu faire passer votre message à %@ : %@. Je l'ai mis dans le "
                                     "presse-papiers, la fenêtre est devant vous."),
-                     debut(job.texte), session.nom, raison));
+                     session.nom, raison));
     m_app.addHistory(QStringLiteral("✕"),
                      Lf(QStringLiteral("Parqué · %@ — %@ : %@"), session.nom, raison, extrait(job.texte)));
     amenerDevant(session.sessionId);

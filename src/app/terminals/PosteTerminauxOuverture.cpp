@@ -328,11 +328,11 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
 std::optional<QString> PosteTerminaux::ouvrirShellNu(const QString &raison)
 {
     const SceneWorkspace scene = m_app.geo().sceneCourante();
-    return ShellNu::ouvrir(m_app.terminaux(), raison,
-                           {.dossier = m_app.geo().dossierDeSceneCourante(), .hote = scene.hote},
-                           [this](const AgentCLI &cli, const ConfigTerminal &config, const QString &r) {
-                               return ouvrirTerminal(cli, {.config = config, .reason = r});
-                           });
+    return ShellNu::ouvrir(
+        m_app.terminaux(), raison, {.dossier = m_app.geo().dossierDeSceneCourante(), .hote = scene.hote},
+        [this](const AgentCLI &cli, const ConfigTerminal &config, const QString &r) {
+            return ouvrirTerminal(cli, {.config = config, .forcerLocal = true, .reason = r});
+        });
 }
 
 std::shared_ptr<SurfaceTerminal> PosteTerminaux::monterSurfaceTerminal(const QString &id)

@@ -28,11 +28,11 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
+        Item {
             id: entete
             width: parent.width
             height: 40
-            color: Qt.rgba(carte.accent.r, carte.accent.g, carte.accent.b, 0.1)
+            HeaderBand { objectName: "bandeSurvivants"; anchors.fill: parent; accent: carte.accent; intensite: 0.1 }
             Row {
                 anchors.left: parent.left
                 anchors.leftMargin: 14

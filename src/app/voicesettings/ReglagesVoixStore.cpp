@@ -64,7 +64,7 @@ void ReglagesVoixStore::lier(VoiceEngine *voice)
         return;
     m_observeTTS = true;
     // The menu's spoken voice takes the same road as the settings page's.
-    BusWx::observer(QString(NomsWx::wxSetTTS), this, [this](const QVariant &objet) {
+    BusWx::observerEnTache(QString(NomsWx::wxSetTTS), this, [this](const QVariant &objet) {
         if (objet.typeId() != QMetaType::QString)
             return;
         choisirTTS(ttsDepuisTexte(objet.toString()));

@@ -238,10 +238,7 @@ void ouvrirDepuisVoliere(AppState &app, const QString &id)
 void brancher(AppState &app)
 {
     const auto tache = [&app](QLatin1StringView nom, std::function<void(AppState &)> effet) {
-        BusWx::observer(nom, &app, [&app, effet](const QVariant &) {
-            QMetaObject::invokeMethod(
-                &app, [&app, effet] { effet(app); }, Qt::QueuedConnection);
-        });
+        BusWx::observerEnTache(nom, &app, [&app, effet](const QVariant &) { effet(app); });
     };
     tache(NomsWx::wxToggleVoliere, [](AppState &a) { basculerVoliere(a); });
     // Leave the stage; else put a window on it; else say there is none.

@@ -109,6 +109,10 @@ TEST_F(CarteClarificationVue, TheCardFillsTheTemplateAndAnswersTheQuestion)
     QQuickItem *valider = wxtest::trouver(carte, "valider");
     ASSERT_NE(valider, nullptr);
     EXPECT_FALSE(valider->isEnabled());
+    // The submit label, symbol included, is bold.
+    QQuickItem *symbole = wxtest::trouver(valider, "symboleValider");
+    ASSERT_NE(symbole, nullptr);
+    EXPECT_TRUE(symbole->property("font").value<QFont>().bold());
     wxtest::cliquer(*fenetre, valider);
     QQuickItem *corps = wxtest::trouver(carte, "champ.corps");
     ASSERT_NE(corps, nullptr);

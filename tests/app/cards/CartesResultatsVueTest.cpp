@@ -5,9 +5,13 @@
 #include "mainwindow/VueRacine.h"
 #include "mcp/CockpitMCP.h"
 #include "mcp/ToolResultsModel.h"
+#include "mcp/CartesOutils.h"
+#include "mcp/MCPTool.h"
 #include "memory/Memoire.h"
 #include "memory/MemoireCrew.h"
 #include "shell/AppDelegate.h"
+#include "cards/PaletteVue.h"
+#include "kit/theme/Tailles.h"
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
@@ -78,6 +82,38 @@ TEST_F(CartesResultatsVue, TheResultCardReadsThenShowsItsSummaryAndItsDetailInsi
     EXPECT_FALSE(visible(carte, "lectureResultat"));
     EXPECT_EQ(wxtest::trouver(carte, "resumeResultat")->property("text").toString(), "2 plus 3 font 5.");
     EXPECT_EQ(wxtest::trouver(carte, "texteResultat")->property("text").toString(), brut.join(u'\n'));
+    // The summary at 13.5 and the raw text at 10 in the terminal's face, by the cockpit's rule.
+    const QFont resume = wxtest::trouver(carte, "resumeResultat")->property("font").value<QFont>();
+    const QFont brutPolice = wxtest::trouver(carte, "texteResultat")->property("font").value<QFont>();
+    EXPECT_DOUBLE_EQ(resume.pointSizeF(), Tailles::pointsQt(13.5));
+    EXPECT_DOUBLE_EQ(brutPolice.pointSizeF(), PaletteVue::instance().mono(10).pointSizeF());
+    EXPECT_EQ(brutPolice.family(), PaletteVue::instance().mono(10).family());
+}
+
+// The held tool call's card: its argument keys and values at 10.5, the values and the qualified
+// name in the terminal's face.
+TEST_F(CartesResultatsVue, TheHeldCallsArgumentsAreDrawnAtTenAndAHalf)
+{
+    PendingToolCall appel;
+    appel.id = QUuid::createUuid();
+    appel.tool = MCPTool{.server = "everything", .name = "add", .description = {}, .schemaJSON = {}};
+    appel.argsJSON = QStringLiteral(R"({"a": 2, "b": 3})");
+    appel.time = etat->horloge().maintenant();
+    etat->mcpCockpit().requestGreenLight(appel);
+    QQuickItem *carte = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return (carte = wxtest::trouver(fenetre->contentItem(), QStringLiteral("carteOutilEnAttente"))) != nullptr &&
+               wxtest::trouver(carte, "valeurArgument") != nullptr;
+    }));
+    const auto police = [&](const char *nom) {
+        const QQuickItem *texte = wxtest::trouver(carte, nom);
+        return texte ? texte->property("font").value<QFont>() : QFont();
+    };
+    const QFont mono = PaletteVue::instance().mono(10.5);
+    EXPECT_DOUBLE_EQ(police("cleArgument").pointSizeF(), Tailles::pointsQt(10.5));
+    EXPECT_DOUBLE_EQ(police("valeurArgument").pointSizeF(), mono.pointSizeF());
+    EXPECT_EQ(police("valeurArgument").family(), mono.family());
+    EXPECT_EQ(police("nomQualifie").family(), mono.family());
 }
 
 // The one editor opens and closes without a word to the cockpit, a tab closes it, an
@@ -111,6 +147,9 @@ TEST_F(CartesResultatsVue, TheMemoryCardsEditorAndActionsReachTheMemory)
         EXPECT_TRUE(wxtest::attendre([&] { return (editeur() != nullptr) == p.ouvert; })) << p.quoi;
         if (p.ouvert) {
             EXPECT_EQ(editeur()->property("text").toString(), "le zorglubium fond à 5173 degrés") << p.quoi;
+            // The editor writes at 11.5, by the cockpit's point rule.
+            EXPECT_DOUBLE_EQ(editeur()->property("font").value<QFont>().pointSizeF(), Tailles::pointsQt(11.5))
+                << p.quoi;
         }
     }
     EXPECT_EQ(etat->history().size(), lignes) << "opening and closing tell the cockpit nothing";

@@ -268,6 +268,10 @@ TEST_F(BarreVoix, TheInputRowStandsInOrderAndItsPillGlows)
         EXPECT_EQ(fin[i]->size(), QSizeF(1, 18)) << "separator " << i;
     EXPECT_EQ(fin[1]->objectName(), "selecteurScene");
     EXPECT_EQ(fin[3]->objectName(), "boutonVoliere");
+    // The aviary button's icon is medium, as its count is semibold.
+    QQuickItem *icone = element("symboleBoutonVoliere");
+    ASSERT_NE(icone, nullptr);
+    EXPECT_EQ(icone->property("font").value<QFont>().weight(), QFont::Medium);
 
     QQuickItem *lueur = element("lueurConsole");
     ASSERT_NE(lueur, nullptr);

@@ -4,6 +4,8 @@
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 
+#include <QCoreApplication>
+
 #include "kit/door/InjectionPorte.h"
 #include "kit/door/PorteControle.h"
 #include "kit/guide/GuideAgent.h"
@@ -71,6 +73,9 @@ TEST(CommutateurPorte, StartsANewDoorAtEachSwitchAndNeverInDemoMode)
 
     actif = false;
     BusWx::instance().poster(QString(NomsWx::wxTogglePorte));
+    // The switch takes effect once the poster has returned.
+    EXPECT_EQ(commutateur.porte(), premiere);
+    QCoreApplication::processEvents();
     EXPECT_EQ(commutateur.porte(), nullptr);
     EXPECT_FALSE(QFile::exists(PorteControle::cheminEndpoint()));
     commutateur.demarrerPorte();

@@ -53,10 +53,12 @@ TEST_F(PorteApplicationTest, OpensTheDoorOnTheStateAndSubmitsTypedRequests)
     // Switched off in the voice settings: the setting is stored, then the notification posted.
     UserDefaults::ouvrir()->setValue("porteControleActive", false);
     BusWx::instance().poster(QString(NomsWx::wxTogglePorte));
+    QCoreApplication::processEvents();
     EXPECT_EQ(porte.commutateur().porte(), nullptr);
     EXPECT_FALSE(PorteControle::lireEndpoint().has_value());
     UserDefaults::ouvrir()->remove("porteControleActive");
     BusWx::instance().poster(QString(NomsWx::wxTogglePorte));
+    QCoreApplication::processEvents();
     EXPECT_NE(porte.commutateur().porte(), nullptr);
     porte.arreterPorte();
 }

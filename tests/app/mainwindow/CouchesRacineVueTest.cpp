@@ -110,6 +110,11 @@ TEST_F(CouchesRacine, TheZoomDialShowsWithEachCameraMoveAndFadesOneSecondAndAHal
     EXPECT_TRUE(dialMontre());
     avancer(1);
     EXPECT_FALSE(dialMontre()) << "1.6 s after the move";
+    // It fades out with the same 0.18 s ease it fades in with.
+    const QObject *fondu = dial->findChild<QObject *>(QStringLiteral("fonduCadran"));
+    ASSERT_NE(fondu, nullptr);
+    EXPECT_EQ(fondu->property("duration").toInt(), 180);
+    ASSERT_TRUE(wxtest::attendre([&] { return dial->opacity() == 0; }));
 
     // A move while it shows starts the delay again: the dial stays through a steady zoom.
     QTest::keyClick(fenetre, Qt::Key_Equal, Qt::ControlModifier);
@@ -367,6 +372,10 @@ TEST_F(CouchesRacine, TheTaskCardFollowsEachRunToItsSealAndClosingHidesItUntilTh
     ASSERT_TRUE(wxtest::attendre([&] { return wxtest::trouver(ligne(0), QStringLiteral("sceauTache"))->isVisible(); }, 20000))
         << "the verification's seal once `true` has answered";
     EXPECT_EQ(dans(ligne(0), "etatTache"), u8("finie"));
+    // The state reads in the terminal's face at 11.
+    const QFont etatPolice = wxtest::trouver(ligne(0), QStringLiteral("etatTache"))->property("font").value<QFont>();
+    EXPECT_EQ(etatPolice.family(), PaletteVue::instance().mono(11).family());
+    EXPECT_DOUBLE_EQ(etatPolice.pointSizeF(), PaletteVue::instance().mono(11).pointSizeF());
     EXPECT_EQ(wxtest::trouver(ligne(0), QStringLiteral("sceauTache"))->property("color").value<QColor>().name(),
               PaletteVue::instance().ok().name());
 

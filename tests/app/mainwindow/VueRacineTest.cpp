@@ -19,6 +19,10 @@
 #include "state/HudStore.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/StoreSurvivants.h"
+#include "windows/StageFenetres.h"
+#include "kit/theme/Tailles.h"
+#include "forge/ForgeMissionCard.h"
+#include "forge/ForgeMissions.h"
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
@@ -210,6 +214,18 @@ TEST_F(Racine, TheWorldShowsOnceTheWelcomeIsGoneAndSetUpRunsOnce)
         QQuickItem *carte = element(nom);
         EXPECT_NE(wxtest::trouver(carte, QStringLiteral("noteCard")), nullptr);
         EXPECT_NE(wxtest::trouver(carte, QStringLiteral("bandeEntete")), nullptr);
+        // The header's buttons draw their symbol at 9 points, bold, as every symbol of the icon font.
+        QQuickItem *fermer = wxtest::trouver(carte, QStringLiteral("bouton.fermer"));
+        ASSERT_NE(fermer, nullptr);
+        QQuickItem *symbole = wxtest::trouver(fermer, QStringLiteral("glypheBouton"));
+        ASSERT_NE(symbole, nullptr);
+        const QFont glyphe = symbole->property("font").value<QFont>();
+        EXPECT_TRUE(glyphe.bold());
+        EXPECT_DOUBLE_EQ(glyphe.pointSizeF(), Tailles::pointsQt(9 * 1.25));
+        // The note's text at 12.5, not rounded to a whole pixel.
+        QQuickItem *texte = wxtest::trouver(carte, QStringLiteral("texteNote"));
+        ASSERT_NE(texte, nullptr);
+        EXPECT_DOUBLE_EQ(texte->property("font").value<QFont>().pointSizeF(), Tailles::pointsQt(12.5));
     }
     // The survivors are a node of the world, shown while there is any.
     EXPECT_NE(element(QStringLiteral("coucheSurvivants")), nullptr);
@@ -220,6 +236,14 @@ TEST_F(Racine, TheWorldShowsOnceTheWelcomeIsGoneAndSetUpRunsOnce)
     QQuickItem *survivants = element(QStringLiteral("carte.survivants"));
     EXPECT_NE(wxtest::trouver(survivants, QStringLiteral("carteSurvivants")), nullptr);
     EXPECT_TRUE(monde->isAncestorOf(survivants)) << "it moves and zooms with the world";
+    // Its frame takes the crew's accent, and its header the band every card header stands on.
+    QQuickItem *chrome = wxtest::trouver(survivants, QStringLiteral("chromeSurvivants"));
+    ASSERT_NE(chrome, nullptr);
+    EXPECT_TRUE(chrome->property("avecAccent").toBool());
+    EXPECT_EQ(
+        chrome->property("accent").value<QColor>(),
+        wxtest::trouver(survivants, QStringLiteral("carteSurvivants"))->property("accent").value<QColor>());
+    EXPECT_NE(wxtest::trouver(survivants, QStringLiteral("bandeSurvivants")), nullptr);
 
     // The background at a corner, in the night palette.
     ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.note.C"))->opacity() == 1; }));
@@ -530,6 +554,65 @@ TEST_F(Racine, ACardHiddenUnderAnotherIsNotPaintedAgainWhenACardUnderItChanges)
         return !c->mapRectToScene(c->boundingRect()).intersects(b->mapRectToScene(b->boundingRect()));
     }));
     EXPECT_EQ(changerA(6), 6) << "B uncovered is painted with each change under it";
+}
+
+// While one node is maximised or on the stage, the other cards fade away, inert; they come back
+// when it is restored.
+TEST_F(Racine, CardsFadeWhileAnotherNodeIsMaximisedOrOnTheStage)
+{
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    etat->setAccueilVisible(false);
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return element(QStringLiteral("carte.note.A")) && element(QStringLiteral("carte.note.B")) &&
+               element(QStringLiteral("carte.note.A"))->opacity() == 1 &&
+               element(QStringLiteral("carte.note.B"))->opacity() == 1;
+    }));
+    const auto reduite = [&](const char *id) {
+        QQuickItem *carte = element(QString::fromLatin1(id));
+        return carte && carte->opacity() == 0 && carte->property("reduite").toBool();
+    };
+    const struct {
+        const char *quoi;
+        std::function<void()> entrer;
+        std::function<void()> sortir;
+    } cas[] = {
+        {"maximised", [&] { StageFenetres::basculerAgrandirFenetre(*etat, QStringLiteral("note.A")); },
+         [&] { StageFenetres::basculerAgrandirFenetre(*etat, QStringLiteral("note.A")); }},
+        {"on the stage", [&] { StageFenetres::entrerSurLeStage(*etat, QStringLiteral("note.A")); },
+         [&] { StageFenetres::sortirDuStage(*etat); }},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        c.entrer();
+        ASSERT_TRUE(wxtest::attendre([&] { return reduite("carte.note.B") && reduite("carte.note.C"); }));
+        EXPECT_EQ(element(QStringLiteral("carte.note.A"))->opacity(), 1);
+        const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
+        QDir().mkpath(artefacts);
+        w->grabWindow().save(artefacts + QStringLiteral("/cartes-reduites-%1.png").arg(&c - cas));
+        c.sortir();
+        ASSERT_TRUE(wxtest::attendre([&] {
+            return element(QStringLiteral("carte.note.B"))->opacity() == 1 &&
+                   !element(QStringLiteral("carte.note.B"))->property("reduite").toBool();
+        }));
+    }
+}
+
+// The forge's mission card stands above the stage's backdrop and every window but the staged one.
+TEST_F(Racine, TheForgeMissionCardStandsAboveTheStagesBackdrop)
+{
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    ForgeMissionCard carte;
+    carte.mission = QStringLiteral("un tableur des ventes");
+    etat->forge().showForgeMission(carte);
+    ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.card.forge.mission")) != nullptr; }));
+    QQuickItem *couche = element(QStringLiteral("coucheForge"));
+    QQuickItem *fond = element(QStringLiteral("fondStage"));
+    ASSERT_NE(couche, nullptr);
+    ASSERT_NE(fond, nullptr);
+    EXPECT_EQ(couche->z(), 44);
+    EXPECT_GT(couche->z(), fond->z());
 }
 
 // The notes are drawn in the list's order, the newest first, under the older ones: so are notes

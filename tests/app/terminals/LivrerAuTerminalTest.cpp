@@ -383,14 +383,11 @@ TEST_F(Livraison, AScreenThatNeverMovesIsGivenUpAndTypedAgainOnlyWhereTheTextMay
         a(t0 + 18000);
         EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Parquee{raison}));
         EXPECT_EQ(presse, QStringList{QStringLiteral("lance les tests")});
-        // Both name the agent and the text's start, the way the user would tell several apart.
         EXPECT_EQ(etat->hud().toast(),
                   QStringLiteral("Pas passé chez Merlin — ") + raison +
-                      QStringLiteral(" : « lance les tests ». Le texte est dans le presse-papiers."));
+                      QStringLiteral(". Le texte est dans le presse-papiers."));
         EXPECT_EQ(parole->dites.last(),
-                  QStringLiteral("Je n'ai pas pu faire passer votre message « lance les tests » à "
-                                 "Merlin : ") +
-                      raison +
+                  QStringLiteral("Je n'ai pas pu faire passer votre message à Merlin : ") + raison +
                       QStringLiteral(". Je l'ai mis dans le presse-papiers, la fenêtre est devant vous."));
         EXPECT_EQ(historique(int(c.historique.size())), c.historique);
         EXPECT_EQ(rappels, QList<ResultatEnvoi>{ResultatsEnvoi::Refuse{raison}});
@@ -578,8 +575,7 @@ TEST_F(Livraison, ATextHeldForeverIsGivenUpAtTheBoundWithASentence)
     const QString raison = QStringLiteral("il attend toujours une réponse à l'écran");
     EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Parquee{raison}));
     EXPECT_EQ(etat->hud().toast(), QStringLiteral("Pas passé chez Merlin — ") + raison +
-                                       QStringLiteral(" : « corrige le test qui échoue dans le modul… ». Le texte est "
-                                                      "dans le presse-papiers."));
+                                       QStringLiteral(". Le texte est dans le presse-papiers."));
     EXPECT_EQ(presse, QStringList{QStringLiteral("corrige le test qui échoue dans le module de paiement, puis relance")});
     EXPECT_EQ(historique(1), QStringList{QStringLiteral("✕ Parqué · Merlin — ") + raison +
                                          QStringLiteral(" : corrige le test qui échoue dans le module de paiement, puis "

@@ -20,6 +20,7 @@
 #include "settings/ThemeApplique.h"
 #include "state/HudStore.h"
 #include "terminals/EnvTerminal.h"
+#include "terminals/ShellNu.h"
 #include "terminals/SondeTmux.h"
 #include "windows/FenetresStore.h"
 
@@ -253,8 +254,8 @@ TEST_P(AgentSourd, IsGivenUpAndTypedAgainOnlyWithoutBracketedPaste)
         EXPECT_EQ(octetsLus(id).count("lance les tests"), 3);
     EXPECT_FALSE(octetsLus(id).contains('\r'));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("lance les tests"));
-    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Pas passé chez Merlin — le terminal n'a pas réagi à la consigne : "
-                                                  "« lance les tests ». Le texte est dans le presse-papiers."));
+    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Pas passé chez Merlin — le terminal n'a pas réagi à la consigne. "
+                                                  "Le texte est dans le presse-papiers."));
     EXPECT_EQ(etat->fenetres().focusId(), id);
     EXPECT_EQ(rappels, QList<ResultatEnvoi>{ResultatsEnvoi::Refuse{raison}});
 }
@@ -627,6 +628,47 @@ TEST_F(TerminauxAgents, ALocalInstallAsksThenOpensItsTerminal)
                                                       .arguments.value(1));
     EXPECT_EQ(etat->history().value(0).text, QStringLiteral("Installation de Goose lancée dans une fenêtre."));
     EXPECT_EQ(etat->history().value(0).glyph, QStringLiteral("✓"));
+}
+
+// The plain shell and a local install run on this machine, even from a scene on a host: their
+// launch is a local one, never a command for ssh.
+TEST_F(TerminauxAgents, ThePlainShellAndALocalInstallRunHereFromASceneOnAHost)
+{
+    demarrer();
+    etat->hotes().setHotes(
+        {HoteSSH{QStringLiteral("atelier"), QStringLiteral("moi@atelier"), {}, HoteSSH::Origine::fichier}});
+    etat->geo().setScenes({SceneWorkspace{.id = QStringLiteral("A"),
+                                          .nom = QStringLiteral("Atelier"),
+                                          .dossier = QStringLiteral("~/chantier"),
+                                          .hote = QStringLiteral("atelier")}});
+    etat->geo().setSceneActive(QStringLiteral("A"));
+    ASSERT_TRUE(etat->geo().hoteDeSceneCourante(etat->hotes().hotes()));
+    poste().crochets.demanderFeuVert = [](PosteTerminaux::FeuVert) -> QCoro::Task<bool> { co_return true; };
+    QList<std::shared_ptr<wxtest::SurfaceScriptee>> surfaces;
+    store().fabrique = [&surfaces] {
+        surfaces.push_back(std::make_shared<wxtest::SurfaceScriptee>());
+        return surfaces.last();
+    };
+    const struct {
+        const char *quoi;
+        std::function<void()> ouvrir;
+        QString binaire;
+    } cas[] = {
+        {"the plain shell", [&] { poste().ouvrirShellNu(QStringLiteral("appeaux-shell")); },
+         ShellNu::chemin(EnvTerminal::environnementProcessus())},
+        {"a local install", [&] { ASSERT_TRUE(QCoro::waitFor(poste().installerCLILocal(AgentCLI::goose()))); },
+         QStringLiteral("/bin/sh")},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const qsizetype avant = store().sessions().size();
+        c.ouvrir();
+        ASSERT_EQ(store().sessions().size(), avant + 1);
+        const SessionTerminal s = store().sessions().last();
+        EXPECT_FALSE(s.hote.has_value());
+        ASSERT_TRUE(surfaces.last()->lance.has_value());
+        EXPECT_EQ(surfaces.last()->lance->binaire, c.binaire);
+    }
 }
 
 } // namespace

@@ -206,6 +206,8 @@ TEST_F(ReglagesVoixStoreTest, theMenusSpokenVoiceTakesTheStoresRoad)
     for (const auto &[objet, attendu] : cas) {
         UserDefaults::ouvrir()->remove("ttsBackend");
         BusWx::instance().poster("wx.setTTS", objet);
+        // Chosen on a later turn, once the menu that posted has returned.
+        EXPECT_FALSE(UserDefaults::ouvrir()->contains("ttsBackend")) << objet.toString().toStdString();
         ASSERT_TRUE(wxtest::attendre([&] { return UserDefaults::ouvrir()->contains("ttsBackend"); }))
             << objet.toString().toStdString();
         EXPECT_EQ(UserDefaults::ouvrir()->value("ttsBackend"), attendu) << objet.toString().toStdString();

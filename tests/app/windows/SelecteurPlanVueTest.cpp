@@ -109,6 +109,10 @@ TEST_F(SelecteurPlanVue, AClosedSelectorHoldsNoTilesAndAnOpenedOneShowsThemAll)
     for (const QString &p : offerts)
         EXPECT_EQ(dalles(p), modele->dalles(p, 132, 84).size()) << p.toStdString();
     EXPECT_EQ(dalles("grille"), 40);
+    // The stage switch's symbol is semibold, as its two lines.
+    QQuickItem *symbole = element(QStringLiteral("symboleStage"));
+    ASSERT_NE(symbole, nullptr);
+    EXPECT_EQ(symbole->property("font").value<QFont>().weight(), QFont::DemiBold);
 }
 
 TEST_F(SelecteurPlanVue, AClickAppliesThePlanTheVeilAndEscapeCloseWithoutOne)

@@ -29,8 +29,9 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 5
         Symbole {
+            objectName: "symboleBoutonVoliere"
             anchors.verticalCenter: parent.verticalCenter
-            nom: "sidebar.right"; taille: 12
+            nom: "sidebar.right"; taille: 12; font.weight: Font.Medium
             color: bouton.modele && bouton.modele.stage ? PaletteCartes.orchestrator : PaletteCartes.textDim
         }
         Text {

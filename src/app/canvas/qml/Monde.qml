@@ -99,6 +99,7 @@ Item {
                 active: presence.carteAgentVisible
                 sourceComponent: DraggableCard {
                     id: carte
+                    reductible: true
                     app: monde.app
                     noeudId: "agent." + agent.kind
                     AgentCard {
@@ -169,6 +170,7 @@ Item {
                 id: carteNote
                 DraggableCard {
                     id: carte
+                    reductible: true
                     app: monde.app
                     noeudId: "note." + note.noteId
                     NoteCard {
@@ -221,6 +223,7 @@ Item {
         model: monde.app.mcpCockpit.toolResults
         delegate: DraggableCard {
             id: carteOutil
+            reductible: true
             required property string cardId
             required property string titre
             required property string heure
@@ -257,6 +260,7 @@ Item {
         model: memoire.cartes
         delegate: DraggableCard {
             id: carteMemoire
+            reductible: true
             required property string cardId
             required property string query
             required property string heure
@@ -302,6 +306,7 @@ Item {
         active: soute.visible
         sourceComponent: DraggableCard {
             id: cadreSoute
+            reductible: true
             property alias carte: vueSoute
             app: monde.app
             noeudId: "card.soute"
@@ -332,6 +337,7 @@ Item {
         model: soute.cartes
         delegate: DraggableCard {
             id: carteClasseur
+            reductible: true
             required property string cardId
             required property string titre
             required property string detail
@@ -367,6 +373,7 @@ Item {
         model: atelier.cartes
         delegate: DraggableCard {
             id: carteGeneree
+            reductible: true
             required property string cardId
             required property var carte
             app: monde.app
@@ -427,6 +434,7 @@ Item {
         model: missions
         delegate: DraggableCard {
             id: carteMission
+            reductible: true
             required property string identifiant
             required property string noeud
             required property var carteVue
@@ -448,8 +456,11 @@ Item {
         }
     }
 
-    // 11c. The forge mission card, while a forge mission is shown.
+    // 11c. The forge mission card, while a forge mission is shown: above the stage's backdrop
+    // and the windows, so its green light stays in reach.
     Loader {
+        objectName: "coucheForge"
+        z: 44
         active: monde.app.forge.carte.etat !== undefined
         sourceComponent: DraggableCard {
             id: carteForge
@@ -474,6 +485,7 @@ Item {
         active: jobs.nombre > 0
         sourceComponent: DraggableCard {
             id: carteJobs
+            reductible: true
             app: monde.app
             noeudId: "card.jobs"
             JobsCard {
@@ -511,6 +523,7 @@ Item {
         active: monde.app.tuiles.browserVisible
         sourceComponent: DraggableCard {
             id: carteNavigateur
+            reductible: true
             app: monde.app
             noeudId: "card.browser"
             z: vue.zFenetre
@@ -527,6 +540,7 @@ Item {
         active: monde.app.tuiles.focusVisible
         sourceComponent: DraggableCard {
             id: carteFocus
+            reductible: true
             app: monde.app
             noeudId: "card.focus"
             z: vue.zFenetre
@@ -544,6 +558,7 @@ Item {
         active: accesPage.actions !== null && accesPage.actions.lecture
         sourceComponent: DraggableCard {
             id: carteLecture
+            reductible: true
             app: monde.app
             noeudId: "card.pagereading"
             PageReadingCard {
@@ -693,6 +708,7 @@ Item {
         model: documents.liste
         delegate: DraggableCard {
             id: fenetreDoc
+            reductible: true
             required property string docId
             required property var doc
             app: monde.app

@@ -66,7 +66,7 @@ CardChrome {
                 width: parent.width
                 text: carte.texte
                 color: PaletteCartes.textPrimary
-                font.pixelSize: 13 // 12.5 points, rounded: Qt sizes fonts in whole pixels
+                font.pointSize: PaletteCartes.pt(12.5)
                 wrapMode: Text.Wrap
             }
         }

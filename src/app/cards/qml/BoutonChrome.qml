@@ -22,12 +22,13 @@ Item {
         opacity: survol.hovered ? 0.1 : 0
         Behavior on opacity { enabled: !bouton.mouvementReduit; NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
     }
-    Text {
+    Symbole {
         id: glyphe
+        objectName: "glypheBouton"
         anchors.centerIn: parent
-        text: OutilsCartes.symbole(bouton.symbole)
-        font.family: OutilsCartes.familleSymboles
-        font.pixelSize: 12
+        nom: bouton.symbole
+        taille: 9
+        font.bold: true
         color: bouton.avecTeinte ? bouton.teinte : (survol.hovered ? PaletteCartes.textPrimary : PaletteCartes.textMuted)
         scale: appui.pressed ? 0.88 : 1
         opacity: appui.pressed ? 0.65 : 1

@@ -149,8 +149,7 @@ CardChrome {
                                         width: Math.min(implicitWidth, parent.width)
                                         text: ligne.libelle
                                         color: PaletteCartes.textMuted
-                                        font.family: "monospace"
-                                        font.pixelSize: 11
+                                        font: PaletteCartes.mono(11, Font.Normal, PaletteCartes.zenT)
                                         maximumLineCount: 1
                                         elide: Text.ElideRight
                                     }

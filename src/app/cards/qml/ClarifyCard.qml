@@ -116,7 +116,11 @@ CardChrome {
                     onClicked: carte.valider()
                     Row {
                         spacing: 6
-                        Symbole { nom: "checkmark.circle.fill"; taille: 12; color: valider.encre; anchors.verticalCenter: parent.verticalCenter }
+                        Symbole {
+                            objectName: "symboleValider"
+                            nom: "checkmark.circle.fill"; taille: 12; font.bold: true
+                            color: valider.encre; anchors.verticalCenter: parent.verticalCenter
+                        }
                         Text {
                             text: carte.modele ? carte.modele.libelleValider : ""
                             font.pixelSize: 12

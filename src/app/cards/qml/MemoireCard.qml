@@ -72,7 +72,7 @@ CardChrome {
             Text {
                 text: capsule.libelle
                 color: capsule.encre
-                font.pixelSize: 12 // 10 points
+                font.pointSize: PaletteCartes.pt(10)
                 font.weight: Font.DemiBold
                 anchors.verticalCenter: parent.verticalCenter
             }
@@ -111,7 +111,7 @@ CardChrome {
                 onTextChanged: if (text !== editeur.brouillon) editeur.modifie(text)
                 wrapMode: TextEdit.Wrap
                 color: PaletteCartes.textPrimary
-                font.pixelSize: 14
+                font.pointSize: PaletteCartes.pt(11.5)
                 background: null
             }
         }
@@ -146,7 +146,7 @@ CardChrome {
     component Vide: Text {
         width: parent ? parent.width : 0
         color: PaletteCartes.textFaint
-        font.pixelSize: 13 // 10.5 points
+        font.pointSize: PaletteCartes.pt(10.5)
         font.weight: Font.Medium
         wrapMode: Text.Wrap
     }
@@ -230,13 +230,13 @@ CardChrome {
                                     id: titreFiche
                                     text: fiche.modelData.titre
                                     color: PaletteCartes.textPrimary
-                                    font.pixelSize: 14; font.bold: true // 11.5 points
+                                    font.pointSize: PaletteCartes.pt(11.5); font.bold: true
                                 }
                                 Text {
                                     visible: fiche.modelData.resolu !== ""
                                     text: fiche.modelData.resolu
                                     color: PaletteCartes.textFaint
-                                    font.family: "monospace"; font.pixelSize: 12
+                                    font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                                     anchors.verticalCenter: parent.verticalCenter
                                 }
                             }
@@ -245,14 +245,14 @@ CardChrome {
                                 anchors.right: parent.right
                                 text: fiche.modelData.score
                                 color: PaletteCartes.textFaint
-                                font.family: "monospace"; font.pixelSize: 12
+                                font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                             }
                         }
                         Text {
                             width: parent.width
                             text: fiche.modelData.artefact
                             color: PaletteCartes.textBody
-                            font.pixelSize: 14
+                            font.pointSize: PaletteCartes.pt(11.5)
                             wrapMode: Text.Wrap
                             maximumLineCount: 4
                             elide: Text.ElideRight
@@ -313,7 +313,7 @@ CardChrome {
                                 width: parent.width - dateLecon.implicitWidth - 6
                                 text: lecon.modelData.titre
                                 color: PaletteCartes.textPrimary
-                                font.pixelSize: 14; font.bold: true
+                                font.pointSize: PaletteCartes.pt(11.5); font.bold: true
                                 maximumLineCount: 1
                                 elide: Text.ElideRight
                             }
@@ -322,14 +322,14 @@ CardChrome {
                                 anchors.right: parent.right
                                 text: lecon.modelData.date
                                 color: PaletteCartes.textFaint
-                                font.family: "monospace"; font.pixelSize: 12
+                                font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                             }
                         }
                         Text {
                             width: parent.width
                             text: lecon.modelData.corps
                             color: PaletteCartes.textBody
-                            font.pixelSize: 14
+                            font.pointSize: PaletteCartes.pt(11.5)
                             wrapMode: Text.Wrap
                             maximumLineCount: 4
                             elide: Text.ElideRight
@@ -339,7 +339,7 @@ CardChrome {
                             Text {
                                 text: lecon.modelData.portee
                                 color: PaletteCartes.textFaint
-                                font.family: "monospace"; font.pixelSize: 12
+                                font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                                 anchors.verticalCenter: parent.verticalCenter
                             }
                             Capsule {
@@ -382,7 +382,7 @@ CardChrome {
                                     id: nomSkill
                                     text: skill.modelData.nom
                                     color: PaletteCartes.textPrimary
-                                    font.pixelSize: 14; font.bold: true
+                                    font.pointSize: PaletteCartes.pt(11.5); font.bold: true
                                     maximumLineCount: 1
                                     elide: Text.ElideRight
                                 }
@@ -390,7 +390,7 @@ CardChrome {
                                     visible: skill.modelData.parAgent
                                     text: OutilsCartes.texte("créée par un agent")
                                     color: PaletteCartes.textFaint
-                                    font.family: "monospace"; font.pixelSize: 12
+                                    font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                                     anchors.verticalCenter: parent.verticalCenter
                                 }
                             }
@@ -407,7 +407,7 @@ CardChrome {
                             width: parent.width
                             text: skill.modelData.description
                             color: PaletteCartes.textBody
-                            font.pixelSize: 14
+                            font.pointSize: PaletteCartes.pt(11.5)
                             wrapMode: Text.Wrap
                             maximumLineCount: 3
                             elide: Text.ElideRight
@@ -416,7 +416,7 @@ CardChrome {
                             visible: skill.modelData.outils !== ""
                             text: skill.modelData.outils
                             color: PaletteCartes.textFaint
-                            font.family: "monospace"; font.pixelSize: 12
+                            font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                         }
                     }
                 }

@@ -92,9 +92,9 @@ CardChrome {
                 }
             }
             Text {
+                objectName: "nomQualifie"
                 text: carte.call.qualified || ""
-                font.family: "monospace"
-                font.pixelSize: 10
+                font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                 color: PaletteCartes.textFaint
             }
             Rectangle {
@@ -125,16 +125,17 @@ CardChrome {
                                 spacing: 6
                                 Text {
                                     id: cle
+                                    objectName: "cleArgument"
                                     text: modelData.label
-                                    font.pixelSize: 11
+                                    font.pointSize: PaletteCartes.pt(10.5)
                                     font.weight: Font.DemiBold
                                     color: Qt.rgba(carte.alert.r, carte.alert.g, carte.alert.b, 0.9)
                                 }
                                 Text {
                                     width: parent.width - cle.width - 6
+                                    objectName: "valeurArgument"
                                     text: modelData.value
-                                    font.family: "monospace"
-                                    font.pixelSize: 11
+                                    font: PaletteCartes.mono(10.5, Font.Normal, PaletteCartes.zenT)
                                     color: Qt.rgba(PaletteCartes.textPrimary.r, PaletteCartes.textPrimary.g, PaletteCartes.textPrimary.b, 0.9)
                                     wrapMode: Text.WrapAnywhere
                                     textFormat: Text.PlainText

@@ -61,16 +61,19 @@ CardChrome {
             width: parent.width
             // The summary grows to fit: it is never cut.
             Text {
+                id: texteResume
                 objectName: "resumeResultat"
                 visible: carte.lu
                 width: parent.width
                 leftPadding: 14; rightPadding: 14; topPadding: 12; bottomPadding: 12
                 text: carte.resume
                 color: PaletteCartes.textPrimary
-                font.pixelSize: 17 // 13.5 points
+                font.pointSize: PaletteCartes.pt(13.5)
                 font.weight: Font.DemiBold
+                // 3 points between lines.
                 lineHeightMode: Text.FixedHeight
-                lineHeight: Math.round(font.pixelSize * 1.2) + 4
+                lineHeight: interligne.lineSpacing + 3
+                FontMetrics { id: interligne; font: texteResume.font }
                 wrapMode: Text.Wrap
             }
             Row {
@@ -86,7 +89,7 @@ CardChrome {
                 Text {
                     text: OutilsCartes.texte("Je lis la réponse…")
                     color: PaletteCartes.textFaint
-                    font.pixelSize: 14 // 11.5 points
+                    font.pointSize: PaletteCartes.pt(11.5)
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }
@@ -108,7 +111,7 @@ CardChrome {
                     Text {
                         text: carte.showDetail ? OutilsCartes.texte("Masquer le détail") : OutilsCartes.texte("Détail technique")
                         color: PaletteCartes.textFaint
-                        font.pixelSize: 12 // 10 points
+                        font.pointSize: PaletteCartes.pt(10)
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
@@ -146,9 +149,7 @@ CardChrome {
                     selectByMouse: true
                     text: carte.toolQualified
                     color: PaletteCartes.textFaint
-                    font.family: "monospace"
-                    font.pixelSize: 12 // 10 points
-                    font.weight: Font.DemiBold
+                    font: PaletteCartes.mono(10, Font.DemiBold, PaletteCartes.zenT)
                     wrapMode: TextEdit.Wrap
                 }
                 TextEdit {
@@ -158,8 +159,7 @@ CardChrome {
                     selectByMouse: true
                     text: carte.texte
                     color: Qt.rgba(PaletteCartes.textPrimary.r, PaletteCartes.textPrimary.g, PaletteCartes.textPrimary.b, 0.85)
-                    font.family: "monospace"
-                    font.pixelSize: 12
+                    font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                     wrapMode: TextEdit.Wrap
                 }
             }

@@ -205,8 +205,10 @@ Item {
                     anchors.centerIn: parent
                     spacing: 9
                     Symbole {
+                        objectName: "symboleStage"
                         nom: "rectangle.inset.filled.and.person.filled"
                         taille: 13
+                        font.weight: Font.DemiBold
                         color: PaletteCartes.textPrimary
                         anchors.verticalCenter: parent.verticalCenter
                     }

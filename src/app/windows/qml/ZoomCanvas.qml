@@ -20,7 +20,8 @@ Item {
     opacity: montre ? 1 : 0
     visible: montre || opacity > 0
     enabled: montre
-    Behavior on opacity { NumberAnimation { duration: dial.montre ? 180 : 350; easing.type: Easing.OutQuad } }
+    // The same ease for the fade-in and the fade-out.
+    Behavior on opacity { NumberAnimation { objectName: "fonduCadran"; duration: 180; easing.type: Easing.OutQuad } }
 
     component Bouton: Item {
         id: bouton
