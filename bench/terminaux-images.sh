@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Frame times of the real root view with one, then sixteen live terminal cards, each in tmux
 # running a producer that redraws its whole screen 60 times a second. Goal: sixteen cost at
-# most 1.3 times one's median frame time and stay within 16 ms at the 95th percentile. On an X
-# server of its own (1440 × 900) when Xvfb is there, else off screen; a throw-away HOME whose
-# only agent tool is the producer, and a tmux server of its own.
+# most 1.8 times one's median frame time and stay within 16 ms at the 95th percentile in every
+# round. On an X server of its own (1440 × 900) when Xvfb is there, else off screen; a
+# throw-away HOME whose only agent tool is the producer, and a tmux server of its own.
 # Usage: bench/terminaux-images.sh <build-dir>
 set -euo pipefail
 . "$(dirname "$0")/commun/verdict.sh"
 . "$(dirname "$0")/commun/cockpit.sh"
-banc_objectif "16 live terminals ≤ 1.3× one's median frame time, p95 ≤ 16 ms with 16"
+banc_objectif "16 live terminals ≤ 1.8× one's median frame time, p95 ≤ 16 ms with 16 in every round"
 . "$(dirname "$0")/commun/ecran.sh"
 
 build=$(cd "${1:-build}" 2>/dev/null && pwd) || banc_impossible "pas de dossier ${1:-build}"

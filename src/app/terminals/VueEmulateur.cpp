@@ -654,8 +654,13 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
             // The software renderer draws a picture in whole pixels: a band shown in its own
             // fractional height leaves the row it shares with the next one to neither, so it
             // reaches down to the last row its picture has (the next band covers the rest).
+            // Painted at the scale it shows at, it is shown at its picture's own size: squeezed
+            // into the band's fractional width, its last pixel column short, a nearest-pixel copy
+            // dropped one column inside it, the stroke of the glyph that stood there.
             QRectF cadre = etats[b].cadre;
-            if (soft && b + 1 < n)
+            if (net)
+                cadre.setSize(QSizeF(image.size()) / (fenetre->effectiveDevicePixelRatio() * echelleEcran()));
+            else if (soft && b + 1 < n)
                 cadre.setHeight(std::max(cadre.height(), image.height() / dpr));
             poser(noeud, fenetre->createTextureFromImage(image, QQuickWindow::TextureIsOpaque), true,
                   QRectF(QPointF(0, 0), image.size()), cadre);

@@ -10,18 +10,18 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <thread>
 #include <csignal>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
+#include <poll.h>
 #include <pty.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -72,7 +72,8 @@ std::vector<char *> tableauC(const QList<QByteArray> &octets)
 // The thread that drains the pty into a bounded buffer. It stops on the pty's end (EOF or
 // EIO), or when woken through its eventfd. An owner that parses off its own thread has a
 // second thread here that takes the pieces from the buffer and hands them to it, so reading
-// and parsing overlap and the child never waits on the parse.
+// and parsing overlap and the child never waits on the parse; a short burst, read whole, the
+// reader parses itself.
 struct ProcessusPty::Lecteur {
     std::mutex verrou;
     std::condition_variable place;   // the reader waits for room
@@ -151,6 +152,8 @@ struct ProcessusPty::Lecteur {
                     return;
                 continue;
             }
+            if (n > 0 && analyserSurPlace(attente, octets, n))
+                continue;
             std::unique_lock garde(verrou);
             if (n <= 0) {
                 // Every holder of the slave side is gone: the child is ending.
@@ -174,6 +177,26 @@ struct ProcessusPty::Lecteur {
             if (stop)
                 return;
         }
+    }
+
+    // A burst of output that one read took whole (the pty is empty after it), with nothing
+    // before it still to parse, is parsed here: waking the parsing thread for it would cost a
+    // second wake-up for each burst of every terminal. Output that keeps coming goes to that
+    // thread, so the child never waits on the parse. False when the piece is still to hand over.
+    bool analyserSurPlace(pollfd (&attente)[2], const std::vector<char> &octets, ssize_t n)
+    {
+        if (!surLeFil)
+            return false;
+        {
+            std::lock_guard garde(verrou);
+            if (!morceaux.empty() || enCours || lectureArretee)
+                return false;
+        }
+        attente[0].revents = 0;
+        if (::poll(attente, 1, 0) != 0)
+            return false; // more is there already (or the pty's end): the usual road
+        surLeFil(octets.data(), n);
+        return true;
     }
 
     void signalerArrivee(ProcessusPty *proprietaire)
@@ -427,7 +450,8 @@ void ProcessusPty::ecrireDepuisLeFil(const QByteArray &octets)
     {
         std::lock_guard garde(m_verrouMaitre);
         while (m_maitre >= 0 && ecrits < octets.size()) {
-            const ssize_t n = ::write(m_maitre, octets.constData() + ecrits, static_cast<size_t>(octets.size() - ecrits));
+            const ssize_t n =
+                ::write(m_maitre, octets.constData() + ecrits, static_cast<size_t>(octets.size() - ecrits));
             if (n > 0)
                 ecrits += n;
             else if (n < 0 && errno == EINTR)
@@ -437,7 +461,8 @@ void ProcessusPty::ecrireDepuisLeFil(const QByteArray &octets)
         }
     }
     if (ecrits < octets.size())
-        QMetaObject::invokeMethod(this, [this, reste = octets.mid(ecrits)] { ecrire(reste); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, reste = octets.mid(ecrits)] { ecrire(reste); }, Qt::QueuedConnection);
 }
 
 void ProcessusPty::vider()

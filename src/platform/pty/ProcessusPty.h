@@ -42,7 +42,8 @@ public:
     ~ProcessusPty() override;
 
     // Before demarrer(): every piece read goes to `lecteur`, in order, on a parsing thread
-    // this object runs beside its reader, and donnees() is not emitted. fini() comes
+    // this object runs beside its reader (or on the reader itself, for a burst it read whole
+    // with nothing waiting before it), never two at once, and donnees() is not emitted. fini() comes
     // once `lecteur` has had the last words; after it, or once this object is gone, that
     // thread is joined and calls it no more.
     void lireSurLeFil(std::function<void(const char *, qsizetype)> lecteur);

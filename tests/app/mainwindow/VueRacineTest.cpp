@@ -17,12 +17,18 @@
 #include "shell/NomsWx.h"
 #include "state/ApparenceCockpit.h"
 #include "state/HudStore.h"
+#include "support/TerminauxDeTest.h"
+#include "terminals/AdaptateurEmulateur.h"
+#include "terminals/EcranTerminal.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/StoreSurvivants.h"
 #include "windows/StageFenetres.h"
 #include "kit/theme/Tailles.h"
 #include "forge/ForgeMissionCard.h"
 #include "forge/ForgeMissions.h"
+#include "terminals/TerminauxStore.h"
+#include "terminals/VueEmulateur.h"
+#include "windows/FenetresStore.h"
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
@@ -42,6 +48,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -53,7 +60,9 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <iostream>
 
@@ -483,8 +492,8 @@ TEST_F(Racine, AThousandNotesLeftAfterTheWelcomeComeInSlicesNearestTheViewFirstA
               << chantier->nombre(QStringLiteral("pastille")) << " pills, "
               << chantier->nombre(QStringLiteral("carte")) << " cards\n";
     EXPECT_GE(ticsEnCours, 5) << "the event loop ran between the slices";
-    EXPECT_GE(tranchesAvecFaces, 3) << "the faces came in several slices, the largest of " << plusGrandeTranche
-                                    << " of " << toutes;
+    EXPECT_GE(tranchesAvecFaces, 3) << "the faces came in several slices, the largest of "
+                                    << plusGrandeTranche << " of " << toutes;
     EXPECT_LT(etat->geo().canvasScale(), 0.16) << "a thousand notes seen from as far as the canvas goes";
     EXPECT_EQ(chantier->nombre(QStringLiteral("carte")), 0) << "at far zoom, light faces only";
     EXPECT_GT(chantier->nombre(QStringLiteral("pastille")), 0);
@@ -613,6 +622,229 @@ TEST_F(Racine, TheForgeMissionCardStandsAboveTheStagesBackdrop)
     ASSERT_NE(fond, nullptr);
     EXPECT_EQ(couche->z(), 44);
     EXPECT_GT(couche->z(), fond->z());
+}
+
+// Sixteen live terminals in the canvas's grid, drawn by the renderer the cockpit picks here
+// (software): in every card, each cell that holds a glyph shows in the window as the screen
+// model paints it at the card's scale, pixel for pixel (a shift of one pixel, where the card
+// sits between two, aside). A stroke lost or a glyph half drawn fails it.
+TEST_F(Racine, SixteenLiveCardsShowEveryGlyphAsTheScreenPaintsIt)
+{
+    const QStringList ids = [] {
+        QStringList l;
+        for (int i = 1; i <= 16; ++i)
+            l << QStringLiteral("term.%1").arg(i);
+        return l;
+    }();
+    QQuickWindow *w = ouvrir(false, [&](AppState &app) {
+        QList<SessionTerminal> sessions;
+        for (const QString &id : ids) {
+            SessionTerminal s = wxtest::session(id, QStringLiteral("Agent ") + id.mid(5));
+            s.vie = EtatsTerminal::Vivant{};
+            sessions << s;
+        }
+        app.terminaux().setSessions(sessions);
+        QHash<QString, double> rangs;
+        for (const QString &id : ids)
+            rangs.insert(id, rangs.size());
+        app.fenetres().setRangs(rangs);
+        for (const QString &id : ids)
+            app.terminaux().monterSurface(id, std::make_shared<AdaptateurEmulateur>());
+    });
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+    etat->setAccueilVisible(false);
+    QList<AdaptateurEmulateur *> surfaces;
+    for (const QString &id : ids)
+        surfaces << dynamic_cast<AdaptateurEmulateur *>(etat->terminaux().surface(id).get());
+    ASSERT_FALSE(surfaces.contains(nullptr));
+    // The grid laid out, every card at rest and its screen sized to it.
+    const auto auRepos = [&] {
+        return std::ranges::all_of(surfaces, [](AdaptateurEmulateur *s) {
+            VueEmulateur *v = s->vue();
+            const GrilleTerminal g = s->ecran()->grille();
+            return v->window() && v->isVisible() && g.cols > 10 && g.rows > 3 &&
+                   std::abs(v->echellePeinte() - v->echelleEcran()) <= 0.002 * v->echelleEcran();
+        });
+    };
+    // The stand-in agent's frames: a calm line, then every row in a colour of its own, the
+    // letters shifted by one from row to row (a diagonal of each letter down the screen).
+    const QByteArray motif = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const auto ecrire = [&](int image) {
+        for (AdaptateurEmulateur *s : surfaces) {
+            const GrilleTerminal g = s->ecran()->grille();
+            QByteArray ecran = "\x1b[?25l\x1b[H\x1b[2JProducteur pret";
+            for (int r = 1; r < g.rows; ++r) {
+                QByteArray texte;
+                while (texte.size() < g.cols + motif.size())
+                    texte += motif;
+                texte = texte.mid((image + r) % motif.size()).left(g.cols);
+                ecran += "\r\n\x1b[3" + QByteArray::number(1 + (image + r) % 7) + "m" + texte;
+            }
+            s->ecran()->alimenter(ecran + "\x1b[0m");
+        }
+    };
+    ecrire(0);
+    QElapsedTimer depuis;
+    const auto reposer = [&] {
+        depuis.start();
+        QString avant;
+        return wxtest::attendre(
+            [&] {
+                // Still for a second: every screen at its size, every card at its place.
+                QString etat;
+                for (AdaptateurEmulateur *s : surfaces) {
+                    const QRectF r = s->vue()->mapRectToScene(s->vue()->boundingRect());
+                    etat += QStringLiteral("%1x%2@%3,%4 ")
+                                .arg(s->ecran()->grille().cols)
+                                .arg(s->ecran()->grille().rows)
+                                .arg(r.x())
+                                .arg(r.y());
+                }
+                if (!auRepos() || etat != std::exchange(avant, etat)) {
+                    depuis.restart();
+                }
+                return depuis.elapsed() > 1000;
+            },
+            30000);
+    };
+    ASSERT_TRUE(reposer()) << "the sixteen cards settle";
+    const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
+    QDir().mkpath(artefacts);
+    // What the cockpit lays over the canvas (its vignette darkening the corners, the bars and
+    // the toasts at the bottom) out of the way, so that every cell compares as it is painted.
+    QQuickItem *canvas = element(QStringLiteral("canvasView"));
+    ASSERT_NE(canvas, nullptr);
+    for (QQuickItem *i = canvas; i->parentItem(); i = i->parentItem()) {
+        const QList<QQuickItem *> freres = i->parentItem()->childItems();
+        for (qsizetype k = freres.indexOf(i) + 1; k < freres.size(); ++k)
+            freres[k]->setVisible(false);
+    }
+    std::function<void(QQuickItem *)> sansVignette = [&](QQuickItem *i) {
+        for (QQuickItem *enfant : i->childItems()) {
+            if (QByteArray(enfant->metaObject()->className()) == "VignetteFond")
+                enfant->setVisible(false);
+            sansVignette(enfant);
+        }
+    };
+    sansVignette(canvas);
+    // At full size, then zoomed out (as far as the cards still show their terminals), the cards
+    // between pixels.
+    struct Camera {
+        QPointF decalage;
+        double zoom;
+    };
+    int image = 0;
+    for (const Camera camera : {Camera{{0, 0}, 1}, Camera{{3.3, 1.7}, 0.67}, Camera{{-0.4, 2.6}, 0.83}})
+        for (int fois = 0; fois < 2; ++fois) {
+            if (fois == 0) {
+                etat->geo().setCamera(camera.decalage, camera.zoom, std::nullopt);
+                ASSERT_TRUE(reposer()) << "zoom " << camera.zoom;
+            }
+            ecrire(++image);
+            QSignalSpy images(w, &QQuickWindow::frameSwapped);
+            ASSERT_TRUE(images.wait());
+            const QImage vu = w->grabWindow().convertToFormat(QImage::Format_RGB32);
+            const qreal dpr = w->effectiveDevicePixelRatio();
+            QStringList fautes;
+            int verifiees = 0;
+            for (int n = 0; n < surfaces.size(); ++n) {
+                VueEmulateur *v = surfaces[n]->vue();
+                const qreal e = v->echellePeinte() * dpr;
+                // The screen model painted at the card's scale, from a whole pixel.
+                QImage attendu(int(std::ceil(v->width() * e)), int(std::ceil(v->height() * e)),
+                               QImage::Format_RGB32);
+                {
+                    QPainter p(&attendu);
+                    p.scale(e, e);
+                    v->paint(&p);
+                }
+                const QPointF coin = v->mapToScene(QPointF(0, 0)) * dpr;
+                const QPoint origine(int(std::lround(coin.x())), int(std::lround(coin.y())));
+                // The cards the window shows whole.
+                if (!vu.rect().adjusted(1, 1, -1, -1).contains(QRect(origine, attendu.size())))
+                    continue;
+                ++verifiees;
+                const GrilleTerminal g = surfaces[n]->ecran()->grille();
+                const QSizeF cellule = v->tailleCellule() * e;
+                QStringList cassees;
+                int cellules = 0, voilees = 0;
+                // The card's rounded border lies over the first and last columns and the last row.
+                for (int r = 0; r < g.rows - 1; ++r)
+                    for (int c = 1; c < g.cols - 1; ++c) {
+                        const CelluleTerminal cel = surfaces[n]->ecran()->cellule(r, c);
+                        if (cel.texte.isEmpty() || cel.texte == QLatin1String(" "))
+                            continue;
+                        // The glyph's box, a pixel inside its cell on each side; the largest gap
+                        // of a channel in it, at the best of the shifts by one pixel.
+                        const QRect boite(int(std::ceil(c * cellule.width())) + 1,
+                                          int(std::ceil(r * cellule.height())) + 1, int(cellule.width()) - 2,
+                                          int(cellule.height()) - 2);
+                        ++cellules;
+                        // A cell the cockpit lays something over (a bar, its shadow) shows the
+                        // terminal's background otherwise than it is painted: left out.
+                        const QRgb fond = attendu.pixel(boite.topLeft() - QPoint(1, 1));
+                        QList<int> fonds;
+                        for (int y = boite.top(); y <= boite.bottom(); ++y)
+                            for (int x = boite.left(); x <= boite.right(); ++x)
+                                if (attendu.pixel(x, y) == fond)
+                                    fonds << qGray(vu.pixel(origine + QPoint(x, y)));
+                        std::ranges::sort(fonds);
+                        if (fonds.isEmpty() || std::abs(fonds[fonds.size() / 2] - qGray(fond)) > 1) {
+                            ++voilees;
+                            continue;
+                        }
+                        int meilleur = INT_MAX;
+                        QString pire;
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                int ecart = 0;
+                                QString ou;
+                                for (int y = boite.top(); y <= boite.bottom(); ++y)
+                                    for (int x = boite.left(); x <= boite.right(); ++x) {
+                                        const QRgb a = vu.pixel(origine + QPoint(x + dx, y + dy)),
+                                                   b = attendu.pixel(x, y);
+                                        const int d = std::max({std::abs(qRed(a) - qRed(b)),
+                                                                std::abs(qGreen(a) - qGreen(b)),
+                                                                std::abs(qBlue(a) - qBlue(b))});
+                                        if (d > ecart)
+                                            ou = QStringLiteral("(%1, %2): %3 shown, %4 painted")
+                                                     .arg(x)
+                                                     .arg(y)
+                                                     .arg(QColor(a).name(), QColor(b).name());
+                                        ecart = std::max(ecart, d);
+                                    }
+                                if (ecart < meilleur) {
+                                    meilleur = ecart;
+                                    pire = ou;
+                                }
+                            }
+                        if (meilleur > 48)
+                            cassees << QStringLiteral("« %1 » row %2 column %3 at %4")
+                                           .arg(cel.texte)
+                                           .arg(r)
+                                           .arg(c)
+                                           .arg(pire);
+                    }
+                EXPECT_LE(voilees, cellules / 4) << "card " << n + 1 << ": cells left out, of " << cellules;
+                if (!cassees.isEmpty()) {
+                    fautes << QStringLiteral("card %1, %2 glyphs, first %3")
+                                  .arg(n + 1)
+                                  .arg(cassees.size())
+                                  .arg(cassees.first());
+                    attendu.save(artefacts + QStringLiteral("/grille-seize-peinte-%1.png").arg(n + 1));
+                }
+                // What the window shows of the card's glyphs, to look at.
+                if (n == 0 || !cassees.isEmpty())
+                    vu.copy(QRect(origine, attendu.size()))
+                        .save(artefacts +
+                              QStringLiteral("/grille-seize-carte-%1-image-%2.png").arg(n + 1).arg(image));
+            }
+            vu.save(artefacts + QStringLiteral("/grille-seize-%1.png").arg(image));
+            EXPECT_GE(verifiees, 4) << "cards shown whole";
+            EXPECT_TRUE(fautes.isEmpty()) << "zoom " << camera.zoom << ", frame " << image << ": "
+                                          << fautes.join(QStringLiteral("; ")).toStdString();
+        }
 }
 
 // The notes are drawn in the list's order, the newest first, under the older ones: so are notes

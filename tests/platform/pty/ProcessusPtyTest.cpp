@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -175,6 +178,61 @@ TEST(ProcessusPty, AParserOnAThreadOfItsOwnGetsEveryByteInOrderBeforeTheEnd)
     EXPECT_TRUE(e.sortie.isEmpty());
 }
 
+// A child that writes in short bursts, apart (an agent's screen redrawn at each frame): each
+// burst reaches the parser with one wake-up of this object's threads, not one to read it and
+// a second to hand it over, and in order.
+TEST(ProcessusPty, EachShortBurstCostsOneWakeUp)
+{
+    // The threads the pty starts are the ones not running before it.
+    const auto taches = [] {
+        QMap<QString, qint64> reveils;
+        for (const QString &t :
+             QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile f(QStringLiteral("/proc/self/task/%1/status").arg(t));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray &ligne : f.readAll().split('\n'))
+                if (ligne.startsWith("voluntary_ctxt_switches:"))
+                    reveils[t] = ligne.mid(ligne.indexOf(':') + 1).trimmed().toLongLong();
+        }
+        return reveils;
+    };
+    const auto avant = taches();
+    ProcessusPty pty;
+    Enregistreur e(pty);
+    std::mutex verrou;
+    QByteArray recu;
+    pty.lireSurLeFil([&](const char *octets, qsizetype n) {
+        std::lock_guard garde(verrou);
+        recu.append(octets, n);
+    });
+    constexpr int rafales = 100;
+    ASSERT_TRUE(pty.demarrer(
+        sh(QStringLiteral("stty -onlcr; for i in $(seq 1 %1); do echo ligne$i; sleep 0.01; done; sleep 30")
+               .arg(rafales))));
+    QByteArray attendu;
+    for (int i = 1; i <= rafales; ++i)
+        attendu += "ligne" + QByteArray::number(i) + '\n';
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            std::lock_guard garde(verrou);
+            return recu.size() >= attendu.size();
+        },
+        30000));
+    qint64 reveils = 0;
+    const auto apres = taches();
+    for (auto it = apres.cbegin(); it != apres.cend(); ++it)
+        if (!avant.contains(it.key()))
+            reveils += it.value();
+    {
+        std::lock_guard garde(verrou);
+        EXPECT_TRUE(recu == attendu) << recu.toStdString();
+    }
+    EXPECT_LE(reveils, rafales * 3 / 2) << "wake-ups of the pty's threads for " << rafales << " bursts";
+    pty.tuer();
+    ASSERT_TRUE(wxtest::attendre([&] { return e.fin.has_value(); }, 10000));
+}
+
 // The child ends while its reader waits on a full buffer with a piece in hand, behind a
 // consumer that stalls past the reaping: that piece still comes, before the last words.
 TEST(ProcessusPty, AChildEndingWhileItsReaderWaitsLosesNothing)
@@ -194,7 +252,8 @@ TEST(ProcessusPty, AChildEndingWhileItsReaderWaitsLosesNothing)
         if (surLeFil)
             pty.lireSurLeFil(prendre);
         else
-            QObject::connect(&pty, &ProcessusPty::donnees, [&](const QByteArray &b) { prendre(b.constData(), b.size()); });
+            QObject::connect(&pty, &ProcessusPty::donnees,
+                             [&](const QByteArray &b) { prendre(b.constData(), b.size()); });
         // More than the buffer, then, once the reader waits on it, a last piece.
         constexpr qsizetype taille = 4 * 1024 * 1024 + 12288;
         ASSERT_TRUE(pty.demarrer(
