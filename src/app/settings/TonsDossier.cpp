@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 TonsDossier TonsDossier::standard() { return {QDir(EnvFile::dossierTravail()).filePath(QStringLiteral("Tons"))}; }
@@ -30,11 +29,7 @@ QString TonsDossier::preparer(const TonVoix &ton) const
     const QString chemin = QDir(racine).filePath(ton.id + QStringLiteral(".md"));
     if (!QFileInfo::exists(chemin)) {
         QDir().mkpath(racine);
-        QSaveFile f(chemin);
-        if (FichierAtomique::ouvrir(f, QIODevice::WriteOnly)) {
-            f.write(entete(ton.titre).toUtf8());
-            f.commit();
-        }
+        FichierAtomique::enregistrer(chemin, entete(ton.titre).toUtf8());
     }
     return chemin;
 }
