@@ -39,6 +39,8 @@ MemoireCrew::MemoireCrew(AppState &app, std::shared_ptr<Memoire> memoire)
     const bool donnee = memoire != nullptr;
     if (donnee) {
         m_memoire = std::move(memoire);
+    } else if (app.demoSeed) {
+        // A demonstration neither reads nor writes the user's memory.
     } else if (auto ouverte = Memoire::ouvrir(Memoire::defaultURL())) {
         m_memoire = std::move(*ouverte);
     } else {
