@@ -12,7 +12,8 @@
 // on with what could be read; a note kept afterwards is found, also after a restart, and a
 // clean stop leaves nothing of the database's journal behind. Damage that comes while it runs
 // is met by the next recall and treated the same way, and a file whose header is noise is put
-// aside whole and a new memory started, as the history says.
+// aside whole and a new memory started, as the history says. A demonstration started on the
+// same home leaves the memory file alone.
 namespace {
 
 class MemoireAbimee : public wxtest::Parcours {
@@ -154,6 +155,39 @@ TEST_F(MemoireAbimee, DamageWhileRunningAndAHeaderOfNoiseAreSaidAndTheMemoryGoes
     ASSERT_EQ(c().ctl({QStringLiteral("retiens"), QStringLiteral("le port de prod est 8443")}).trimmed(),
               QStringLiteral("Retenu."));
     EXPECT_TRUE(rappel(QStringLiteral("8443")).contains(QStringLiteral("le port de prod est 8443")));
+}
+
+TEST_F(MemoireAbimee, ADemonstrationLeavesTheMemoryFileAlone)
+{
+    etape(QStringLiteral("stopped, then started as a demonstration (WX_DEMO_SEED=1)"));
+    ASSERT_TRUE(c().arreter());
+    ASSERT_FALSE(QFile::exists(base() + QStringLiteral("-wal")));
+    const QByteArray avant = wxtest::lireFichier(base());
+    QProcessEnvironment demo = c().env;
+    demo.insert(QStringLiteral("WX_DEMO_SEED"), QStringLiteral("1"));
+    c().cockpit.setProcessEnvironment(demo);
+    c().cockpit.setWorkingDirectory(c().maison);
+    c().cockpit.setStandardErrorFile(c().erreurs(), QIODevice::Append);
+    c().cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
+    ASSERT_TRUE(c().cockpit.waitForStarted());
+    // A demonstration opens no door: its window is looked for on the screen.
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            return !c().lancer(c().xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--name"), QStringLiteral("^Harlune$")})
+                        .trimmed()
+                        .isEmpty();
+        },
+        QStringLiteral("the demonstration's window")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the demonstration at rest")));
+    photo(QStringLiteral("MemoireAbimee-demonstration"));
+
+    etape(QStringLiteral("the memory file was neither opened nor changed"));
+    EXPECT_FALSE(QFile::exists(base() + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFile::exists(base() + QStringLiteral("-shm")));
+    EXPECT_EQ(wxtest::lireFichier(base()), avant);
+    c().cockpit.terminate();
+    EXPECT_TRUE(c().cockpit.waitForFinished(20000));
 }
 
 } // namespace
