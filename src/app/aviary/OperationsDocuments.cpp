@@ -116,7 +116,8 @@ std::expected<void, EcritureSansLien::Refus> ecrire(AppState &app, const Fenetre
     app.ecrituresEnAttente().echouee(
         nomAttente(d.docId), Lf(QStringLiteral("Écriture refusée : %@"), d.url.fileName()),
         [&app, docId = d.docId] { return reessayer(app, docId); },
-        Lf(QStringLiteral("Document enregistré : %@"), d.url.fileName()));
+        Lf(QStringLiteral("Document enregistré : %@"), d.url.fileName()),
+        Lf(QStringLiteral("le document %@"), d.url.fileName()));
     return ecrit;
 }
 

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QThreadPool>
 
@@ -33,11 +32,11 @@ namespace {
 // dropped like any other unreadable line, and the others are kept.
 QString lire(const QString &fichier)
 {
-    QFile f(fichier);
-    if (!f.open(QIODevice::ReadOnly))
+    const auto lu = FichierAtomique::lire(fichier);
+    if (!lu)
         return {};
     QStringList lignes;
-    for (const QByteArray &octets : f.readAll().split('\n')) {
+    for (const QByteArray &octets : lu->split('\n')) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString ligne = utf8.decode(octets);
         if (!utf8.hasError())
@@ -52,11 +51,5 @@ void BenchVecuStore::ecrire(const QString &fichier, const BenchVecuEntry &entree
 {
     const QByteArray octets = BenchVecu::texteFichier(BenchVecu::merge(BenchVecu::load(lire(fichier)), entree, cap));
     // The folder is the user's workspace: without it, nothing is written.
-    QSaveFile f(fichier);
-    if (!FichierAtomique::ouvrir(f, QIODevice::WriteOnly) ||
-        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return;
-    if (f.write(octets) != octets.size())
-        return;
-    f.commit();
+    FichierAtomique::enregistrer(fichier, octets, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

@@ -43,17 +43,23 @@ QString line(const ForgeJournalEntry &e)
 void append(const ForgeJournalEntry &entree, const QString &fichier)
 {
     const QByteArray octets = (line(entree) + u'\n').toUtf8();
-    QFile f(fichier);
-    if (f.exists() && f.open(QIODevice::Append)) {
-        f.write(octets);
+    if (!FichierAtomique::enAttente(fichier)) {
+        QFile f(fichier);
+        if (f.exists() && f.open(QIODevice::Append | QIODevice::Unbuffered)) {
+            const qint64 avant = f.size();
+            if (f.write(octets) == octets.size())
+                return;
+            // A line the disk cut is taken back; the whole journal waits below.
+            f.resize(avant);
+        }
+    }
+    // A journal the disk refused waits whole in this process, with every line since, and is
+    // written once there is room; one that cannot be read is never replaced.
+    const auto avant = FichierAtomique::lire(fichier);
+    if (!avant && QFileInfo::exists(fichier))
         return;
-    }
-    QSaveFile neuf(fichier);
-    if (FichierAtomique::ouvrir(neuf, QIODevice::WriteOnly) &&
-        neuf.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        neuf.write(octets);
-        neuf.commit();
-    }
+    FichierAtomique::enregistrer(fichier, avant.value_or(QByteArray()) + octets,
+                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace ForgeJournal

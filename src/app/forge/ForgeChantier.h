@@ -30,7 +30,8 @@ struct ForgeJournalEntry {
 // The append-only journal of a work site: one compact JSON object per line, keys sorted.
 namespace ForgeJournal {
 QString line(const ForgeJournalEntry &entree);
-// Never reports a failure: a journal that cannot be written loses the line, not the work.
+// Never stops the work: a line the disk refuses waits with the whole journal in this process
+// and is written, in its place, once there is room.
 void append(const ForgeJournalEntry &entree, const QString &fichier);
 } // namespace ForgeJournal
 

@@ -20,7 +20,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QVariantMap>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -235,16 +234,12 @@ void ConnectionsModel::reveilleServeurMCP(const QString &service)
         return;
     const QString chemin = MCPConfigFile::chemin();
     for (const QString &nom : noms) {
-        QFile f(chemin);
-        const QString texte = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-        f.close();
+        const QString texte = QString::fromUtf8(FichierAtomique::lire(chemin).value_or(QByteArray()));
         const auto edite = MCPConfigEditor::setDisabled(texte, nom, false);
         if (!edite)
             continue;
         // Replaced atomically; the user's own permissions stay.
-        QSaveFile sortie(chemin);
-        if (FichierAtomique::ouvrir(sortie, QIODevice::WriteOnly))
-            sortie.write(edite->toUtf8()) == edite->toUtf8().size() ? (void)sortie.commit() : sortie.cancelWriting();
+        FichierAtomique::enregistrer(chemin, edite->toUtf8());
     }
     reloadMCPServers();
     emit changed();

@@ -18,6 +18,7 @@
 #include "orchestrator/Orchestrator.h"
 #include "scenes/TuilesStore.h"
 #include "scenes/TuilesUtilitaires.h"
+#include "session/TerminaisonSession.h"
 #include "settings/ReglagesWindow.h"
 #include "settings/SonsEvenements.h"
 #include "shell/AppLanguage.h"
@@ -141,6 +142,16 @@ void VueRacine::annulerToast()
     hud.setToast(std::nullopt);
     if (annuler)
         annuler();
+}
+
+QStringList VueRacine::ecrituresAvantDeQuitter()
+{
+    return TerminaisonSession::ecrituresAvantDeQuitter(m_app);
+}
+
+QString VueRacine::avisEcrituresPerdues(const QStringList &perdues) const
+{
+    return TerminaisonSession::avisEcrituresPerdues(perdues);
 }
 
 // One bus for the whole cockpit: the voice edge, the strokes and the confirmations the

@@ -55,6 +55,9 @@ public:
     Q_INVOKABLE bool annulerCourant();
     // The toast's undo, run once; the toast goes with it.
     Q_INVOKABLE void annulerToast();
+    // Before the window quits: what the disk still refuses after a last try, and its notice.
+    Q_INVOKABLE QStringList ecrituresAvantDeQuitter();
+    Q_INVOKABLE QString avisEcrituresPerdues(const QStringList &perdues) const;
     AppState &app() const { return m_app; }
 
     // Once, on the root's first appearance in `fenetre`.

@@ -70,12 +70,15 @@ QString Memoire::defaultURL()
 
 MemoireError Memoire::erreur(MemoireError::Cas cas) const
 {
+    // Damage met while in use: the operation's caller has the file checked again.
+    if (db)
+        MemoireSql::noter(sqlite3_extended_errcode(db));
     return {cas, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("db nil")};
 }
 
 std::expected<void, MemoireError> Memoire::executer(const char *sql)
 {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (MemoireSql::noter(sqlite3_exec(db, sql, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return std::unexpected(erreur(MemoireError::Cas::exec));
     return {};
 }
@@ -95,8 +98,12 @@ std::expected<std::shared_ptr<Memoire>, MemoireError> Memoire::ouvrir(const QStr
         for (const char *suffixe : {"-wal", "-shm", "-journal"})
             FichierPrive::resserrer(chemin + QLatin1StringView(suffixe));
     }
-    if (auto r = m->connecter(); !r)
-        return std::unexpected(r.error());
+    if (auto r = m->connecter(); !r) {
+        // A file the engine cannot read at all (its header damaged) goes aside whole, and a new
+        // one takes its place, as a damaged file's readable entries would.
+        if (!m->mettreDeCoteIllisible(r.error().message))
+            return std::unexpected(r.error());
+    }
     return m;
 }
 
@@ -208,9 +215,7 @@ Memoire::Resultat Memoire::upsert(const MemoireEntry &entree)
     if (entree.sourceId.startsWith(QStringLiteral("DEMO-")))
         return false;
     std::lock_guard garde(lock);
-    if (auto p = pret(true); !p)
-        return std::unexpected(p.error());
-    return upsertVerrouille(entree);
+    return reprendre(true, [&] { return upsertVerrouille(entree); });
 }
 
 Memoire::Resultat Memoire::upsertVerrouille(const MemoireEntry &entree)
@@ -279,8 +284,13 @@ std::expected<void, MemoireError> Memoire::lockHuman(const QString &source, cons
                                                      const std::optional<QString> &brut)
 {
     std::lock_guard garde(lock);
-    if (auto p = pret(true); !p)
-        return std::unexpected(p.error());
+    return reprendre(true, [&] { return lockHumanVerrouille(source, sourceId, artefact, brut); });
+}
+
+std::expected<void, MemoireError> Memoire::lockHumanVerrouille(const QString &source, const QString &sourceId,
+                                                               const std::optional<QString> &artefact,
+                                                               const std::optional<QString> &brut)
+{
     Transaction tx(*this);
     if (auto r = tx.commencer(); !r)
         return std::unexpected(r.error());
@@ -328,8 +338,12 @@ Memoire::Resultat Memoire::retenirVerrouille(const QString &source, const QStrin
                                              const QString &artefact)
 {
     std::lock_guard garde(lock);
-    if (auto p = pret(true); !p)
-        return std::unexpected(p.error());
+    return reprendre(true, [&] { return retenirSousVerrou(source, sourceId, artefact); });
+}
+
+Memoire::Resultat Memoire::retenirSousVerrou(const QString &source, const QString &sourceId,
+                                             const QString &artefact)
+{
     Transaction tx(*this);
     if (auto r = tx.commencer(); !r)
         return std::unexpected(r.error());
@@ -379,8 +393,12 @@ std::expected<void, MemoireError> Memoire::setStale(const QString &source, const
                                                     bool stale)
 {
     std::lock_guard garde(lock);
-    if (auto p = pret(true); !p)
-        return std::unexpected(p.error());
+    return reprendre(true, [&] { return setStaleVerrouille(source, sourceId, stale); });
+}
+
+std::expected<void, MemoireError> Memoire::setStaleVerrouille(const QString &source, const QString &sourceId,
+                                                              bool stale)
+{
     Requete maj(db, "UPDATE memoire SET stale = ?1 WHERE source = ?2 AND source_id = ?3");
     if (!maj.compilee())
         return std::unexpected(erreur(MemoireError::Cas::prepare));

@@ -97,6 +97,9 @@ public:
     };
     // Checks the file now if no operation has yet; blocks (the whole file is read).
     Verification verifier();
+    // Told, on the thread of the operation, when damage met while in use had the file checked
+    // again; one receiver, none by default.
+    void surVerification(std::function<void(const Verification &)> quand);
 
     static QString encodeMetadata(const QMap<QString, QString> &metadata);
     static QMap<QString, QString> decodeMetadata(const QString &json);
@@ -131,10 +134,42 @@ private:
     // The engine's first complaint about the file; empty when it is sound or could not tell.
     QString defautVerrouille();
     Verification reparerVerrouille(const QString &defaut);
+    // Under the lock: `operation` once the store can serve. Damage it meets has the file
+    // checked and rebuilt as at the first use, said, and the operation made again there.
+    template <class Operation> auto reprendre(bool ecriture, Operation operation) -> decltype(operation())
+    {
+        if (auto p = pret(ecriture); !p)
+            return std::unexpected(p.error());
+        oublierAbimee();
+        auto r = operation();
+        // Even an answer made of what could be read before the damage is made again.
+        if (!abimeeVue() || !reverifierVerrouille())
+            return r;
+        if (auto p = pret(ecriture); !p)
+            return std::unexpected(p.error());
+        return operation();
+    }
+    // The check made again after damage met in use, and said; whether the file was rebuilt.
+    bool reverifierVerrouille();
+    // Whether the engine said, on this thread, that the file is damaged since `oublierAbimee`.
+    static bool abimeeVue();
+    static void oublierAbimee();
+    // At opening, a file the engine cannot read at all is put aside whole with its journal and
+    // a new one opened in its place; false when the failure was not damage or that failed.
+    bool mettreDeCoteIllisible(const QString &defaut);
     // The entries still readable, copied with their full-text rows into a new file at `cible`.
     std::expected<qint64, QString> reconstruire(const QString &cible);
     MemoireError erreur(MemoireError::Cas cas) const;
     Resultat upsertVerrouille(const MemoireEntry &entree);
+    std::expected<void, MemoireError> lockHumanVerrouille(const QString &source, const QString &sourceId,
+                                                          const std::optional<QString> &artefact,
+                                                          const std::optional<QString> &brut);
+    Resultat retenirSousVerrou(const QString &source, const QString &sourceId, const QString &artefact);
+    std::expected<void, MemoireError> setStaleVerrouille(const QString &source, const QString &sourceId,
+                                                         bool stale);
+    std::expected<QList<MemoireHit>, MemoireError> searchVerrouille(const QStringList &termes, qsizetype k,
+                                                                    const QDateTime &now,
+                                                                    const std::optional<PorteeScene> &scene);
     std::expected<void, MemoireError> reecrireFts(qint64 id, const QString &artefact,
                                                   const QString &reformulations, const QString &brut);
     // Terms the index cannot hold are left out of the match text: they match no row and add
@@ -162,6 +197,7 @@ private:
     std::mutex lock;
     QString m_chemin;
     std::optional<Verification> m_verification;
+    std::function<void(const Verification &)> m_quandVerifiee;
     // What the index's own per-row function fills during a search's full-text pass.
     void *m_passeFts = nullptr;
     bool m_fonctionFts = false;

@@ -39,6 +39,8 @@ MemoireCrew::MemoireCrew(AppState &app, std::shared_ptr<Memoire> memoire)
     const bool donnee = memoire != nullptr;
     if (donnee) {
         m_memoire = std::move(memoire);
+    } else if (app.demoSeed) {
+        // A demonstration neither reads nor writes the user's memory.
     } else if (auto ouverte = Memoire::ouvrir(Memoire::defaultURL())) {
         m_memoire = std::move(*ouverte);
     } else {
@@ -57,6 +59,16 @@ MemoireCrew::MemoireCrew(AppState &app, std::shared_ptr<Memoire> memoire)
     m_skills =
         std::make_unique<SkillsStore>(SkillsDossier{QDir::homePath() + QStringLiteral("/brelvo/Skills")});
     if (m_memoire) {
+        // Damage met later, by a write or a search on a worker, is said here too.
+        m_memoire->surVerification([this, vivant = m_vivant](const Memoire::Verification &v) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, vivant, v] {
+                    if (*vivant)
+                        annoncerVerification(v);
+                },
+                Qt::QueuedConnection);
+        });
         m_porte = std::make_unique<MemoirePorteCockpit>(m_memoire, *m_atelier, this);
         // First of the memory's jobs: the file is read whole, off the GUI thread.
         m_atelier->lancer([m = m_memoire] { return m->verifier(); }, this,
@@ -75,6 +87,8 @@ MemoireCrew::MemoireCrew(AppState &app, std::shared_ptr<Memoire> memoire)
 MemoireCrew::~MemoireCrew()
 {
     *m_vivant = false;
+    if (m_memoire)
+        m_memoire->surVerification(nullptr);
     m_app.choregraphe().sources.memoireCards = nullptr;
 }
 

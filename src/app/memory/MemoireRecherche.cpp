@@ -1205,8 +1205,13 @@ std::expected<QList<MemoireHit>, MemoireError> Memoire::search(const QString &re
         return QList<MemoireHit>();
 
     std::lock_guard garde(lock);
-    if (auto p = pret(false); !p)
-        return std::unexpected(p.error());
+    return reprendre(false, [&] { return searchVerrouille(termes, k, now, scene); });
+}
+
+std::expected<QList<MemoireHit>, MemoireError>
+Memoire::searchVerrouille(const QStringList &termes, qsizetype k, const QDateTime &now,
+                          const std::optional<PorteeScene> &scene)
+{
     // One read of the file for the whole search: each statement on its own would take the
     // file's locks and check its journal again, and a lookup of each entry read costs that.
     LectureUnique lecture(db);

@@ -5,6 +5,7 @@
 #include "kit/fichiers/FichierPrive.h"
 #include "kit/fichiers/MiseDeCote.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -50,6 +51,60 @@ void effacer(const QString &chemin)
 }
 
 } // namespace
+
+void Memoire::surVerification(std::function<void(const Verification &)> quand)
+{
+    std::lock_guard garde(lock);
+    m_quandVerifiee = std::move(quand);
+}
+
+bool Memoire::abimeeVue()
+{
+    return MemoireSql::abimeeVue;
+}
+
+void Memoire::oublierAbimee()
+{
+    MemoireSql::abimeeVue = false;
+}
+
+bool Memoire::reverifierVerrouille()
+{
+    oublierAbimee();
+    m_verification.reset();
+    (void)pret(false);
+    if (m_verification->etat == Verification::Etat::saine)
+        return false;
+    if (m_quandVerifiee)
+        m_quandVerifiee(*m_verification);
+    return m_verification->etat == Verification::Etat::reparee;
+}
+
+bool Memoire::mettreDeCoteIllisible(const QString &defaut)
+{
+    if (m_chemin == u":memory:" || !db || !corruption(sqlite3_extended_errcode(db)))
+        return false;
+    fermer();
+    const QString copie = nomLibre(m_chemin, QDateTime::currentDateTimeUtc());
+    if (std::rename(QFile::encodeName(m_chemin).constData(), QFile::encodeName(copie).constData()) != 0)
+        return false;
+    FichierPrive::resserrer(copie);
+    for (const char *suffixe : compagnons) {
+        const QString compagnon = m_chemin + QLatin1StringView(suffixe);
+        const QString deCote = copie + QLatin1StringView(suffixe);
+        if (QFile::exists(compagnon) &&
+            std::rename(QFile::encodeName(compagnon).constData(), QFile::encodeName(deCote).constData()) == 0)
+            FichierPrive::resserrer(deCote);
+    }
+    FichierPrive::preparer(m_chemin);
+    if (auto r = connecter(); !r) {
+        fermer();
+        return false;
+    }
+    m_verification =
+        Verification{.etat = Verification::Etat::reparee, .copie = copie, .gardees = 0, .defaut = defaut};
+    return true;
+}
 
 Memoire::Verification Memoire::verifier()
 {

@@ -45,12 +45,26 @@ inline QString colonneTexte(sqlite3_stmt *st, int i)
     return QString::fromUtf8(octets, sqlite3_column_bytes(st, i));
 }
 
+// Set on this thread when the engine answers that the file is damaged; a store's operation
+// clears it as it begins, under its lock, and reads it once done.
+inline thread_local bool abimeeVue = false;
+inline int noter(int code)
+{
+    const int primaire = code & 0xff;
+    if (primaire == SQLITE_CORRUPT || primaire == SQLITE_NOTADB)
+        abimeeVue = true;
+    return code;
+}
+
 } // namespace MemoireSql
 
 // A statement compiled for one operation and finalised when it goes.
 class Memoire::Requete {
 public:
-    Requete(sqlite3 *db, const char *sql) { m_code = sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr); }
+    Requete(sqlite3 *db, const char *sql)
+    {
+        m_code = MemoireSql::noter(sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr));
+    }
     ~Requete() { sqlite3_finalize(m_st); }
     Requete(const Requete &) = delete;
     Requete &operator=(const Requete &) = delete;
@@ -73,7 +87,7 @@ public:
             sqlite3_bind_null(m_st, i);
     }
     void entier(int i, qint64 valeur) { sqlite3_bind_int64(m_st, i, valeur); }
-    int pas() { return sqlite3_step(m_st); }
+    int pas() { return MemoireSql::noter(sqlite3_step(m_st)); }
     void reprendre()
     {
         sqlite3_reset(m_st);

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -92,8 +91,6 @@ bool RecettesStore::ecrire()
         m_aMettreDeCote = false;
         emit misDeCote(copie);
     }
-    QSaveFile f(cible);
-    if (!FichierAtomique::ouvrir(f, QIODevice::WriteOnly) || f.write(octets) != octets.size())
-        return false;
-    return f.commit();
+    // Refused by the disk, the list waits in this process and is written once there is room.
+    return FichierAtomique::enregistrer(cible, octets);
 }

@@ -40,7 +40,7 @@ SessionCockpit::SessionCockpit(AppState &app, SauvegardeSession::Dossier dossier
                 sauvegarde_.persistSession();
                 return false;
             },
-            L(QStringLiteral("Session enregistrée.")));
+            L(QStringLiteral("Session enregistrée.")), L(QStringLiteral("la session")));
     };
 }
 

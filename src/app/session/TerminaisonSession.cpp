@@ -1,10 +1,15 @@
 #include "session/TerminaisonSession.h"
 
 #include "hermes/TunnelHermesVivant.h"
+#include "platform/NotificationsBureau.h"
+#include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "state/EcrituresEnAttente.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -50,14 +55,50 @@ TerminaisonSession::~TerminaisonSession()
     ::sigaction(SIGTERM, &action, nullptr);
 }
 
+QStringList TerminaisonSession::ecrituresAvantDeQuitter(AppState &app)
+{
+    app.persistSessionNow();
+    return app.ecrituresEnAttente().dernierEssai();
+}
+
+QString TerminaisonSession::avisEcrituresPerdues(const QStringList &perdues)
+{
+    return Lf(
+        QStringLiteral("Le disque refuse encore %@ : si vous quittez maintenant, ce qui n'est pas écrit "
+                       "sera perdu. Libérez de la place, puis réessayez."),
+        perdues.join(QStringLiteral(", ")));
+}
+
 void TerminaisonSession::surSigterm()
 {
     char tampon[16];
     while (::read(paire[1], tampon, sizeof tampon) > 0) {
     }
-    app.persistSessionNow();
+    // A second signal does not wait for the first one's last word.
+    if (fin) {
+        QCoreApplication::exit(0);
+        return;
+    }
     // The tunnels' ssh processes would outlive us; a store never made has none to take down.
     if (StoreTunnels::instancie())
         StoreTunnels::partage().toutDemonter();
-    QCoreApplication::exit(0);
+    const QStringList perdues = ecrituresAvantDeQuitter(app);
+    if (perdues.isEmpty()) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    // Nobody is asked here: the system is ending us. What the disk still refuses is said where
+    // the user looks, left on the screen a moment before the window goes, and posted to the
+    // desktop, whose notification outlives the window.
+    const QString phrase = Lf(
+        QStringLiteral("Harlune se ferme alors que le disque refuse encore %@ : ce qui n'était pas écrit est "
+                       "perdu."),
+        perdues.join(QStringLiteral(", ")));
+    qWarning().noquote() << phrase;
+    app.showFailureToast(phrase);
+    NotificationsBureau::session()->deliver(QStringLiteral("Harlune"), phrase);
+    fin = std::make_unique<QTimer>();
+    fin->setSingleShot(true);
+    connect(fin.get(), &QTimer::timeout, this, [] { QCoreApplication::exit(0); });
+    fin->start(graceAvantFin);
 }

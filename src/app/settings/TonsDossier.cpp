@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 TonsDossier TonsDossier::standard()
@@ -35,11 +34,7 @@ QString TonsDossier::preparer(const TonVoix &ton) const
     const QString chemin = QDir(racine).filePath(ton.id + QStringLiteral(".md"));
     if (!QFileInfo::exists(chemin)) {
         QDir().mkpath(racine);
-        QSaveFile f(chemin);
-        if (FichierAtomique::ouvrir(f, QIODevice::WriteOnly)) {
-            f.write(entete(ton.titre).toUtf8());
-            f.commit();
-        }
+        FichierAtomique::enregistrer(chemin, entete(ton.titre).toUtf8());
     }
     return chemin;
 }

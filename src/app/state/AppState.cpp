@@ -55,6 +55,7 @@
 #include "intents/MoteurPreAdressage.h"
 #include "intents/MotsCourants.h"
 #include "intents/SourcesMonde.h"
+#include "kit/fichiers/FichierAtomique.h"
 #include "kit/texte/Graphemes.h"
 #include "kit/voice/ComptesRendusHarlune.h"
 #include "mainwindow/GuideStore.h"
@@ -107,6 +108,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -156,29 +158,53 @@ AppState::AppState(Options options) : headless(options.headless)
     horloge_ = options.horloge ? std::move(options.horloge) : Horloge::systeme();
     ecrituresEnAttente_ =
         std::make_unique<EcrituresEnAttente>(*horloge_, [this](const QString &glyphe, const QString &phrase) {
+            // A refused write is shown as the failure it is.
+            if (glyphe == u"✕") {
+                showFailureToast(phrase);
+                return;
+            }
             addHistory(glyphe, phrase);
             showToast(phrase);
         });
-    // A settings change the disk refused stays in this process and is written when it can be.
-    UserDefaults::surAttente([this](const QString &fichier, bool attend) {
-        // Said from the GUI thread's loop, whatever wrote: not in the middle of the writer's own work.
+    // Said from the GUI thread's loop, whatever wrote: not in the middle of the writer's own
+    // work. `dire` makes the entry of a write that starts waiting.
+    const auto suivreAttente = [this](const QString &nom, bool attend, auto dire) {
         QMetaObject::invokeMethod(
             this,
-            [this, fichier, attend] {
-                const QString nom = QStringLiteral("reglages:") + fichier;
-                if (!attend) {
+            [this, nom, attend, dire] {
+                if (attend)
+                    dire(*ecrituresEnAttente_);
+                else
                     ecrituresEnAttente_->reussie(nom);
-                    return;
-                }
-                ecrituresEnAttente_->echouee(
-                    nom,
-                    L(QStringLiteral(
-                        "Les réglages n'ont pas pu être écrits sur le disque : ils restent en mémoire et "
-                        "seront enregistrés dès que possible.")),
-                    [fichier] { return UserDefaults::reessayer(fichier); },
-                    L(QStringLiteral("Réglages enregistrés.")));
             },
             Qt::QueuedConnection);
+    };
+    // A settings change the disk refused stays in this process and is written when it can be.
+    UserDefaults::surAttente([suivreAttente](const QString &fichier, bool attend) {
+        const QString nom = QStringLiteral("reglages:") + fichier;
+        suivreAttente(nom, attend, [nom, fichier](EcrituresEnAttente &attentes) {
+            attentes.echouee(
+                nom,
+                L(QStringLiteral("Les réglages n'ont pas pu être écrits sur le disque : ils restent en "
+                                 "mémoire et seront enregistrés dès que possible.")),
+                [fichier] { return UserDefaults::reessayer(fichier); },
+                L(QStringLiteral("Réglages enregistrés.")), L(QStringLiteral("les réglages")));
+        });
+    });
+    // So does a file the program keeps for the user (recipes, journals, lists).
+    FichierAtomique::surAttente([suivreAttente](const QString &chemin, bool attend) {
+        const QString nom = QStringLiteral("fichier:") + chemin;
+        suivreAttente(nom, attend, [nom, chemin](EcrituresEnAttente &attentes) {
+            const QString fichier = QFileInfo(chemin).fileName();
+            attentes.echouee(
+                nom,
+                Lf(QStringLiteral("Le fichier %@ n'a pas pu être écrit sur le disque : il reste en "
+                                  "mémoire et sera écrit dès que possible."),
+                   fichier),
+                [chemin] { return FichierAtomique::reessayer(chemin); },
+                Lf(QStringLiteral("Fichier enregistré : %@"), fichier),
+                Lf(QStringLiteral("le fichier %@"), fichier));
+        });
     });
     parole_ = options.parole ? std::move(options.parole) : std::make_unique<ParoleJournal>();
     geo_ = std::make_unique<LayoutStore>();
@@ -461,6 +487,7 @@ AppState::~AppState()
     effacementToast.reset();
     sceneDefocusTask.reset();
     UserDefaults::surAttente(nullptr);
+    FichierAtomique::surAttente(nullptr);
 }
 
 void AppState::installerObservateurs()

@@ -11,10 +11,10 @@ EcrituresEnAttente::~EcrituresEnAttente()
 }
 
 void EcrituresEnAttente::echouee(const QString &nom, const QString &echec, std::function<bool()> essai,
-                                 const QString &ecrite)
+                                 const QString &ecrite, const QString &quoi)
 {
     const bool nouvelle = !m_attentes.contains(nom);
-    m_attentes.insert(nom, Attente{std::move(essai), ecrite});
+    m_attentes.insert(nom, Attente{std::move(essai), ecrite, quoi});
     if (nouvelle && m_annonce)
         m_annonce(QStringLiteral("✕"), echec);
     planifier();
@@ -57,6 +57,17 @@ void EcrituresEnAttente::reessayer()
     }
     if (!m_attentes.isEmpty())
         planifier();
+}
+
+QStringList EcrituresEnAttente::dernierEssai()
+{
+    m_prochain.reset();
+    reessayer();
+    QStringList perdues;
+    for (const Attente &a : std::as_const(m_attentes))
+        if (!a.quoi.isEmpty())
+            perdues.append(a.quoi);
+    return perdues;
 }
 
 void EcrituresEnAttente::planifier()

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -23,9 +24,10 @@ public:
     ~EcrituresEnAttente();
 
     // `nom` could not be written: `echec` is said unless it already waits; `essai` writes it
-    // and tells whether it did; `ecrite` is said once it has.
-    void echouee(const QString &nom, const QString &echec, std::function<bool()> essai,
-                 const QString &ecrite);
+    // and tells whether it did; `ecrite` is said once it has. `quoi` names what is lost if the
+    // program ends before (« la session »); none when nothing is.
+    void echouee(const QString &nom, const QString &echec, std::function<bool()> essai, const QString &ecrite,
+                 const QString &quoi = {});
     // `nom` was written (by its own next write, or by `essai`): said when it was waiting.
     void reussie(const QString &nom);
     // `nom` no longer needs writing (its document closed, its door stopped): nothing is said.
@@ -33,11 +35,15 @@ public:
     bool attend(const QString &nom) const { return m_attentes.contains(nom); }
     // Every waiting write tried now; the timer does the same.
     void reessayer();
+    // The last chance, as the program ends: every waiting write tried once more, and what is
+    // still not written named by its `quoi`.
+    QStringList dernierEssai();
 
 private:
     struct Attente {
         std::function<bool()> essai;
         QString ecrite;
+        QString quoi;
     };
     void planifier();
 

@@ -1,9 +1,12 @@
 #include "forge/ForgeArtefact.h"
 #include "forge/ForgeChantier.h"
 
+#include "kit/fichiers/FichierAtomique.h"
+
+#include "ForgeEssais.h"
+#include "support/DisquePlein.h"
 #include "support/EnFrancais.h"
 #include "support/TestSupport.h"
-#include "ForgeEssais.h"
 
 #include <gtest/gtest.h>
 
@@ -223,3 +226,43 @@ TEST(ForgeErreur, SentencesCarryTheirValue)
 }
 
 } // namespace
+
+// A journal line the disk refuses is neither cut into the file nor lost: the journal waits
+// whole with every line since, and once there is room it is written with the lines in order.
+TEST(ForgeJournal, LinesTheDiskRefusesWaitInOrderUntilThereIsRoom)
+{
+    DisquePlein disque;
+    if (!disque.erreur().isEmpty())
+        GTEST_SKIP() << disque.erreur().toStdString();
+    const QString fichier = disque.chemin(QStringLiteral("journal.jsonl"));
+    const auto ligne = [](const char *detail) {
+        return ForgeJournalEntry{QStringLiteral("2026-03-14T09:05:03Z"),
+                                 QStringLiteral("note"),
+                                 QString::fromUtf8(detail),
+                                 std::nullopt,
+                                 std::nullopt,
+                                 std::nullopt,
+                                 std::nullopt};
+    };
+    const auto details = [&] {
+        QStringList l;
+        QFile f(fichier);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray &o : f.readAll().split('\n'))
+                if (!o.isEmpty())
+                    l << QJsonDocument::fromJson(o).object().value(QStringLiteral("detail")).toString();
+        return l;
+    };
+    ForgeJournal::append(ligne("un"), fichier);
+    disque.remplir();
+    // Larger than what is left of the file's last page: the disk refuses it.
+    ForgeJournal::append(ligne(std::string(8192, 'x').c_str()), fichier);
+    ForgeJournal::append(ligne("trois"), fichier);
+    EXPECT_EQ(details(), QStringList{QStringLiteral("un")}) << "nothing cut into the file";
+    disque.liberer();
+    ForgeJournal::append(ligne("quatre"), fichier);
+    EXPECT_EQ(details(), (QStringList{QStringLiteral("un"), QString(8192, u'x'), QStringLiteral("trois"),
+                                      QStringLiteral("quatre")}));
+    EXPECT_FALSE(FichierAtomique::enAttente(fichier));
+    EXPECT_EQ(QFileInfo(fichier).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+}

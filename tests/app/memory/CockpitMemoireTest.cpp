@@ -319,16 +319,21 @@ TEST_F(CockpitMemoire, ReindexesTenThousandNotesAndStandsHostileQueries)
     cockpit.arreter();
 }
 
-TEST_F(CockpitMemoire, AFileThatIsNotADatabaseLeavesTheMemoryOut)
+// A file that is no database at all is put aside whole and a new memory starts: what is kept
+// then is found.
+TEST_F(CockpitMemoire, AFileThatIsNotADatabaseIsPutAsideAndANewMemoryStarts)
 {
     const QByteArray contenu = QByteArray("pas une base SQLite\n").repeated(100);
     wxtest::ecrireFichier(memoireDb(), contenu);
     Cockpit cockpit(etat.path());
     cockpit.demarrer();
-    const Sortie retiens = ctl({"retiens", "x"});
-    EXPECT_EQ(retiens.code, 1);
-    EXPECT_EQ(retiens.texte, "La mémoire n'est pas disponible.");
-    EXPECT_EQ(ctl({"rappelle", "x"}).texte, "La mémoire n'est pas disponible.");
+    const Sortie retiens = ctl({"retiens", "le port dev est 5173"});
+    EXPECT_EQ(retiens.code, 0);
+    EXPECT_EQ(retiens.texte, "Retenu.");
+    EXPECT_TRUE(ctl({"rappelle", "5173"}).texte.contains("le port dev est 5173"));
     cockpit.arreter();
-    EXPECT_EQ(wxtest::lireFichier(memoireDb()), contenu);
+    const QFileInfo base(memoireDb());
+    const QStringList deCote = base.dir().entryList({base.fileName() + ".*Z"}, QDir::Files);
+    ASSERT_EQ(deCote.size(), 1) << base.dir().entryList(QDir::Files).join(' ').toStdString();
+    EXPECT_EQ(wxtest::lireFichier(base.dir().filePath(deCote.first())), contenu);
 }

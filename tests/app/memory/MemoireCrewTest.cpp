@@ -385,3 +385,24 @@ TEST_F(MemoireCrewTest, AMemoryQuestionToTheVerifierOrTheScribeShowsTheCard)
             EXPECT_NE(l.glyph, QStringLiteral("✕")) << r.quoi << ": " << l.text.toStdString();
     }
 }
+
+// Demo mode has no memory of the user's: its file is neither created nor opened, and nothing
+// is imported into it; a store handed in is still taken as it is.
+TEST(MemoireCrewDemo, DemoModeOpensNoMemoryFile)
+{
+    QFile::remove(Memoire::defaultURL());
+    QTemporaryDir dossier;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("WX_DEMO_SEED"), QStringLiteral("1"));
+    {
+        AppState etat(
+            AppState::Options{.environnement = env, .dossierEtat = [d = dossier.path()] { return d; }});
+        EXPECT_EQ(etat.memoireCrew().memoire(), nullptr);
+    }
+    EXPECT_FALSE(QFile::exists(Memoire::defaultURL()));
+    EXPECT_FALSE(QFile::exists(Memoire::defaultURL() + QStringLiteral("-wal")));
+    auto donnee = *Memoire::ouvrir(QStringLiteral(":memory:"));
+    AppState etat(AppState::Options{
+        .environnement = env, .dossierEtat = [d = dossier.path()] { return d; }, .memoire = donnee});
+    EXPECT_EQ(etat.memoireCrew().memoire(), donnee.get());
+}

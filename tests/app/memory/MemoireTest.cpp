@@ -140,22 +140,77 @@ TEST(Memoire, TheDatabaseAndItsCompanionFilesAreOwnerOnly)
     ::umask(avant);
 }
 
-TEST(Memoire, RefusesAFileThatIsNotADatabaseAndLeavesItAlone)
+// A file the engine cannot read at all, whether it never was a database or its header is
+// damaged, is put aside whole, as it was, and a new memory starts in its place: the check says
+// so, with no entry kept, and a note kept then is found.
+TEST(Memoire, AFileThatCannotBeReadAtAllIsPutAsideAndANewOneStarts)
+{
+    struct Cas {
+        const char *nom;
+        std::function<void(const QString &)> preparer;
+    };
+    const QList<Cas> cas{
+        {"a file that is not a database",
+         [](const QString &chemin) {
+             QFile f(chemin);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray("ceci n'est pas une base\n").repeated(200));
+         }},
+        {"a database whose header is noise",
+         [](const QString &chemin) {
+             memoireDeSixCents(chemin);
+             abimer(chemin, 0, 100);
+         }},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        QTemporaryDir d;
+        const QString chemin = d.filePath("memoire.db");
+        c.preparer(chemin);
+        const QByteArray avant = contenu(chemin);
+        auto m = ouvrir(chemin);
+        ASSERT_TRUE(m);
+        const Memoire::Verification v = m->verifier();
+        EXPECT_EQ(v.etat, Memoire::Verification::Etat::reparee);
+        EXPECT_EQ(v.gardees, 0);
+        EXPECT_FALSE(v.defaut.isEmpty());
+        EXPECT_EQ(contenu(v.copie), avant);
+        EXPECT_EQ(QFileInfo(v.copie).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                  QFile::Permissions());
+        ASSERT_EQ(m->upsert(entree("apres", "le port dev est 5173")), true);
+        EXPECT_EQ(ids(chercher(*m, "5173")), QStringList{"apres"});
+    }
+}
+
+// Damage that appears while the store is in use is met by the next search: the file is
+// checked and rebuilt as at the first use, the receiver is told, and the search answers from
+// the rebuilt file, as does a note kept afterwards.
+TEST(Memoire, DamageMetInUseIsCheckedRebuiltAndSaid)
 {
     QTemporaryDir d;
     const QString chemin = d.filePath("memoire.db");
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    const QByteArray contenu = QByteArray("ceci n'est pas une base\n").repeated(200);
-    f.write(contenu);
-    f.close();
-    const auto m = Memoire::ouvrir(chemin);
-    ASSERT_FALSE(m.has_value());
-    EXPECT_EQ(m.error().cas, MemoireError::Cas::exec);
-    EXPECT_TRUE(m.error().description().startsWith("exec : ")) << m.error().description().toStdString();
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), contenu);
-    EXPECT_FALSE(QFile::exists(chemin + "-wal"));
+    memoireDeSixCents(chemin);
+    auto m = ouvrir(chemin);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->verifier().etat, Memoire::Verification::Etat::saine);
+    QList<Memoire::Verification> dites;
+    m->surVerification([&](const Memoire::Verification &v) { dites.append(v); });
+    abimer(chemin, QFileInfo(chemin).size() / 2 / 4096 * 4096, 8192);
+    // Another program's write: the store's connection reads the file afresh, damage included.
+    sqlite(chemin, "PRAGMA user_version = 7");
+
+    const auto trouves = m->search("mot1", 10, QDateTime::currentDateTimeUtc(), std::nullopt);
+    ASSERT_TRUE(trouves.has_value()) << trouves.error().description().toStdString();
+    EXPECT_TRUE(ids(*trouves).contains("n1"));
+    ASSERT_EQ(dites.size(), 1);
+    EXPECT_EQ(dites[0].etat, Memoire::Verification::Etat::reparee) << dites[0].defaut.toStdString();
+    EXPECT_GT(dites[0].gardees, 300);
+    EXPECT_EQ(m->verifier(), dites[0]);
+    EXPECT_EQ(sqlite(chemin, "PRAGMA integrity_check"), "ok");
+    ASSERT_EQ(m->upsert(entree("apres", "le port dev est 5173")), true);
+    EXPECT_EQ(ids(chercher(*m, "5173")), QStringList{"apres"});
+    EXPECT_EQ(dites.size(), 1);
+    m->surVerification(nullptr);
 }
 
 TEST(Memoire, WritesReplacesAndRefusesEntries)

@@ -2,6 +2,7 @@
 
 #include "support/DisquePlein.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <gtest/gtest.h>
@@ -53,4 +54,46 @@ TEST(FichierAtomique, AFullDiskLeavesTheFileAsItWas)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray(c.taille, 'n'));
     }
+}
+
+// A kept file the disk refuses waits in the process: its receiver hears once that it waits,
+// a newer state replaces the one waiting, what the file holds for the process is that state,
+// the retry fails while the disk is full and writes the latest once there is room; a later
+// write that goes through says the wait is over.
+TEST(FichierAtomique, AKeptFileTheDiskRefusesWaitsAndIsWrittenOnceThereIsRoom)
+{
+    DisquePlein disque;
+    if (!disque.erreur().isEmpty())
+        GTEST_SKIP() << disque.erreur().toStdString();
+    QList<std::pair<QString, bool>> dits;
+    FichierAtomique::surAttente([&](const QString &chemin, bool attend) { dits.append({chemin, attend}); });
+    const QString chemin = disque.chemin(QStringLiteral("liste.json"));
+    const QString autre = disque.chemin(QStringLiteral("autre.json"));
+    ASSERT_TRUE(FichierAtomique::enregistrer(chemin, "un\n"));
+    EXPECT_TRUE(dits.isEmpty()) << "a write that goes through is not said";
+
+    disque.remplir();
+    EXPECT_FALSE(FichierAtomique::enregistrer(chemin, "deux\n"));
+    EXPECT_FALSE(FichierAtomique::enregistrer(chemin, "trois\n"));
+    EXPECT_FALSE(
+        FichierAtomique::enregistrer(autre, "autre\n", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(dits, (QList<std::pair<QString, bool>>{{chemin, true}, {autre, true}}));
+    EXPECT_EQ(FichierAtomique::enAttente(chemin), QByteArray("trois\n"));
+    EXPECT_EQ(FichierAtomique::lire(chemin), QByteArray("trois\n"));
+    EXPECT_FALSE(FichierAtomique::reessayer(chemin));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "un\n") << "the file keeps what it held";
+    f.close();
+
+    disque.liberer();
+    EXPECT_TRUE(FichierAtomique::reessayer(chemin));
+    EXPECT_FALSE(FichierAtomique::enAttente(chemin));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "trois\n");
+    EXPECT_TRUE(FichierAtomique::reessayer(chemin)) << "nothing waits any more";
+    EXPECT_TRUE(FichierAtomique::enregistrer(autre, "autre, plus tard\n"));
+    EXPECT_EQ(dits.last(), (std::pair<QString, bool>{autre, false}));
+    EXPECT_FALSE(FichierAtomique::enAttente(autre));
+    FichierAtomique::surAttente(nullptr);
 }

@@ -47,7 +47,7 @@ ApplicationWindow {
     function commandeCadre(nom) {
         switch (nom) {
         case "apropos": aPropos.open(); return
-        case "quitter": Qt.quit(); return
+        case "quitter": quitter(); return
         case "reduire": fenetre.showMinimized(); return
         case "agrandir":
             if (fenetre.visibility === Window.Maximized) fenetre.showNormal()
@@ -57,6 +57,33 @@ ApplicationWindow {
         // Edit commands go to what held the keyboard when the menu opened: the open menu holds it now.
         if (menus.commandeEditionPossible(cibleEdition, nom))
             cibleEdition[nom]()
+    }
+
+    // Once set, the quit goes through whatever the disk still refuses.
+    property bool quitterQuandMeme: false
+
+    // Quitting while the disk refuses a write asks first: what is not written would be lost.
+    // Whether the quit may go on.
+    function ecrituresFaites() {
+        const vue = shell.proprietesRacine.vueRacine
+        const perdues = !quitterQuandMeme && vue ? vue.ecrituresAvantDeQuitter() : []
+        if (perdues.length === 0)
+            return true
+        avisEcritures.texte = vue.avisEcrituresPerdues(perdues)
+        avisEcritures.open()
+        return false
+    }
+
+    function quitter() {
+        if (!ecrituresFaites())
+            return
+        quitterQuandMeme = true
+        Qt.quit()
+    }
+
+    onClosing: (fermeture) => {
+        if (!ecrituresFaites())
+            fermeture.accepted = false
     }
 
     // What held the keyboard as the last menu opened: the target of the Edit commands.
@@ -216,6 +243,45 @@ ApplicationWindow {
         objectName: "racine"
         anchors.fill: parent
         Component.onCompleted: setSource(shell.racine, shell.proprietesRacine)
+    }
+
+    Dialog {
+        id: avisEcritures
+        objectName: "avisEcritures"
+        property string texte
+        anchors.centerIn: parent
+        width: Math.min(460, fenetre.width - 40)
+        title: menus.barre.length >= 0 ? menus.texte("Des écritures attendent") : ""
+        modal: true
+        Label {
+            width: parent.width
+            text: avisEcritures.texte
+            wrapMode: Text.Wrap
+        }
+        // « Réessayer » holds the keyboard; Tab goes to « Quitter quand même ».
+        onOpened: boutonReessayer.forceActiveFocus()
+        footer: Row {
+            spacing: 8
+            padding: 12
+            layoutDirection: Qt.RightToLeft
+            width: avisEcritures.width
+            Button {
+                id: boutonReessayer
+                objectName: "avisEcritures.reessayer"
+                text: menus.barre.length >= 0 ? menus.texte("Réessayer") : ""
+                KeyNavigation.tab: boutonQuitter
+                Keys.onReturnPressed: clicked()
+                onClicked: { avisEcritures.close(); Qt.callLater(fenetre.quitter) }
+            }
+            Button {
+                id: boutonQuitter
+                objectName: "avisEcritures.quitter"
+                text: menus.barre.length >= 0 ? menus.texte("Quitter quand même") : ""
+                KeyNavigation.tab: boutonReessayer
+                Keys.onReturnPressed: clicked()
+                onClicked: { avisEcritures.close(); fenetre.quitterQuandMeme = true; Qt.quit() }
+            }
+        }
     }
 
     Dialog {
