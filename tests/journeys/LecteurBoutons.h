@@ -1,0 +1,87 @@
+#pragma once
+
+#include "support/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+
+// The screen reader's clients of the journeys on the accessibility bus of `env`: the one that
+// finds and presses buttons (tests/fixtures/accessibilite/boutons.py), and its ear for what an
+// application announces (tests/fixtures/accessibilite/ecoute-annonces.py).
+namespace wxtest {
+
+// Its exit status with these arguments (-1 when it hung), its output in `sortie`.
+inline int lecteurBoutons(const QProcessEnvironment &env, const QString &application,
+                          const QStringList &arguments, QString *sortie = nullptr)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("/usr/bin/python3"),
+            QStringList{fixture(QStringLiteral("accessibilite/boutons.py")), application} + arguments);
+    if (!p.waitForFinished(60000))
+        return -1;
+    if (sortie)
+        *sortie = QString::fromUtf8(p.readAllStandardOutput());
+    if (p.exitCode() == 1 || p.exitCode() == 2)
+        std::fprintf(stderr, "boutons.py %s: %d\n%s", qPrintable(arguments.join(u' ')), p.exitCode(),
+                     p.readAllStandardError().constData());
+    return p.exitCode();
+}
+
+// Whether python3-pyatspi answers in `env`.
+inline bool lecteurPresent(const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import pyatspi")});
+    return p.waitForFinished(20000) && p.exitCode() == 0;
+}
+
+// The ear: registered before the application starts, which learns of it as it connects to the
+// accessibility bus; it notes each alert in a file, {type, role, nom, app} a line.
+struct OreilleAccessible {
+    std::unique_ptr<QProcess> ecoute;
+    QString fichier;
+
+    // False when it would not start or never said it listens.
+    bool ouvrir(const QProcessEnvironment &env, const QString &journal)
+    {
+        fichier = journal;
+        ecoute = std::make_unique<QProcess>();
+        ecoute->setProcessEnvironment(env);
+        ecoute->start(QStringLiteral("/usr/bin/python3"),
+                      {fixture(QStringLiteral("accessibilite/ecoute-annonces.py")), fichier});
+        if (!ecoute->waitForStarted(5000))
+            return false;
+        while (ecoute->waitForReadyRead(10000))
+            if (ecoute->readAll().contains("pret"))
+                return true;
+        return false;
+    }
+    // The alerts heard, in order.
+    QList<QJsonObject> entendus() const
+    {
+        QList<QJsonObject> l;
+        for (const QByteArray &ligne : lireFichier(fichier).split('\n'))
+            if (!ligne.isEmpty())
+                l << QJsonDocument::fromJson(ligne).object();
+        return l;
+    }
+    bool entendu(const QString &nom) const
+    {
+        for (const QJsonObject &o : entendus())
+            if (o.value(QStringLiteral("nom")).toString() == nom)
+                return true;
+        return false;
+    }
+};
+
+} // namespace wxtest
