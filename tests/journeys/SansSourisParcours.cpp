@@ -1,4 +1,5 @@
 #include "journeys/BusPrives.h"
+#include "journeys/LecteurBoutons.h"
 #include "journeys/ParcoursReels.h"
 #include "support/OutilsReels.h"
 
@@ -41,7 +42,7 @@ protected:
             return;
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             s_bureauSansSouris.brancher(k.env, k.racine.path() + QStringLiteral("/notifications.log"));
-            s_lecteurPret = s_busSansSouris.ouvrir(k.env) && lecteurPresent(k);
+            s_lecteurPret = s_busSansSouris.ouvrir(k.env) && wxtest::lecteurPresent(k.env);
             k.enregistrerLaVoix();
             demarrerModeles(k, {});
             wxtest::OutilsReels::preparer(k, *s_modeles, wxtest::Accueil::pret);
@@ -68,30 +69,10 @@ protected:
         ParcoursReels::SetUp();
     }
 
-    static bool lecteurPresent(wxtest::CockpitReel &k)
-    {
-        QProcess p;
-        p.setProcessEnvironment(k.env);
-        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import pyatspi")});
-        return p.waitForFinished(20000) && p.exitCode() == 0;
-    }
-
     // The reader's client with these arguments; its exit status, its output in `sortie`.
     static int lecteur(const QStringList &arguments, QString *sortie = nullptr)
     {
-        QProcess p;
-        p.setProcessEnvironment(c().env);
-        p.start(QStringLiteral("/usr/bin/python3"),
-                QStringList{wxtest::fixture(QStringLiteral("accessibilite/boutons.py")), applicationLue} +
-                    arguments);
-        if (!p.waitForFinished(60000))
-            return -1;
-        if (sortie)
-            *sortie = QString::fromUtf8(p.readAllStandardOutput());
-        if (p.exitCode() == 1 || p.exitCode() == 2)
-            std::fprintf(stderr, "boutons.py %s: %d\n%s", qPrintable(arguments.join(u' ')), p.exitCode(),
-                         p.readAllStandardError().constData());
-        return p.exitCode();
+        return wxtest::lecteurBoutons(c().env, applicationLue, arguments, sortie);
     }
 
     // The buttons of the cockpit's window titled `fenetre`, as the reader finds them.
@@ -479,6 +460,51 @@ TEST_F(SansSouris, TheGalleryTheDocumentAndTheAviaryAreButtonsForAReader)
     boutonsDe(QStringLiteral("the aviary"), {});
     photo(QStringLiteral("SansSouris-voliere"));
     touches(QStringLiteral("ctrl+shift+l"));
+}
+
+// The aviary's search without a pointer: Ctrl+F gives it the keyboard, what is typed lists the
+// document, the reader's Press on « Effacer la recherche » empties it, Escape does too, and the
+// reader's Press on « Replier la Volière » folds the panel.
+TEST_F(SansSouris, TheAviarysSearchIsTypedIntoClearedByTheReaderAndLeftByEscape)
+{
+    const auto trouve = [&] {
+        const QList<BoutonLu> l = boutons(principale);
+        return std::any_of(l.cbegin(), l.cend(),
+                           [](const BoutonLu &b) { return b.nom.startsWith(QStringLiteral("Courses — ")); });
+    };
+    const auto chercher = [&] {
+        etape(QStringLiteral("Ctrl+F, then « Courses » typed"));
+        touches(QStringLiteral("ctrl+f"));
+        QString ici;
+        EXPECT_TRUE(attendreQue(
+            [&] {
+                lecteur({QStringLiteral("focus")}, &ici);
+                return ici.trimmed() == QStringLiteral("Chercher");
+            },
+            QStringLiteral("the search field holding the keyboard")))
+            << "the reader said « " << ici.trimmed().toStdString() << " »";
+        taper(QStringLiteral("Courses"));
+        return attendreQue(trouve, QStringLiteral("the document among the results"));
+    };
+    // A text field keeps Ctrl+F for itself: Tab takes the keyboard from the console to the canvas.
+    touches(QStringLiteral("Tab"));
+    ASSERT_TRUE(chercher());
+    photo(QStringLiteral("SansSouris-recherche"));
+    ASSERT_TRUE(presser(QStringLiteral("Effacer la recherche")));
+    EXPECT_TRUE(attendreQue([&] { return !trouve(); }, QStringLiteral("the search emptied")));
+    ASSERT_TRUE(chercher());
+    touches(QStringLiteral("Escape"));
+    EXPECT_TRUE(attendreQue([&] { return !trouve(); }, QStringLiteral("the search left by Escape")));
+    photo(QStringLiteral("SansSouris-recherche-echap"));
+    ASSERT_TRUE(presser(QStringLiteral("Replier la Volière")));
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            const QList<BoutonLu> l = boutons(principale);
+            return std::none_of(l.cbegin(), l.cend(), [](const BoutonLu &b) {
+                return b.nom == QStringLiteral("Replier la Volière");
+            });
+        },
+        QStringLiteral("the aviary folded")));
 }
 
 // A mission's plan waits for the go-ahead on its card: the reader's Press on « Pars » starts it.
