@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -44,6 +46,30 @@ inline bool lecteurPresent(const QProcessEnvironment &env)
     p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import pyatspi")});
     return p.waitForFinished(20000) && p.exitCode() == 0;
 }
+
+// A journey's fixture with the reader at hand: `Base` is the journey's own base, whose cockpit is
+// the application « Wexmoor » on the accessibility bus.
+template <class Base> class AvecLecteur : public Base {
+protected:
+    static int lecteur(const QStringList &arguments, QString *sortie = nullptr)
+    {
+        return lecteurBoutons(Base::c().env, QStringLiteral("Wexmoor"), arguments, sortie);
+    }
+    // The reader's Press on the element named `nom`, once it is there; false (and a message)
+    // when none came or none offers a Press.
+    bool presser(const QString &nom)
+    {
+        this->etape(QStringLiteral("the reader presses « %1 »").arg(nom));
+        int code = -1;
+        this->attendreQue(
+            [&] {
+                return (code = lecteur({QStringLiteral("presse"), nom})) != 3;
+            },
+            QStringLiteral("« %1 » on the accessibility bus").arg(nom));
+        EXPECT_EQ(code, 0) << "« " << nom.toStdString() << " »: " << (code == 3 ? "not found" : "no Press");
+        return code == 0;
+    }
+};
 
 // The ear: registered before the application starts, which learns of it as it connects to the
 // accessibility bus; it notes each alert in a file, {type, role, nom, app} a line.

@@ -1,4 +1,5 @@
 #include "journeys/BusPrives.h"
+#include "journeys/LecteurBoutons.h"
 #include "journeys/Parcours.h"
 
 #include "support/TestSupport.h"
@@ -19,41 +20,11 @@ namespace {
 
 wxtest::BureauPrive s_bureau;
 wxtest::BusAccessible s_accessible;
-std::unique_ptr<QProcess> s_oreille;
-QString s_entendu;
-
-// The alerts the listener heard, in order: {type, role, nom, app}.
-QList<QJsonObject> entendus()
-{
-    QList<QJsonObject> l;
-    for (const QByteArray &ligne : wxtest::lireFichier(s_entendu).split('\n'))
-        if (!ligne.isEmpty())
-            l << QJsonDocument::fromJson(ligne).object();
-    return l;
-}
+wxtest::OreilleAccessible s_oreille;
 
 bool entendu(const QString &nom)
 {
-    for (const QJsonObject &o : entendus())
-        if (o.value(QStringLiteral("nom")).toString() == nom)
-            return true;
-    return false;
-}
-
-// The listener, registered before the cockpit starts: the application learns of it as it
-// connects to the accessibility bus.
-bool ouvrirLOreille(const QProcessEnvironment &env)
-{
-    s_oreille = std::make_unique<QProcess>();
-    s_oreille->setProcessEnvironment(env);
-    s_oreille->start(QStringLiteral("/usr/bin/python3"),
-                     {wxtest::fixture(QStringLiteral("accessibilite/ecoute-annonces.py")), s_entendu});
-    if (!s_oreille->waitForStarted(5000))
-        return false;
-    while (s_oreille->waitForReadyRead(10000))
-        if (s_oreille->readAll().contains("pret"))
-            return true;
-    return false;
+    return s_oreille.entendu(nom);
 }
 
 class LecteurEcran : public wxtest::Parcours {
@@ -63,10 +34,10 @@ protected:
         if (!s_bureau.ouvrir())
             return;
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
-            s_entendu = k.racine.path() + QStringLiteral("/entendu.jsonl");
             s_bureau.brancher(k.env, k.racine.path() + QStringLiteral("/notifications.log"));
-            if (!s_accessible.ouvrir(k.env) || !ouvrirLOreille(k.env)) {
-                s_oreille.reset();
+            if (!s_accessible.ouvrir(k.env) ||
+                !s_oreille.ouvrir(k.env, k.racine.path() + QStringLiteral("/entendu.jsonl"))) {
+                s_oreille.ecoute.reset();
                 return;
             }
             // The last quit came during a night that began two hours ago: the launch closes it.
@@ -83,12 +54,12 @@ protected:
     {
         Parcours::TearDownTestSuite();
         s_accessible.fermer();
-        s_bureau.fermer({s_oreille.get()});
-        s_oreille.reset();
+        s_bureau.fermer({s_oreille.ecoute.get()});
+        s_oreille.ecoute.reset();
     }
     void SetUp() override
     {
-        if (!s_oreille)
+        if (!s_oreille.ecoute)
             GTEST_SKIP()
                 << "dbus-daemon, at-spi2-core and python3-pyatspi come with scripts/install-deps --tests";
         Parcours::SetUp();
@@ -103,7 +74,7 @@ TEST_F(LecteurEcran, TheMorningReportIsReadAsTheCockpitOpens)
         QStringLiteral("the morning report's line")));
     EXPECT_TRUE(attendreQue([] { return entendu(QStringLiteral("Retour de veille : rien à signaler.")); },
                             QStringLiteral("the report's summary heard on the accessibility bus")))
-        << wxtest::lireFichier(s_entendu).toStdString();
+        << wxtest::lireFichier(s_oreille.fichier).toStdString();
     photo(QStringLiteral("LecteurEcran-rapport"));
 }
 
@@ -117,7 +88,7 @@ TEST_F(LecteurEcran, AToastIsReadAsItShows)
         QStringLiteral("themeNomme = volerie")));
     EXPECT_TRUE(attendreQue([] { return entendu(QStringLiteral("Thème — Volerie")); },
                             QStringLiteral("the toast heard on the accessibility bus")))
-        << wxtest::lireFichier(s_entendu).toStdString();
+        << wxtest::lireFichier(s_oreille.fichier).toStdString();
     photo(QStringLiteral("LecteurEcran-toast"));
 }
 

@@ -29,7 +29,7 @@ namespace {
 
 using wxtest::reponseSSE;
 
-class ParlerARidaru : public wxtest::ParcoursSurHote {
+class ParlerARidaru : public wxtest::AvecLecteur<wxtest::ParcoursSurHote> {
 protected:
     static void SetUpTestSuite()
     {
@@ -91,10 +91,6 @@ protected:
     }
     // The cases of a user without a pointer skip where the reader cannot run.
     static bool sansLecteur() { return !s_lecteur; }
-    static int lecteur(const QStringList &arguments, QString *sortie = nullptr)
-    {
-        return wxtest::lecteurBoutons(c().env, QStringLiteral("Wexmoor"), arguments, sortie);
-    }
     // The names of the buttons the reader finds in the main window.
     static QStringList boutonsLus()
     {
@@ -104,19 +100,6 @@ protected:
         for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts))
             noms << QJsonDocument::fromJson(ligne.toUtf8()).object().value(QStringLiteral("nom")).toString();
         return noms;
-    }
-    // The reader's Press on the element named `nom`, once it is there.
-    bool presser(const QString &nom)
-    {
-        etape(QStringLiteral("the reader presses « %1 »").arg(nom));
-        int code = -1;
-        attendreQue(
-            [&] {
-                return (code = lecteur({QStringLiteral("presse"), nom})) != 3;
-            },
-            QStringLiteral("« %1 » on the accessibility bus").arg(nom));
-        EXPECT_EQ(code, 0) << "« " << nom.toStdString() << " »: " << (code == 3 ? "not found" : "no Press");
-        return code == 0;
     }
     // Keys for the main window, as a user without a pointer types them.
     static void clesPrincipale(const QString &suite)

@@ -34,7 +34,7 @@ struct BoutonLu {
     bool focusable = false, sensible = false;
 };
 
-class SansSouris : public wxtest::ParcoursReels {
+class SansSouris : public wxtest::AvecLecteur<wxtest::ParcoursReels> {
 protected:
     static void SetUpTestSuite()
     {
@@ -67,12 +67,6 @@ protected:
             GTEST_SKIP()
                 << "dbus-daemon, at-spi2-core and python3-pyatspi come with scripts/install-deps --tests";
         ParcoursReels::SetUp();
-    }
-
-    // The reader's client with these arguments; its exit status, its output in `sortie`.
-    static int lecteur(const QStringList &arguments, QString *sortie = nullptr)
-    {
-        return wxtest::lecteurBoutons(c().env, applicationLue, arguments, sortie);
     }
 
     // The buttons of the cockpit's window titled `fenetre`, as the reader finds them.
@@ -159,20 +153,6 @@ protected:
             EXPECT_FALSE(b.nom.trimmed().isEmpty()) << ou << " has no name";
             EXPECT_TRUE(b.actions.contains(QStringLiteral("Press"))) << ou << " offers no Press";
         }
-    }
-
-    // The reader's Press on the button named `nom`; false (and a message) when it found none.
-    bool presser(const QString &nom)
-    {
-        etape(QStringLiteral("the reader presses « %1 »").arg(nom));
-        int code = -1;
-        attendreQue(
-            [&] {
-                return (code = lecteur({QStringLiteral("presse"), nom})) != 3;
-            },
-            QStringLiteral("« %1 » on the accessibility bus").arg(nom));
-        EXPECT_EQ(code, 0) << "« " << nom.toStdString() << " »: " << (code == 3 ? "not found" : "no Press");
-        return code == 0;
     }
 };
 
