@@ -20,35 +20,28 @@ protected:
         s_cerveau =
             wxtest::cerveauEcho({QStringLiteral("dis merci avec echo"), QStringLiteral("dis non avec echo")},
                                 [](const QString &phrase) { return phrase.section(u' ', 1, 1); });
-        if (!s_bureau.ouvrir())
+        if (!s_lecteur.bureau.ouvrir())
             return;
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             wxtest::brancherEcho(k, *s_cerveau);
-            s_bureau.brancher(k.env, k.racine.filePath("notifications.log"));
-            if (!s_accessible.ouvrir(k.env) || !wxtest::lecteurPresent(k.env) ||
-                !s_oreille.ouvrir(k.env, k.racine.filePath("entendu.jsonl")))
-                s_oreille.ecoute.reset();
+            s_lecteur.brancher(k.env, k.racine.path());
         });
     }
     static void TearDownTestSuite()
     {
         Parcours::TearDownTestSuite();
         s_cerveau.reset();
-        s_accessible.fermer();
-        s_bureau.fermer({s_oreille.ecoute.get()});
-        s_oreille.ecoute.reset();
+        s_lecteur.fermer();
     }
     void SetUp() override
     {
-        if (!s_oreille.ecoute)
+        if (!s_lecteur.pret())
             GTEST_SKIP()
                 << "dbus-daemon, at-spi2-core and python3-pyatspi come with scripts/install-deps --tests";
         Parcours::SetUp();
     }
     static inline std::unique_ptr<wxtest::ServeurOpenAIFactice> s_cerveau;
-    static inline wxtest::BureauPrive s_bureau;
-    static inline wxtest::BusAccessible s_accessible;
-    static inline wxtest::OreilleAccessible s_oreille;
+    static inline wxtest::LecteurPrive s_lecteur;
 
     qsizetype lignes(const QString &ligne) { return c().historique().count(ligne); }
     // A Press too soon after the card showed is not the user's and does nothing: the reader
@@ -94,7 +87,7 @@ TEST_F(FeuVertAuLecteur, AHeldCallIsAnnouncedWithItsButtonsAndTheReadersPressSen
                     QStringLiteral("the everything server's tools discovered"), 60000));
     demander(QStringLiteral("dis merci avec echo"), 1);
     const auto annonce = [&] {
-        for (const QJsonObject &o : s_oreille.entendus()) {
+        for (const QJsonObject &o : s_lecteur.oreille.entendus()) {
             const QString nom = o.value(QStringLiteral("nom")).toString();
             if (nom.startsWith(QStringLiteral("Feu vert requis : ")) &&
                 nom.endsWith(QStringLiteral(". Vas-y pour exécuter, Annuler sinon.")))
@@ -103,7 +96,7 @@ TEST_F(FeuVertAuLecteur, AHeldCallIsAnnouncedWithItsButtonsAndTheReadersPressSen
         return false;
     };
     EXPECT_TRUE(attendreQue(annonce, QStringLiteral("the green light heard with its buttons named")))
-        << wxtest::lireFichier(s_oreille.fichier).toStdString();
+        << wxtest::lireFichier(s_lecteur.oreille.fichier).toStdString();
     photo(QStringLiteral("FeuVertAuLecteur-carte"));
     ASSERT_TRUE(presserJusqua(QStringLiteral("Vas-y"), QStringLiteral("✓ Feu vert donné : everything.echo")));
     EXPECT_TRUE(attendreQue([&] { return wxtest::appelsEcho(c()) == 1; },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journeys/BusPrives.h"
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 // The screen reader's clients of the journeys on the accessibility bus of `env`: the one that
@@ -69,6 +71,37 @@ protected:
         EXPECT_EQ(code, 0) << "« " << nom.toStdString() << " »: " << (code == 3 ? "not found" : "no Press");
         return code == 0;
     }
+    // Keys for the main window, as a user without a pointer types them.
+    static void clesPrincipale(const QString &suite)
+    {
+        Base::c().xdo(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                                  Base::c().fenetre(), QStringLiteral("key"), QStringLiteral("--delay"),
+                                  QStringLiteral("60")} +
+                      suite.split(u' ', Qt::SkipEmptyParts));
+    }
+    // `cles` (Tab, as a user who listens) until the reader says the focus is on `nom`; a photo
+    // of the focus mark then.
+    bool tabJusqua(const QString &nom, const QString &photoNom, const std::function<void()> &cles)
+    {
+        this->etape(QStringLiteral("on to « %1 »").arg(nom));
+        QString ici;
+        QStringList entendus;
+        const bool vu = this->attendreQue(
+            [&] {
+                lecteur({QStringLiteral("focus")}, &ici);
+                if (entendus.isEmpty() || entendus.last() != ici.trimmed())
+                    entendus << ici.trimmed();
+                if (ici.trimmed() == nom)
+                    return true;
+                cles();
+                return false;
+            },
+            QStringLiteral("the focus on « %1 »").arg(nom), 60000);
+        this->photo(photoNom);
+        EXPECT_TRUE(vu) << "the reader said « " << entendus.join(QStringLiteral(" », « ")).toStdString()
+                        << " »";
+        return vu;
+    }
 };
 
 // The ear: registered before the application starts, which learns of it as it connects to the
@@ -107,6 +140,33 @@ struct OreilleAccessible {
             if (o.value(QStringLiteral("nom")).toString() == nom)
                 return true;
         return false;
+    }
+};
+
+// A screen reader on a journey's private buses: the session and system buses, at-spi2-core's,
+// and the ear. `bureau.ouvrir()` comes before the cockpit is made.
+struct LecteurPrive {
+    BureauPrive bureau;
+    BusAccessible accessible;
+    OreilleAccessible oreille;
+
+    // For `ouvrirCockpit`'s `avant`: the cockpit's environment leads to them, their logs go in
+    // `dossier`; false (and the journey's cases skip) when a piece is missing.
+    bool brancher(QProcessEnvironment &env, const QString &dossier)
+    {
+        bureau.brancher(env, dossier + QStringLiteral("/notifications.log"));
+        if (accessible.ouvrir(env) && lecteurPresent(env) &&
+            oreille.ouvrir(env, dossier + QStringLiteral("/entendu.jsonl")))
+            return true;
+        oreille.ecoute.reset();
+        return false;
+    }
+    bool pret() const { return oreille.ecoute != nullptr; }
+    void fermer()
+    {
+        accessible.fermer();
+        bureau.fermer({oreille.ecoute.get()});
+        oreille.ecoute.reset();
     }
 };
 

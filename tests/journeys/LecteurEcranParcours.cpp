@@ -18,28 +18,22 @@
 // bus), and the reader is a listener of our own on it (python3-pyatspi) that notes each alert.
 namespace {
 
-wxtest::BureauPrive s_bureau;
-wxtest::BusAccessible s_accessible;
-wxtest::OreilleAccessible s_oreille;
+wxtest::LecteurPrive s_lecteur;
 
 bool entendu(const QString &nom)
 {
-    return s_oreille.entendu(nom);
+    return s_lecteur.oreille.entendu(nom);
 }
 
 class LecteurEcran : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
-        if (!s_bureau.ouvrir())
+        if (!s_lecteur.bureau.ouvrir())
             return;
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
-            s_bureau.brancher(k.env, k.racine.path() + QStringLiteral("/notifications.log"));
-            if (!s_accessible.ouvrir(k.env) ||
-                !s_oreille.ouvrir(k.env, k.racine.path() + QStringLiteral("/entendu.jsonl"))) {
-                s_oreille.ecoute.reset();
+            if (!s_lecteur.brancher(k.env, k.racine.path()))
                 return;
-            }
             // The last quit came during a night that began two hours ago: the launch closes it.
             const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
             const double debut = double(reference.secsTo(QDateTime::currentDateTimeUtc()) - 7200);
@@ -53,13 +47,11 @@ protected:
     static void TearDownTestSuite()
     {
         Parcours::TearDownTestSuite();
-        s_accessible.fermer();
-        s_bureau.fermer({s_oreille.ecoute.get()});
-        s_oreille.ecoute.reset();
+        s_lecteur.fermer();
     }
     void SetUp() override
     {
-        if (!s_oreille.ecoute)
+        if (!s_lecteur.pret())
             GTEST_SKIP()
                 << "dbus-daemon, at-spi2-core and python3-pyatspi come with scripts/install-deps --tests";
         Parcours::SetUp();
@@ -74,7 +66,7 @@ TEST_F(LecteurEcran, TheMorningReportIsReadAsTheCockpitOpens)
         QStringLiteral("the morning report's line")));
     EXPECT_TRUE(attendreQue([] { return entendu(QStringLiteral("Retour de veille : rien à signaler.")); },
                             QStringLiteral("the report's summary heard on the accessibility bus")))
-        << wxtest::lireFichier(s_oreille.fichier).toStdString();
+        << wxtest::lireFichier(s_lecteur.oreille.fichier).toStdString();
     photo(QStringLiteral("LecteurEcran-rapport"));
 }
 
@@ -88,7 +80,7 @@ TEST_F(LecteurEcran, AToastIsReadAsItShows)
         QStringLiteral("themeNomme = volerie")));
     EXPECT_TRUE(attendreQue([] { return entendu(QStringLiteral("Thème — Volerie")); },
                             QStringLiteral("the toast heard on the accessibility bus")))
-        << wxtest::lireFichier(s_oreille.fichier).toStdString();
+        << wxtest::lireFichier(s_lecteur.oreille.fichier).toStdString();
     photo(QStringLiteral("LecteurEcran-toast"));
 }
 

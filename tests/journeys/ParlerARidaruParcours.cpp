@@ -101,34 +101,10 @@ protected:
             noms << QJsonDocument::fromJson(ligne.toUtf8()).object().value(QStringLiteral("nom")).toString();
         return noms;
     }
-    // Keys for the main window, as a user without a pointer types them.
-    static void clesPrincipale(const QString &suite)
-    {
-        c().xdo(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), c().fenetre(),
-                            QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} +
-                suite.split(u' ', Qt::SkipEmptyParts));
-    }
-    // Tab (or `touche`) until the reader says the focus is on `nom`; a photo of the focus mark then.
+    // Tab (or `touche`) in the main window until the reader says the focus is on `nom`.
     bool tabJusqua(const QString &nom, const QString &photoNom, const QString &touche = QStringLiteral("Tab"))
     {
-        etape(QStringLiteral("%1 on to « %2 »").arg(touche, nom));
-        QString ici;
-        QStringList entendus;
-        const bool vu = attendreQue(
-            [&] {
-                lecteur({QStringLiteral("focus")}, &ici);
-                if (entendus.isEmpty() || entendus.last() != ici.trimmed())
-                    entendus << ici.trimmed();
-                if (ici.trimmed() == nom)
-                    return true;
-                clesPrincipale(touche);
-                return false;
-            },
-            QStringLiteral("the focus on « %1 »").arg(nom), 60000);
-        photo(photoNom);
-        EXPECT_TRUE(vu) << "the reader said « " << entendus.join(QStringLiteral(" », « ")).toStdString()
-                        << " »";
-        return vu;
+        return AvecLecteur::tabJusqua(nom, photoNom, [&] { clesPrincipale(touche); });
     }
     // The verdicts the gateway received on its first route, in order: whether each approved.
     static QList<bool> verdicts()

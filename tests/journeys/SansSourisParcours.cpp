@@ -321,39 +321,20 @@ TEST_F(SansSouris, TheKeyboardAloneChangesTheThemeTheAmbianceAndApproves)
                             QStringLiteral("60")} +
                 suite.split(u' ', Qt::SkipEmptyParts));
     };
-    // Tab until the reader says the focus is on `nom`, as a user who listens; a photo then.
-    const auto tabJusqua = [&](const QString &nom, const QString &photoNom) {
-        etape(QStringLiteral("Tab on to « %1 »").arg(nom));
-        QString ici;
-        QStringList entendus;
-        const bool vu = attendreQue(
-            [&] {
-                lecteur({QStringLiteral("focus")}, &ici);
-                entendus << ici.trimmed();
-                if (ici.trimmed() == nom)
-                    return true;
-                cles(QStringLiteral("Tab"));
-                return false;
-            },
-            QStringLiteral("the focus on « %1 »").arg(nom), 60000);
-        photo(photoNom);
-        EXPECT_TRUE(vu) << "the reader said « " << entendus.join(QStringLiteral(" », « ")).toStdString()
-                        << " »";
-        return vu;
-    };
-    ASSERT_TRUE(tabJusqua(QStringLiteral("Apparence"), QStringLiteral("SansSouris-clavier-apparence")));
+    const auto tab = [&] { cles(QStringLiteral("Tab")); };
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Apparence"), QStringLiteral("SansSouris-clavier-apparence"), tab));
     cles(QStringLiteral("space"));
-    ASSERT_TRUE(tabJusqua(QStringLiteral("Thème Néon"), QStringLiteral("SansSouris-clavier-theme")));
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Thème Néon"), QStringLiteral("SansSouris-clavier-theme"), tab));
     cles(QStringLiteral("space"));
     EXPECT_TRUE(
         attendreQue([] { return c().reglage(QStringLiteral("themeNomme")) == QStringLiteral("neon"); },
                     QStringLiteral("themeNomme = neon")))
         << c().reglage(QStringLiteral("themeNomme")).toString().toStdString();
 
-    ASSERT_TRUE(tabJusqua(QStringLiteral("Nuit"), QStringLiteral("SansSouris-clavier-ambiance")));
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Nuit"), QStringLiteral("SansSouris-clavier-ambiance"), tab));
     cles(QStringLiteral("space"));
     // The music field comes after the last segment.
-    ASSERT_TRUE(tabJusqua(QStringLiteral("Déjanté"), QStringLiteral("SansSouris-clavier-dejante")));
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Déjanté"), QStringLiteral("SansSouris-clavier-dejante"), tab));
     // Whatever the field holds goes: the music typed replaces it.
     cles(QStringLiteral("Tab ctrl+a"));
     c().xdo({QStringLiteral("type"), QStringLiteral("--window"), id, QStringLiteral("--delay"),
@@ -374,25 +355,9 @@ TEST_F(SansSouris, TheKeyboardAloneChangesTheThemeTheAmbianceAndApproves)
                 QStringLiteral("✻ À approuver : Supprimer la recette « Sources »"));
         },
         QStringLiteral("the deletion held")));
-    const QString fenetre = c().fenetre();
-    const auto clesPrincipale = [&](const QString &suite) {
-        c().xdo(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenetre,
-                            QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} +
-                suite.split(u' ', Qt::SkipEmptyParts));
-    };
     const QString approuver = QStringLiteral("Approuver Supprimer la recette « Sources »");
-    QString ici;
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            lecteur({QStringLiteral("focus")}, &ici);
-            if (ici.trimmed() == approuver)
-                return true;
-            clesPrincipale(QStringLiteral("Tab"));
-            return false;
-        },
-        QStringLiteral("the focus on « %1 »").arg(approuver), 60000))
-        << "the focus stayed on « " << ici.trimmed().toStdString() << " »";
-    photo(QStringLiteral("SansSouris-clavier-approbation"));
+    ASSERT_TRUE(tabJusqua(approuver, QStringLiteral("SansSouris-clavier-approbation"),
+                          [&] { clesPrincipale(QStringLiteral("Tab")); }));
     clesPrincipale(QStringLiteral("Return"));
     EXPECT_TRUE(
         attendreQue([] { return c().historique().contains(QStringLiteral("✓ Recette supprimée : Sources")); },
