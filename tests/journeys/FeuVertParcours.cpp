@@ -1,4 +1,4 @@
-#include "journeys/Parcours.h"
+#include "journeys/ParcoursEcho.h"
 
 #include "support/Attente.h"
 #include "support/ServeurOpenAIFactice.h"
@@ -32,30 +32,12 @@ class FeuVert : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
-        s_cerveau = std::make_unique<wxtest::ServeurOpenAIFactice>();
-        s_cerveau->selon = [](const wxtest::RequeteOpenAI &r) -> std::optional<wxtest::ReponseScriptee> {
-            const QString prompt = r.json()["messages"].toArray().last()["content"].toString();
-            for (const char *phrase : {"dis bonjour avec echo", "dis encore avec echo", "dis adieu avec echo"})
-                if (prompt.contains(QStringLiteral("Operator request: \"%1\"").arg(QLatin1String(phrase))))
-                    return wxtest::ServeurOpenAIFactice::json(
-                        QStringLiteral(R"({"agent":"verificateur","intent":"dire un mot à l'écho","params":{"tool":"everything.echo","toolArgs":{"message":"%1"}}})")
-                            .arg(message(phrase)));
-            return wxtest::ServeurOpenAIFactice::json(QStringLiteral("L'écho a répondu."));
-        };
+        s_cerveau = wxtest::cerveauEcho({QStringLiteral("dis bonjour avec echo"),
+                                         QStringLiteral("dis encore avec echo"),
+                                         QStringLiteral("dis adieu avec echo")},
+                                        message);
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
-            const QString everything = wxtest::buildDir()
-                                       + "/mcp-serveurs/node_modules/@modelcontextprotocol/server-everything/dist/index.js";
-            ASSERT_TRUE(QFile::exists(everything)) << "run scripts/install-deps --tests";
-            ASSERT_TRUE(QDir().mkpath(k.maison + "/brelvo"));
-            // Every line the cockpit writes to the server goes through tee into the log first.
-            const QJsonArray args{"-c", R"(tee -a "$0" | exec node "$1" stdio)", k.racine.filePath("everything.log"), everything};
-            const QJsonObject mcp{{"servers", QJsonObject{{"everything", QJsonObject{{"command", "bash"},
-                                                                                    {"args", args},
-                                                                                    {"guarded", QJsonArray{"echo"}}}}}}};
-            wxtest::ecrireFichier(k.maison + "/brelvo/mcp.json", QJsonDocument(mcp).toJson());
-            wxtest::ecrireFichier(k.maison + "/brelvo/.env",
-                                  "BRAIN_ROUTING=groq\nBRAIN_SUMMARY=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\nGROQ_BASE_URL="
-                                      + s_cerveau->base().toUtf8() + "\n");
+            wxtest::brancherEcho(k, *s_cerveau);
             k.env.insert("WX_FEU_VERT_RALENTI", QString::number(ralenti));
         });
     }
@@ -65,24 +47,17 @@ protected:
         s_cerveau.reset();
     }
 
-    static QString message(const char *phrase)
+    static QString message(const QString &phrase)
     {
         // The first call carries a long value: the card shows it whole, wrapped.
-        if (QByteArrayView(phrase) == "dis bonjour avec echo")
-            return QStringLiteral("Bonjour à toute l'équipe : la livraison de jeudi est confirmée, rendez-vous à 14 h "
-                                  "au quai B, référence LIVRAISON-2026-12-JEUDI-QUAI-B-0042-CONFIRMEE.");
-        return QString::fromLatin1(phrase).section(u' ', 1, 1);
+        if (phrase == u"dis bonjour avec echo")
+            return QStringLiteral(
+                "Bonjour à toute l'équipe : la livraison de jeudi est confirmée, rendez-vous à 14 h "
+                "au quai B, référence LIVRAISON-2026-12-JEUDI-QUAI-B-0042-CONFIRMEE.");
+        return phrase.section(u' ', 1, 1);
     }
 
-    // The echo calls the server received.
-    int appelsEcho()
-    {
-        int n = 0;
-        for (const QByteArray &ligne : wxtest::lireFichier(c().racine.filePath("everything.log")).split('\n'))
-            if (ligne.contains(R"("method":"tools/call")") && ligne.contains(R"("name":"echo")"))
-                ++n;
-        return n;
-    }
+    static int appelsEcho() { return wxtest::appelsEcho(c()); }
     qsizetype lignes(const QString &ligne) { return c().historique().count(ligne); }
 
     // The "Vas-y" pill: the widest run of the card's amber, full strength, on screen.
@@ -94,7 +69,8 @@ protected:
             int debut = -1;
             for (int x = 0; x <= ecran.width(); ++x) {
                 const QColor p = x < ecran.width() ? ecran.pixelColor(x, y) : QColor(Qt::black);
-                const bool ambre = qAbs(p.red() - 255) <= 6 && qAbs(p.green() - 158) <= 8 && qAbs(p.blue() - 61) <= 8;
+                const bool ambre =
+                    qAbs(p.red() - 255) <= 6 && qAbs(p.green() - 158) <= 8 && qAbs(p.blue() - 61) <= 8;
                 if (ambre && debut < 0)
                     debut = x;
                 if (!ambre && debut >= 0) {
@@ -127,12 +103,14 @@ protected:
     {
         const QImage avant = photo(QStringLiteral("FeuVert-attente"));
         taper(QStringLiteral(" "));
-        ASSERT_TRUE(attendreDessin(avant, QRect(300, 820, 840, 80), QStringLiteral("the space typed after the release")));
+        ASSERT_TRUE(attendreDessin(avant, QRect(300, 820, 840, 80),
+                                   QStringLiteral("the space typed after the release")));
         touches(QStringLiteral("BackSpace"));
         // The hold ends a moment after a release (an auto-repeat would come at its time): the
         // button shows again once its fill is gone.
-        EXPECT_TRUE(attendreQue([&] { return vasY(photo(QStringLiteral("FeuVert-toujours-la"))).has_value(); },
-                                QStringLiteral("the green-light button at rest again")));
+        EXPECT_TRUE(
+            attendreQue([&] { return vasY(photo(QStringLiteral("FeuVert-toujours-la"))).has_value(); },
+                        QStringLiteral("the green-light button at rest again")));
         EXPECT_EQ(appelsEcho(), 1) << sinon;
     }
     // The wall time for that much of the hold's clock, from `depuis`.
@@ -148,15 +126,17 @@ TEST_F(FeuVert, AClickTooSoonDoesNothingAndALaterOneSendsTheCallOnce)
 {
     passerAccueil();
     etape(QStringLiteral("the reference server connected"));
-    ASSERT_TRUE(attendreQue([&] { return !c().historique().filter(QStringLiteral("✓ MCP everything")).isEmpty(); },
-                            QStringLiteral("the everything server's tools discovered"), 60000));
+    ASSERT_TRUE(
+        attendreQue([&] { return !c().historique().filter(QStringLiteral("✓ MCP everything")).isEmpty(); },
+                    QStringLiteral("the everything server's tools discovered"), 60000));
     etape(QStringLiteral("« dis bonjour avec echo » typed: the call holds on its amber card"));
     commander(QStringLiteral("dis bonjour avec echo"));
     QElapsedTimer montree;
     const auto pilule = carteMontree(QStringLiteral("the held call's card with its Vas-y pill"), montree);
     ASSERT_TRUE(pilule);
-    ASSERT_TRUE(attendreQue([&] { return lignes(QStringLiteral("✻ Feu vert demandé : everything.echo")) == 1; },
-                            QStringLiteral("the green light asked in the history")));
+    ASSERT_TRUE(
+        attendreQue([&] { return lignes(QStringLiteral("✻ Feu vert demandé : everything.echo")) == 1; },
+                    QStringLiteral("the green light asked in the history")));
     photo(QStringLiteral("FeuVert-carte"));
     EXPECT_EQ(appelsEcho(), 0) << "nothing is sent before the green light";
 
@@ -167,15 +147,18 @@ TEST_F(FeuVert, AClickTooSoonDoesNothingAndALaterOneSendsTheCallOnce)
     // Typed after the click, the space shows once the click has been dealt with.
     const QImage avant = photo(QStringLiteral("FeuVert-attente"));
     taper(QStringLiteral(" "));
-    ASSERT_TRUE(attendreDessin(avant, QRect(300, 820, 840, 80), QStringLiteral("the space typed after the click")));
+    ASSERT_TRUE(
+        attendreDessin(avant, QRect(300, 820, 840, 80), QStringLiteral("the space typed after the click")));
     touches(QStringLiteral("BackSpace"));
     EXPECT_EQ(lignes(QStringLiteral("✓ Feu vert donné : everything.echo")), 0);
-    EXPECT_TRUE(vasY(photo(QStringLiteral("FeuVert-toujours-la"))).has_value()) << "the card went on a click too soon";
+    EXPECT_TRUE(vasY(photo(QStringLiteral("FeuVert-toujours-la"))).has_value())
+        << "the card went on a click too soon";
 
     etape(QStringLiteral("Vas-y clicked four tenths of a second after the card showed"));
     jusqua(montree, 400);
     cliquer(pilule->x(), pilule->y());
-    ASSERT_TRUE(attendreQue([&] { return appelsEcho() == 1; }, QStringLiteral("the echo call on the server")));
+    ASSERT_TRUE(
+        attendreQue([&] { return appelsEcho() == 1; }, QStringLiteral("the echo call on the server")));
     EXPECT_TRUE(attendreQue([&] { return lignes(QStringLiteral("✓ everything.echo ✓")) == 1; },
                             QStringLiteral("the tool's answer in the history")));
     EXPECT_EQ(lignes(QStringLiteral("✓ Feu vert donné : everything.echo")), 1);
@@ -202,7 +185,8 @@ TEST_F(FeuVert, CtrlReturnHeldTooBrieflySendsNothingAndHeldLongEnoughOnce)
     jusqua(tenue, 250);
     photo(QStringLiteral("FeuVert-remplissage"));
     jusqua(tenue, 400);
-    c().xdo({QStringLiteral("keyup"), QStringLiteral("Return"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
+    c().xdo(
+        {QStringLiteral("keyup"), QStringLiteral("Return"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
     EXPECT_LT(tenue.elapsed(), 480 * ralenti) << "the keys stayed down too long to test a short hold";
     resteRetenue("a hold released early sent the call");
 
@@ -216,7 +200,8 @@ TEST_F(FeuVert, CtrlReturnHeldTooBrieflySendsNothingAndHeldLongEnoughOnce)
         jusqua(tenue, 300);
         ::kill(cockpit, SIGSTOP);
         const auto reprendre = qScopeGuard([cockpit] { ::kill(cockpit, SIGCONT); });
-        c().xdo({QStringLiteral("keyup"), QStringLiteral("Return"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
+        c().xdo({QStringLiteral("keyup"), QStringLiteral("Return"), QStringLiteral("keyup"),
+                 QStringLiteral("ctrl")});
         EXPECT_LT(tenue.elapsed(), 480 * ralenti) << "the keys stayed down too long to test a short hold";
         jusqua(tenue, 800);
         ::kill(cockpit, SIGCONT);
@@ -228,8 +213,10 @@ TEST_F(FeuVert, CtrlReturnHeldTooBrieflySendsNothingAndHeldLongEnoughOnce)
     c().xdo({QStringLiteral("keydown"), QStringLiteral("ctrl+Return")});
     tenue.start();
     jusqua(tenue, 600);
-    c().xdo({QStringLiteral("keyup"), QStringLiteral("Return"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
-    ASSERT_TRUE(attendreQue([&] { return appelsEcho() == 2; }, QStringLiteral("the second echo call on the server")));
+    c().xdo(
+        {QStringLiteral("keyup"), QStringLiteral("Return"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
+    ASSERT_TRUE(
+        attendreQue([&] { return appelsEcho() == 2; }, QStringLiteral("the second echo call on the server")));
     EXPECT_TRUE(attendreQue([&] { return lignes(QStringLiteral("✓ Feu vert donné : everything.echo")) == 2; },
                             QStringLiteral("the second green light in the history")));
     EXPECT_TRUE(attendreQue([&] { return !vasY(photo(QStringLiteral("FeuVert-attente"))); },

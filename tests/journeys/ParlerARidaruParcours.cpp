@@ -1,3 +1,5 @@
+#include "journeys/BusPrives.h"
+#include "journeys/LecteurBoutons.h"
 #include "journeys/ParcoursSurHote.h"
 
 #include "app/hermes/PasserelleHermes.h"
@@ -27,18 +29,27 @@ namespace {
 
 using wxtest::reponseSSE;
 
-class ParlerARidaru : public wxtest::ParcoursSurHote {
+class ParlerARidaru : public wxtest::AvecLecteur<wxtest::ParcoursSurHote> {
 protected:
     static void SetUpTestSuite()
     {
         if (!demarrerHote())
             return;
         s_passerelle = std::make_unique<wxtest::PasserelleHermes>(s_serveur->home());
-        ouvrirCockpit({}, declarerHote);
+        ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
+            declarerHote(k);
+            // A screen reader on private buses, where the machine has them.
+            if (!s_bureau.ouvrir())
+                return;
+            s_bureau.brancher(k.env, k.racine.path() + QStringLiteral("/notifications.log"));
+            s_lecteur = s_accessible.ouvrir(k.env) && wxtest::lecteurPresent(k.env);
+        });
     }
     static void TearDownTestSuite()
     {
         Parcours::TearDownTestSuite();
+        s_accessible.fermer();
+        s_bureau.fermer();
         if (s_ntfy) {
             s_ntfy->kill();
             s_ntfy->waitForFinished(5000);
@@ -78,6 +89,34 @@ protected:
                               "API_SERVER_ENABLED=true\nAPI_SERVER_KEY=cle-banc-7\nAPI_SERVER_PORT=" +
                                   QByteArray::number(port) + "\n");
     }
+    // The cases of a user without a pointer skip where the reader cannot run.
+    static bool sansLecteur() { return !s_lecteur; }
+    // The names of the buttons the reader finds in the main window.
+    static QStringList boutonsLus()
+    {
+        QString sortie;
+        lecteur({QStringLiteral("liste"), QStringLiteral("Harlune")}, &sortie);
+        QStringList noms;
+        for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts))
+            noms << QJsonDocument::fromJson(ligne.toUtf8()).object().value(QStringLiteral("nom")).toString();
+        return noms;
+    }
+    // Tab (or `touche`) in the main window until the reader says the focus is on `nom`.
+    bool tabJusqua(const QString &nom, const QString &photoNom, const QString &touche = QStringLiteral("Tab"))
+    {
+        return AvecLecteur::tabJusqua(nom, photoNom, [&] { clesPrincipale(touche); });
+    }
+    // The verdicts the gateway received on its first route, in order: whether each approved.
+    static QList<bool> verdicts()
+    {
+        QList<bool> l;
+        for (const QJsonObject &d : s_passerelle->requetes(QStringLiteral("/v1/approvals/respond")))
+            l << QJsonDocument::fromJson(d[QStringLiteral("body")].toString().toUtf8())
+                     .object()[QStringLiteral("approved")]
+                     .toBool();
+        return l;
+    }
+
     // Ends a stream the stand-in holds.
     static void liberer(const QString &nom) { wxtest::ecrireFichier(s_serveur->home() + u'/' + nom, "1"); }
 
@@ -276,6 +315,9 @@ protected:
     // around its border), and it stays there while it is the one window.
     static inline std::optional<QRect> s_cadre;
     static inline const QString s_repereNtfy = QStringLiteral("liberer-ntfy");
+    static inline wxtest::BureauPrive s_bureau;
+    static inline wxtest::BusAccessible s_accessible;
+    static inline bool s_lecteur = false;
 };
 
 TEST_F(ParlerARidaru, AnEmptyCardOnAHostWithoutHermesOffersTheInstall)
@@ -452,6 +494,78 @@ TEST_F(ParlerARidaru, AGreenLightIsAnsweredByAClickOnItsButton)
     photo(QStringLiteral("Ridaru-feu-vert-approuve"));
 }
 
+// Without a pointer: Tab walks the card's controls to a green light's approve button and Return
+// answers it; the reader's Press on the next one's refuse button answers that one. On the
+// canvas Tab walks the nodes until a control of one holds the keyboard: the field's click is
+// the way in.
+TEST_F(ParlerARidaru, AGreenLightIsAnsweredByTheKeyboardAndByTheReader)
+{
+    if (sansLecteur())
+        GTEST_SKIP()
+            << "dbus-daemon, at-spi2-core and python3-pyatspi come with scripts/install-deps --tests";
+    ASSERT_TRUE(s_cadre) << "the card was measured when it came";
+    const auto demander = [&](const QString &texte, const QString &id) {
+        QJsonObject r = reponseSSE(
+            {R"(data: {"session_id":"sid-neuf"})",
+             QStringLiteral(
+                 R"(data: {"type":"approval.request","approval_id":"%1","tool":"terminal","command":"make %1"})")
+                 .arg(id),
+             R"(data: {"choices":[{"delta":{"content":"Fait."}}]})", "data: [DONE]"});
+        r.insert(QStringLiteral("hold"), QJsonArray{2, QStringLiteral("liberer-") + id});
+        s_passerelle->scripter({
+            {QStringLiteral("health"), QJsonArray{wxtest::statut(200)}},
+            {QStringLiteral("chat/completions"), QJsonArray{r}},
+            {QStringLiteral("approvals/respond"), QJsonArray{wxtest::statut(200)}},
+        });
+        ASSERT_TRUE(attendreQue([&] { return carteLibre(); }, QStringLiteral("the card free")));
+        etape(QStringLiteral("« %1 » asks for a green light").arg(texte));
+        const auto m = c().appel({QStringLiteral("message_chat"), QStringLiteral("--texte"), texte});
+        ASSERT_EQ(m.code, 0) << m.texte.toStdString();
+    };
+    // The button of the green light that waits, by the first word of its name.
+    const auto bouton = [&](const QString &verbe) {
+        QString nom;
+        attendreQue(
+            [&] {
+                for (const QString &n : boutonsLus())
+                    if (n.startsWith(verbe + u' '))
+                        nom = n;
+                return !nom.isEmpty();
+            },
+            QStringLiteral("the green light's « %1 » on the accessibility bus").arg(verbe));
+        return nom;
+    };
+
+    ASSERT_TRUE(attendreQue([&] { return carteLibre(); }, QStringLiteral("the card free")));
+    etape(QStringLiteral("into the card by its field, then Shift+Tab back to « Nouvelle conversation »"));
+    cliquer(s_cadre->center().x() + 80, s_cadre->bottom() - 24);
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Nouvelle conversation"), QStringLiteral("Ridaru-nouvelle-clavier"),
+                          QStringLiteral("shift+Tab")));
+    const QList<bool> avant = verdicts();
+    demander(QStringLiteral("lance les tests"), QStringLiteral("a2"));
+    const QString approuver = bouton(QStringLiteral("Approuver"));
+    ASSERT_FALSE(approuver.isEmpty());
+    ASSERT_TRUE(tabJusqua(approuver, QStringLiteral("Ridaru-feu-vert-clavier")));
+    clesPrincipale(QStringLiteral("Return"));
+    EXPECT_TRUE(attendreQue([&] { return verdicts() == avant + QList<bool>{true}; },
+                            QStringLiteral("the approval sent")))
+        << verdicts().size();
+    liberer(QStringLiteral("liberer-a2"));
+
+    demander(QStringLiteral("nettoie"), QStringLiteral("a3"));
+    const QString refuser = bouton(QStringLiteral("Refuser"));
+    ASSERT_FALSE(refuser.isEmpty());
+    ASSERT_TRUE(presser(refuser));
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            return verdicts() == avant + QList<bool>{true, false};
+        },
+        QStringLiteral("the refusal sent")))
+        << verdicts().size();
+    liberer(QStringLiteral("liberer-a3"));
+    photo(QStringLiteral("Ridaru-feu-vert-lecteur"));
+}
+
 TEST_F(ParlerARidaru, TheThreadBarListsTheHostsThreadsResumesOneAndDeletesItOnTheHost)
 {
     ASSERT_TRUE(attendreQue([&] { return carteLibre(); }, QStringLiteral("the card free again")));
@@ -509,6 +623,46 @@ TEST_F(ParlerARidaru, TheThreadBarListsTheHostsThreadsResumesOneAndDeletesItOnTh
     EXPECT_TRUE(
         attendreQue([&] { return filDeLaCarte().isEmpty(); }, QStringLiteral("the card on a fresh thread")));
     photo(QStringLiteral("Ridaru-fil-supprime"));
+}
+
+// Without a pointer: the reader resumes « Premier fil » and opens a fresh thread; Shift+Tab
+// from the field and Return resume it again, the keyboard stays on its row, Tab reaches its
+// delete cross, Space asks, and the confirmation's button deletes it.
+TEST_F(ParlerARidaru, TheThreadBarAnswersTheReaderAndTheKeyboard)
+{
+    if (sansLecteur())
+        GTEST_SKIP()
+            << "dbus-daemon, at-spi2-core and python3-pyatspi come with scripts/install-deps --tests";
+    ASSERT_TRUE(s_cadre) << "the card was measured when it came";
+    ASSERT_TRUE(attendreQue([&] { return carteLibre(); }, QStringLiteral("the card free")));
+    const auto suppressions = [] {
+        return appels().count(QStringLiteral("sessions delete sid-connu --yes"));
+    };
+    const QString premier = QStringLiteral("Premier fil");
+    ASSERT_TRUE(presser(premier));
+    ASSERT_TRUE(attendreQue([&] { return filDeLaCarte() == u"sid-connu"; },
+                            QStringLiteral("the card on the thread the reader resumed")));
+    ASSERT_TRUE(presser(QStringLiteral("Nouvelle conversation")));
+    ASSERT_TRUE(
+        attendreQue([&] { return filDeLaCarte().isEmpty(); }, QStringLiteral("the card on a fresh thread")));
+
+    etape(QStringLiteral("into the card by its field, then Shift+Tab back to « Premier fil »"));
+    cliquer(s_cadre->center().x() + 80, s_cadre->bottom() - 24);
+    ASSERT_TRUE(tabJusqua(premier, QStringLiteral("Ridaru-fil-clavier"), QStringLiteral("shift+Tab")));
+    clesPrincipale(QStringLiteral("Return"));
+    ASSERT_TRUE(attendreQue([&] { return filDeLaCarte() == u"sid-connu"; },
+                            QStringLiteral("the card on the thread Return resumed")));
+    const int avant = suppressions();
+    // Re-read from the host, the thread goes by the title its export gives.
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Supprimer Fil"), QStringLiteral("Ridaru-croix-clavier")));
+    clesPrincipale(QStringLiteral("space"));
+    ASSERT_TRUE(
+        tabJusqua(QStringLiteral("Supprimer chez Ridaru"), QStringLiteral("Ridaru-confirmation-clavier")));
+    clesPrincipale(QStringLiteral("space"));
+    EXPECT_TRUE(
+        attendreQue([&] { return suppressions() == avant + 1; }, QStringLiteral("the deletion on the host")));
+    EXPECT_TRUE(
+        attendreQue([&] { return filDeLaCarte().isEmpty(); }, QStringLiteral("the card on a fresh thread")));
 }
 
 TEST_F(ParlerARidaru, ShiftReturnMakesALineAndReturnSends)

@@ -1,4 +1,5 @@
 #include "journeys/BusPrives.h"
+#include "journeys/LecteurBoutons.h"
 #include "journeys/ParcoursReels.h"
 #include "support/OutilsReels.h"
 
@@ -33,7 +34,7 @@ struct BoutonLu {
     bool focusable = false, sensible = false;
 };
 
-class SansSouris : public wxtest::ParcoursReels {
+class SansSouris : public wxtest::AvecLecteur<wxtest::ParcoursReels> {
 protected:
     static void SetUpTestSuite()
     {
@@ -41,7 +42,7 @@ protected:
             return;
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             s_bureauSansSouris.brancher(k.env, k.racine.path() + QStringLiteral("/notifications.log"));
-            s_lecteurPret = s_busSansSouris.ouvrir(k.env) && lecteurPresent(k);
+            s_lecteurPret = s_busSansSouris.ouvrir(k.env) && wxtest::lecteurPresent(k.env);
             k.enregistrerLaVoix();
             demarrerModeles(k, {});
             wxtest::OutilsReels::preparer(k, *s_modeles, wxtest::Accueil::pret);
@@ -66,32 +67,6 @@ protected:
             GTEST_SKIP()
                 << "dbus-daemon, at-spi2-core and python3-pyatspi come with scripts/install-deps --tests";
         ParcoursReels::SetUp();
-    }
-
-    static bool lecteurPresent(wxtest::CockpitReel &k)
-    {
-        QProcess p;
-        p.setProcessEnvironment(k.env);
-        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import pyatspi")});
-        return p.waitForFinished(20000) && p.exitCode() == 0;
-    }
-
-    // The reader's client with these arguments; its exit status, its output in `sortie`.
-    static int lecteur(const QStringList &arguments, QString *sortie = nullptr)
-    {
-        QProcess p;
-        p.setProcessEnvironment(c().env);
-        p.start(QStringLiteral("/usr/bin/python3"),
-                QStringList{wxtest::fixture(QStringLiteral("accessibilite/boutons.py")), applicationLue} +
-                    arguments);
-        if (!p.waitForFinished(60000))
-            return -1;
-        if (sortie)
-            *sortie = QString::fromUtf8(p.readAllStandardOutput());
-        if (p.exitCode() == 1 || p.exitCode() == 2)
-            std::fprintf(stderr, "boutons.py %s: %d\n%s", qPrintable(arguments.join(u' ')), p.exitCode(),
-                         p.readAllStandardError().constData());
-        return p.exitCode();
     }
 
     // The buttons of the cockpit's window titled `fenetre`, as the reader finds them.
@@ -178,20 +153,6 @@ protected:
             EXPECT_FALSE(b.nom.trimmed().isEmpty()) << ou << " has no name";
             EXPECT_TRUE(b.actions.contains(QStringLiteral("Press"))) << ou << " offers no Press";
         }
-    }
-
-    // The reader's Press on the button named `nom`; false (and a message) when it found none.
-    bool presser(const QString &nom)
-    {
-        etape(QStringLiteral("the reader presses « %1 »").arg(nom));
-        int code = -1;
-        attendreQue(
-            [&] {
-                return (code = lecteur({QStringLiteral("presse"), nom})) != 3;
-            },
-            QStringLiteral("« %1 » on the accessibility bus").arg(nom));
-        EXPECT_EQ(code, 0) << "« " << nom.toStdString() << " »: " << (code == 3 ? "not found" : "no Press");
-        return code == 0;
     }
 };
 
@@ -360,39 +321,20 @@ TEST_F(SansSouris, TheKeyboardAloneChangesTheThemeTheAmbianceAndApproves)
                             QStringLiteral("60")} +
                 suite.split(u' ', Qt::SkipEmptyParts));
     };
-    // Tab until the reader says the focus is on `nom`, as a user who listens; a photo then.
-    const auto tabJusqua = [&](const QString &nom, const QString &photoNom) {
-        etape(QStringLiteral("Tab on to « %1 »").arg(nom));
-        QString ici;
-        QStringList entendus;
-        const bool vu = attendreQue(
-            [&] {
-                lecteur({QStringLiteral("focus")}, &ici);
-                entendus << ici.trimmed();
-                if (ici.trimmed() == nom)
-                    return true;
-                cles(QStringLiteral("Tab"));
-                return false;
-            },
-            QStringLiteral("the focus on « %1 »").arg(nom), 60000);
-        photo(photoNom);
-        EXPECT_TRUE(vu) << "the reader said « " << entendus.join(QStringLiteral(" », « ")).toStdString()
-                        << " »";
-        return vu;
-    };
-    ASSERT_TRUE(tabJusqua(QStringLiteral("Apparence"), QStringLiteral("SansSouris-clavier-apparence")));
+    const auto tab = [&] { cles(QStringLiteral("Tab")); };
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Apparence"), QStringLiteral("SansSouris-clavier-apparence"), tab));
     cles(QStringLiteral("space"));
-    ASSERT_TRUE(tabJusqua(QStringLiteral("Thème Néon"), QStringLiteral("SansSouris-clavier-theme")));
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Thème Néon"), QStringLiteral("SansSouris-clavier-theme"), tab));
     cles(QStringLiteral("space"));
     EXPECT_TRUE(
         attendreQue([] { return c().reglage(QStringLiteral("themeNomme")) == QStringLiteral("neon"); },
                     QStringLiteral("themeNomme = neon")))
         << c().reglage(QStringLiteral("themeNomme")).toString().toStdString();
 
-    ASSERT_TRUE(tabJusqua(QStringLiteral("Nuit"), QStringLiteral("SansSouris-clavier-ambiance")));
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Nuit"), QStringLiteral("SansSouris-clavier-ambiance"), tab));
     cles(QStringLiteral("space"));
     // The music field comes after the last segment.
-    ASSERT_TRUE(tabJusqua(QStringLiteral("Déjanté"), QStringLiteral("SansSouris-clavier-dejante")));
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Déjanté"), QStringLiteral("SansSouris-clavier-dejante"), tab));
     // Whatever the field holds goes: the music typed replaces it.
     cles(QStringLiteral("Tab ctrl+a"));
     c().xdo({QStringLiteral("type"), QStringLiteral("--window"), id, QStringLiteral("--delay"),
@@ -413,25 +355,9 @@ TEST_F(SansSouris, TheKeyboardAloneChangesTheThemeTheAmbianceAndApproves)
                 QStringLiteral("✻ À approuver : Supprimer la recette « Sources »"));
         },
         QStringLiteral("the deletion held")));
-    const QString fenetre = c().fenetre();
-    const auto clesPrincipale = [&](const QString &suite) {
-        c().xdo(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenetre,
-                            QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} +
-                suite.split(u' ', Qt::SkipEmptyParts));
-    };
     const QString approuver = QStringLiteral("Approuver Supprimer la recette « Sources »");
-    QString ici;
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            lecteur({QStringLiteral("focus")}, &ici);
-            if (ici.trimmed() == approuver)
-                return true;
-            clesPrincipale(QStringLiteral("Tab"));
-            return false;
-        },
-        QStringLiteral("the focus on « %1 »").arg(approuver), 60000))
-        << "the focus stayed on « " << ici.trimmed().toStdString() << " »";
-    photo(QStringLiteral("SansSouris-clavier-approbation"));
+    ASSERT_TRUE(tabJusqua(approuver, QStringLiteral("SansSouris-clavier-approbation"),
+                          [&] { clesPrincipale(QStringLiteral("Tab")); }));
     clesPrincipale(QStringLiteral("Return"));
     EXPECT_TRUE(
         attendreQue([] { return c().historique().contains(QStringLiteral("✓ Recette supprimée : Sources")); },
@@ -479,6 +405,51 @@ TEST_F(SansSouris, TheGalleryTheDocumentAndTheAviaryAreButtonsForAReader)
     boutonsDe(QStringLiteral("the aviary"), {});
     photo(QStringLiteral("SansSouris-voliere"));
     touches(QStringLiteral("ctrl+shift+l"));
+}
+
+// The aviary's search without a pointer: Ctrl+F gives it the keyboard, what is typed lists the
+// document, the reader's Press on « Effacer la recherche » empties it, Escape does too, and the
+// reader's Press on « Replier la Volière » folds the panel.
+TEST_F(SansSouris, TheAviarysSearchIsTypedIntoClearedByTheReaderAndLeftByEscape)
+{
+    const auto trouve = [&] {
+        const QList<BoutonLu> l = boutons(principale);
+        return std::any_of(l.cbegin(), l.cend(),
+                           [](const BoutonLu &b) { return b.nom.startsWith(QStringLiteral("Courses — ")); });
+    };
+    const auto chercher = [&] {
+        etape(QStringLiteral("Ctrl+F, then « Courses » typed"));
+        touches(QStringLiteral("ctrl+f"));
+        QString ici;
+        EXPECT_TRUE(attendreQue(
+            [&] {
+                lecteur({QStringLiteral("focus")}, &ici);
+                return ici.trimmed() == QStringLiteral("Chercher");
+            },
+            QStringLiteral("the search field holding the keyboard")))
+            << "the reader said « " << ici.trimmed().toStdString() << " »";
+        taper(QStringLiteral("Courses"));
+        return attendreQue(trouve, QStringLiteral("the document among the results"));
+    };
+    // A text field keeps Ctrl+F for itself: Tab takes the keyboard from the console to the canvas.
+    touches(QStringLiteral("Tab"));
+    ASSERT_TRUE(chercher());
+    photo(QStringLiteral("SansSouris-recherche"));
+    ASSERT_TRUE(presser(QStringLiteral("Effacer la recherche")));
+    EXPECT_TRUE(attendreQue([&] { return !trouve(); }, QStringLiteral("the search emptied")));
+    ASSERT_TRUE(chercher());
+    touches(QStringLiteral("Escape"));
+    EXPECT_TRUE(attendreQue([&] { return !trouve(); }, QStringLiteral("the search left by Escape")));
+    photo(QStringLiteral("SansSouris-recherche-echap"));
+    ASSERT_TRUE(presser(QStringLiteral("Replier la Volière")));
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            const QList<BoutonLu> l = boutons(principale);
+            return std::none_of(l.cbegin(), l.cend(), [](const BoutonLu &b) {
+                return b.nom == QStringLiteral("Replier la Volière");
+            });
+        },
+        QStringLiteral("the aviary folded")));
 }
 
 // A mission's plan waits for the go-ahead on its card: the reader's Press on « Pars » starts it.

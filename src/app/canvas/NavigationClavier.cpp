@@ -175,9 +175,12 @@ bool traiter(AppState &app, const ToucheClavier &touche, const ContexteClavier &
     const bool focus = app.hud().focusedCardId().has_value();
     switch (code) {
     case ClavierMac::toucheTab:
+        // A text field or a control inside a node keeps Tab, which walks that node's controls.
+        if (contexte.texte() && focus)
+            return false;
+        if (contexte.controle())
+            return false;
         if (focus) {
-            if (contexte.texte())
-                return false;
             NavigationClavier::moveKeyboardFocus(app, touche.majuscule ? -1 : 1);
             return true;
         } else {

@@ -90,6 +90,7 @@ ContexteClavier MoniteursRacine::contexteDe(QQuickWindow *fenetre)
                 f->contentItem()->forceActiveFocus();
             },
         .dialogueTientLeClavier = [f] { return dialogueTientLeClavier(f); },
+        .controleTientLeClavier = [f] { return controleTientLeClavier(f); },
     };
 }
 
@@ -102,6 +103,14 @@ bool MoniteursRacine::dialogueTientLeClavier(QQuickWindow *fenetre)
         if (i->inherits("QQuickOverlay"))
             return true;
     return false;
+}
+
+bool MoniteursRacine::controleTientLeClavier(QQuickWindow *fenetre)
+{
+    if (!fenetre || QGuiApplication::focusWindow() != fenetre)
+        return false;
+    const QQuickItem *item = fenetre->activeFocusItem();
+    return item && item != fenetre->contentItem() && item->activeFocusOnTab() && item->isEnabled();
 }
 
 bool MoniteursRacine::isTextInputFocused(QQuickWindow *fenetre)

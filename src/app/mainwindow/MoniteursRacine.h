@@ -39,6 +39,8 @@ public:
     static ContexteClavier contexteDe(QQuickWindow *fenetre);
     // A text input (or a terminal) holds the window's keyboard.
     static bool isTextInputFocused(QQuickWindow *fenetre);
+    // A control that Tab stops at holds the window's keyboard.
+    static bool controleTientLeClavier(QQuickWindow *fenetre);
     // The keyboard is in one of the window's popups (a dialog, a menu, a sheet).
     static bool dialogueTientLeClavier(QQuickWindow *fenetre);
     // The topmost item under a point of the window that takes the pointer; the window's root

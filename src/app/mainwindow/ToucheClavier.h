@@ -39,8 +39,11 @@ struct ContexteClavier {
     Crochet<void()> rendreLeClavier{"ContexteClavier::rendreLeClavier"};
     // A dialog or a popup of the window holds the keyboard: its keys are its own.
     Crochet<bool()> dialogueTientLeClavier{"ContexteClavier::dialogueTientLeClavier"};
+    // A control that Tab stops at (a button, a list's row) holds the keyboard.
+    Crochet<bool()> controleTientLeClavier{"ContexteClavier::controleTientLeClavier"};
 
     bool terminal() const { return terminalTientLeClavier && terminalTientLeClavier(); }
     bool texte() const { return saisieTexte && saisieTexte(); }
     bool dialogue() const { return dialogueTientLeClavier && dialogueTientLeClavier(); }
+    bool controle() const { return controleTientLeClavier && controleTientLeClavier(); }
 };

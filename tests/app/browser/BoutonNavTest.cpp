@@ -52,6 +52,24 @@ TEST(BoutonNav, ActsOnlyWhileItCanAndLooksIt)
         EXPECT_EQ(
             wxtest::attendre([&] { return racine->property("actions").toInt() == 1; }, actif ? 5000 : 500),
             actif);
+        // A screen reader's Press, and Space and Return once Tab has reached it, act as the click
+        // does; while it cannot act Tab passes it by and a Press does nothing.
+        QQuickItem *zone = nullptr;
+        for (QQuickItem *enfant : bouton->childItems())
+            if (QByteArray(enfant->metaObject()->className()).startsWith("ZoneBouton"))
+                zone = enfant;
+        ASSERT_NE(zone, nullptr);
+        const QAccessibleInterface *lu = QAccessible::queryAccessibleInterface(zone);
+        ASSERT_NE(lu, nullptr);
+        EXPECT_EQ(lu->text(QAccessible::Name), QStringLiteral("Précédent"));
+        EXPECT_TRUE(wxtest::presserCommeUnLecteur(zone));
+        EXPECT_EQ(wxtest::tabJusqua(vue, zone), actif);
+        QTest::keyClick(&vue, Qt::Key_Space);
+        QTest::keyClick(&vue, Qt::Key_Return);
+        EXPECT_EQ(
+            wxtest::attendre([&] { return racine->property("actions").toInt() == 4; }, actif ? 5000 : 500),
+            actif)
+            << racine->property("actions").toInt();
     }
 }
 

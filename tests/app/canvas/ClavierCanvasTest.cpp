@@ -142,6 +142,29 @@ TEST_F(ClavierCanvas, TheCardKeyMonitorWalksTheChainAndStandsAsideForTyping)
     EXPECT_EQ(regard(), chaine[0]);
 }
 
+// A control inside a node, or elsewhere in the window, keeps Tab for the next control; the
+// arrows and Escape still walk and leave the chain.
+TEST_F(ClavierCanvas, AControlHoldingTheKeyboardKeepsTab)
+{
+    AppState &app = monde();
+    const QStringList chaine = NavigationClavier::keyboardFocusOrder(app);
+    ContexteClavier ctx;
+    ctx.controleTientLeClavier = [] { return true; };
+    for (const std::optional<QString> &regardAvant :
+         {std::optional<QString>(chaine[0]), std::optional<QString>()})
+        for (const bool majuscule : {false, true}) {
+            app.hud().setFocusedCardId(regardAvant);
+            EXPECT_FALSE(MoniteurCartes::traiter(app, touche(ClavierMac::toucheTab, false, majuscule), ctx))
+                << "shift " << majuscule;
+            EXPECT_EQ(regard(), regardAvant);
+        }
+    app.hud().setFocusedCardId(chaine[0]);
+    EXPECT_TRUE(MoniteurCartes::traiter(app, touche(ClavierMac::toucheBas), ctx));
+    EXPECT_EQ(regard(), chaine[1]);
+    EXPECT_TRUE(MoniteurCartes::traiter(app, touche(ClavierMac::toucheEchap), ctx));
+    EXPECT_EQ(regard(), std::nullopt);
+}
+
 TEST_F(ClavierCanvas, EmptyCanvasLetsTheKeysThrough)
 {
     AppState &app = preparer();

@@ -150,6 +150,49 @@ TEST_F(FicheRecetteVue, TheAgentMenuOffersTheCatalogueAndWritesTheChosenTool)
     EXPECT_EQ(titre(0), AgentCLI::codex().titre + " · site");
 }
 
+// Without a pointer: the agent picker is a stop of Tab that Space, Return and a reader's Press
+// open; the arrows and Return choose in its menu.
+TEST_F(FicheRecetteVue, TheAgentPickerOpensFromTheKeyboardAndAReader)
+{
+    ouvrir();
+    QQuickItem *choix = element("agentLigne:0");
+    ASSERT_NE(choix, nullptr);
+    QQuickItem *codex = nullptr;
+    const auto ouvert = [&] {
+        return wxtest::attendre([&] {
+            codex = wxtest::trouver(vue.contentItem(), "agent:codex");
+            return codex && codex->isVisible() && codex->height() > 0;
+        });
+    };
+    const auto fermer = [&] {
+        QTest::keyClick(&vue, Qt::Key_Escape);
+        return wxtest::attendre([&] { return !codex->isVisible(); });
+    };
+    ASSERT_TRUE(wxtest::presserCommeUnLecteur(choix)) << "no Press";
+    ASSERT_TRUE(ouvert()) << "the reader's Press opened no menu";
+    ASSERT_TRUE(fermer());
+    for (const Qt::Key touche : {Qt::Key_Space, Qt::Key_Return}) {
+        ASSERT_TRUE(wxtest::tabJusqua(vue, choix)) << "Tab never reaches the picker";
+        QTest::keyClick(&vue, touche);
+        ASSERT_TRUE(ouvert()) << QKeySequence(touche).toString().toStdString() << " opened no menu";
+        if (touche == Qt::Key_Space) {
+            ASSERT_TRUE(fermer());
+        }
+    }
+    // Down until codex is lit, then Return.
+    QStringList vus;
+    while (!codex->property("highlighted").toBool()) {
+        QTest::keyClick(&vue, Qt::Key_Down);
+        QQuickItem *ici = vue.activeFocusItem();
+        const QString nom = ici ? ici->objectName() : QString();
+        ASSERT_FALSE(vus.contains(nom))
+            << "Down came round without lighting codex: " << vus.join(' ').toStdString();
+        vus << nom;
+    }
+    QTest::keyClick(&vue, Qt::Key_Return);
+    ASSERT_TRUE(wxtest::attendre([&] { return fiche().apercu()[0].cli == "codex"; }));
+}
+
 TEST_F(FicheRecetteVue, RemovingEveryRowShowsTheEmptyTextAndDisablesSaving)
 {
     ouvrir();

@@ -396,6 +396,28 @@ TEST_F(UsageEtPanneau, AnAccountIsRenamedInPlaceAndTheBlockFollowsTheDisk)
     taper("  Principal ");
     QTest::keyClick(&fenetre, Qt::Key_Return);
     EXPECT_EQ(nomStocke().second, std::nullopt);
+
+    // Without a pointer: F2 on the row Tab reached opens its name field, Return or Escape gives
+    // the keyboard back to the row; a reader's Press on the name opens the field too.
+    QQuickItem *rangee = wxtest::trouver(panneau, "compte.b2");
+    QQuickItem *champ = dans("compte.b2", "champNom");
+    const auto ouvert = [&] {
+        return wxtest::attendre([&] { return champ->isVisible() && champ->hasActiveFocus(); });
+    };
+    ASSERT_TRUE(wxtest::tabJusqua(fenetre, rangee)) << "Tab never reaches the row";
+    QTest::keyClick(&fenetre, Qt::Key_F2);
+    ASSERT_TRUE(ouvert()) << "F2 opened no field";
+    taper("Clavier");
+    QTest::keyClick(&fenetre, Qt::Key_Return);
+    EXPECT_EQ(nomStocke().first, "Clavier");
+    EXPECT_TRUE(wxtest::controle(rangee)->hasActiveFocus()) << "Return left the keyboard nowhere";
+    ASSERT_TRUE(wxtest::presserCommeUnLecteur(dans("compte.b2", "nom"))) << "the name offers no Press";
+    ASSERT_TRUE(ouvert()) << "the reader's Press opened no field";
+    taper("Jamais");
+    QTest::keyClick(&fenetre, Qt::Key_Escape);
+    EXPECT_FALSE(champ->isVisible());
+    EXPECT_EQ(nomStocke().first, "Clavier");
+    EXPECT_TRUE(wxtest::controle(rangee)->hasActiveFocus()) << "Escape left the keyboard nowhere";
     if (const QString captures = qEnvironmentVariable("WX_CAPTURES"); !captures.isEmpty())
         fenetre.grabWindow().save(captures + "/comptes-renomme.png");
 

@@ -632,6 +632,63 @@ TEST(CorpsJournalVue, AToolShowsItsFileAndWhetherItRunsAndTheSendButtonTellsItsK
     EXPECT_LE(roue[0]->width() * roue[0]->scale(), 14) << "the spinner stays inside its frame";
 }
 
+// Without a pointer: a reasoning's header, a choice of the approval panel and its action each
+// take the focus from Tab, and act on Space, on Return and on a screen reader's Press.
+TEST(CorpsJournalVue, EachControlActsOnTheKeyboardAndOnAReadersPress)
+{
+    JournalVu j;
+    ASSERT_TRUE(j.pret()) << j.erreur();
+    QQuickView &vue = j.vue;
+    j.c.absorber(Pensee{QStringLiteral("je regarde")});
+    ASSERT_TRUE(j.montrer({480, 600}));
+    QQuickItem *racine = vue.rootObject();
+    racine->setProperty(
+        "demande",
+        QVariantMap{{"titre", "Une décision vous attend"},
+                    {"question", "Autoriser ls ?"},
+                    {"choix", QVariantList{QVariantMap{{"id", "1"}, {"touche", "1"}, {"libelle", "Oui"}}}},
+                    {"actions", QVariantList{QVariantMap{{"id", "esc"}, {"libelle", "Annuler"}}}}});
+    QSignalSpy reponses(racine, SIGNAL(repondre(QString)));
+    QQuickItem *bloc = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (bloc = wxtest::trouver(racine, "raisonnement")); }));
+    QSignalSpy ouvertures(bloc, SIGNAL(ouvertChanged()));
+    const auto reponsesA = [&](const QString &id) {
+        return int(std::count_if(reponses.cbegin(), reponses.cend(),
+                                 [&](const QList<QVariant> &r) { return r.value(0).toString() == id; }));
+    };
+    // Each control, and how many times it acted so far.
+    const QList<QPair<const char *, std::function<int()>>> cas{
+        {"enteteRaisonnement", [&] { return int(ouvertures.size()); }},
+        {"choix.1", [&] { return reponsesA("1"); }},
+        {"choix.esc", [&] { return reponsesA("esc"); }},
+    };
+    for (const auto &[nom, fois] : cas) {
+        QQuickItem *item = nullptr;
+        ASSERT_TRUE(wxtest::attendre([&] {
+            return (item = wxtest::trouver(racine, nom)) && item->isVisible();
+        })) << nom;
+        ASSERT_TRUE(wxtest::presserCommeUnLecteur(item)) << nom << ": no Press";
+        EXPECT_TRUE(wxtest::attendre([&] { return fois() == 1; })) << nom << ": the Press did nothing";
+        ASSERT_TRUE(wxtest::tabJusqua(vue, item)) << nom << ": Tab never reaches it";
+        int attendues = 1;
+        for (const Qt::Key touche : {Qt::Key_Space, Qt::Key_Return}) {
+            QTest::keyClick(&vue, touche);
+            EXPECT_TRUE(wxtest::attendre([&] { return fois() == attendues + 1; }))
+                << nom << ": the key " << QKeySequence(touche).toString().toStdString() << " did nothing";
+            attendues = fois();
+        }
+    }
+    // Let go at rest: an ease still running when the view goes would outlive its item.
+    QQuickItem *chevron = wxtest::trouver(racine, "chevronRaisonnement");
+    QQuickItem *contenu = wxtest::trouver(racine, "contenuRaisonnement");
+    ASSERT_TRUE(chevron && contenu);
+    const bool ouvert = bloc->property("ouvert").toBool();
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return chevron->rotation() == (ouvert ? 90 : 0) &&
+               contenu->height() == (ouvert ? contenu->childItems().value(0)->implicitHeight() : 0);
+    }));
+}
+
 // An agent's answer in its bubble: its block marks as typed, inline code in the monospaced font
 // at 11, its code in a rounded box on the darker fill, long code lines wrapped inside the box.
 TEST(CorpsJournalVue, AnAnswerShowsItsMarksAsTypedAndItsCodeWrappedInABox)

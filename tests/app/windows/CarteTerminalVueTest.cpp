@@ -9,9 +9,9 @@
 #include "state/HudStore.h"
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
-#include "support/TexteVu.h"
 #include "support/EnFrancais.h"
 #include "support/TerminauxDeTest.h"
+#include "support/TexteVu.h"
 #include "terminals/AdaptateurEmulateur.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
@@ -83,11 +83,17 @@ TEST_F(CarteTerminalTest, TheBodyFollowsTheSurfaceAndTheLife)
         {"starting, no surface yet", false, {}, EtatsTerminal::Demarrage{}, "fin", "démarrage", ""},
         {"starting with its surface", true, {}, EtatsTerminal::Demarrage{}, "terminal", "démarrage", ""},
         {"alive", true, 42, EtatsTerminal::Vivant{}, "terminal", "en vol", ""},
-        {"ended well: its last screen stays", true, 42, EtatsTerminal::Termine{0}, "terminal", "terminé", "terminé"},
-        {"ended badly: its last screen stays", true, 42, EtatsTerminal::Termine{2}, "terminal", "terminé (code 2)",
-         "terminé (code 2)"},
-        {"never started", true, {}, EtatsTerminal::Echec{"binaire introuvable : claude"}, "fin",
-         "binaire introuvable : claude", "binaire introuvable : claude"},
+        {"ended well: its last screen stays", true, 42, EtatsTerminal::Termine{0}, "terminal", "terminé",
+         "terminé"},
+        {"ended badly: its last screen stays", true, 42, EtatsTerminal::Termine{2}, "terminal",
+         "terminé (code 2)", "terminé (code 2)"},
+        {"never started",
+         true,
+         {},
+         EtatsTerminal::Echec{"binaire introuvable : claude"},
+         "fin",
+         "binaire introuvable : claude",
+         "binaire introuvable : claude"},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -167,18 +173,18 @@ TEST_F(CarteTerminalTest, TheStateFollowsTheHooks)
         const char *etat;
     };
     const Cas cas[] = {
-        {StatutExact::travaille, "travaille"},
-        {StatutExact::besoinDeVous, "besoinDeVous"},
-        {StatutExact::fini, "idle"},
-        {StatutExact::travaille, "travaille"},
+        {StatutExact::travaille, "travaille"}, {StatutExact::besoinDeVous, "besoinDeVous"},
+        {StatutExact::fini, "idle"},           {StatutExact::travaille, "travaille"},
         {StatutExact::demarre, "idle"},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.etat);
         horloge->avancer(std::chrono::seconds(1));
         ASSERT_TRUE(HooksStatut::poserStatut(c.statut, etat->dossierEtat(), "term.1", horloge->maintenant()));
-        EXPECT_EQ(FenetreEtats::toRaw(etat->terminaux().etatTerminal("term.1", horloge->maintenant())), c.etat);
-        EXPECT_TRUE(wxtest::attendre([&] { return carte.etat() == c.etat; }, 2000)) << carte.etat().toStdString();
+        EXPECT_EQ(FenetreEtats::toRaw(etat->terminaux().etatTerminal("term.1", horloge->maintenant())),
+                  c.etat);
+        EXPECT_TRUE(wxtest::attendre([&] { return carte.etat() == c.etat; }, 2000))
+            << carte.etat().toStdString();
     }
 }
 
@@ -194,12 +200,12 @@ TEST_F(CarteTerminalTest, TheTransferBadgeNamesWhereTheFileGoes)
         bool milieu;
     };
     const Cas cas[] = {
-        {"in flight, local: the session itself", EtatsBecquee::Envoi{"plan final.pdf"}, false, "arrow.up.circle",
-         "Becquée en vol vers Orion", 150, true},
+        {"in flight, local: the session itself", EtatsBecquee::Envoi{"plan final.pdf"}, false,
+         "arrow.up.circle", "Becquée en vol vers Orion", 150, true},
         {"in flight to a host", EtatsBecquee::Envoi{"plan.pdf"}, true, "arrow.up.circle",
          "Becquée en vol vers atelier", 150, true},
-        {"coming back", EtatsBecquee::Retour{"rapport.md"}, true, "arrow.down.circle", "Rapatriement depuis atelier",
-         150, true},
+        {"coming back", EtatsBecquee::Retour{"rapport.md"}, true, "arrow.down.circle",
+         "Rapatriement depuis atelier", 150, true},
         {"failed: the message, cut at its end", EtatsBecquee::Echec{"scp: permission refusée"}, true,
          "exclamationmark.triangle.fill", "scp: permission refusée", 240, false},
     };
@@ -207,7 +213,10 @@ TEST_F(CarteTerminalTest, TheTransferBadgeNamesWhereTheFileGoes)
         SCOPED_TRACE(c.nom);
         modifier([&](SessionTerminal &s) {
             s.becquee = c.becquee;
-            s.hote = c.surHote ? std::optional(HoteSSH{.nom = "atelier", .destination = "ada@atelier", .options = {}}) : std::nullopt;
+            s.hote =
+                c.surHote
+                    ? std::optional(HoteSSH{.nom = "atelier", .destination = "ada@atelier", .options = {}})
+                    : std::nullopt;
         });
         const QVariantMap b = carte.becquee();
         EXPECT_EQ(b.value("symbole"), c.symbole);
@@ -220,7 +229,9 @@ TEST_F(CarteTerminalTest, TheTransferBadgeNamesWhereTheFileGoes)
 TEST_F(CarteTerminalTest, TheControlsReachTheirOperations)
 {
     QStringList vus;
-    choreo().sources.voirFichierProduit = [&](const QString &chemin, const QString &id) { vus << id + ' ' + chemin; };
+    choreo().sources.voirFichierProduit = [&](const QString &chemin, const QString &id) {
+        vus << id + ' ' + chemin;
+    };
 
     // Files, newest first; a click shows the newest.
     modifier([](SessionTerminal &s) { s.fichiers = {"/tmp/a.png", "/tmp/sortie/b.png", "///"}; });
@@ -261,10 +272,24 @@ TEST_F(CarteTerminalTest, TheNameIsRenamedInPlaceOrLeftAlone)
     const Cas cas[] = {
         {"Return renames", [](auto &c) { c.validerNom(); }, "Sirius"},
         {"Escape gives up", [](auto &c) { c.echapperNom(); }, "Orion"},
-        {"25 characters are refused", [](auto &c) { c.taperNom(QString(25, u'x')); c.validerNom(); }, "Orion"},
-        {"an empty name is refused", [](auto &c) { c.taperNom("  "); c.validerNom(); }, "Orion"},
+        {"25 characters are refused",
+         [](auto &c) {
+             c.taperNom(QString(25, u'x'));
+             c.validerNom();
+         },
+         "Orion"},
+        {"an empty name is refused",
+         [](auto &c) {
+             c.taperNom("  ");
+             c.validerNom();
+         },
+         "Orion"},
         {"another session's name, other capitals and accents",
-         [](auto &c) { c.taperNom("VEGA"); c.validerNom(); }, "Orion"},
+         [](auto &c) {
+             c.taperNom("VEGA");
+             c.validerNom();
+         },
+         "Orion"},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -293,7 +318,8 @@ TEST_F(CarteTerminalTest, AClickOnTheNameFocusesTheCardAndLeavesTheKeyboardToThe
     EXPECT_EQ(etat->fenetres().focusId(), QStringLiteral("term.1"));
     EXPECT_TRUE(carte.edite());
     EXPECT_TRUE(carte.champActif());
-    EXPECT_GT(FocusTerminal::gestesUtilisateur(), gestes) << "a pending hand-off to the terminal would take the keyboard";
+    EXPECT_GT(FocusTerminal::gestesUtilisateur(), gestes)
+        << "a pending hand-off to the terminal would take the keyboard";
 }
 
 // An approval prompt drawn on the agent's screen, answered from the card with the keys its
@@ -350,7 +376,8 @@ protected:
         CarteTerminalTest::SetUp();
         TypesQml::enregistrer();
         vue.engine()->rootContext()->setContextProperty("etat", etat.get());
-        vue.setInitialProperties({{"app", QVariant::fromValue<QObject *>(etat.get())}, {"sessionId", "term.1"}});
+        vue.setInitialProperties(
+            {{"app", QVariant::fromValue<QObject *>(etat.get())}, {"sessionId", "term.1"}});
         vue.setSource(QUrl("qrc:/wexmoor/canvas/FenetreTerminal.qml"));
         ASSERT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
         vue.rootObject()->setSize({700, 450});
@@ -482,6 +509,44 @@ TEST_F(CarteDessinee, TheTrailingControlsStandInOrderAndTheFilesAreAMenu)
     EXPECT_EQ(vus, QStringList{"/tmp/c.png"});
 }
 
+// Without a pointer: Tab reaches the files button, Return and a reader's Press show the newest,
+// and the Menu key or Shift+F10 lists them all, where the arrows and Return choose one.
+TEST_F(CarteDessinee, TheFilesButtonAndItsMenuAnswerTheKeyboardAndAReader)
+{
+    QStringList vus;
+    choreo().sources.voirFichierProduit = [&](const QString &chemin, const QString &) { vus << chemin; };
+    modifier([](SessionTerminal &s) { s.fichiers = {"/tmp/a.png", "/tmp/sortie/b.png", "/tmp/c.png"}; });
+    QQuickItem *bouton = nullptr;
+    ASSERT_TRUE(
+        wxtest::attendre([&] { return (bouton = element("boutonFichiers")) && bouton->isVisible(); }));
+    ASSERT_TRUE(wxtest::presserCommeUnLecteur(bouton));
+    EXPECT_TRUE(wxtest::attendre([&] { return vus == QStringList{"/tmp/c.png"}; }))
+        << vus.join(' ').toStdString();
+    ASSERT_TRUE(wxtest::tabJusqua(vue, bouton)) << "Tab never reaches the files button";
+    QTest::keyClick(&vue, Qt::Key_Return);
+    EXPECT_TRUE(wxtest::attendre([&] { return vus.size() == 2 && vus.last() == "/tmp/c.png"; }))
+        << vus.join(' ').toStdString();
+    QObject *menu = vue.rootObject()->findChild<QObject *>("menuFichiers");
+    ASSERT_NE(menu, nullptr);
+    const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> touches{{Qt::Key_Menu, Qt::NoModifier},
+                                                                   {Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto &[touche, modificateurs] : touches) {
+        vus.clear();
+        QTest::keyClick(&vue, touche, modificateurs);
+        ASSERT_TRUE(wxtest::attendre([&] { return menu->property("visible").toBool(); }))
+            << QKeySequence(touche | modificateurs).toString().toStdString() << " opened no menu";
+        QTest::keyClick(&vue, Qt::Key_Down);
+        QTest::keyClick(&vue, Qt::Key_Down);
+        QTest::keyClick(&vue, Qt::Key_Return);
+        EXPECT_TRUE(wxtest::attendre([&] { return vus == QStringList{"/tmp/sortie/b.png"}; }))
+            << QKeySequence(touche | modificateurs).toString().toStdString() << ": "
+            << vus.join(' ').toStdString();
+        ASSERT_TRUE(wxtest::attendre([&] { return !menu->property("visible").toBool(); }));
+        bouton = wxtest::controle(element("boutonFichiers"));
+        bouton->forceActiveFocus();
+    }
+}
+
 // A tool that ran and ended leaves its last screen on the card, with how it ended over it;
 // nothing on the card calls it at rest.
 TEST_F(CarteDessinee, AnEndedToolKeepsItsLastScreenAndSaysHowItEnded)
@@ -500,7 +565,8 @@ TEST_F(CarteDessinee, AnEndedToolKeepsItsLastScreenAndSaysHowItEnded)
 
     etat->terminaux().retournerTerminal("term.1");
     QQuickItem *faces = element("facesTerminal");
-    ASSERT_TRUE(wxtest::attendre([&] { return faces->property("auRepos").toBool() && faces->property("angle") == 180; }));
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return faces->property("auRepos").toBool() && faces->property("angle") == 180; }));
     QStringList textesDos;
     const std::function<void(QQuickItem *)> lire = [&](QQuickItem *i) {
         if (!i)
@@ -513,7 +579,8 @@ TEST_F(CarteDessinee, AnEndedToolKeepsItsLastScreenAndSaysHowItEnded)
     lire(element("versoTerminal"));
     EXPECT_TRUE(textesDos.contains("TERMINÉ (CODE 1)")) << textesDos.join(" | ").toStdString();
     for (const QString &t : textesDos)
-        EXPECT_FALSE(t.contains("IDLE", Qt::CaseInsensitive) || t.contains("REPOS", Qt::CaseInsensitive)) << t.toStdString();
+        EXPECT_FALSE(t.contains("IDLE", Qt::CaseInsensitive) || t.contains("REPOS", Qt::CaseInsensitive))
+            << t.toStdString();
 }
 
 // A card made again for its terminal (a language or theme switch rebuilds the canvas: the new
@@ -582,17 +649,19 @@ TEST_F(CarteDessinee, TextsHeldBackShowOnTheCardWithWhyTheyWait)
     EXPECT_FALSE(montre(element("pastilleAttente")));
     PosteTerminaux &poste = etat->posteTerminaux();
     const auto envoyer = [&](const QString &texte) {
-        return poste.livrerAuTerminal("term.1", texte, NaturesLivraison::Collage{true}, false, horloge->maintenant());
+        return poste.livrerAuTerminal("term.1", texte, NaturesLivraison::Collage{true}, false,
+                                      horloge->maintenant());
     };
     ASSERT_TRUE(std::holds_alternative<ResultatsEnvoi::EnFile>(envoyer("lance les tests")));
     ASSERT_TRUE(wxtest::attendre([&] { return montre(element("pastilleAttente")); }));
     EXPECT_EQ(texte("texteAttente"), "1 texte en attente · « lance les tests »");
-    EXPECT_EQ(infobulle(element("pastilleAttente")),
-              "Pas encore tapé chez Orion — il attend une réponse à l'écran. Il le sera dès que possible ; sinon il ira "
-              "dans le presse-papiers, et je vous le dirai.");
+    EXPECT_EQ(infobulle(element("pastilleAttente")), "Pas encore tapé chez Orion — il attend une réponse à "
+                                                     "l'écran. Il le sera dès que possible ; sinon il ira "
+                                                     "dans le presse-papiers, et je vous le dirai.");
     envoyer("puis commite");
-    ASSERT_TRUE(wxtest::attendre([&] { return texte("texteAttente") == "2 textes en attente · « lance les tests »"; }))
-        << texte("texteAttente").toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return texte("texteAttente") == "2 textes en attente · « lance les tests »";
+    })) << texte("texteAttente").toStdString();
     EXPECT_TRUE(surface->ecrits.isEmpty());
 
     poste.oublierLivraisons("term.1");
@@ -605,7 +674,8 @@ TEST_F(CarteDessinee, TurnedOverItShowsTheSummarySheetAndKeepsTheFrontMounted)
     etat->terminaux().retournerTerminal("term.1");
     QQuickItem *faces = element("facesTerminal");
     ASSERT_NE(faces, nullptr);
-    ASSERT_TRUE(wxtest::attendre([&] { return faces->property("auRepos").toBool() && faces->property("angle") == 180; }));
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return faces->property("auRepos").toBool() && faces->property("angle") == 180; }));
     EXPECT_EQ(texte("surtitreVerso"), "Terminal · ANTHROPIC");
     EXPECT_EQ(texte("nomVerso"), "Orion");
     EXPECT_EQ(texte("titreVerso"), "atlas");
@@ -654,9 +724,11 @@ TEST_F(CarteDessinee, TheShadowIsLeftOutOnlyUnderAShowingTerminal)
 
     // Turned over: not while it turns, nor on its back; again once at rest in front.
     etat->terminaux().retournerTerminal("term.1");
-    ASSERT_TRUE(wxtest::attendre([&] { return !faces->property("auRepos").toBool() || faces->property("angle") == 180; }));
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return !faces->property("auRepos").toBool() || faces->property("angle") == 180; }));
     EXPECT_FALSE(couvre());
-    ASSERT_TRUE(wxtest::attendre([&] { return faces->property("auRepos").toBool() && faces->property("angle") == 180; }));
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return faces->property("auRepos").toBool() && faces->property("angle") == 180; }));
     EXPECT_FALSE(couvre());
     etat->terminaux().retournerTerminal("term.1");
     ASSERT_TRUE(wxtest::attendre(couvre));
@@ -748,17 +820,22 @@ TEST_F(CarteDessinee, TheChatFaceShowsTheTranscriptAndRepliesReachTheTerminal)
             return vu();
         });
     };
-    ecrire(R"({"type":"user","message":{"content":"lance les tests"}})" "\n");
+    ecrire(R"({"type":"user","message":{"content":"lance les tests"}})"
+           "\n");
     ASSERT_TRUE(battre([&] { return texte("texteMoi") == "lance les tests"; }));
-    ecrire(R"({"type":"assistant","message":{"content":[{"type":"thinking","thinking":"Je lance."}]}})" "\n"
-           R"({"type":"assistant","message":{"usage":{"input_tokens":12000},"content":[{"type":"tool_use","id":"e1","name":"Edit","input":{"file_path":"/p/main_app.py"}}]}})" "\n");
+    ecrire(
+        R"({"type":"assistant","message":{"content":[{"type":"thinking","thinking":"Je lance."}]}})"
+        "\n"
+        R"({"type":"assistant","message":{"usage":{"input_tokens":12000},"content":[{"type":"tool_use","id":"e1","name":"Edit","input":{"file_path":"/p/main_app.py"}}]}})"
+        "\n");
     ASSERT_TRUE(battre([&] { return texte("resumeRaisonnement") == "1 outil · main_app.py"; }));
     EXPECT_EQ(texte("titreRaisonnement"), "Réflexion");
     EXPECT_EQ(texte("jetonsJournal"), QLocale().toString(12000) + " / " + QLocale().toString(200000));
     // The answer in two writes, shown once whole, its code in a box.
     ecrire(R"({"type":"assistant","message":{"content":[{"type":"text","text":"Fait :\n```)");
     horloge->avancer(SuiveurJournal::periode);
-    ecrire(R"(py\nprint(1)\n```\nVoilà."}]}})" "\n");
+    ecrire(R"(py\nprint(1)\n```\nVoilà."}]}})"
+           "\n");
     ASSERT_TRUE(battre([&] { return element("boiteCode") != nullptr; }));
     EXPECT_EQ(texte("texteCode"), "print(1)");
     EXPECT_EQ(element("blocsJournal")->property("count"), 3);
@@ -772,8 +849,9 @@ TEST_F(CarteDessinee, TheChatFaceShowsTheTranscriptAndRepliesReachTheTerminal)
     // Handed to the terminal's delivery, which types it once the screen is ready.
     ASSERT_TRUE(wxtest::attendre([&] {
         const auto &jobs = etat->terminaux().livraisons;
-        return std::any_of(jobs.begin(), jobs.end(),
-                           [](const JobLivraison &j) { return j.session == "term.1" && j.texte == "relance"; });
+        return std::any_of(jobs.begin(), jobs.end(), [](const JobLivraison &j) {
+            return j.session == "term.1" && j.texte == "relance";
+        });
     }));
     EXPECT_EQ(texte("saisieJournal"), "");
     EXPECT_EQ(element("blocsJournal")->property("count"), 3);
@@ -803,7 +881,8 @@ TEST_F(CarteDessinee, TheChatFaceShowsTheTranscriptAndRepliesReachTheTerminal)
     };
     ASSERT_EQ(conversation->blocs().size(), 3) << decrire();
     etat->posteTerminaux().fermerTerminal("term.1", false);
-    ecrire(R"({"type":"user","message":{"content":"relance"}})" "\n");
+    ecrire(R"({"type":"user","message":{"content":"relance"}})"
+           "\n");
     horloge->avancer(SuiveurJournal::periode * 3);
     QTest::qWait(50);
     EXPECT_EQ(conversation->blocs().size(), 3) << decrire();

@@ -222,6 +222,16 @@ TEST_F(CarteGenereeVue, ABuildingCardShowsItsSiteAndTheWorkshopsLatestStep)
     EXPECT_EQ(compter(element("chantier"), "revele.skeleton"), 2);
     ASSERT_TRUE(wxtest::attendre([&] { return compter(element("chantier"), "revele.solid") == 2; }));
     garder("carte-generee-chantier.png");
+    // The journal's toggle: a screen reader's Press, then Space and Return once Tab reached it.
+    QQuickItem *bascule = element("basculeJournal");
+    const auto deplie = [&] { return element("chantier")->property("logExpanded").toBool(); };
+    ASSERT_TRUE(wxtest::presserCommeUnLecteur(bascule));
+    EXPECT_TRUE(wxtest::attendre(deplie)) << "the Press unfolded nothing";
+    ASSERT_TRUE(wxtest::tabJusqua(*vue, bascule));
+    QTest::keyClick(vue.get(), Qt::Key_Space);
+    EXPECT_TRUE(wxtest::attendre([&] { return !deplie(); })) << "Space folded nothing";
+    QTest::keyClick(vue.get(), Qt::Key_Return);
+    EXPECT_TRUE(wxtest::attendre(deplie)) << "Return unfolded nothing";
 }
 
 TEST_F(CarteGenereeVue, AFailedCardOffersARetryThatRedrawsLikeTheHeaderButton)

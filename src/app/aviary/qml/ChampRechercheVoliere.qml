@@ -81,8 +81,13 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     nom: "xmark.circle.fill"; taille: 10; font.weight: Font.DemiBold
                     color: PaletteCartes.textFaint
-                    Accessible.name: OutilsCartes.texte("Effacer la recherche")
-                    MouseArea { anchors.fill: parent; anchors.margins: -4; onClicked: texte.text = "" }
+                    ZoneBouton {
+                        anchors.fill: parent
+                        anchors.margins: -4
+                        rayonAnneau: 7
+                        Accessible.name: OutilsCartes.texte("Effacer la recherche")
+                        onActionne: texte.text = ""
+                    }
                 }
             }
             Text {

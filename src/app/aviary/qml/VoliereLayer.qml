@@ -118,8 +118,12 @@ Item {
                         objectName: "replierVoliere"
                         anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
                         nom: "sidebar.right"; taille: 10; font.weight: Font.DemiBold; color: PaletteCartes.textFaint
-                        Accessible.name: OutilsCartes.texte("Replier la Volière")
-                        MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: cadre.modele.replier() }
+                        ZoneBouton {
+                            anchors.fill: parent
+                            anchors.margins: -6
+                            Accessible.name: OutilsCartes.texte("Replier la Volière")
+                            onActionne: cadre.modele.replier()
+                        }
                     }
                 }
                 Rectangle { objectName: "regleVoliere"; width: parent.width; height: 1; color: PaletteCartes.stroke }

@@ -14,10 +14,6 @@ Item {
     width: 22
     height: 22
 
-    Accessible.role: Accessible.Button
-    Accessible.name: libelle
-    Accessible.onPressAction: if (bouton.actif) bouton.action()
-
     Symbole {
         objectName: "glypheNav"
         anchors.centerIn: parent
@@ -28,9 +24,11 @@ Item {
         opacity: bouton.actif ? 1 : 0.4
     }
     HoverHandler { id: survol }
-    TapHandler {
+    ZoneBouton {
+        anchors.fill: parent
         enabled: bouton.actif
-        onTapped: bouton.action()
+        Accessible.name: bouton.libelle
+        onActionne: bouton.action()
     }
     ToolTip.visible: survol.hovered && libelle !== ""
     ToolTip.text: libelle

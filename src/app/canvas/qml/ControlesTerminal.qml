@@ -81,6 +81,13 @@ Row {
             acceptedButtons: Qt.NoButton
             Accessible.name: OutilsCartes.texte("Voir le dernier fichier produit")
             onActionne: controles.modele.voirDernierFichier()
+            // The keyboard's right button: the Menu key or Shift+F10 lists them all.
+            Keys.onPressed: (evenement) => {
+                if (evenement.key === Qt.Key_Menu || (evenement.key === Qt.Key_F10 && (evenement.modifiers & Qt.ShiftModifier))) {
+                    evenement.accepted = true
+                    menuFichiers.popup(fichiers, 0, fichiers.height)
+                }
+            }
         }
         HoverHandler { id: survolFichiers }
         ToolTip.visible: survolFichiers.hovered && !menuFichiers.visible

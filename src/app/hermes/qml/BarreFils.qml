@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Wexmoor.Cartes
 import "qrc:/wexmoor/cards"
 
@@ -16,6 +17,15 @@ Rectangle {
 
     property string survol: ""
     property var aSupprimer: null
+    // The row that holds the keyboard: the rows are made again when the list changes (a thread
+    // resumed), and the keyboard stays on that row rather than falling back to the card.
+    property string auClavier: ""
+    function clavierRetombe() {
+        for (let p = barre; p; p = p.parent)
+            if (p === barre.Window.activeFocusItem)
+                return true
+        return !barre.Window.activeFocusItem
+    }
 
     objectName: "barreFils"
     width: 176
@@ -49,12 +59,14 @@ Rectangle {
                 Item {
                     objectName: "nouveauFil"
                     width: 18; height: 18
-                    Accessible.role: Accessible.Button
-                    Accessible.name: OutilsCartes.texte("Nouvelle conversation")
-                    Accessible.onPressAction: barre.neuf()
                     Symbole { anchors.centerIn: parent; nom: "plus"; taille: 11; font.bold: true; color: barre.accent }
                     HoverHandler { id: survolNeuf; cursorShape: Qt.PointingHandCursor }
-                    TapHandler { onTapped: barre.neuf() }
+                    ZoneBouton {
+                        anchors.fill: parent
+                        rayonAnneau: 9
+                        Accessible.name: OutilsCartes.texte("Nouvelle conversation")
+                        onActionne: barre.neuf()
+                    }
                     ToolTip.visible: survolNeuf.hovered
                     ToolTip.text: OutilsCartes.texte("Ouvrir une conversation neuve. Ridaru la nommera après le premier échange.")
                     ToolTip.delay: 600
@@ -94,9 +106,6 @@ Rectangle {
                         radius: 7
                         color: modelData.courant ? Qt.rgba(barre.accent.r, barre.accent.g, barre.accent.b, 0.16)
                              : survolee ? PaletteCartes.cardFillHi : "transparent"
-                        Accessible.role: Accessible.ListItem
-                        Accessible.name: modelData.accessible
-                        Accessible.description: modelData.courant ? "" : OutilsCartes.texte("Reprendre cette conversation.")
                         Column {
                             id: textes
                             x: 8; y: 6
@@ -129,24 +138,46 @@ Rectangle {
                                     barre.survol = ""
                             }
                         }
-                        TapHandler {
-                            onTapped: if (!ligne.modelData.courant) barre.choisir(ligne.modelData.id)
+                        // The current thread is read like the others, and pressing it does nothing.
+                        ZoneBouton {
+                            id: zoneLigne
+                            anchors.fill: parent
+                            rayonAnneau: 7
+                            Accessible.name: ligne.modelData.accessible
+                            Accessible.description: ligne.modelData.courant ? "" : OutilsCartes.texte("Reprendre cette conversation.")
+                            onActionne: if (!ligne.modelData.courant) barre.choisir(ligne.modelData.id)
+                            onActiveFocusChanged: {
+                                if (activeFocus)
+                                    barre.auClavier = ligne.modelData.id
+                                else if (barre.auClavier === ligne.modelData.id && !barre.clavierRetombe())
+                                    barre.auClavier = ""
+                            }
+                            function reprendre() {
+                                if (barre.auClavier === ligne.modelData.id && barre.clavierRetombe())
+                                    forceActiveFocus()
+                            }
+                            // Once the rows it replaces are gone.
+                            Component.onCompleted: Qt.callLater(reprendre)
                         }
+                        // Shown under the pointer, and to the keyboard while the row or it holds the focus.
                         Item {
                             id: croix
                             objectName: "supprimerFil"
-                            visible: ligne.survolee && !ligne.modelData.neuf
+                            visible: (ligne.survolee || zoneLigne.activeFocus || zoneCroix.activeFocus) && !ligne.modelData.neuf
                             anchors.right: parent.right
                             anchors.rightMargin: 6
                             anchors.top: parent.top
                             anchors.topMargin: 6
                             width: 16; height: 16
-                            Accessible.role: Accessible.Button
-                            Accessible.name: ligne.modelData.supprimer
-                            Accessible.onPressAction: barre.aSupprimer = ligne.modelData
                             Symbole { anchors.centerIn: parent; nom: "xmark"; taille: 9; font.bold: true; color: PaletteCartes.textMuted }
                             HoverHandler { id: survolCroix }
-                            TapHandler { onTapped: barre.aSupprimer = ligne.modelData }
+                            ZoneBouton {
+                                id: zoneCroix
+                                anchors.fill: parent
+                                rayonAnneau: 8
+                                Accessible.name: ligne.modelData.supprimer
+                                onActionne: barre.aSupprimer = ligne.modelData
+                            }
                             ToolTip.visible: survolCroix.hovered
                             ToolTip.text: OutilsCartes.texte("Supprimer cette conversation chez Ridaru.")
                             ToolTip.delay: 600
@@ -164,6 +195,8 @@ Rectangle {
         parent: barre.parent
         visible: barre.aSupprimer !== null
         modal: true
+        // Opened from the keyboard, the keyboard goes with it to its two buttons.
+        focus: true
         anchors.centerIn: parent
         width: Math.min(320, parent ? parent.width - 24 : 320)
         padding: 14

@@ -131,12 +131,17 @@ Item {
                         font.pixelSize: 12; font.weight: Font.Medium; font.family: "monospace"
                     }
                     Text {
+                        id: deplier
                         // The detail is never cut for good: a tap unfolds it whole.
                         visible: detail.visible && detail.lineCount > 2
                         text: detail.deplie ? OutilsCartes.texte("replier") : OutilsCartes.texte("tout voir")
                         color: rangee.accent
                         font.pixelSize: 11; font.weight: Font.Medium
-                        TapHandler { onTapped: detail.deplie = !detail.deplie }
+                        ZoneBouton {
+                            anchors.fill: parent
+                            Accessible.name: deplier.text
+                            onActionne: detail.deplie = !detail.deplie
+                        }
                     }
                     Text {
                         objectName: "statutFeuVert"
@@ -202,12 +207,14 @@ Item {
         signal action()
         width: 24; height: 24; radius: 12
         color: survol.hovered ? Qt.rgba(teinte.r, teinte.g, teinte.b, 0.18) : "transparent"
-        Accessible.role: Accessible.Button
-        Accessible.name: libelle
-        Accessible.onPressAction: action()
         Symbole { anchors.centerIn: parent; nom: bouton.symbole; taille: 9; font.bold: true; color: bouton.teinte }
         HoverHandler { id: survol; cursorShape: Qt.PointingHandCursor }
-        TapHandler { onTapped: bouton.action() }
+        ZoneBouton {
+            anchors.fill: parent
+            rayonAnneau: 12
+            Accessible.name: bouton.libelle
+            onActionne: bouton.action()
+        }
         ToolTip.visible: survol.hovered
         ToolTip.text: libelle
         ToolTip.delay: 600

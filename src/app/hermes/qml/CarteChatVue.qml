@@ -200,8 +200,6 @@ Item {
         objectName: "selecteurHote"
         implicitWidth: rangeeHote.implicitWidth
         implicitHeight: rangeeHote.implicitHeight
-        Accessible.role: Accessible.ButtonMenu
-        Accessible.name: OutilsCartes.texte("Hôte d'Ridaru")
         Row {
             id: rangeeHote
             spacing: 4
@@ -215,7 +213,12 @@ Item {
             Symbole { nom: "chevron.down"; taille: 8; color: PaletteCartes.textFaint; anchors.verticalCenter: parent.verticalCenter }
         }
         HoverHandler { id: survolHote; cursorShape: Qt.PointingHandCursor }
-        TapHandler { onTapped: menuHotes.popup() }
+        ZoneBouton {
+            anchors.fill: parent
+            Accessible.role: Accessible.ButtonMenu
+            Accessible.name: OutilsCartes.texte("Hôte d'Ridaru")
+            onActionne: menuHotes.popup()
+        }
         ToolTip.visible: survolHote.hovered && !menuHotes.visible
         ToolTip.text: OutilsCartes.texte("La machine où tourne Ridaru — la pastille dit si elle répond.")
         ToolTip.delay: 600
@@ -245,9 +248,6 @@ Item {
         implicitHeight: rangeeCompteur.implicitHeight + 4
         radius: 5
         color: vue.modele.barreDepliee ? Qt.rgba(vue.accent.r, vue.accent.g, vue.accent.b, 0.12) : "transparent"
-        Accessible.role: Accessible.Button
-        Accessible.name: vue.modele.accessibleCompteur
-        Accessible.onPressAction: vue.modele.basculerBarre()
         Row {
             id: rangeeCompteur
             anchors.centerIn: parent
@@ -265,7 +265,12 @@ Item {
             }
         }
         HoverHandler { id: survolCompteur; cursorShape: Qt.PointingHandCursor }
-        TapHandler { onTapped: vue.modele.basculerBarre() }
+        ZoneBouton {
+            anchors.fill: parent
+            rayonAnneau: 5
+            Accessible.name: vue.modele.accessibleCompteur
+            onActionne: vue.modele.basculerBarre()
+        }
         ToolTip.visible: survolCompteur.hovered
         ToolTip.text: vue.modele.infobulleCompteur
         ToolTip.delay: 600
@@ -309,9 +314,6 @@ Item {
             height: libelleInstaller.implicitHeight + 10
             radius: height / 2
             color: Qt.rgba(vue.accent.r, vue.accent.g, vue.accent.b, 0.14)
-            Accessible.role: Accessible.Button
-            Accessible.name: libelleInstaller.text
-            Accessible.onPressAction: vue.modele.installer()
             Text {
                 id: libelleInstaller
                 anchors.centerIn: parent
@@ -320,7 +322,12 @@ Item {
                 font.pixelSize: 13; font.weight: Font.Medium
             }
             HoverHandler { id: survolInstaller; cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: vue.modele.installer() }
+            ZoneBouton {
+                anchors.fill: parent
+                rayonAnneau: parent.radius
+                Accessible.name: libelleInstaller.text
+                onActionne: vue.modele.installer()
+            }
             ToolTip.visible: survolInstaller.hovered
             ToolTip.text: OutilsCartes.texte("Sonde d'abord la présence d'Ridaru là-bas, puis demande votre feu vert en nommant le domaine.")
             ToolTip.delay: 600
@@ -381,12 +388,12 @@ Item {
             taille: 18
             font.weight: Font.DemiBold
             color: vue.modele.peutEnvoyer ? vue.accent : PaletteCartes.textFaint
-            Accessible.role: Accessible.Button
-            Accessible.name: OutilsCartes.texte("Envoyer la demande")
-            Accessible.onPressAction: if (vue.modele.peutEnvoyer) vue.modele.envoyer()
-            TapHandler {
+            ZoneBouton {
+                anchors.fill: parent
                 enabled: vue.modele.peutEnvoyer
-                onTapped: vue.modele.envoyer()
+                rayonAnneau: 9
+                Accessible.name: OutilsCartes.texte("Envoyer la demande")
+                onActionne: vue.modele.envoyer()
             }
         }
     }

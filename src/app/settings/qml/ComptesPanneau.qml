@@ -138,12 +138,24 @@ Column {
                         width: lignes.width
                         // As tall with the name field open as without it.
                         height: Math.max(gauche.implicitHeight, champ.implicitHeight, droite.implicitHeight) + 20
+                        function renommer() {
+                            panneau.modele.editer(rangee.compte.identifiant)
+                            champ.forceActiveFocus()
+                        }
                         ZoneBouton {
+                            id: zoneRangee
                             anchors.fill: parent
                             Accessible.selected: !!rangee.compte.servi
                             Accessible.selectable: true
                             Accessible.name: OutilsCartes.textef("Compte %@", [rangee.compte.nom])
                             onActionne: panneau.modele.activer(rangee.compte.identifiant)
+                            // The keyboard's double click on the name.
+                            Keys.onPressed: (evenement) => {
+                                if (evenement.key === Qt.Key_F2) {
+                                    evenement.accepted = true
+                                    rangee.renommer()
+                                }
+                            }
                         }
                         Rectangle {
                             visible: rangee.index > 0
@@ -169,12 +181,12 @@ Column {
                                 text: rangee.compte.nom || ""
                                 color: PaletteCartes.textPrimary; font.pixelSize: 12; font.weight: Font.DemiBold
                                 HoverHandler { id: nomSurvol }
-                                TapHandler {
-                                    onDoubleTapped: {
-                                        panneau.modele.editer(rangee.compte.identifiant)
-                                        champ.forceActiveFocus()
-                                    }
-                                }
+                                TapHandler { onDoubleTapped: rangee.renommer() }
+                                // A screen reader's way to the double click.
+                                Accessible.role: Accessible.Button
+                                Accessible.name: text
+                                Accessible.description: ToolTip.text
+                                Accessible.onPressAction: rangee.renommer()
                                 ToolTip.visible: nomSurvol.hovered && !rangee.edite
                                 ToolTip.delay: 600
                                 ToolTip.text: rangee.compte.ajoute
@@ -200,13 +212,14 @@ Column {
                                 // Escape belongs to the field while it edits, not to the window. Once
                                 // the edit ends the field lets the keyboard go, hidden as it is.
                                 Keys.onShortcutOverride: (e) => { e.accepted = e.key === Qt.Key_Escape && rangee.edite }
+                                // The keyboard goes back to the row it came from.
                                 Keys.onEscapePressed: {
                                     panneau.modele.annulerNom()
-                                    focus = false
+                                    zoneRangee.forceActiveFocus()
                                 }
                                 onAccepted: {
                                     panneau.modele.validerNom(rangee.compte.identifiant)
-                                    focus = false
+                                    zoneRangee.forceActiveFocus()
                                 }
                                 onActiveFocusChanged: if (!activeFocus) panneau.modele.validerNom(rangee.compte.identifiant)
                             }

@@ -188,13 +188,21 @@ Rectangle {
                         objectName: "autoriserACP"
                         text: corps.conversation ? corps.conversation.autoriser : ""
                         font.pixelSize: 11; color: PaletteCartes.textPrimary
-                        MouseArea { anchors.fill: parent; onClicked: corps.conversation.repondrePermission(idBloc, requeteBloc, true) }
+                        ZoneBouton {
+                            anchors.fill: parent
+                            Accessible.name: parent.text
+                            onActionne: corps.conversation.repondrePermission(idBloc, requeteBloc, true)
+                        }
                     }
                     Text {
                         objectName: "refuserACP"
                         text: corps.conversation ? corps.conversation.refuser : ""
                         font.pixelSize: 11; color: PaletteCartes.textPrimary
-                        MouseArea { anchors.fill: parent; onClicked: corps.conversation.repondrePermission(idBloc, requeteBloc, false) }
+                        ZoneBouton {
+                            anchors.fill: parent
+                            Accessible.name: parent.text
+                            onActionne: corps.conversation.repondrePermission(idBloc, requeteBloc, false)
+                        }
                     }
                 }
             }
@@ -373,11 +381,12 @@ Rectangle {
                 x: 10
                 width: parent.width - 10
                 spacing: 4
-                MouseArea {
+                ZoneBouton {
                     objectName: "enteteRaisonnement"
                     width: colonne.width
                     height: entete.implicitHeight
-                    onClicked: bloc.ouvert = !bloc.ouvert
+                    Accessible.name: corps.conversation ? corps.conversation.reflexion : ""
+                    onActionne: bloc.ouvert = !bloc.ouvert
                     Row {
                         id: entete
                         spacing: 5
@@ -541,13 +550,14 @@ Rectangle {
             }
             Repeater {
                 model: corps.aMontrer ? corps.montree.choix : []
-                delegate: MouseArea {
+                delegate: ZoneBouton {
                     id: ligneChoix
                     required property var modelData
                     objectName: "choix." + modelData.id
                     width: pilePanneau.width
                     height: Math.max(17, libelleChoix.implicitHeight + 2)
-                    onClicked: corps.repondre(modelData.id)
+                    Accessible.name: modelData.libelle
+                    onActionne: corps.repondre(modelData.id)
                     Row {
                         spacing: 6
                         Rectangle {
@@ -604,7 +614,12 @@ Rectangle {
                             font.pixelSize: 11; font.weight: Font.DemiBold
                             color: PaletteCartes.textPrimary
                         }
-                        MouseArea { anchors.fill: parent; onClicked: corps.repondre(boutonAction.modelData.id) }
+                        ZoneBouton {
+                            anchors.fill: parent
+                            rayonAnneau: 7
+                            Accessible.name: boutonAction.modelData.libelle
+                            onActionne: corps.repondre(boutonAction.modelData.id)
+                        }
                     }
                 }
             }
@@ -657,12 +672,14 @@ Rectangle {
                     anchors.centerIn: parent
                     visible: corps.conversation && !corps.conversation.enVol && corps.conversation.saisie.length > 0
                     nom: "arrow.up.circle.fill"; taille: 15; color: PaletteCartes.orchestrator
-                    MouseArea {
+                    ZoneBouton {
                         id: zoneEnvoi
                         objectName: "zoneEnvoi"
                         anchors.fill: parent
+                        rayonAnneau: 8
                         hoverEnabled: true
-                        onClicked: corps.conversation.envoyer()
+                        Accessible.name: OutilsCartes.texte("Envoyer (Entrée)")
+                        onActionne: corps.conversation.envoyer()
                         ToolTip.visible: containsMouse
                         ToolTip.delay: 600
                         ToolTip.text: OutilsCartes.texte("Envoyer (Entrée)")

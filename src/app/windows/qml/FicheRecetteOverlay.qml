@@ -257,8 +257,6 @@ Item {
                                         objectName: "agentLigne:" + rangee.index
                                         width: faceAgent.implicitWidth
                                         height: faceAgent.implicitHeight
-                                        Accessible.role: Accessible.ComboBox
-                                        Accessible.name: OutilsCartes.texte("Agent de ce terminal")
                                         Row {
                                             id: faceAgent
                                             spacing: 5
@@ -275,7 +273,13 @@ Item {
                                                 color: PaletteCartes.textFaint
                                             }
                                         }
-                                        MouseArea { anchors.fill: parent; onClicked: menuAgents.popup() }
+                                        ZoneBouton {
+                                            anchors.fill: parent
+                                            Accessible.role: Accessible.ComboBox
+                                            Accessible.name: OutilsCartes.texte("Agent de ce terminal")
+                                            Accessible.description: rangee.agent
+                                            onActionne: menuAgents.popup()
+                                        }
                                         Menu {
                                             id: menuAgents
                                             Repeater {

@@ -99,7 +99,12 @@ Flickable {
                     HoverHandler { id: survolBascule }
                     ToolTip.visible: survolBascule.hovered
                     ToolTip.text: OutilsCartes.texte("Journal du chantier")
-                    TapHandler { onTapped: site.logExpanded = !site.logExpanded }
+                    ZoneBouton {
+                        anchors.fill: parent
+                        anchors.margins: -4
+                        Accessible.name: OutilsCartes.texte("Journal du chantier")
+                        onActionne: site.logExpanded = !site.logExpanded
+                    }
                 }
                 Text {
                     objectName: "secondesChantier"
