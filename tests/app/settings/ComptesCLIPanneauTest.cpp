@@ -16,6 +16,7 @@
 #include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
 #include "support/ServeurOpenAIFactice.h"
+#include "support/TaillesTextes.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -246,15 +247,14 @@ TEST_F(UsageEtPanneau, ThePanelShowsTheServedAccountAndWhatIsLeft)
         << "3 % left is a warning";
     EXPECT_TRUE(texte("compte.b2", "badge")->isVisible());
     EXPECT_FALSE(texte("compte.stock", "badge")->isVisible());
-    // The block's texts at the sizes the rest of the settings window uses.
-    const QList<std::pair<QQuickItem *, int>> tailles{
+    // The block's texts at their sizes: the name at 12, the gauge and the refresh at 10.5.
+    const QList<std::pair<QQuickItem *, double>> tailles{
         {texte("compte.b2", "nom"), 12},
-        {jauge, 11},
-        {wxtest::trouver(panneau, QStringLiteral("relever")), 11}};
+        {jauge, 10.5},
+        {wxtest::trouver(panneau, QStringLiteral("relever")), 10.5}};
     for (const auto &[item, taille] : tailles) {
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->property("font").value<QFont>().pixelSize(), taille)
-            << item->objectName().toStdString();
+        EXPECT_NEAR(wxtest::pixels(wxtest::police(item)), taille, 0.01) << item->objectName().toStdString();
     }
     EXPECT_EQ(texte("compte.stock", "jauge")->property("text").toString(), u8("5h 60 % restants"));
     const QString cheminCapture = qEnvironmentVariable("WX_CAPTURES");
