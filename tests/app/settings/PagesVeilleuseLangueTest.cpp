@@ -93,14 +93,16 @@ TEST_F(VeilleuseReglage, OnlyAPickThatChangesTheThresholdStoresItAndAnnouncesIt)
     m.choisir(60);
     EXPECT_EQ(postes(bus, "wx.veilleuseSeuilChanged"), 1);
 
-    // The state hears it at once and says what the new threshold means.
+    // The state hears it on the main queue's next turn and says what the new threshold means.
     m.choisir(0);
     EXPECT_EQ(stocke().toInt(), 0);
-    ASSERT_FALSE(app.history().isEmpty());
+    ASSERT_TRUE(wxtest::attendre([&] { return !app.history().isEmpty(); }));
     EXPECT_EQ(app.history().first().text,
               u8("La chasse ne partira plus toute seule — seulement à la demande."));
     m.choisir(120);
-    EXPECT_EQ(app.history().first().text, u8("La volerie partira chasser après 2 heures d'absence."));
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return app.history().first().text == u8("La volerie partira chasser après 2 heures d'absence.");
+    }));
 }
 
 // With a state, the page's button shows its moon and its label at 11.5.
