@@ -89,14 +89,15 @@ void TTSRepli::direParGrok(const QString &texte)
     if (!fournisseur)
         return direSysteme(texte);
     const EnvFile env = EnvFile::load();
-    const QString cle = Pliage::rognerEspacesTabs(Secrets::resolve(fournisseur->cleEnv, env).value_or(QString()));
+    const QString cle =
+        Pliage::rognerEspacesTabs(Secrets::resolve(fournisseur->cleEnv, env).value_or(QString()));
     if (cle.isEmpty())
         return direSysteme(texte);
     const QUrl url = RequeteTTSRepli::adresse(env.values, *fournisseur);
     if (!url.isValid() || url.scheme().isEmpty())
         return direSysteme(texte);
-    const QByteArray corps = RequeteTTSRepli::corps(texte, Langue::shortLanguageCode(),
-                                                    RequeteTTSRepli::voix(env.values, *fournisseur), *fournisseur);
+    const QByteArray corps = RequeteTTSRepli::corps(
+        texte, Langue::shortLanguageCode(), RequeteTTSRepli::voix(env.values, *fournisseur), *fournisseur);
     tache_.reset();
     LecteurPCM *lecteur = preparerLecteur(fournisseur->frequence);
     if (!lecteur)
@@ -122,14 +123,16 @@ void TTSRepli::direParGrok(const QString &texte)
 void TTSRepli::direSysteme(const QString &texte)
 {
     // A voice that could not reach its engine is made again for the next line, rather than
-    // leaving the announcements mute for the rest of the session.
-    if (synthetiseur_ && synthetiseur_->enEchec())
-        synthetiseur_.reset();
+    // leaving the announcements mute for the rest of the session. The new one is made before the
+    // failed one goes, so that the speech object they share is kept and made again in place.
+    if (synthetiseur_ && synthetiseur_->enEchec() && deps_.synthese)
+        synthetiseur_ = deps_.synthese();
     if (!synthetiseur_ && deps_.synthese)
         synthetiseur_ = deps_.synthese();
     if (!synthetiseur_ || !synthetiseur_->disponible())
         return;
     if (synthetiseur_->parle())
         synthetiseur_->arreterNet();
-    synthetiseur_->dire(texte, Langue::speechIdentifier(), SonsEvenements::volume(SonsEvenements::Canal::reponses), [] {});
+    synthetiseur_->dire(texte, Langue::speechIdentifier(),
+                        SonsEvenements::volume(SonsEvenements::Canal::reponses), [] {});
 }

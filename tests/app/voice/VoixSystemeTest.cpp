@@ -1,4 +1,5 @@
 #include "voice/VoixSysteme.h"
+#include "voice/TTSRepli.h"
 #include "voice/VoiceEngine.h"
 
 #include "kit/temps/Horloge.h"
@@ -14,7 +15,9 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTextToSpeech>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -23,6 +26,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
@@ -73,6 +77,88 @@ void laisserPasser(int ms)
     bool passe = false;
     QTimer::singleShot(ms, [&] { passe = true; });
     ASSERT_TRUE(wxtest::attendre([&] { return passe; }));
+}
+
+// What the stand-in speech objects of one test saw, read from the test's thread.
+struct Plateau {
+    std::mutex verrou;
+    QStringList dites;
+    int vivants = 0;
+    int plusVivants = 0; // most alive at once
+    int faits = 0;
+    int etatInitial = QTextToSpeech::Ready; // the first state of the next one made
+    QObject *actuel = nullptr;
+};
+
+// A speech object that starts each line at once and ends it when the test says.
+class MoteurFactice final : public MoteurTTS {
+public:
+    explicit MoteurFactice(std::shared_ptr<Plateau> p) : p_(std::move(p))
+    {
+        std::lock_guard l(p_->verrou);
+        p_->plusVivants = std::max(p_->plusVivants, ++p_->vivants);
+        ++p_->faits;
+        etat_ = p_->etatInitial;
+        p_->actuel = this;
+    }
+    ~MoteurFactice() override
+    {
+        std::lock_guard l(p_->verrou);
+        --p_->vivants;
+        p_->actuel = nullptr;
+    }
+    int etat() const override { return etat_; }
+    void dire(const QString &texte, const QString &, double) override
+    {
+        {
+            std::lock_guard l(p_->verrou);
+            p_->dites << texte;
+        }
+        changer(QTextToSpeech::Speaking);
+    }
+    void arreter() override { changer(QTextToSpeech::Ready); }
+    void changer(int e)
+    {
+        etat_ = e;
+        emit etatChange(e);
+    }
+
+private:
+    std::shared_ptr<Plateau> p_;
+    int etat_ = QTextToSpeech::Ready;
+};
+
+std::shared_ptr<ParoleSysteme> paroleFactice(const std::shared_ptr<Plateau> &p)
+{
+    return std::make_shared<ParoleSysteme>(QStringLiteral("factice"),
+                                           [p] { return std::make_unique<MoteurFactice>(p); });
+}
+
+QStringList dites(Plateau &p)
+{
+    std::lock_guard l(p.verrou);
+    return p.dites;
+}
+
+// The line being said ends on its own, on the speech thread as the real client reports it.
+void finirLigne(Plateau &p)
+{
+    std::lock_guard l(p.verrou);
+    ASSERT_NE(p.actuel, nullptr);
+    QMetaObject::invokeMethod(
+        p.actuel, [m = static_cast<MoteurFactice *>(p.actuel)] { m->changer(QTextToSpeech::Ready); });
+}
+
+int filsDeVoix()
+{
+    int n = 0;
+    for (const QString &t :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(QStringLiteral("/proc/self/task/%1/comm").arg(t));
+        if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "voix-systeme")
+            ++n;
+    }
+    return n;
 }
 
 } // namespace
@@ -263,4 +349,123 @@ TEST(VoixSysteme, TheCockpitQuitsCleanlyWhileTheSpeechClientIsStillConnecting)
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_TRUE(QFileInfo::exists(QDir(etat).filePath(QStringLiteral("session.json"))));
+}
+
+// Two voices on the one speech object (the voice engine's and the announcements'): each hears
+// of its own lines only, and one stopping never stops nor ends the other.
+TEST(VoixSysteme, TwoVoicesSharingTheSystemVoiceEndOnlyTheirOwnLines)
+{
+    struct Cas {
+        const char *nom;
+        std::function<void(VoixSysteme &a, VoixSysteme &b, Plateau &)> apres; // both lines asked
+        QStringList ditesAttendues;
+        int finsA, finsB;
+    };
+    const std::vector<Cas> cas{
+        {"the second line waits for the first and ends on its own",
+         [](VoixSysteme &, VoixSysteme &b, Plateau &p) {
+             EXPECT_EQ(dites(p), QStringList{"Ada a fini."});
+             finirLigne(p);
+             ASSERT_TRUE(wxtest::attendre([&] { return dites(p).size() == 2; }));
+             EXPECT_TRUE(b.parle()) << "the first line's end ended the second";
+             finirLigne(p);
+         },
+         {"Ada a fini.", "Tâche lancée."},
+         1,
+         1},
+        {"the first voice cut short lets the second speak",
+         [](VoixSysteme &a, VoixSysteme &b, Plateau &p) {
+             a.arreterNet();
+             ASSERT_TRUE(wxtest::attendre([&] { return dites(p).size() == 2; }));
+             EXPECT_TRUE(b.parle());
+             finirLigne(p);
+         },
+         {"Ada a fini.", "Tâche lancée."},
+         0,
+         1},
+        {"a waiting line dropped is never said",
+         [](VoixSysteme &, VoixSysteme &b, Plateau &p) {
+             b.arreterNet();
+             finirLigne(p);
+         },
+         {"Ada a fini."},
+         1,
+         0},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        auto plateau = std::make_shared<Plateau>();
+        auto parole = paroleFactice(plateau);
+        VoixSysteme a(parole, [](const QString &) { return 60000; });
+        VoixSysteme b(parole, [](const QString &) { return 60000; });
+        ASSERT_TRUE(wxtest::attendre([&] { return a.pret() && b.pret(); }));
+        int finsA = 0, finsB = 0;
+        a.dire(QStringLiteral("Ada a fini."), QStringLiteral("fr-FR"), 1.0, [&] { ++finsA; });
+        b.dire(QStringLiteral("Tâche lancée."), QStringLiteral("fr-FR"), 0.5, [&] { ++finsB; });
+        ASSERT_TRUE(wxtest::attendre([&] { return !dites(*plateau).isEmpty(); }));
+        c.apres(a, b, *plateau);
+        ASSERT_TRUE(wxtest::attendre([&] { return !a.parle() && !b.parle(); }));
+        laisserPasser(50);
+        EXPECT_EQ(dites(*plateau), c.ditesAttendues);
+        EXPECT_EQ(finsA, c.finsA);
+        EXPECT_EQ(finsB, c.finsB);
+    }
+}
+
+// The announcements' voice fails to reach its engine and is made again for its next line, while
+// the voice engine's lives on: the speech object is made again in place, never beside another.
+TEST(VoixSysteme, OneSpeechObjectThroughAFailureAndItsRecovery)
+{
+    auto plateau = std::make_shared<Plateau>();
+    plateau->etatInitial = QTextToSpeech::Error;
+    auto parole = paroleFactice(plateau);
+    VoixSysteme duMoteur(parole);
+    TTSRepli::Dependances d;
+    d.synthese = [parole] { return std::make_unique<VoixSysteme>(parole); };
+    d.fournisseur = [] { return std::nullopt; };
+    d.sousTests = [] { return false; };
+    TTSRepli annonces(std::move(d));
+    annonces.preparer();
+    ASSERT_TRUE(wxtest::attendre([&] { return parole->pret(); }));
+    EXPECT_TRUE(duMoteur.enEchec());
+    {
+        std::lock_guard l(plateau->verrou);
+        plateau->etatInitial = QTextToSpeech::Ready;
+    }
+    annonces.dire(QStringLiteral("Ada a fini."));
+    ASSERT_TRUE(wxtest::attendre([&] { return dites(*plateau) == QStringList{"Ada a fini."}; }));
+    EXPECT_TRUE(duMoteur.disponible()) << "the voice engine's voice came back with it";
+    std::lock_guard l(plateau->verrou);
+    EXPECT_EQ(plateau->faits, 2);
+    EXPECT_EQ(plateau->plusVivants, 1);
+}
+
+// The cockpit's two system voices on the real plug-in, its daemon out of reach: one speech
+// thread, one speech object, and still one once the announcements' voice is made again after
+// the failure. (A reachable daemon adds its client's reader thread, under the same name.)
+TEST(VoixSysteme, TheCockpitsSystemVoicesHoldOneSpeechObjectThroughAFailure)
+{
+    // A thread an earlier voice left inside a slow speech client ends once that client is done.
+    ASSERT_TRUE(wxtest::attendre([] { return filsDeVoix() == 0; }, 30000));
+    QTemporaryDir racine;
+    const QByteArray avant = qgetenv("SPEECHD_ADDRESS");
+    qputenv("SPEECHD_ADDRESS", "unix_socket:" + racine.filePath(QStringLiteral("personne.sock")).toUtf8());
+    const auto remettre = qScopeGuard([&] {
+        avant.isNull() ? qunsetenv("SPEECHD_ADDRESS") : qputenv("SPEECHD_ADDRESS", avant);
+        wxtest::arreterSpeechdSous(racine.path(), false);
+    });
+    auto duMoteur = std::make_unique<VoixSysteme>();
+    if (!duMoteur->disponible())
+        GTEST_SKIP() << "no speech-dispatcher engine here";
+    auto annonces = std::make_unique<VoixSysteme>();
+    ASSERT_TRUE(wxtest::attendre([&] { return duMoteur->enEchec() && annonces->enEchec(); }, 30000));
+    EXPECT_EQ(filsDeVoix(), 1);
+    // What the announcements do after a failure: a new voice, then the failed one goes.
+    auto encore = std::make_unique<VoixSysteme>();
+    annonces = std::move(encore);
+    ASSERT_TRUE(wxtest::attendre([&] { return annonces->enEchec(); }, 30000));
+    EXPECT_EQ(filsDeVoix(), 1);
+    annonces.reset();
+    duMoteur.reset();
+    EXPECT_TRUE(wxtest::attendre([] { return filsDeVoix() == 0; }));
 }
