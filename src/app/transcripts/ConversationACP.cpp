@@ -12,6 +12,7 @@ ConversationACP::ConversationACP(QObject *parent)
 {
     // A long session keeps its newest blocks, as a transcript's conversation does.
     m_blocs.borner(ConversationJournal::blocsMax, ConversationJournal::caracteresMax);
+    connect(&m_blocs, &ModeleBlocs::omisChanged, this, &ConversationACP::plusAnciensChanged);
     connect(m_moteur, &MoteurACP::lotLivre, this, &ConversationACP::replier);
 }
 

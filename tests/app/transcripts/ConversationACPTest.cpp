@@ -6,6 +6,7 @@
 #include "shell/AppLanguage.h"
 
 #include "support/Attente.h"
+#include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
 #include "support/TestSupport.h"
 
@@ -274,9 +275,11 @@ TEST_F(ConversationACPReelle, AnAgentWritingWithoutPauseLeavesTheThreadFreeAndMe
     }
 }
 
-// A session longer than the journal keeps: the newest blocks stay, the older ones are counted.
+// A session longer than the journal keeps: the newest blocks stay, the older ones are counted
+// and said.
 TEST_F(ConversationACPReelle, ALongSessionKeepsItsNewestBlocks)
 {
+    wxtest::EnFrancais fr;
     qputenv("FAUX_ACP_DEBIT", "blocs:1500");
     ConversationACP c;
     c.demarrer();
@@ -285,6 +288,7 @@ TEST_F(ConversationACPReelle, ALongSessionKeepsItsNewestBlocks)
     EXPECT_EQ(c.modeleBlocs()->omis(), 3000 - ConversationJournal::blocsMax);
     EXPECT_EQ(c.blocs().first(), B::Bloc(B::Raisonnement{1001, "pensée 500", {}}));
     EXPECT_EQ(c.blocs().last(), B::Bloc(B::Prose{3000, "réponse 1499"}));
+    EXPECT_EQ(c.plusAnciens(), "1000 entrées plus anciennes ne sont plus affichées");
 }
 
 TEST_F(ConversationACPReelle, RefusalsPickTheOfferedRejectOption)
