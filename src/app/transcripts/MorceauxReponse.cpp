@@ -24,13 +24,13 @@ QVariant MorceauxReponse::data(const QModelIndex &index, int role) const
     const Section &s = m_sections.at(index.row());
     switch (role) {
     case CodeRole:
-        return s.code;
+        return s.morceau.code;
     case TexteRole:
-        return s.code ? s.texte : QString();
+        return s.morceau.code ? s.morceau.texte : QString();
     case HtmlRole:
         return s.html;
     case SuiteRole:
-        return s.suite;
+        return s.morceau.suite;
     case FinRole:
         return s.fin;
     default:
@@ -46,7 +46,8 @@ QHash<int, QByteArray> MorceauxReponse::roleNames() const
 
 bool MorceauxReponse::avecCode() const
 {
-    return std::any_of(m_sections.cbegin(), m_sections.cend(), [](const Section &s) { return s.code; });
+    return std::any_of(m_sections.cbegin(), m_sections.cend(),
+                       [](const Section &s) { return s.morceau.code; });
 }
 
 void MorceauxReponse::changer(const QString &texte)
@@ -60,61 +61,25 @@ void MorceauxReponse::changer(const QString &texte)
         m_frame.start();
 }
 
+void MorceauxReponse::rendre(Section &s)
+{
+    if (s.morceau.code)
+        return;
+    s.html = RenduConversation::rendu(s.morceau.texte, m_couleurCode, RenduConversation::tailleCodeEnLigne);
+    m_rendus += s.morceau.texte.size();
+}
+
 void MorceauxReponse::setCouleurCode(const QString &couleur)
 {
     if (couleur == m_couleurCode)
         return;
     m_couleurCode = couleur;
     for (qsizetype i = 0; i < m_sections.size(); ++i) {
-        Section &s = m_sections[i];
-        if (s.code)
+        if (m_sections.at(i).morceau.code)
             continue;
-        s.html = RenduConversation::rendu(s.texte, m_couleurCode, RenduConversation::tailleCodeEnLigne);
-        m_rendus += s.texte.size();
+        rendre(m_sections[i]);
         emit dataChanged(index(int(i)), index(int(i)), {HtmlRole});
     }
-}
-
-QList<MorceauxReponse::Section> MorceauxReponse::couper(const QString &texte, qsizetype depuis, bool code,
-                                                        bool suite) const
-{
-    QList<Section> sections;
-    qsizetype debutTampon = depuis, taille = 0;
-    QStringList tampon;
-    const auto vider = [&](bool suivante) {
-        if (tampon.isEmpty())
-            return;
-        Section s{debutTampon, code, suite, tampon.join(u'\n'), {}, true};
-        sections.push_back(std::move(s));
-        tampon.clear();
-        taille = 0;
-        suite = suivante;
-    };
-    const qsizetype n = texte.size();
-    for (qsizetype pos = depuis;;) {
-        qsizetype fin = texte.indexOf(u'\n', pos);
-        if (fin < 0)
-            fin = n;
-        const QStringView ligne = QStringView(texte).mid(pos, fin - pos);
-        if (ligne.startsWith(u"```")) {
-            vider(false);
-            code = !code;
-            suite = false;
-        } else {
-            if (tampon.isEmpty())
-                debutTampon = pos;
-            tampon.push_back(ligne.toString());
-            taille += ligne.size() + 1;
-            // Cut after a whole line only: the next one starts the next section.
-            if (!code && taille >= sectionMin && fin < n)
-                vider(true);
-        }
-        if (fin >= n)
-            break;
-        pos = fin + 1;
-    }
-    vider(false);
-    return sections;
 }
 
 void MorceauxReponse::appliquer()
@@ -128,31 +93,31 @@ void MorceauxReponse::appliquer()
     qsizetype garde = 0;
     if (!m_sections.isEmpty() && texte.size() >= m_texte.size() && texte.startsWith(m_texte))
         garde = m_sections.size() - 1;
-    QList<Section> suite = garde > 0 ? couper(texte, m_sections.at(garde).debut, m_sections.at(garde).code,
-                                              m_sections.at(garde).suite)
-                                     : couper(texte, 0, false, false);
+    const RenduConversation::Section depart =
+        garde > 0 ? m_sections.at(garde).morceau : RenduConversation::Section{};
+    QList<Section> suite;
+    for (RenduConversation::Section &m :
+         RenduConversation::sections(texte, depart.debut, depart.code, depart.suite, sectionMin))
+        suite.push_back({std::move(m), {}, true});
     m_texte = texte;
-    // A section stays a piece's last until one goes on from it.
+    // A section stays its piece's last until one goes on from it.
     for (qsizetype i = 0; i < suite.size(); ++i)
-        suite[i].fin = i + 1 >= suite.size() || !suite.at(i + 1).suite;
+        suite[i].fin = i + 1 >= suite.size() || !suite.at(i + 1).morceau.suite;
     qsizetype i = 0;
     for (; i < suite.size() && garde + i < m_sections.size(); ++i) {
         Section &avant = m_sections[garde + i];
         Section &apres = suite[i];
-        if (avant == apres) {
+        const QModelIndex rang = index(int(garde + i));
+        if (avant.morceau == apres.morceau) {
             if (avant.fin != apres.fin) {
                 avant.fin = apres.fin;
-                emit dataChanged(index(int(garde + i)), index(int(garde + i)), {FinRole});
+                emit dataChanged(rang, rang, {FinRole});
             }
             continue;
         }
-        if (!apres.code) {
-            apres.html =
-                RenduConversation::rendu(apres.texte, m_couleurCode, RenduConversation::tailleCodeEnLigne);
-            m_rendus += apres.texte.size();
-        }
+        rendre(apres);
         avant = std::move(apres);
-        emit dataChanged(index(int(garde + i)), index(int(garde + i)));
+        emit dataChanged(rang, rang);
     }
     if (garde + i < m_sections.size()) {
         beginRemoveRows({}, int(garde + i), int(m_sections.size() - 1));
@@ -161,13 +126,8 @@ void MorceauxReponse::appliquer()
     } else if (i < suite.size()) {
         beginInsertRows({}, int(m_sections.size()), int(m_sections.size() + suite.size() - i - 1));
         for (; i < suite.size(); ++i) {
-            Section s = std::move(suite[i]);
-            if (!s.code) {
-                s.html =
-                    RenduConversation::rendu(s.texte, m_couleurCode, RenduConversation::tailleCodeEnLigne);
-                m_rendus += s.texte.size();
-            }
-            m_sections.push_back(std::move(s));
+            rendre(suite[i]);
+            m_sections.push_back(std::move(suite[i]));
         }
         endInsertRows();
     }
@@ -179,11 +139,11 @@ QVariantList MorceauxReponse::liste() const
 {
     QVariantList l;
     for (const Section &s : m_sections) {
-        QVariantMap m{{QStringLiteral("code"), s.code},
-                      {QStringLiteral("suite"), s.suite},
+        QVariantMap m{{QStringLiteral("code"), s.morceau.code},
+                      {QStringLiteral("suite"), s.morceau.suite},
                       {QStringLiteral("fin"), s.fin}};
-        if (s.code)
-            m.insert(QStringLiteral("texte"), s.texte);
+        if (s.morceau.code)
+            m.insert(QStringLiteral("texte"), s.morceau.texte);
         else
             m.insert(QStringLiteral("html"), s.html);
         l.push_back(m);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transcripts/RenduConversation.h"
+
 #include <QAbstractListModel>
 #include <QString>
 #include <QTimer>
@@ -47,20 +49,12 @@ signals:
 
 private:
     struct Section {
-        qsizetype debut = 0; // where its first line starts in the answer
-        bool code = false;
-        bool suite = false;
-        QString texte;
+        RenduConversation::Section morceau;
         QString html;
         bool fin = true;
-        bool operator==(const Section &autre) const
-        {
-            return debut == autre.debut && code == autre.code && suite == autre.suite && texte == autre.texte;
-        }
     };
-    // The sections of `texte` from the line starting at `depuis`, inside a code piece or not,
-    // going on with the piece before or not.
-    QList<Section> couper(const QString &texte, qsizetype depuis, bool code, bool suite) const;
+
+    void rendre(Section &s);
 
     QList<Section> m_sections;
     QString m_texte;
