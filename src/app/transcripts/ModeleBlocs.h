@@ -8,10 +8,10 @@
 
 #include <limits>
 
-// The blocks of a conversation as a list model, one row per block, keyed by block id. Bounded,
-// it keeps the newest blocks only and counts the older ones it let go.
 class MorceauxReponse;
 
+// The blocks of a conversation as a list model, one row per block, keyed by block id. Bounded,
+// it keeps the newest blocks only and counts the older ones it let go.
 class ModeleBlocs : public QAbstractListModel {
     Q_OBJECT
     // The colour of inline code in answers (the palette's, set by the view).
