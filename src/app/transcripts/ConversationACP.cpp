@@ -7,11 +7,32 @@
 #include <QJsonDocument>
 #include <QPointer>
 
+namespace {
+
+// An answer or a thought that streams on past what a conversation keeps loses its oldest lines,
+// a "[…]" line in their place. A quarter of the bound goes at once, so the text is cut again
+// only once as much more has come, and the views draw it whole again that seldom.
+void garderLaFin(QString &texte)
+{
+    const qsizetype max = ConversationJournal::caracteresMax;
+    if (texte.size() <= max)
+        return;
+    qsizetype depuis = texte.size() - max * 3 / 4;
+    if (const qsizetype saut = texte.indexOf(u'\n', depuis); saut >= 0 && saut - depuis < 64 * 1024)
+        depuis = saut + 1;
+    else if (texte.at(depuis).isLowSurrogate())
+        ++depuis;
+    texte = QStringLiteral("[…]\n") + texte.mid(depuis);
+}
+
+} // namespace
+
 ConversationACP::ConversationACP(QObject *parent)
     : QObject(parent), m_moteur(new MoteurACP(this)), m_etat(L(QStringLiteral("hors ligne")))
 {
     // A long session keeps its newest blocks, as a transcript's conversation does.
     m_blocs.borner(ConversationJournal::blocsMax, ConversationJournal::caracteresMax);
+    connect(&m_blocs, &ModeleBlocs::omisChanged, this, &ConversationACP::plusAnciensChanged);
     connect(m_moteur, &MoteurACP::lotLivre, this, &ConversationACP::replier);
 }
 
@@ -236,17 +257,23 @@ void ConversationACP::absorber(const EvenementACP::Evenement &evenement)
                 if (const auto *p = blocs.isEmpty() ? nullptr : std::get_if<BlocACP::Prose>(&blocs.last())) {
                     BlocACP::Prose suite = *p;
                     suite.texte += e.texte;
+                    garderLaFin(suite.texte);
                     m_blocs.remplacerDernier(suite);
                 } else {
-                    m_blocs.ajouter(BlocACP::Prose{nouvelId(), e.texte});
+                    BlocACP::Prose prose{nouvelId(), e.texte};
+                    garderLaFin(prose.texte);
+                    m_blocs.ajouter(prose);
                 }
             } else if constexpr (std::is_same_v<T, Pensee>) {
                 if (raisonnement) {
                     BlocACP::Raisonnement r = *raisonnement;
                     r.pensee += e.texte;
+                    garderLaFin(r.pensee);
                     m_blocs.remplacerDernier(r);
                 } else {
-                    m_blocs.ajouter(BlocACP::Raisonnement{nouvelId(), e.texte, {}});
+                    BlocACP::Raisonnement r{nouvelId(), e.texte, {}};
+                    garderLaFin(r.pensee);
+                    m_blocs.ajouter(r);
                 }
             } else if constexpr (std::is_same_v<T, Outil>) {
                 const OutilACP outil{e.id, e.genre, e.titre, e.etat, e.chemin};

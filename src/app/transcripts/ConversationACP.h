@@ -25,6 +25,8 @@ class ConversationACP : public QObject {
     Q_PROPERTY(QString detail READ detail NOTIFY etatChanged)
     Q_PROPERTY(QString autoriser READ autoriser NOTIFY etatChanged)
     Q_PROPERTY(QString refuser READ refuser NOTIFY etatChanged)
+    // A long session keeps its newest blocks: the line said where the older ones were.
+    Q_PROPERTY(QString plusAnciens READ plusAnciens NOTIFY plusAnciensChanged)
     // The field takes text while no turn is in flight.
     Q_PROPERTY(bool cible READ cible NOTIFY enVolChanged)
 public:
@@ -54,6 +56,7 @@ public:
     QString detail() const;
     QString autoriser() const;
     QString refuser() const;
+    QString plusAnciens() const { return m_blocs.plusAnciens(); }
     bool cible() const { return !m_enVol; }
     MoteurACP &moteur() { return *m_moteur; }
 
@@ -62,6 +65,7 @@ signals:
     void enVolChanged();
     void etatChanged();
     void saisieChanged();
+    void plusAnciensChanged();
 
 private:
     void recevoir(const QJsonObject &objet);

@@ -116,12 +116,7 @@ QString ConversationJournal::invite() const
 
 QString ConversationJournal::plusAnciens() const
 {
-    const qint64 n = m_blocs.omis();
-    if (n == 0)
-        return {};
-    return n == 1
-               ? L(QStringLiteral("1 entrée plus ancienne n'est plus affichée"))
-               : Lf(QStringLiteral("%@ entrées plus anciennes ne sont plus affichées"), QString::number(n));
+    return m_blocs.plusAnciens();
 }
 
 QString ConversationJournal::reflexion() const

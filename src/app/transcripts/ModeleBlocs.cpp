@@ -1,6 +1,7 @@
 #include "transcripts/ModeleBlocs.h"
 
 #include "shell/Traduction.h"
+#include "transcripts/MorceauxReponse.h"
 #include "transcripts/RenduConversation.h"
 
 #include <QVariantMap>
@@ -44,9 +45,9 @@ QVariant ModeleBlocs::data(const QModelIndex &index, int role) const
             return p->verdict.value_or(QString());
         return {};
     case ReponseRole:
-        if (const auto *p = std::get_if<BlocACP::Prose>(&bloc))
-            return RenduConversation::morceauxPourVue(p->texte, m_couleurCode);
-        return QVariantList();
+        if (MorceauxReponse *m = morceaux(bloc))
+            return QVariant::fromValue<QObject *>(m);
+        return QVariant::fromValue<QObject *>(nullptr);
     case ResumeRole:
         if (const auto *r = std::get_if<BlocACP::Raisonnement>(&bloc))
             return RenduConversation::resume(r->outils);
@@ -81,8 +82,36 @@ void ModeleBlocs::setCouleurCode(const QString &couleur)
         return;
     m_couleurCode = couleur;
     emit couleurCodeChanged();
-    if (!m_blocs.isEmpty())
-        emit dataChanged(index(0), index(int(m_blocs.size() - 1)), {ReponseRole});
+    for (MorceauxReponse *m : std::as_const(m_morceaux))
+        m->setCouleurCode(couleur);
+}
+
+MorceauxReponse *ModeleBlocs::morceaux(const BlocACP::Bloc &bloc) const
+{
+    const auto *p = std::get_if<BlocACP::Prose>(&bloc);
+    if (!p)
+        return nullptr;
+    MorceauxReponse *&m = m_morceaux[p->id];
+    if (!m) {
+        m = new MorceauxReponse(m_couleurCode, const_cast<ModeleBlocs *>(this));
+        m->changer(p->texte);
+    }
+    return m;
+}
+
+void ModeleBlocs::oublierMorceaux(const BlocACP::Bloc &bloc)
+{
+    if (MorceauxReponse *m = m_morceaux.take(BlocACP::id(bloc)))
+        m->deleteLater();
+}
+
+QString ModeleBlocs::plusAnciens() const
+{
+    if (m_omis == 0)
+        return {};
+    return m_omis == 1 ? L(QStringLiteral("1 entrée plus ancienne n'est plus affichée"))
+                       : Lf(QStringLiteral("%@ entrées plus anciennes ne sont plus affichées"),
+                            QString::number(m_omis));
 }
 
 const BlocACP::Bloc *ModeleBlocs::dernier() const
@@ -139,6 +168,8 @@ void ModeleBlocs::elaguer()
         return;
     if (vus > 0) {
         beginRemoveRows({}, 0, int(vus - 1));
+        for (qsizetype i = 0; i < vus; ++i)
+            oublierMorceaux(m_blocs.at(i));
         m_blocs.remove(0, vus);
         endRemoveRows();
     }
@@ -156,6 +187,8 @@ void ModeleBlocs::vider()
     if (m_blocs.isEmpty())
         return;
     beginResetModel();
+    for (const BlocACP::Bloc &b : std::as_const(m_blocs))
+        oublierMorceaux(b);
     m_blocs.clear();
     endResetModel();
 }
@@ -203,8 +236,19 @@ void ModeleBlocs::fermerLot()
 void ModeleBlocs::remplacer(qsizetype rang, const BlocACP::Bloc &bloc)
 {
     m_poids += poids(bloc) - poids(m_blocs.at(rang));
-    m_blocs[rang] = bloc;
     const QModelIndex i = index(int(rang));
+    // An answer that grows keeps its sections, which follow its text: the view draws again the
+    // sections that changed, not the whole answer.
+    if (const auto *p = std::get_if<BlocACP::Prose>(&bloc);
+        p && std::holds_alternative<BlocACP::Prose>(m_blocs.at(rang))) {
+        m_blocs[rang] = bloc;
+        if (MorceauxReponse *m = m_morceaux.value(p->id))
+            m->changer(p->texte);
+        emit dataChanged(i, i, {TexteRole});
+        return;
+    }
+    oublierMorceaux(m_blocs.at(rang));
+    m_blocs[rang] = bloc;
     emit dataChanged(i, i);
 }
 

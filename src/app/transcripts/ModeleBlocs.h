@@ -4,8 +4,11 @@
 #include "transcripts/EvenementRollout.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 
 #include <limits>
+
+class MorceauxReponse;
 
 // The blocks of a conversation as a list model, one row per block, keyed by block id. Bounded,
 // it keeps the newest blocks only and counts the older ones it let go.
@@ -22,7 +25,7 @@ public:
         OutilsRole,
         TitreRole,
         VerdictRole,
-        ReponseRole, // an answer's pieces, prose and code, as the views draw them
+        ReponseRole, // an answer's sections (a `MorceauxReponse`), as the views draw them
         ResumeRole,  // a reasoning's one-line summary
         RequeteRole, // a permission's request id
     };
@@ -50,8 +53,10 @@ public:
     // At most `blocs` blocks and `caracteres` characters of text (the newest block is kept
     // whatever its size); unbounded until set.
     void borner(qsizetype blocs, qsizetype caracteres);
-    // The older blocks let go since the list was last emptied.
+    // The older blocks let go since the list was last emptied, and the line that says so (empty
+    // when none).
     qint64 omis() const { return m_omis; }
+    QString plusAnciens() const;
     // The block an event of a transcript makes: the user's lines and the answers a block each,
     // thoughts and tool calls gathered into the reasoning block they follow; `prochainId` is
     // the last id given. The other events leave the list as it is.
@@ -63,6 +68,9 @@ signals:
 
 private:
     static qsizetype poids(const BlocACP::Bloc &bloc);
+    // The sections of a prose block the views asked for, kept with its text as it grows.
+    MorceauxReponse *morceaux(const BlocACP::Bloc &bloc) const;
+    void oublierMorceaux(const BlocACP::Bloc &bloc);
     // Lets go of the oldest blocks past the bounds, the open batch's included.
     void elaguer();
 
@@ -75,4 +83,5 @@ private:
     qsizetype m_poids = 0;
     qint64 m_omis = 0;
     QString m_couleurCode = QStringLiteral("#e0913a");
+    mutable QHash<int, MorceauxReponse *> m_morceaux;
 };

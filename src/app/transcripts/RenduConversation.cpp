@@ -17,21 +17,49 @@ namespace RenduConversation {
 QList<Morceau> morceaux(const QString &texte)
 {
     QList<Morceau> pieces;
-    QStringList tampon;
-    bool code = false;
-    for (const QString &ligne : texte.split(u'\n')) {
-        if (ligne.startsWith(QStringLiteral("```"))) {
-            if (!tampon.isEmpty())
-                pieces.push_back({tampon.join(u'\n'), code});
-            tampon.clear();
-            code = !code;
-            continue;
-        }
-        tampon.push_back(ligne);
-    }
-    if (!tampon.isEmpty())
-        pieces.push_back({tampon.join(u'\n'), code});
+    for (Section &s : sections(texte))
+        pieces.push_back({std::move(s.texte), s.code});
     return pieces;
+}
+
+QList<Section> sections(const QString &texte, qsizetype depuis, bool code, bool suite, qsizetype longueur)
+{
+    QList<Section> liste;
+    qsizetype debut = depuis, taille = 0;
+    QStringList tampon;
+    const auto vider = [&](bool suivante) {
+        if (tampon.isEmpty())
+            return;
+        liste.push_back({debut, code, suite, tampon.join(u'\n')});
+        tampon.clear();
+        taille = 0;
+        suite = suivante;
+    };
+    const qsizetype n = texte.size();
+    for (qsizetype pos = depuis;;) {
+        qsizetype fin = texte.indexOf(u'\n', pos);
+        if (fin < 0)
+            fin = n;
+        const QStringView ligne = QStringView(texte).mid(pos, fin - pos);
+        if (ligne.startsWith(u"```")) {
+            vider(false);
+            code = !code;
+            suite = false;
+        } else {
+            if (tampon.isEmpty())
+                debut = pos;
+            tampon.push_back(ligne.toString());
+            taille += ligne.size() + 1;
+            // Cut after a whole line only: the next one starts the next part.
+            if (!code && taille >= longueur && fin < n)
+                vider(true);
+        }
+        if (fin >= n)
+            break;
+        pos = fin + 1;
+    }
+    vider(false);
+    return liste;
 }
 
 namespace {
@@ -163,19 +191,6 @@ QString rendu(const QString &texte, const QString &couleurCode, double tailleCod
         i = bout;
     }
     return sortie;
-}
-
-QVariantList morceauxPourVue(const QString &texte, const QString &couleurCode)
-{
-    QVariantList liste;
-    for (const Morceau &m : morceaux(texte)) {
-        if (m.code)
-            liste << QVariantMap{{QStringLiteral("code"), true}, {QStringLiteral("texte"), m.texte}};
-        else
-            liste << QVariantMap{{QStringLiteral("code"), false},
-                                 {QStringLiteral("html"), rendu(m.texte, couleurCode, tailleCodeEnLigne)}};
-    }
-    return liste;
 }
 
 bool Bloc::operator==(const Bloc &) const = default;

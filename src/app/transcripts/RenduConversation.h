@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <limits>
 #include <optional>
 
 // What the conversation views draw, worked out from the blocks.
@@ -21,6 +22,22 @@ struct Morceau {
 // dropped); an unclosed fence makes the rest code, an empty fenced block makes nothing.
 QList<Morceau> morceaux(const QString &texte);
 
+// A piece of an answer, or a part of a long prose piece: where its first line starts in the
+// answer, and whether it goes on with the piece before it.
+struct Section {
+    qsizetype debut = 0;
+    bool code = false;
+    bool suite = false;
+    QString texte;
+    bool operator==(const Section &) const = default;
+};
+
+// The answer from the line that starts at `depuis` (inside a code piece or not, going on with
+// the piece before or not) cut as `morceaux` cuts it, a prose piece cut further after each line
+// that brings its part to `longueur` characters.
+QList<Section> sections(const QString &texte, qsizetype depuis = 0, bool code = false, bool suite = false,
+                        qsizetype longueur = std::numeric_limits<qsizetype>::max());
+
 // The inline marks of a prose piece (emphasis, strong, strikethrough, inline code, links) as
 // styled text; everything the agent wrote is escaped first, so no tag of its own (an image,
 // a remote resource) ever reaches the view, and only web and mail links stay links. Block
@@ -30,10 +47,6 @@ QString rendu(const QString &texte, const QString &couleurCode, double tailleCod
 
 // The size of inline code in an agent's answer.
 inline constexpr double tailleCodeEnLigne = 11;
-
-// An agent's answer as its chat bubble draws it: its pieces in order, a code piece as
-// {code: true, texte} verbatim, a prose piece as {code: false, html} with its inline marks.
-QVariantList morceauxPourVue(const QString &texte, const QString &couleurCode);
 
 // An answer read as CommonMark (with tables, strikethrough and task lists; raw HTML is kept as
 // text) into the blocks the remote assistant's chat draws. Texts are the styled inline text of

@@ -122,7 +122,10 @@ Lecture lire(const QString &charge, const std::optional<QString> &topicAttendu)
     const QString corps = o.value(QLatin1String("message")).toString();
     if (!titre && corps.isEmpty())
         return Rien{};
-    const double temps = o.value(QLatin1String("time")).toDouble(0);
+    double temps = o.value(QLatin1String("time")).toDouble(0);
+    // A time no date can hold counts as none given, rather than overflowing into one.
+    if (!(std::abs(temps) < 9.2e15))
+        temps = 0;
     return Message{MessageNtfy{
         .id = id,
         .date = QDateTime::fromMSecsSinceEpoch(qint64(temps * 1000.0), Qt::UTC),

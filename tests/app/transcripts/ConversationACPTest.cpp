@@ -6,6 +6,7 @@
 #include "shell/AppLanguage.h"
 
 #include "support/Attente.h"
+#include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
 #include "support/TestSupport.h"
 
@@ -143,6 +144,45 @@ TEST(ConversationACP, FoldingEvents)
     EXPECT_EQ(c.taille(), 200000);
 }
 
+// An answer or a thought that streams on past what the conversation keeps: its newest lines
+// stay, after a "[…]" line, and a quarter of the bound goes at once, so it is not cut again at
+// each piece.
+TEST(ConversationACP, AnAnswerPastTheBoundKeepsItsNewestLines)
+{
+    const qsizetype max = ConversationJournal::caracteresMax;
+    const QString ligne = QString(99, u'm') + u'\n';
+    // A thousand lines a piece, as a batch of the agent's output joins them.
+    const QString morceau = ligne.repeated(1000);
+    for (const bool pensee : {false, true}) {
+        SCOPED_TRACE(pensee ? "thought" : "answer");
+        ConversationACP c;
+        const auto texte = [&] {
+            const B::Bloc &b = c.blocs().last();
+            return pensee ? std::get<B::Raisonnement>(b).pensee : std::get<B::Prose>(b).texte;
+        };
+        const auto dire = [&](const QString &t) {
+            c.absorber(pensee ? Evenement{Pensee{t}} : Evenement{Texte{t}});
+        };
+        dire(QStringLiteral("début\n"));
+        qsizetype dit = 6;
+        while (dit <= max) {
+            dire(morceau);
+            dit += morceau.size();
+        }
+        ASSERT_EQ(c.blocs().size(), 1);
+        const QString coupe = texte();
+        EXPECT_TRUE(coupe.startsWith(QStringLiteral("[…]\n") + ligne)) << "cut at a line's start";
+        EXPECT_LE(coupe.size(), max * 3 / 4 + 4 + ligne.size());
+        EXPECT_GE(coupe.size(), max * 3 / 4 - ligne.size());
+        // Until another quarter has come, the text only grows.
+        for (qsizetype n = 0; n + morceau.size() < max / 4 - 2 * ligne.size(); n += morceau.size())
+            dire(morceau);
+        EXPECT_TRUE(texte().startsWith(coupe));
+        dire(QStringLiteral("fin"));
+        EXPECT_TRUE(texte().endsWith(ligne + QStringLiteral("fin")));
+    }
+}
+
 class ConversationACPReelle : public ::testing::Test {
 protected:
     void SetUp() override
@@ -274,9 +314,11 @@ TEST_F(ConversationACPReelle, AnAgentWritingWithoutPauseLeavesTheThreadFreeAndMe
     }
 }
 
-// A session longer than the journal keeps: the newest blocks stay, the older ones are counted.
+// A session longer than the journal keeps: the newest blocks stay, the older ones are counted
+// and said.
 TEST_F(ConversationACPReelle, ALongSessionKeepsItsNewestBlocks)
 {
+    wxtest::EnFrancais fr;
     qputenv("FAUX_ACP_DEBIT", "blocs:1500");
     ConversationACP c;
     c.demarrer();
@@ -285,6 +327,7 @@ TEST_F(ConversationACPReelle, ALongSessionKeepsItsNewestBlocks)
     EXPECT_EQ(c.modeleBlocs()->omis(), 3000 - ConversationJournal::blocsMax);
     EXPECT_EQ(c.blocs().first(), B::Bloc(B::Raisonnement{1001, "pensée 500", {}}));
     EXPECT_EQ(c.blocs().last(), B::Bloc(B::Prose{3000, "réponse 1499"}));
+    EXPECT_EQ(c.plusAnciens(), "1000 entrées plus anciennes ne sont plus affichées");
 }
 
 TEST_F(ConversationACPReelle, RefusalsPickTheOfferedRejectOption)

@@ -8,6 +8,8 @@
 #include "shell/AppLanguage.h"
 #include "terminals/TerminauxStore.h"
 #include "transcripts/CibleJournal.h"
+#include "transcripts/MorceauxReponse.h"
+#include "transcripts/RenduConversation.h"
 #include "transcripts/SuiveurJournal.h"
 
 #include "support/TerminauxDeTest.h"
@@ -901,8 +903,12 @@ TEST(ModeleBlocs, AnAnswerReachesTheViewAsProseAndCodePieces)
         QString texte;
         QVariantList attendu;
     };
-    const auto prose = [](const QString &html) { return QVariantMap{{"code", false}, {"html", html}}; };
-    const auto boite = [](const QString &texte) { return QVariantMap{{"code", true}, {"texte", texte}}; };
+    const auto prose = [](const QString &html) {
+        return QVariantMap{{"code", false}, {"html", html}, {"suite", false}, {"fin", true}};
+    };
+    const auto boite = [](const QString &texte) {
+        return QVariantMap{{"code", true}, {"texte", texte}, {"suite", false}, {"fin", true}};
+    };
     const QList<Cas> cas{
         {"block marks as typed, one piece",
          "# Titre\n- point\n> cité\nsuite\n| a | b |",
@@ -923,9 +929,78 @@ TEST(ModeleBlocs, AnAnswerReachesTheViewAsProseAndCodePieces)
         const std::unique_ptr<Horloge> horloge = Horloge::systeme();
         ConversationJournal conversation(SourceJournal::claude(), etat.path(), *horloge);
         conversation.absorber(Prose{c.texte});
-        const QVariant pieces = conversation.modeleBlocs()->index(0).data(ModeleBlocs::ReponseRole);
-        EXPECT_EQ(pieces.toList(), c.attendu) << QJsonDocument::fromVariant(pieces).toJson().toStdString();
+        const auto *pieces = qobject_cast<MorceauxReponse *>(
+            conversation.modeleBlocs()->index(0).data(ModeleBlocs::ReponseRole).value<QObject *>());
+        ASSERT_NE(pieces, nullptr);
+        EXPECT_EQ(pieces->liste(), c.attendu)
+            << QJsonDocument::fromVariant(pieces->liste()).toJson().toStdString();
     }
+}
+
+// A long answer comes to the bubble in sections cut after a line feed, laid end to end: their
+// styled texts put together are the piece's, and an answer that streams in lays out again its
+// last section, not all it has said, at most once a frame.
+TEST(ModeleBlocs, AStreamingAnswerLaysOutItsLastSectionOnly)
+{
+    const QString couleur = QStringLiteral("#e0913a");
+    const QString ligneLongue =
+        QStringLiteral("un **mot** `code` et [lien](https://x.org) ") + QString(40, u'm');
+    QString longue;
+    while (longue.size() < 3 * MorceauxReponse::sectionMin)
+        longue += ligneLongue + u'\n';
+    longue += QStringLiteral("fin");
+    const QString texte = longue + QStringLiteral("\n```sh\nls\n```\napres");
+    MorceauxReponse m(couleur);
+    m.changer(texte);
+    const QVariantList l = m.liste();
+    ASSERT_GE(l.size(), 5);
+    QStringList htmls;
+    for (qsizetype i = 0; i + 2 < l.size(); ++i) {
+        const QVariantMap s = l.at(i).toMap();
+        EXPECT_FALSE(s.value("code").toBool());
+        EXPECT_EQ(s.value("suite").toBool(), i > 0) << i;
+        EXPECT_EQ(s.value("fin").toBool(), i + 3 == l.size()) << i;
+        htmls << s.value("html").toString();
+    }
+    EXPECT_EQ(htmls.join(QStringLiteral("<br>")),
+              RenduConversation::rendu(longue, couleur, RenduConversation::tailleCodeEnLigne));
+    EXPECT_EQ(l.at(l.size() - 2).toMap(),
+              (QVariantMap{{"code", true}, {"texte", "ls"}, {"suite", false}, {"fin", true}}));
+    EXPECT_EQ(l.last().toMap().value("html"), "apres");
+    EXPECT_FALSE(l.last().toMap().value("suite").toBool());
+
+    // Streaming, one line after the other: each lays out at most the last section and the line.
+    MorceauxReponse flot(couleur);
+    QString dit;
+    for (int i = 0; i < 2000; ++i) {
+        dit += ligneLongue + u'\n';
+        const qint64 avant = flot.caracteresRendus();
+        flot.changer(dit);
+        flot.appliquer();
+        ASSERT_LE(flot.caracteresRendus() - avant, MorceauxReponse::sectionMin + 2 * ligneLongue.size() + 2)
+            << i;
+    }
+    MorceauxReponse entier(couleur);
+    entier.changer(dit);
+    EXPECT_EQ(flot.liste(), entier.liste()) << "the same sections as the answer read at once";
+
+    // Pieces that come in one turn reach the view once, at the next frame.
+    ModeleBlocs blocs;
+    blocs.ajouter(BlocACP::Prose{1, QStringLiteral("a")});
+    auto *vue =
+        qobject_cast<MorceauxReponse *>(blocs.index(0).data(ModeleBlocs::ReponseRole).value<QObject *>());
+    ASSERT_NE(vue, nullptr);
+    QSignalSpy changes(vue, &QAbstractItemModel::dataChanged);
+    QString grandit = QStringLiteral("a");
+    for (int i = 0; i < 100; ++i)
+        blocs.remplacerDernier(BlocACP::Prose{1, grandit += u'b'});
+    EXPECT_EQ(changes.count(), 0);
+    ASSERT_TRUE(changes.wait(2000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(vue->liste().first().toMap().value("html"), grandit);
+    EXPECT_EQ(blocs.index(0).data(ModeleBlocs::ReponseRole).value<QObject *>(), vue)
+        << "the same sections, kept";
 }
 
 // What one read brings reaches the views as one insertion of its new blocks in their last form;

@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "shell/AppDelegate.h"
 #include "transcripts/ConversationACP.h"
+#include "transcripts/MorceauxReponse.h"
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
@@ -35,7 +36,8 @@ protected:
         delegue.reset();
         vue.reset();
         AppDelegate::installerRacine({}, {});
-        for (const char *nom : {"SPIKE_ACP_BIN", "SPIKE_ACP_CWD", "FAUX_ACP_JOURNAL"})
+        for (const char *nom :
+             {"SPIKE_ACP_BIN", "SPIKE_ACP_CWD", "FAUX_ACP_JOURNAL", "FAUX_ACP_DEBIT", "FAUX_ACP_FINI"})
             qunsetenv(nom);
         EtatDeTest::TearDown();
     }
@@ -111,6 +113,97 @@ TEST_F(FenetreACPVue, ShownByItsSwitchItDrivesTheAgentAndKeepsItsConversation)
     ASSERT_TRUE(wxtest::attendre([&] { return wxtest::trouver(fenetre, "verdictACP") != nullptr; }));
     EXPECT_EQ(c.blocs().size(), 4);
     EXPECT_EQ(initialisations(), 1);
+}
+
+// The prose sections under an item, in the tree's order.
+void sectionsProse(QQuickItem *item, QList<QQuickItem *> &trouvees)
+{
+    if (item->objectName() == u"morceauProse")
+        trouvees.push_back(item);
+    for (QQuickItem *enfant : item->childItems())
+        sectionsProse(enfant, trouvees);
+}
+
+// An agent that streams one long answer as fast as it can: the window lays out again only the
+// answer's newest lines as they come, not all it has said at each piece. What it is handed in
+// all, read at every turn of the loop, stays within a few times the answer itself, where laying
+// out the whole answer at each batch was hundreds of times it.
+TEST_F(FenetreACPVue, AFloodOfOneAnswerLaysOutItsNewestLinesOnly)
+{
+    wxtest::EnFrancais fr;
+    const QString fini = chantier.filePath("fini");
+    qputenv("FAUX_ACP_DEBIT", "flot:200000");
+    qputenv("FAUX_ACP_FINI", fini.toUtf8());
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    ConversationACP &c = ConversationACP::partage(*etat);
+    basculer(true);
+    QQuickItem *fenetre = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (fenetre = element("fenetreACP")); }));
+
+    // The characters of a section's text (its styled text would be written out again to be read).
+    const auto longueur = [](QQuickItem *t) { return t->property("length").toInt(); };
+    QHash<QQuickItem *, int> vus;
+    qint64 rendus = 0;
+    const auto relever = [&] {
+        QList<QQuickItem *> l;
+        sectionsProse(fenetre, l);
+        for (QQuickItem *t : l) {
+            const int n = longueur(t);
+            auto it = vus.find(t);
+            if (it == vus.end() || *it != n) {
+                rendus += n;
+                vus.insert(t, n);
+            }
+        }
+        return l;
+    };
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            relever();
+            return QFileInfo::exists(fini) && c.jetons() == 200000;
+        },
+        120000));
+    // The last frame's sections drawn.
+    QList<QQuickItem *> finales;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        finales = relever();
+        qint64 n = 0;
+        for (QQuickItem *t : finales)
+            n += longueur(t) + 1;
+        return n >= 200000 * 4;
+    }));
+    qint64 total = 0;
+    for (QQuickItem *t : finales)
+        total += longueur(t);
+    ASSERT_EQ(c.blocs().size(), 1);
+    const qsizetype dit = std::get<BlocACP::Prose>(c.blocs().first()).texte.size();
+    EXPECT_EQ(dit, 200000 * 4 + 2000 * 2);
+    EXPECT_GT(finales.size(), dit / MorceauxReponse::sectionMin / 2) << "a long answer drawn in sections";
+    EXPECT_LT(rendus, 6 * total) << "characters handed to the answer's texts, for " << total << " shown";
+    if (const QString captures = qEnvironmentVariable("WX_CAPTURES"); !captures.isEmpty())
+        w->grabWindow().save(captures + "/acp-longue-reponse.png");
+}
+
+// A session longer than the window keeps: the line above its blocks says how many older ones
+// it no longer shows.
+TEST_F(FenetreACPVue, ALongSessionSaysItsOlderBlocksAreNoLongerShown)
+{
+    wxtest::EnFrancais fr;
+    qputenv("FAUX_ACP_DEBIT", "blocs:1500");
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    ConversationACP &c = ConversationACP::partage(*etat);
+    basculer(true);
+    ASSERT_TRUE(wxtest::attendre([&] { return c.jetons() == 1500; }, 60000)) << c.jetons();
+    QQuickItem *ligne = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        QQuickItem *liste = wxtest::trouver(element("fenetreACP"), "blocsJournal");
+        if (liste)
+            QMetaObject::invokeMethod(liste, "positionViewAtBeginning");
+        return (ligne = wxtest::trouver(element("fenetreACP"), "plusAnciensJournal")) && ligne->isVisible();
+    }));
+    EXPECT_EQ(ligne->property("text").toString(), "1000 entrées plus anciennes ne sont plus affichées");
 }
 
 } // namespace

@@ -2,7 +2,10 @@ import QtQuick
 
 // The speech bubble behind a message: three corners of radius `rayon`, and the bottom corner on
 // the speaker's side sharper, of radius `cassure`. Filled and outlined along the same path.
-Canvas {
+// Painted in three bands of the same path: the top and the bottom with their corners, and
+// between them a strip of the straight sides stretched to the height, so that a bubble growing
+// with a streaming answer paints small bands again, never a picture as tall as the answer.
+Item {
     id: bulle
     property bool versLaDroite: false
     property real rayon: 13
@@ -10,15 +13,23 @@ Canvas {
     property color fond: "transparent"
     property color trait: "transparent"
     property real epaisseur: 1
+    // A band reaches past every corner.
+    readonly property real bande: Math.ceil(Math.max(rayon, cassure) + epaisseur) + 1
+    // A small bubble is painted whole.
+    readonly property bool entiere: height <= 3 * bande
 
-    onWidthChanged: requestPaint()
-    onHeightChanged: requestPaint()
-    onFondChanged: requestPaint()
-    onTraitChanged: requestPaint()
-    onVersLaDroiteChanged: requestPaint()
+    onFondChanged: repeindre()
+    onTraitChanged: repeindre()
+    onVersLaDroiteChanged: repeindre()
 
-    onPaint: {
-        const ctx = getContext("2d")
+    function repeindre() {
+        haut.requestPaint()
+        milieu.requestPaint()
+        bas.requestPaint()
+    }
+
+    // The whole bubble's path, moved up by `decalage`, on the band's context.
+    function tracer(ctx, decalage) {
         ctx.reset()
         const d = bulle.epaisseur / 2
         const w = width - 2 * d, h = height - 2 * d
@@ -29,7 +40,7 @@ Canvas {
         const bd = borne(versLaDroite ? cassure : rayon)
         const bg = borne(versLaDroite ? rayon : cassure)
         ctx.save()
-        ctx.translate(d, d)
+        ctx.translate(d, d - decalage)
         ctx.beginPath()
         ctx.moveTo(hg, 0)
         ctx.lineTo(w - hd, 0)
@@ -47,5 +58,33 @@ Canvas {
         ctx.strokeStyle = bulle.trait
         ctx.stroke()
         ctx.restore()
+    }
+
+    component Bande: Canvas {
+        property real decalage: 0
+        width: bulle.width
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onDecalageChanged: requestPaint()
+        onPaint: bulle.tracer(getContext("2d"), decalage)
+    }
+    Bande {
+        id: haut
+        height: bulle.entiere ? bulle.height : bulle.bande
+    }
+    Bande {
+        id: milieu
+        visible: !bulle.entiere
+        y: bulle.bande
+        height: 2
+        decalage: Math.round(bulle.height / 2)
+        transform: Scale { yScale: Math.max(0, bulle.height - 2 * bulle.bande) / 2 }
+    }
+    Bande {
+        id: bas
+        visible: !bulle.entiere
+        y: bulle.height - bulle.bande
+        height: bulle.bande
+        decalage: bulle.height - bulle.bande
     }
 }

@@ -271,9 +271,10 @@ Rectangle {
             width: parent ? parent.width : 0
             implicitHeight: fond.height
             // The answer as the model cuts it at its fences: prose pieces with their inline marks,
-            // code pieces verbatim.
+            // code pieces verbatim; a long prose piece comes in sections laid end to end, so that
+            // an answer streaming in lays out its last section only.
             readonly property var morceaux: reponseBloc
-            readonly property bool avecCode: morceaux.some(m => m.code)
+            readonly property bool avecCode: morceaux ? morceaux.avecCode : false
             Rectangle {
                 id: fond
                 // The bubble hugs its widest prose line, up to the row less the room kept on the
@@ -294,7 +295,8 @@ Rectangle {
                     id: pile
                     x: 10; y: 8
                     width: fond.width - 20
-                    spacing: 4
+                    // Pieces stand 4 apart; the sections of one piece touch.
+                    spacing: 0
                     // The widest unwrapped line of the prose pieces. Each piece is made and laid
                     // out inside this stack before the stack places them, so the bubble has its
                     // width, and the row its true height, when the list first places the row.
@@ -309,25 +311,31 @@ Rectangle {
                         model: reponse.morceaux
                         delegate: Item {
                             id: morceau
-                            required property var modelData
-                            readonly property bool code: modelData.code === true
+                            required property int index
+                            required property bool code
+                            required property string html
+                            required property string texte
+                            required property bool suite
+                            required property bool fin
                             readonly property real naturelle: code ? 0 : texteProse.implicitWidth
+                            readonly property real ecart: index > 0 && !suite ? 4 : 0
                             width: pile.width
-                            implicitHeight: code ? boite.height : texteProse.height
+                            implicitHeight: ecart + (code ? boite.height : texteProse.height)
                             TextEdit {
                                 id: texteProse
                                 objectName: morceau.code ? "" : "morceauProse"
                                 visible: !morceau.code
+                                y: morceau.ecart
                                 width: parent.width
                                 readOnly: true
                                 selectByMouse: true
                                 textFormat: TextEdit.RichText
                                 wrapMode: TextEdit.Wrap
                                 // 3 pixels added between lines; the room goes between them, none
-                                // after the last.
+                                // after the piece's last.
                                 text: morceau.code ? "" : "<p style=\"line-height:3px; -qt-line-height-type:line-distance\">"
-                                                           + morceau.modelData.html + "</p>"
-                                bottomPadding: -3
+                                                           + morceau.html + "</p>"
+                                bottomPadding: morceau.fin ? -3 : 0
                                 font.pixelSize: 12
                                 color: PaletteCartes.textPrimary
                                 HoverHandler {
@@ -340,6 +348,7 @@ Rectangle {
                                 id: boite
                                 objectName: morceau.code ? "boiteCode" : ""
                                 visible: morceau.code
+                                y: morceau.ecart
                                 width: parent.width
                                 height: visible ? texteCode.height + 18 : 0
                                 radius: 8
@@ -354,7 +363,7 @@ Rectangle {
                                     selectByMouse: true
                                     textFormat: TextEdit.PlainText
                                     wrapMode: TextEdit.Wrap
-                                    text: morceau.code ? morceau.modelData.texte : ""
+                                    text: morceau.code ? morceau.texte : ""
                                     font.family: "monospace"
                                     font.pointSize: PaletteCartes.pt(10.5)
                                     color: PaletteCartes.textBody
