@@ -33,42 +33,41 @@ Repeater {
                 glow: carte.vue.actif
                 cornerRadius: 14
                 translucide: true
-            }
-            Column {
-                anchors.fill: parent
-                clip: true
-                EnTeteNoeud {
-                    id: entete
-                    width: parent.width
-                    env: carte.env
-                    symbole: "doc.text.magnifyingglass"
-                    rayonHaut: 14
-                    accent: carte.fiche.teinte || PaletteCartes.orchestrator
-                    infobulle: carte.fiche.infobulle || ""
-                    titreTexte: carte.fiche.nom || ""
-                    detail: carte.fiche.agent || ""
-                    actif: carte.vue.actif
-                    agrandie: carte.vue.agrandie
-                    epinglee: carte.vue.epinglee
-                    avecAgrandir: true
-                    avecEpingler: true
-                    avecFermer: true
-                    onAgrandir: carte.vue.agrandir()
-                    onEpingler: carte.vue.basculerEpingle()
-                    onFermer: cartes.modele.fermer(carte.modelData)
-                    onFocusDemande: carte.vue.focus()
-                }
-                Rectangle { width: parent.width; height: 1; color: PaletteCartes.stroke }
-                ApercuFichierVue {
-                    width: parent.width
-                    height: parent.height - entete.height - 1
-                    chemin: carte.fiche.chemin || ""
-                    contenu: carte.fiche.contenu
-                    accent: carte.fiche.teinte || PaletteCartes.orchestrator
-                    avecOuvrir: true
-                    avecCopier: true
-                    onOuvrir: cartes.modele.ouvrir(carte.modelData)
-                    onCopierChemin: cartes.modele.copierChemin(carte.modelData)
+                Column {
+                    anchors.fill: parent
+                    clip: true
+                    EnTeteNoeud {
+                        id: entete
+                        width: parent.width
+                        env: carte.env
+                        symbole: "doc.text.magnifyingglass"
+                        accent: carte.fiche.teinte || PaletteCartes.orchestrator
+                        infobulle: carte.fiche.infobulle || ""
+                        titreTexte: carte.fiche.nom || ""
+                        detail: carte.fiche.agent || ""
+                        actif: carte.vue.actif
+                        agrandie: carte.vue.agrandie
+                        epinglee: carte.vue.epinglee
+                        avecAgrandir: true
+                        avecEpingler: true
+                        avecFermer: true
+                        onAgrandir: carte.vue.agrandir()
+                        onEpingler: carte.vue.basculerEpingle()
+                        onFermer: cartes.modele.fermer(carte.modelData)
+                        onFocusDemande: carte.vue.focus()
+                    }
+                    Rectangle { width: parent.width; height: 1; color: PaletteCartes.stroke }
+                    ApercuFichierVue {
+                        width: parent.width
+                        height: parent.height - entete.height - 1
+                        chemin: carte.fiche.chemin || ""
+                        contenu: carte.fiche.contenu
+                        accent: carte.fiche.teinte || PaletteCartes.orchestrator
+                        avecOuvrir: true
+                        avecCopier: true
+                        onOuvrir: cartes.modele.ouvrir(carte.modelData)
+                        onCopierChemin: cartes.modele.copierChemin(carte.modelData)
+                    }
                 }
             }
         }
