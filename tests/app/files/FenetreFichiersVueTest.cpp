@@ -6,11 +6,14 @@
 #include "files/ArbreTouche.h"
 #include "files/FenetreFichiers.h"
 #include "files/FichiersStore.h"
+#include "files/SelectionFichiers.h"
+#include "platform/MouvementReduit.h"
 #include "terminals/TerminauxStore.h"
 
 #include "support/TerminauxDeTest.h"
 
 #include <QFont>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -88,6 +91,42 @@ TEST_F(FenetreFichiersVue, TheHeadlineAndTabsAreInTheTerminalFaceAndTheEmptyText
     for (QQuickItem *texte : {chapeau, libelle})
         EXPECT_EQ(texte->property("font").value<QFont>().family(), PaletteVue::instance().familleMono())
             << texte->objectName().toStdString();
+}
+
+// Folding and unfolding the preview pane eases the inspector out and in; with reduced motion it
+// goes and comes at once.
+TEST_F(FenetreFichiersVue, ThePreviewPaneFoldsAndUnfoldsWithItsEase)
+{
+    etat->terminaux().setSessions({wxtest::session(QStringLiteral("term.1"), QStringLiteral("Ada"))});
+    QSignalSpy installe(&etat->fichiers(), &FichiersStore::arbreChanged);
+    FenetreFichiers::ouvrirFenetreFichiers(*etat, std::nullopt, QStringLiteral("appeaux-fichiers"));
+    ASSERT_TRUE(installe.wait(10000));
+    ToucheFichier t;
+    t.chemin = QStringLiteral("/p/main.cpp");
+    t.nature = NatureTouche::modifie;
+    etat->fichiers().poserArbre(ArbreTouche::plier(QStringLiteral("/p"), {t}, false), true,
+                                QStringLiteral("/p"));
+    SelectionFichiers::selectionnerFichier(*etat, t.chemin);
+    QQuickItem *volet = visibleNomme(QStringLiteral("voletInspecteur"));
+    ASSERT_NE(volet, nullptr);
+    const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+    for (const bool reduit : {false, true}) {
+        MouvementReduit::simuler(reduit);
+        SelectionFichiers::basculerApercuFichiers(*etat);
+        if (reduit) {
+            EXPECT_FALSE(volet->isVisible()) << "reduced motion: it folds at once";
+        } else {
+            EXPECT_TRUE(volet->isVisible() && volet->opacity() > 0.5) << "it folded at once";
+            EXPECT_TRUE(wxtest::attendre([&] { return !volet->isVisible(); }));
+        }
+        SelectionFichiers::basculerApercuFichiers(*etat);
+        if (reduit) {
+            EXPECT_TRUE(volet->isVisible() && volet->opacity() == 1) << "reduced motion: it unfolds at once";
+        } else {
+            EXPECT_LT(volet->opacity(), 0.5) << "it unfolded at once";
+            EXPECT_TRUE(wxtest::attendre([&] { return volet->isVisible() && volet->opacity() == 1; }));
+        }
+    }
 }
 
 } // namespace

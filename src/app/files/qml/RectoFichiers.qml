@@ -17,6 +17,12 @@ Column {
     readonly property bool cote: largeur >= 560
     anchors.fill: parent
     objectName: "rectoFichiersCorps"
+    // How far the inspector is unfolded: it folds and unfolds with an ease-out.
+    property real partInspecteur: modele.inspecteur ? 1 : 0
+    Behavior on partInspecteur {
+        enabled: !OutilsCartes.reduit
+        NumberAnimation { duration: 180; easing.type: Easing.OutQuad }
+    }
 
     // ---- The headline band.
     Rectangle {
@@ -161,7 +167,7 @@ Column {
             id: arbre
             objectName: "arbreFichiers"
             width: corps.largeurArbre
-            height: recto.cote || !recto.modele.inspecteur ? corps.height : corps.height * 0.45
+            height: recto.cote ? corps.height : corps.height * (1 - 0.55 * recto.partInspecteur)
             clip: true
             spacing: 1
             topMargin: 6; bottomMargin: 6; leftMargin: 6; rightMargin: 6
@@ -285,13 +291,16 @@ Column {
             }
         }
         Rectangle {
-            visible: recto.modele.inspecteur
+            visible: recto.partInspecteur > 0
+            opacity: recto.partInspecteur
             width: recto.cote ? 1 : corps.width
             height: recto.cote ? corps.height : 1
             color: PaletteCartes.stroke
         }
         Item {
-            visible: recto.modele.inspecteur
+            objectName: "voletInspecteur"
+            visible: recto.partInspecteur > 0
+            opacity: recto.partInspecteur
             width: recto.cote ? corps.width - corps.largeurArbre - 1 : corps.width
             height: recto.cote ? corps.height : corps.height - arbre.height - 1
             ApercuFichierVue {
