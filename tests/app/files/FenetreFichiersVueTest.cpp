@@ -20,7 +20,24 @@
 
 namespace {
 
-class FenetreFichiersVue : public wxtest::RacineDeTest {};
+class FenetreFichiersVue : public wxtest::RacineDeTest {
+protected:
+    // The window open on Ada's tree, which holds one modified file: its path.
+    QString montrerArbre()
+    {
+        etat->terminaux().setSessions({wxtest::session(QStringLiteral("term.1"), QStringLiteral("Ada"))});
+        QSignalSpy installe(&etat->fichiers(), &FichiersStore::arbreChanged);
+        FenetreFichiers::ouvrirFenetreFichiers(*etat, std::nullopt, QStringLiteral("appeaux-fichiers"));
+        // The refresh of a terminal without a folder installs its empty tree first.
+        EXPECT_TRUE(installe.wait(10000));
+        ToucheFichier t;
+        t.chemin = QStringLiteral("/p/main.cpp");
+        t.nature = NatureTouche::modifie;
+        etat->fichiers().poserArbre(ArbreTouche::plier(QStringLiteral("/p"), {t}, false), true,
+                                    QStringLiteral("/p"));
+        return t.chemin;
+    }
+};
 
 TEST_F(FenetreFichiersVue, TheCardTurnsOnTheTerminalsSpringAndItsFacesFadeWithTheTurn)
 {
@@ -55,17 +72,7 @@ TEST_F(FenetreFichiersVue, TheCardTurnsOnTheTerminalsSpringAndItsFacesFadeWithTh
 
 TEST_F(FenetreFichiersVue, TreeRowsAreInTheTerminalFaceInForce)
 {
-    SessionTerminal ada = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Ada"));
-    etat->terminaux().setSessions({ada});
-    QSignalSpy installe(&etat->fichiers(), &FichiersStore::arbreChanged);
-    FenetreFichiers::ouvrirFenetreFichiers(*etat, std::nullopt, QStringLiteral("appeaux-fichiers"));
-    // The refresh of a terminal without a folder installs its empty tree first.
-    ASSERT_TRUE(installe.wait(10000));
-    ToucheFichier t;
-    t.chemin = QStringLiteral("/p/main.cpp");
-    t.nature = NatureTouche::modifie;
-    etat->fichiers().poserArbre(ArbreTouche::plier(QStringLiteral("/p"), {t}, false), true,
-                                QStringLiteral("/p"));
+    montrerArbre();
     QQuickItem *rangee = nullptr;
     ASSERT_TRUE(wxtest::attendre([&] { return (rangee = element(QStringLiteral("rangee.main.cpp"))); }));
     for (const char *nom : {"nomRangee", "glypheRangee"}) {
@@ -97,16 +104,7 @@ TEST_F(FenetreFichiersVue, TheHeadlineAndTabsAreInTheTerminalFaceAndTheEmptyText
 // goes and comes at once.
 TEST_F(FenetreFichiersVue, ThePreviewPaneFoldsAndUnfoldsWithItsEase)
 {
-    etat->terminaux().setSessions({wxtest::session(QStringLiteral("term.1"), QStringLiteral("Ada"))});
-    QSignalSpy installe(&etat->fichiers(), &FichiersStore::arbreChanged);
-    FenetreFichiers::ouvrirFenetreFichiers(*etat, std::nullopt, QStringLiteral("appeaux-fichiers"));
-    ASSERT_TRUE(installe.wait(10000));
-    ToucheFichier t;
-    t.chemin = QStringLiteral("/p/main.cpp");
-    t.nature = NatureTouche::modifie;
-    etat->fichiers().poserArbre(ArbreTouche::plier(QStringLiteral("/p"), {t}, false), true,
-                                QStringLiteral("/p"));
-    SelectionFichiers::selectionnerFichier(*etat, t.chemin);
+    SelectionFichiers::selectionnerFichier(*etat, montrerArbre());
     QQuickItem *volet = visibleNomme(QStringLiteral("voletInspecteur"));
     ASSERT_NE(volet, nullptr);
     const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
