@@ -12,9 +12,11 @@
 
 #include "support/TerminauxDeTest.h"
 
+#include <QFile>
 #include <QFont>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,37 @@ TEST_F(FenetreFichiersVue, ThePreviewPaneFoldsAndUnfoldsWithItsEase)
         } else {
             EXPECT_LT(volet->opacity(), 0.5) << "it unfolded at once";
             EXPECT_TRUE(wxtest::attendre([&] { return volet->isVisible() && volet->opacity() == 1; }));
+        }
+    }
+}
+
+// A preview read again from its changed file fades in; with reduced motion it is there at once.
+TEST_F(FenetreFichiersVue, APreviewReadAgainFadesIn)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString chemin = dossier.filePath(QStringLiteral("notes.txt"));
+    const auto ecrire = [&](const QByteArray &texte) {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texte);
+    };
+    ecrire("une\n");
+    montrerArbre();
+    SelectionFichiers::selectionnerFichier(*etat, chemin);
+    QQuickItem *apercu = visibleNomme(QStringLiteral("inspecteurFichiers"));
+    ASSERT_NE(apercu, nullptr);
+    const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+    for (const bool reduit : {false, true}) {
+        MouvementReduit::simuler(reduit);
+        QSignalSpy relu(&etat->fichiers(), &FichiersStore::contenuChanged);
+        ecrire(reduit ? "trois\n" : "deux\n");
+        ASSERT_TRUE(relu.wait(10000)) << "reduced motion " << reduit;
+        if (reduit) {
+            EXPECT_EQ(apercu->opacity(), 1) << "reduced motion: the preview is there at once";
+        } else {
+            EXPECT_LT(apercu->opacity(), 1) << "the preview was there at once";
+            EXPECT_TRUE(wxtest::attendre([&] { return apercu->opacity() == 1; }));
         }
     }
 }

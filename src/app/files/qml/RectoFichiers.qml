@@ -304,6 +304,7 @@ Column {
             width: recto.cote ? corps.width - corps.largeurArbre - 1 : corps.width
             height: recto.cote ? corps.height : corps.height - arbre.height - 1
             ApercuFichierVue {
+                id: inspecteur
                 objectName: "inspecteurFichiers"
                 anchors.fill: parent
                 visible: recto.modele.contenu !== undefined && !revueFichiers.visible
@@ -318,6 +319,16 @@ Column {
                 onCopierChemin: recto.modele.copierChemin()
                 avecRevue: true
                 onRevue: recto.app.revueDiff.basculerRevueFichiers()
+            }
+            // The preview read again from the changed file fades in with an ease-out.
+            Connections {
+                target: recto.modele
+                function onApercuRecharge() { if (!OutilsCartes.reduit) fonduApercu.restart() }
+            }
+            NumberAnimation {
+                id: fonduApercu
+                target: inspecteur; property: "opacity"
+                from: 0; to: 1; duration: 180; easing.type: Easing.OutQuad
             }
             // While the review is on, the selected file's diff takes the preview's place.
             VueRevueDiff {
