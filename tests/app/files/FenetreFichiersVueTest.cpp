@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFont>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -157,6 +158,49 @@ TEST_F(FenetreFichiersVue, APreviewReadAgainFadesIn)
             EXPECT_LT(apercu->opacity(), 1) << "the preview was there at once";
             EXPECT_TRUE(wxtest::attendre([&] { return apercu->opacity() == 1; }));
         }
+    }
+}
+
+// A pinned card closed fades out where it stood, still showing its file; with reduced motion it
+// goes at once.
+TEST_F(FenetreFichiersVue, AClosedPinnedCardFadesOutWhereItStood)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString chemin = dossier.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("une\n");
+    }
+    const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+    for (const bool reduit : {false, true}) {
+        SelectionFichiers::montrerEnTexte(*etat, chemin);
+        const QString id = etat->fichiers().cartes().constLast().id;
+        QPointer<QQuickItem> carte = visibleNomme(QStringLiteral("carte.") + id);
+        ASSERT_NE(carte, nullptr);
+        ASSERT_TRUE(wxtest::attendre([&] { return carte->opacity() == 1; }));
+        QQuickItem *face = wxtest::trouver(carte, QStringLiteral("carteFichier.") + id);
+        ASSERT_NE(face, nullptr);
+        const QRectF avant = face->mapRectToScene(QRectF(0, 0, face->width(), face->height()));
+        MouvementReduit::simuler(reduit);
+        SelectionFichiers::fermerCarteFichier(*etat, id);
+        EXPECT_TRUE(etat->fichiers().cartes().isEmpty());
+        if (reduit) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(carte.isNull() || !carte->isVisible()) << "reduced motion: it went at once";
+        } else {
+            ASSERT_TRUE(!carte.isNull() && carte->opacity() > 0.5) << "it went at once";
+            // Halfway, still where it stood and as it was.
+            ASSERT_TRUE(wxtest::attendre([&] { return carte.isNull() || carte->opacity() < 0.5; }));
+            ASSERT_FALSE(carte.isNull()) << "it went before it faded";
+            EXPECT_EQ(face->mapRectToScene(QRectF(0, 0, face->width(), face->height())), avant);
+            QQuickItem *entete = wxtest::trouver(face, QStringLiteral("enTeteNoeud"));
+            ASSERT_NE(entete, nullptr);
+            EXPECT_EQ(entete->property("titreTexte").toString(), QStringLiteral("notes.txt"));
+            EXPECT_FALSE(carte->isEnabled());
+        }
+        EXPECT_TRUE(wxtest::attendre([&] { return carte.isNull(); }));
     }
 }
 
