@@ -2,6 +2,7 @@
 // corners: outside the corner's curve the canvas shows, as just above the card.
 #include "app/cards/RacineDeTest.h"
 
+#include "aviary/OperationsDocuments.h"
 #include "files/FenetreFichiers.h"
 #include "files/FichiersStore.h"
 #include "files/SelectionFichiers.h"
@@ -70,6 +71,11 @@ TEST_F(CoinsDesCartesVue, EachCardsHeaderBandKeepsToItsRoundedTopCorners)
              c.etat = ForgeEtats::Execution{};
              etat->forge().showForgeMission(c);
              return QStringLiteral("carteForge");
+         }},
+        {"document window",
+         [&] {
+             OperationsDocuments::ouvrirDocument(*etat, std::nullopt, QStringLiteral("test"));
+             return QStringLiteral("fenetreDoc");
          }},
         {"approvals card",
          [&] {
