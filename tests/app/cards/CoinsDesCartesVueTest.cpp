@@ -12,6 +12,7 @@
 #include "shell/BrevetStore.h"
 #include "state/AppState.h"
 #include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
 #include "windows/OperationsFenetres.h"
 
 #include "support/TerminauxDeTest.h"
@@ -90,7 +91,9 @@ TEST_F(CoinsDesCartesVue, EachCardsHeaderBandKeepsToItsRoundedTopCorners)
         const QString nom = k.montrer();
         QQuickItem *carte = visibleNomme(nom);
         ASSERT_NE(carte, nullptr) << k.carte;
-        // Once the card has come in and stands still: it grows in from a smaller scale.
+        // Unfocused, without the glow that lights around the active card; once it has come in
+        // and stands still: it grows in from a smaller scale.
+        etat->fenetres().setFocusId(std::nullopt);
         int ecart = 0;
         EXPECT_TRUE(wxtest::attendre([&] { return (ecart = ecartAuCoin(carte)) <= 2; }))
             << k.carte << ": " << ecart << " from the canvas at the top-left corner";
