@@ -16,8 +16,8 @@
 #include "windows/OperationsFenetres.h"
 
 #include "support/TerminauxDeTest.h"
+#include "support/TestSupport.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,11 +34,7 @@ TEST_F(CoinsDesCartesVue, EachCardsHeaderBandKeepsToItsRoundedTopCorners)
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
     const QString fichier = dossier.filePath(QStringLiteral("notes.txt"));
-    {
-        QFile f(fichier);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("une ligne\n");
-    }
+    wxtest::ecrireFichier(fichier, "une ligne\n");
     struct Cas {
         const char *carte;
         std::function<QString()> montrer; // shows the card, and gives its item's name

@@ -11,8 +11,8 @@
 #include "terminals/TerminauxStore.h"
 
 #include "support/TerminauxDeTest.h"
+#include "support/TestSupport.h"
 
-#include <QFile>
 #include <QFont>
 #include <QPointer>
 #include <QScopeGuard>
@@ -136,12 +136,7 @@ TEST_F(FenetreFichiersVue, APreviewReadAgainFadesIn)
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
     const QString chemin = dossier.filePath(QStringLiteral("notes.txt"));
-    const auto ecrire = [&](const QByteArray &texte) {
-        QFile f(chemin);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(texte);
-    };
-    ecrire("une\n");
+    wxtest::ecrireFichier(chemin, "une\n");
     montrerArbre();
     SelectionFichiers::selectionnerFichier(*etat, chemin);
     QQuickItem *apercu = visibleNomme(QStringLiteral("inspecteurFichiers"));
@@ -150,7 +145,7 @@ TEST_F(FenetreFichiersVue, APreviewReadAgainFadesIn)
     for (const bool reduit : {false, true}) {
         MouvementReduit::simuler(reduit);
         QSignalSpy relu(&etat->fichiers(), &FichiersStore::contenuChanged);
-        ecrire(reduit ? "trois\n" : "deux\n");
+        wxtest::ecrireFichier(chemin, reduit ? "trois\n" : "deux\n");
         ASSERT_TRUE(relu.wait(10000)) << "reduced motion " << reduit;
         if (reduit) {
             EXPECT_EQ(apercu->opacity(), 1) << "reduced motion: the preview is there at once";
@@ -168,11 +163,7 @@ TEST_F(FenetreFichiersVue, AClosedPinnedCardFadesOutWhereItStood)
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
     const QString chemin = dossier.filePath(QStringLiteral("notes.txt"));
-    {
-        QFile f(chemin);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("une\n");
-    }
+    wxtest::ecrireFichier(chemin, "une\n");
     const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
     for (const bool reduit : {false, true}) {
         SelectionFichiers::montrerEnTexte(*etat, chemin);
