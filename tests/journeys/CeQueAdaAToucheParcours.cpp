@@ -51,11 +51,31 @@ TEST_F(CeQueAdaATouche, HerHeaderShowsHerLinesAndTheCockpitSaysWhatSheModified)
     passerAccueil();
     ASSERT_TRUE(ouvrirAdaDans(chantier()));
     attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("Ada's card at rest"));
-    photo(QStringLiteral("CeQueAdaATouche-badge"));
+    const QImage badge = photo(QStringLiteral("CeQueAdaATouche-badge"));
+
+    etape(QStringLiteral("her header band keeps to the card's rounded top corner"));
+    // The card's leading edge along its header, then its top edge a little further in: the
+    // first pixels, coming from the canvas, that are no longer the canvas.
+    const auto clarte = [&](int x, int y) { return badge.pixelColor(x, y).lightness(); };
+    const int ligne = 74;
+    const int canvas = clarte(2, ligne);
+    int gauche = 2;
+    while (gauche < 100 && std::abs(clarte(gauche, ligne) - canvas) <= 6)
+        ++gauche;
+    ASSERT_LT(gauche, 100) << "no card edge along row " << ligne;
+    int haut = 40;
+    while (haut < ligne && std::abs(clarte(gauche + 30, haut) - clarte(gauche + 30, 40)) <= 6)
+        ++haut;
+    ASSERT_LT(haut, ligne) << "no card top above row " << ligne;
+    // Just inside the corner, outside its curve: the canvas, as just above the card.
+    EXPECT_LE(std::abs(clarte(gauche + 1, haut + 1) - clarte(gauche + 1, haut - 3)), 3)
+        << "corner at " << gauche << "," << haut << ": " << clarte(gauche + 1, haut + 1) << " inside, "
+        << clarte(gauche + 1, haut - 3) << " above";
 
     ordonner(QStringLiteral("qu'est-ce que Ada a touché"));
     const QString phrase = QStringLiteral("Ada a modifié un fichier, un mérite vos yeux.");
-    ASSERT_TRUE(attendreQue([&] { return ditEtEcrit(phrase); }, QStringLiteral("« %1 » said and written").arg(phrase)))
+    ASSERT_TRUE(attendreQue([&] { return ditEtEcrit(phrase); },
+                            QStringLiteral("« %1 » said and written").arg(phrase)))
         << c().ditsParLaVoix().join(u'|').toStdString();
 }
 
@@ -71,9 +91,13 @@ TEST_F(CeQueAdaATouche, TheFileSheNamesOpensWithTheDesktopsOpener)
     attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("Ada's card at rest"));
     const QImage avant = photo(QStringLiteral("CeQueAdaATouche-avant-produit"));
     const QString rapport = c().maison + QStringLiteral("/rapport.pdf");
-    ASSERT_EQ(c().appel({QStringLiteral("souffler"), rapport, QStringLiteral("--agent"), QStringLiteral("Ada")}).code, 0);
-    ASSERT_TRUE(attendreQue([&] { return ecranDe(QStringLiteral("Ada")).contains(QStringLiteral("rapport.pdf")); },
-                            QStringLiteral("the path in Ada's pane")));
+    ASSERT_EQ(
+        c().appel({QStringLiteral("souffler"), rapport, QStringLiteral("--agent"), QStringLiteral("Ada")})
+            .code,
+        0);
+    ASSERT_TRUE(
+        attendreQue([&] { return ecranDe(QStringLiteral("Ada")).contains(QStringLiteral("rapport.pdf")); },
+                    QStringLiteral("the path in Ada's pane")));
     // The trailing half of the header, where its controls are (the title may change meanwhile).
     const QRect entete(720, 62, 720, 24);
     ASSERT_TRUE(auRepos());
@@ -87,18 +111,21 @@ TEST_F(CeQueAdaATouche, TheFileSheNamesOpensWithTheDesktopsOpener)
     const int droite = droiteChangee(avant, apres, entete);
     ASSERT_GE(droite, entete.left()) << "no button came into the header";
     cliquer(droite - 6, 74);
-    ASSERT_TRUE(attendreQue([&] { return ouverts().contains(rapport); }, QStringLiteral("the report given to the opener")))
+    ASSERT_TRUE(attendreQue([&] { return ouverts().contains(rapport); },
+                            QStringLiteral("the report given to the opener")))
         << ouverts().join(u'|').toStdString() << c().historique().mid(0, 8).join(u'\n').toStdString();
-    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("✓ Retour ← Ada · rapport.pdf")); },
-                            QStringLiteral("the history line of the report")));
+    ASSERT_TRUE(
+        attendreQue([&] { return c().historique().contains(QStringLiteral("✓ Retour ← Ada · rapport.pdf")); },
+                    QStringLiteral("the history line of the report")));
     photo(QStringLiteral("CeQueAdaATouche-ouvert"));
 }
 
 TEST_F(CeQueAdaATouche, HerFilesAreShownWhenAsked)
 {
     ordonner(QStringLiteral("montre les fichiers de Ada"));
-    ASSERT_TRUE(attendreQue([&] { return c().ditsParLaVoix().contains(QStringLiteral("Les fichiers de Ada.")); },
-                            QStringLiteral("« Les fichiers de Ada. » said")));
+    ASSERT_TRUE(
+        attendreQue([&] { return c().ditsParLaVoix().contains(QStringLiteral("Les fichiers de Ada.")); },
+                    QStringLiteral("« Les fichiers de Ada. » said")));
     attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("the Files window at rest"));
     const QImage fenetre = photo(QStringLiteral("CeQueAdaATouche-fichiers"));
 
@@ -113,14 +140,16 @@ TEST_F(CeQueAdaATouche, HerFilesAreShownWhenAsked)
     ordonner(QStringLiteral("ouvre main"));
     ASSERT_TRUE(attendreQue([&] { return c().ditsParLaVoix().contains(QStringLiteral("main.cpp.")); },
                             QStringLiteral("« main.cpp. » said")));
-    ASSERT_TRUE(attendreDessin(deplie, QRect(1000, 170, 420, 300), QStringLiteral("the preview of main.cpp")));
+    ASSERT_TRUE(
+        attendreDessin(deplie, QRect(1000, 170, 420, 300), QStringLiteral("the preview of main.cpp")));
     attendreImmobile(QRect(725, 90, 700, 600), QStringLiteral("the preview at rest"));
     const QImage apercu = photo(QStringLiteral("CeQueAdaATouche-apercu"));
 
     ordonner(QStringLiteral("épingle le fichier"));
     ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("✓ Épinglé · main.cpp")); },
                             QStringLiteral("main.cpp pinned")));
-    ASSERT_TRUE(attendreDessin(apercu, QRect(0, 30, 1440, 750), QStringLiteral("the pinned card on the canvas")));
+    ASSERT_TRUE(
+        attendreDessin(apercu, QRect(0, 30, 1440, 750), QStringLiteral("the pinned card on the canvas")));
     attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("the canvas at rest"));
     photo(QStringLiteral("CeQueAdaATouche-epingle"));
 }

@@ -9,16 +9,23 @@
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 
-
 ModeleRectoFichiers::ModeleRectoFichiers(QObject *parent) : ModeleSurFichiers(parent) {}
 
 void ModeleRectoFichiers::suivre(FichiersStore &store)
 {
-    for (auto signal : {&FichiersStore::verrouChanged, &FichiersStore::dernierAfficheChanged, &FichiersStore::ongletChanged,
-                        &FichiersStore::arbreChanged, &FichiersStore::yeuxChanged, &FichiersStore::selectionChanged,
-                        &FichiersStore::contenuChanged, &FichiersStore::apercuVisibleChanged,
-                        &FichiersStore::depliesChanged, &FichiersStore::disqueChanged})
+    for (auto signal :
+         {&FichiersStore::verrouChanged, &FichiersStore::dernierAfficheChanged, &FichiersStore::ongletChanged,
+          &FichiersStore::arbreChanged, &FichiersStore::yeuxChanged, &FichiersStore::selectionChanged,
+          &FichiersStore::contenuChanged, &FichiersStore::apercuVisibleChanged,
+          &FichiersStore::depliesChanged, &FichiersStore::disqueChanged})
         connect(&store, signal, this, &ModeleRectoFichiers::change);
+    m_cheminApercu = store.contenu() ? store.selection() : std::nullopt;
+    connect(&store, &FichiersStore::contenuChanged, this, [this, s = &store] {
+        const std::optional<QString> selection = s->contenu() ? s->selection() : std::nullopt;
+        if (selection && selection == m_cheminApercu)
+            emit apercuRecharge();
+        m_cheminApercu = selection;
+    });
 }
 
 QString ModeleRectoFichiers::agentNom() const
@@ -73,7 +80,8 @@ QVariantList ModeleRectoFichiers::onglets() const
     const FichiersStore &s = m_app->fichiers();
     for (OngletFichiers o : OngletsFichiers::disponibles(a ? std::optional(a->nature) : std::nullopt,
                                                          LectureArbre::aDesTours(s.arbre())))
-        l << QVariantMap{{"cle", toRaw(o)}, {"libelle", libelle(o)}, {"aide", aide(o)}, {"choisi", o == s.onglet()}};
+        l << QVariantMap{
+            {"cle", toRaw(o)}, {"libelle", libelle(o)}, {"aide", aide(o)}, {"choisi", o == s.onglet()}};
     return l;
 }
 
@@ -84,7 +92,8 @@ QVariantList ModeleRectoFichiers::rangees() const
         return l;
     const auto a = FenetreFichiers::agentFichiers(*m_app);
     static const char *const genres[] = {"titre", "noeud", "disque", "vide"};
-    for (const RangeeFichier &r : RangeesFichiers::pour(m_app->fichiers(), a ? std::optional(a->nature) : std::nullopt)) {
+    for (const RangeeFichier &r :
+         RangeesFichiers::pour(m_app->fichiers(), a ? std::optional(a->nature) : std::nullopt)) {
         const NatureApercu n = ApercuFichier::nature(r.chemin);
         l << QVariantMap{{"genre", QString::fromLatin1(genres[int(r.genre)])},
                          {"texte", r.texte},

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
+
 // What the Files window's front face shows under its header: the agent selector and its lock,
 // the headline, the tabs, the tree column's lines and the selected file's preview; and what
 // its controls do. GUI thread.
@@ -56,6 +58,14 @@ public:
     Q_INVOKABLE void ouvrir();
     Q_INVOKABLE void copierChemin();
 
+signals:
+    // The selected file's preview was read again, the file having changed on disk.
+    void apercuRecharge();
+
 protected:
     void suivre(FichiersStore &store) override;
+
+private:
+    // The selection whose preview was shown last.
+    std::optional<QString> m_cheminApercu;
 };

@@ -6,18 +6,41 @@
 #include "files/ArbreTouche.h"
 #include "files/FenetreFichiers.h"
 #include "files/FichiersStore.h"
+#include "files/SelectionFichiers.h"
+#include "platform/MouvementReduit.h"
 #include "terminals/TerminauxStore.h"
 
 #include "support/TerminauxDeTest.h"
+#include "support/TestSupport.h"
 
 #include <QFont>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class FenetreFichiersVue : public wxtest::RacineDeTest {};
+class FenetreFichiersVue : public wxtest::RacineDeTest {
+protected:
+    // The window open on Ada's tree, which holds one modified file: its path.
+    QString montrerArbre()
+    {
+        etat->terminaux().setSessions({wxtest::session(QStringLiteral("term.1"), QStringLiteral("Ada"))});
+        QSignalSpy installe(&etat->fichiers(), &FichiersStore::arbreChanged);
+        FenetreFichiers::ouvrirFenetreFichiers(*etat, std::nullopt, QStringLiteral("appeaux-fichiers"));
+        // The refresh of a terminal without a folder installs its empty tree first.
+        EXPECT_TRUE(installe.wait(10000));
+        ToucheFichier t;
+        t.chemin = QStringLiteral("/p/main.cpp");
+        t.nature = NatureTouche::modifie;
+        etat->fichiers().poserArbre(ArbreTouche::plier(QStringLiteral("/p"), {t}, false), true,
+                                    QStringLiteral("/p"));
+        return t.chemin;
+    }
+};
 
 TEST_F(FenetreFichiersVue, TheCardTurnsOnTheTerminalsSpringAndItsFacesFadeWithTheTurn)
 {
@@ -52,17 +75,7 @@ TEST_F(FenetreFichiersVue, TheCardTurnsOnTheTerminalsSpringAndItsFacesFadeWithTh
 
 TEST_F(FenetreFichiersVue, TreeRowsAreInTheTerminalFaceInForce)
 {
-    SessionTerminal ada = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Ada"));
-    etat->terminaux().setSessions({ada});
-    QSignalSpy installe(&etat->fichiers(), &FichiersStore::arbreChanged);
-    FenetreFichiers::ouvrirFenetreFichiers(*etat, std::nullopt, QStringLiteral("appeaux-fichiers"));
-    // The refresh of a terminal without a folder installs its empty tree first.
-    ASSERT_TRUE(installe.wait(10000));
-    ToucheFichier t;
-    t.chemin = QStringLiteral("/p/main.cpp");
-    t.nature = NatureTouche::modifie;
-    etat->fichiers().poserArbre(ArbreTouche::plier(QStringLiteral("/p"), {t}, false), true,
-                                QStringLiteral("/p"));
+    montrerArbre();
     QQuickItem *rangee = nullptr;
     ASSERT_TRUE(wxtest::attendre([&] { return (rangee = element(QStringLiteral("rangee.main.cpp"))); }));
     for (const char *nom : {"nomRangee", "glypheRangee"}) {
@@ -88,6 +101,98 @@ TEST_F(FenetreFichiersVue, TheHeadlineAndTabsAreInTheTerminalFaceAndTheEmptyText
     for (QQuickItem *texte : {chapeau, libelle})
         EXPECT_EQ(texte->property("font").value<QFont>().family(), PaletteVue::instance().familleMono())
             << texte->objectName().toStdString();
+}
+
+// Folding and unfolding the preview pane eases the inspector out and in; with reduced motion it
+// goes and comes at once.
+TEST_F(FenetreFichiersVue, ThePreviewPaneFoldsAndUnfoldsWithItsEase)
+{
+    SelectionFichiers::selectionnerFichier(*etat, montrerArbre());
+    QQuickItem *volet = visibleNomme(QStringLiteral("voletInspecteur"));
+    ASSERT_NE(volet, nullptr);
+    const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+    for (const bool reduit : {false, true}) {
+        MouvementReduit::simuler(reduit);
+        SelectionFichiers::basculerApercuFichiers(*etat);
+        if (reduit) {
+            EXPECT_FALSE(volet->isVisible()) << "reduced motion: it folds at once";
+        } else {
+            EXPECT_TRUE(volet->isVisible() && volet->opacity() > 0.5) << "it folded at once";
+            EXPECT_TRUE(wxtest::attendre([&] { return !volet->isVisible(); }));
+        }
+        SelectionFichiers::basculerApercuFichiers(*etat);
+        if (reduit) {
+            EXPECT_TRUE(volet->isVisible() && volet->opacity() == 1) << "reduced motion: it unfolds at once";
+        } else {
+            EXPECT_LT(volet->opacity(), 0.5) << "it unfolded at once";
+            EXPECT_TRUE(wxtest::attendre([&] { return volet->isVisible() && volet->opacity() == 1; }));
+        }
+    }
+}
+
+// A preview read again from its changed file fades in; with reduced motion it is there at once.
+TEST_F(FenetreFichiersVue, APreviewReadAgainFadesIn)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString chemin = dossier.filePath(QStringLiteral("notes.txt"));
+    wxtest::ecrireFichier(chemin, "une\n");
+    montrerArbre();
+    SelectionFichiers::selectionnerFichier(*etat, chemin);
+    QQuickItem *apercu = visibleNomme(QStringLiteral("inspecteurFichiers"));
+    ASSERT_NE(apercu, nullptr);
+    const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+    for (const bool reduit : {false, true}) {
+        MouvementReduit::simuler(reduit);
+        QSignalSpy relu(&etat->fichiers(), &FichiersStore::contenuChanged);
+        wxtest::ecrireFichier(chemin, reduit ? "trois\n" : "deux\n");
+        ASSERT_TRUE(relu.wait(10000)) << "reduced motion " << reduit;
+        if (reduit) {
+            EXPECT_EQ(apercu->opacity(), 1) << "reduced motion: the preview is there at once";
+        } else {
+            EXPECT_LT(apercu->opacity(), 1) << "the preview was there at once";
+            EXPECT_TRUE(wxtest::attendre([&] { return apercu->opacity() == 1; }));
+        }
+    }
+}
+
+// A pinned card closed fades out where it stood, still showing its file; with reduced motion it
+// goes at once.
+TEST_F(FenetreFichiersVue, AClosedPinnedCardFadesOutWhereItStood)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString chemin = dossier.filePath(QStringLiteral("notes.txt"));
+    wxtest::ecrireFichier(chemin, "une\n");
+    const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+    for (const bool reduit : {false, true}) {
+        SelectionFichiers::montrerEnTexte(*etat, chemin);
+        const QString id = etat->fichiers().cartes().constLast().id;
+        QPointer<QQuickItem> carte = visibleNomme(QStringLiteral("carte.") + id);
+        ASSERT_NE(carte, nullptr);
+        ASSERT_TRUE(wxtest::attendre([&] { return carte->opacity() == 1; }));
+        QQuickItem *face = wxtest::trouver(carte, QStringLiteral("carteFichier.") + id);
+        ASSERT_NE(face, nullptr);
+        const QRectF avant = face->mapRectToScene(QRectF(0, 0, face->width(), face->height()));
+        MouvementReduit::simuler(reduit);
+        SelectionFichiers::fermerCarteFichier(*etat, id);
+        EXPECT_TRUE(etat->fichiers().cartes().isEmpty());
+        if (reduit) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(carte.isNull() || !carte->isVisible()) << "reduced motion: it went at once";
+        } else {
+            ASSERT_TRUE(!carte.isNull() && carte->opacity() > 0.5) << "it went at once";
+            // Halfway, still where it stood and as it was.
+            ASSERT_TRUE(wxtest::attendre([&] { return carte.isNull() || carte->opacity() < 0.5; }));
+            ASSERT_FALSE(carte.isNull()) << "it went before it faded";
+            EXPECT_EQ(face->mapRectToScene(QRectF(0, 0, face->width(), face->height())), avant);
+            QQuickItem *entete = wxtest::trouver(face, QStringLiteral("enTeteNoeud"));
+            ASSERT_NE(entete, nullptr);
+            EXPECT_EQ(entete->property("titreTexte").toString(), QStringLiteral("notes.txt"));
+            EXPECT_FALSE(carte->isEnabled());
+        }
+        EXPECT_TRUE(wxtest::attendre([&] { return carte.isNull(); }));
+    }
 }
 
 } // namespace

@@ -36,7 +36,6 @@ CardChrome {
                 width: parent.width
                 env: carte.env
                 symbole: "repeat.circle.fill"
-                rayonHaut: carte.cornerRadius
                 accent: PaletteCartes.ok
                 infobulle: OutilsCartes.texte("Jobs — les tirs programmés")
                 titreTexte: OutilsCartes.texte("Jobs")

@@ -37,7 +37,7 @@ CardChrome {
                 id: entete
                 width: parent.width
                 height: rangee.implicitHeight + 22
-                HeaderBand { anchors.fill: parent; accent: PaletteCartes.ok; intensite: 0.1; rayonHaut: carte.cornerRadius }
+                HeaderBand { anchors.fill: parent; accent: PaletteCartes.ok; intensite: 0.1 }
                 Row {
                     id: rangee
                     x: 14

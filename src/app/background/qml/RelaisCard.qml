@@ -29,7 +29,7 @@ CardChrome {
                 id: entete
                 width: parent.width
                 height: rangee.implicitHeight + 22
-                HeaderBand { anchors.fill: parent; accent: PaletteCartes.warn; intensite: carte.arme ? 0.16 : 0.07; rayonHaut: carte.cornerRadius }
+                HeaderBand { anchors.fill: parent; accent: PaletteCartes.warn; intensite: carte.arme ? 0.16 : 0.07 }
                 Row {
                     id: rangee
                     x: 14

@@ -27,8 +27,9 @@ Item {
     property bool avecFermer: false
     property Component nom: nomSimple
     property Component extra
-    // The radius of the card's top corners, which the band then follows; square when 0.
-    property real rayonHaut: 0
+    // The radius of the card's top corners, which the band then follows; square when 0. By
+    // default that of the card that holds the header along its top edge.
+    property real rayonHaut: bandeEntete.rayonCadre
     property real zenT: PaletteCartes.zenT
     signal agrandir()
     signal epingler()
@@ -47,6 +48,7 @@ Item {
     Component.onCompleted: if (env) env.signaler(entete, signet)
 
     HeaderBand {
+        id: bandeEntete
         objectName: "bandeEntete"
         anchors.fill: parent
         fond: PaletteCartes.cardFill

@@ -12,8 +12,29 @@ Item {
     property real intensite: 0.09
     property color fond: "transparent"
     property real zenT: PaletteCartes.zenT
-    // The radius of a card's top corners, where the band follows them; square when 0.
-    property real rayonHaut: 0
+    // The radius of a card's top corners, where the band follows them; square when 0. By
+    // default the radius of the rounded frame that holds the band, when the band lies along
+    // that frame's top edge.
+    property real rayonHaut: rayonCadre
+    // The nearest rounded frame among the band's ancestors: a card chrome, or a rounded
+    // rectangle.
+    readonly property Item cadre: {
+        for (let p = bande.parent; p; p = p.parent)
+            if (typeof p.cornerRadius === "number" || (typeof p.radius === "number" && p.radius > 0 && p.border !== undefined))
+                return p
+        return null
+    }
+    readonly property real rayonCadre: {
+        if (!cadre)
+            return 0
+        let x = 0, y = 0
+        for (let p = bande; p && p !== cadre; p = p.parent) {
+            x += p.x
+            y += p.y
+        }
+        const rayon = typeof cadre.cornerRadius === "number" ? cadre.cornerRadius : cadre.radius
+        return Math.abs(x) < 0.5 && Math.abs(y) < 0.5 && width >= cadre.width - 0.5 ? rayon : 0
+    }
     readonly property bool epopee: PaletteCartes.epopee
     readonly property bool fondOpaque: fond.a >= 1
     // Rounded at the top only: each layer runs `rayonHaut` below the band, cut off at its foot.

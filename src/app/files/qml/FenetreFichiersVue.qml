@@ -67,7 +67,6 @@ Item {
                     width: parent.width
                     env: vue.env
                     symbole: "folder.badge.gearshape"
-                    rayonHaut: 14
                     accent: vue.modele.accent
                     infobulle: OutilsCartes.texte("Fichiers — ce que l'agent a touché, jamais le disque par défaut")
                     titreTexte: OutilsCartes.texte("Fichiers")

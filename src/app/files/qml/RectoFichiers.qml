@@ -17,6 +17,12 @@ Column {
     readonly property bool cote: largeur >= 560
     anchors.fill: parent
     objectName: "rectoFichiersCorps"
+    // How far the inspector is unfolded: it folds and unfolds with an ease-out.
+    property real partInspecteur: modele.inspecteur ? 1 : 0
+    Behavior on partInspecteur {
+        enabled: !OutilsCartes.reduit
+        NumberAnimation { duration: 180; easing.type: Easing.OutQuad }
+    }
 
     // ---- The headline band.
     Rectangle {
@@ -161,7 +167,7 @@ Column {
             id: arbre
             objectName: "arbreFichiers"
             width: corps.largeurArbre
-            height: recto.cote || !recto.modele.inspecteur ? corps.height : corps.height * 0.45
+            height: recto.cote ? corps.height : corps.height * (1 - 0.55 * recto.partInspecteur)
             clip: true
             spacing: 1
             topMargin: 6; bottomMargin: 6; leftMargin: 6; rightMargin: 6
@@ -285,16 +291,20 @@ Column {
             }
         }
         Rectangle {
-            visible: recto.modele.inspecteur
+            visible: recto.partInspecteur > 0
+            opacity: recto.partInspecteur
             width: recto.cote ? 1 : corps.width
             height: recto.cote ? corps.height : 1
             color: PaletteCartes.stroke
         }
         Item {
-            visible: recto.modele.inspecteur
+            objectName: "voletInspecteur"
+            visible: recto.partInspecteur > 0
+            opacity: recto.partInspecteur
             width: recto.cote ? corps.width - corps.largeurArbre - 1 : corps.width
             height: recto.cote ? corps.height : corps.height - arbre.height - 1
             ApercuFichierVue {
+                id: inspecteur
                 objectName: "inspecteurFichiers"
                 anchors.fill: parent
                 visible: recto.modele.contenu !== undefined && !revueFichiers.visible
@@ -309,6 +319,16 @@ Column {
                 onCopierChemin: recto.modele.copierChemin()
                 avecRevue: true
                 onRevue: recto.app.revueDiff.basculerRevueFichiers()
+            }
+            // The preview read again from the changed file fades in with an ease-out.
+            Connections {
+                target: recto.modele
+                function onApercuRecharge() { if (!OutilsCartes.reduit) fonduApercu.restart() }
+            }
+            NumberAnimation {
+                id: fonduApercu
+                target: inspecteur; property: "opacity"
+                from: 0; to: 1; duration: 180; easing.type: Easing.OutQuad
             }
             // While the review is on, the selected file's diff takes the preview's place.
             VueRevueDiff {

@@ -79,7 +79,6 @@ CardChrome {
                 height: bandeau.height + 34
                 accent: PaletteCartes.forge
                 intensite: 0.14
-                rayonHaut: carte.cornerRadius
             }
             Row {
                 id: entete

@@ -57,7 +57,7 @@ CardChrome {
                         objectName: "titreApprobations"
                         text: OutilsCartes.texte("À approuver")
                         color: PaletteCartes.textPrimary
-                        font: PaletteCartes.cardTitle(13)
+                        font: PaletteCartes.cardTitle(13, PaletteCartes.zenT)
                     }
                     Rectangle {
                         anchors.verticalCenter: parent.verticalCenter

@@ -58,7 +58,6 @@ CardChrome {
             Layout.fillWidth: true
             symbole: "sparkles"
             accent: carte.teinte
-            rayonHaut: carte.cornerRadius
             infobulle: OutilsCartes.texte("Carte générée par l'atelier")
             detail: carte.modele ? carte.modele.detail : ""
             actif: carte.actif
