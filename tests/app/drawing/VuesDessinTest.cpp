@@ -2,6 +2,7 @@
 
 #include "drawing/StoreDessin.h"
 #include "mainwindow/OutilsVues.h"
+#include "terminals/AnimationCarte.h"
 
 #include "support/ElementsQuick.h"
 
@@ -117,6 +118,35 @@ TEST_F(VuesDessin, TheToolBarChoosesAndUndoes)
     const auto n = d.formes().size();
     wxtest::cliquer(*vue, annuler);
     EXPECT_EQ(d.formes().size(), n - 1);
+}
+
+// The bar slides on a spring of 0.32 s at 0.82 of critical damping, and a slow drag of the
+// hidden tab opens it past 0.15 of its 58-point run.
+TEST_F(VuesDessin, TheBarSlidesOnItsSpringAndTheTabOpensPastItsThreshold)
+{
+    montrer(QStringLiteral("SurfacesDessin.qml"), {400, 500});
+    QObject *ressort = vue->rootObject()->findChild<QObject *>(QStringLiteral("ressortBarre"));
+    ASSERT_NE(ressort, nullptr);
+    const AnimationsCarte::RessortQt attendu = AnimationsCarte::ressortQt(0.32, 0.82);
+    EXPECT_NEAR(ressort->property("spring").toDouble(), attendu.spring, 1e-3);
+    EXPECT_NEAR(ressort->property("damping").toDouble(), attendu.damping, 1e-3);
+
+    struct Cas {
+        int glisse;
+        bool ouverte;
+    };
+    for (const Cas c : {Cas{10, true}, Cas{8, false}, Cas{0, true}}) {
+        d.setBarreVisible(false);
+        QQuickItem *languette = element(QStringLiteral("languetteDessin"));
+        ASSERT_NE(languette, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return languette->isVisible(); }, 2000));
+        const QPoint depart = languette->mapToScene(QPointF(5, languette->height() / 2)).toPoint();
+        QTest::mousePress(vue.get(), Qt::LeftButton, {}, depart);
+        for (int dx = 1; dx <= c.glisse; ++dx)
+            QTest::mouseMove(vue.get(), depart + QPoint(dx, 0), 10);
+        QTest::mouseRelease(vue.get(), Qt::LeftButton, {}, depart + QPoint(c.glisse, 0), 10);
+        EXPECT_EQ(d.barreVisible(), c.ouverte) << "a slow drag of " << c.glisse << " points (0: a tap)";
+    }
 }
 
 } // namespace
