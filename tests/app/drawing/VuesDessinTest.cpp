@@ -5,6 +5,7 @@
 #include "terminals/AnimationCarte.h"
 
 #include "support/ElementsQuick.h"
+#include "support/TaillesTextes.h"
 
 #include <QQuickItem>
 #include <QQuickView>
@@ -146,6 +147,22 @@ TEST_F(VuesDessin, TheBarSlidesOnItsSpringAndTheTabOpensPastItsThreshold)
             QTest::mouseMove(vue.get(), depart + QPoint(dx, 0), 10);
         QTest::mouseRelease(vue.get(), Qt::LeftButton, {}, depart + QPoint(c.glisse, 0), 10);
         EXPECT_EQ(d.barreVisible(), c.ouverte) << "a slow drag of " << c.glisse << " points (0: a tap)";
+    }
+}
+
+// The text in edit is typed at the shape's own size, as the painted text lies, halves kept.
+TEST_F(VuesDessin, TheEditorTypesAtTheShapesOwnSize)
+{
+    montrer(QStringLiteral("EditeurTexteDessin.qml"), {400, 300});
+    for (const double taille : {13.5, 19.0, 40.25}) {
+        StoreDessin::Style style = d.style();
+        style.tailleTexte = taille;
+        d.setStyle(style);
+        d.poserTexte({20, 20});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return element(QStringLiteral("editeurTexteDessin"))->isVisible(); }, 2000));
+        wxtest::verifierTailles(vue->rootObject(), {{"editeurTexteDessin", taille}});
+        d.finirEdition();
     }
 }
 
