@@ -2,11 +2,14 @@
 
 #include "drawing/StoreDessin.h"
 #include "mainwindow/OutilsVues.h"
+#include "shell/Traduction.h"
 #include "terminals/AnimationCarte.h"
 
 #include "support/ElementsQuick.h"
 #include "support/TaillesTextes.h"
+#include "support/TestSupport.h"
 
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -164,6 +167,48 @@ TEST_F(VuesDessin, TheEditorTypesAtTheShapesOwnSize)
         wxtest::verifierTailles(vue->rootObject(), {{"editeurTexteDessin", taille}});
         d.finirEdition();
     }
+}
+
+// The inspector's size buttons draw their « A » at the size capped at 30, in medium weight;
+// sizes and thicknesses are named for a screen reader; the panel casts its shadow.
+TEST_F(VuesDessin, TheInspectorsButtonsKeepTheirSizesAndNames)
+{
+    d.setOutil(OutilDessin::texte);
+    montrer(QStringLiteral("InspecteurDessin.qml"), {260, 900});
+    const auto nomLu = [](QQuickItem *bouton) {
+        for (QQuickItem *enfant : bouton->childItems())
+            if (QAccessibleInterface *i = QAccessible::queryAccessibleInterface(enfant);
+                i && i->role() == QAccessible::Button)
+                return i->text(QAccessible::Name);
+        return QString();
+    };
+    const auto texteDe = [](QQuickItem *bouton) -> QQuickItem * {
+        for (QQuickItem *enfant : bouton->childItems())
+            if (enfant->isVisible() && enfant->property("text").toString() == QLatin1String("A"))
+                return enfant;
+        return nullptr;
+    };
+    for (const int taille : {12, 19, 28, 40, 56}) {
+        QQuickItem *bouton = element(QStringLiteral("taille.%1").arg(taille));
+        ASSERT_NE(bouton, nullptr) << taille;
+        QQuickItem *a = texteDe(bouton);
+        ASSERT_NE(a, nullptr) << taille;
+        EXPECT_NEAR(wxtest::pixels(wxtest::police(a)), std::min(taille, 30), 0.01) << taille;
+        EXPECT_EQ(wxtest::police(a).weight(), QFont::Medium) << taille;
+        EXPECT_EQ(nomLu(bouton), Lf(QStringLiteral("Taille %lld"), {taille})) << taille;
+    }
+    for (const double epaisseur : {1.5, 2.5, 4.5}) {
+        QQuickItem *bouton = element(QStringLiteral("epaisseur.%1").arg(epaisseur));
+        ASSERT_NE(bouton, nullptr) << epaisseur;
+        EXPECT_EQ(nomLu(bouton), Lf(QStringLiteral("Épaisseur %.1f"), {epaisseur})) << epaisseur;
+    }
+    QQuickItem *ombre = element(QStringLiteral("ombreInspecteur"));
+    ASSERT_NE(ombre, nullptr) << "the panel casts no shadow";
+    EXPECT_DOUBLE_EQ(ombre->property("flou").toDouble(), 14);
+    EXPECT_DOUBLE_EQ(ombre->property("decalageY").toDouble(), 4);
+    EXPECT_NEAR(ombre->property("couleur").value<QColor>().alphaF(), 0.3, 0.01);
+    QDir().mkpath(wxtest::buildDir() + QStringLiteral("/artefacts"));
+    vue->grabWindow().save(wxtest::buildDir() + QStringLiteral("/artefacts/inspecteur-dessin.png"));
 }
 
 } // namespace
