@@ -6,21 +6,10 @@
 
 namespace BrowserReviewScript {
 
-QString debutTexte()
-{
-    // Graphemes where the engine segments them; otherwise whole code points, a surrogate pair
-    // kept together.
-    return QStringLiteral(
-        "function debut(s,n){s=String(s);if(typeof Intl==='object'&&Intl.Segmenter){var r='',k=0,x,"
-        "it=new Intl.Segmenter(undefined,{granularity:'grapheme'}).segment(s)[Symbol.iterator]();"
-        "while(k<n&&!(x=it.next()).done){r+=x.value.segment;k++;}return r;}"
-        "var i=0,k=0;while(i<s.length&&k<n){var c=s.charCodeAt(i);"
-        "i+=c>=0xd800&&c<=0xdbff&&i+1<s.length?2:1;k++;}return s.slice(0,i);}");
-}
-
 QString enable(const QString &jeton)
 {
-    return QStringLiteral("(function(){var jeton=") + WebPilot::jsStringLiteral(jeton) + u';' + debutTexte() +
+    return QStringLiteral("(function(){var jeton=") + WebPilot::jsStringLiteral(jeton) + u';' +
+           WebPilot::jsDebut() +
            QStringLiteral(
                "window.__harluneReviewJeton=jeton;"
                "if(!window.__harluneCanal&&typeof "

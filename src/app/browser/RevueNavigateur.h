@@ -36,9 +36,6 @@ namespace BrowserReviewScript {
 // Installs the review behaviour in the page; its messages carry `jeton`, the review's own,
 // and go out through the channel of our isolated world only.
 QString enable(const QString &jeton);
-// The page's `debut(s, n)`: the first n characters of s as the user sees them, never half
-// of one (a label cut inside an emoji would reach us as a lone surrogate).
-QString debutTexte();
 QString disable();
 QString mark(const QString &selector, const QString &id);
 

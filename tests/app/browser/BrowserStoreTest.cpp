@@ -1,4 +1,6 @@
 #include "browser/BrowserStore.h"
+#include "browser/PendingPageAction.h"
+#include "orchestrator/WebPilot.h"
 
 #include "support/ImpressionQt.h"
 
@@ -354,7 +356,7 @@ TEST_F(RevueNavigateur, NotesAndEditsCollectUntilThePageLoadsAgain)
 TEST(ScriptRevueNavigateur, LabelsAreCutByWholeCharacters)
 {
     QJSEngine moteur;
-    ASSERT_FALSE(moteur.evaluate(BrowserReviewScript::debutTexte()).isError());
+    ASSERT_FALSE(moteur.evaluate(WebPilot::jsDebut()).isError());
     const QString emoji = QStringLiteral("\U0001F600");
     struct Cas {
         QString texte;
@@ -371,8 +373,9 @@ TEST(ScriptRevueNavigateur, LabelsAreCutByWholeCharacters)
         const QJSValue r = moteur.globalObject().property(QStringLiteral("debut")).call({c.texte, c.n});
         EXPECT_EQ(r.toString(), c.attendu) << c.texte.size() << " " << c.n;
     }
-    // Every label of the page script goes through it.
+    // Every label the page scripts send goes through it: the review's and the page inventory's.
     EXPECT_FALSE(BrowserReviewScript::enable(QStringLiteral("j")).contains(QLatin1String("slice(0,120)")));
+    EXPECT_FALSE(PendingPageActions::inventoryScript().contains(QLatin1String("slice(0,60)")));
 }
 
 TEST(PromptRevueNavigateur, NumbersRemarksThenEdits)
