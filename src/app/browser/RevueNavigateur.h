@@ -45,6 +45,7 @@ namespace RevuePrompt {
 
 // The one prompt a live agent receives: the header with the page, the numbered remarks, the
 // edits, and the request to apply them.
-QString make(const QList<BrowserReviewNote> &notes, const QList<BrowserReviewEdit> &edits, const QString &url);
+QString make(const QList<BrowserReviewNote> &notes, const QList<BrowserReviewEdit> &edits,
+             const QString &url);
 
 } // namespace RevuePrompt

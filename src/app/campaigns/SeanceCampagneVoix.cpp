@@ -4,6 +4,7 @@
 #include "campaigns/AudioCampagneVoix.h"
 #include "campaigns/HorlogesCampagne.h"
 #include "campaigns/PiloteCampagneVoix.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/voice/AnnonceVoix.h"
 #include "kit/voice/ContratVoix.h"
 #include "kit/voice/MondeVoix.h"
@@ -27,7 +28,10 @@ constexpr int msParChunk = 200;
 constexpr int tramesMax = 3000;
 constexpr int longueurTrameMax = 2048;
 
-double secondesEntre(const QDateTime &de, const QDateTime &a) { return double(de.msecsTo(a)) / 1000.0; }
+double secondesEntre(const QDateTime &de, const QDateTime &a)
+{
+    return double(de.msecsTo(a)) / 1000.0;
+}
 
 std::optional<QJsonObject> objet(const QString &texte)
 {
@@ -51,9 +55,9 @@ QString raccourcir(const QString &texte, int max)
 {
     QString t = texte.trimmed();
     t.replace(u'\n', u' ');
-    if (t.size() <= max)
+    if (Graphemes::compter(t) <= max)
         return t;
-    t.truncate(max);
+    t = Graphemes::debut(t, max);
     if (const qsizetype espace = t.lastIndexOf(u' '); espace >= 0)
         t.truncate(espace);
     return t + QStringLiteral("…");
@@ -100,10 +104,11 @@ std::optional<StatutTourCampagne> StatutReponseCampagne::lire(const QString &tra
 
 QJsonObject PayloadTourCampagne::itemTexte(const QString &texte)
 {
-    return {{"type", "conversation.item.create"},
-            {"item", QJsonObject{{"type", "message"},
-                                 {"role", "user"},
-                                 {"content", QJsonArray{QJsonObject{{"type", "input_text"}, {"text", texte}}}}}}};
+    return {
+        {"type", "conversation.item.create"},
+        {"item", QJsonObject{{"type", "message"},
+                             {"role", "user"},
+                             {"content", QJsonArray{QJsonObject{{"type", "input_text"}, {"text", texte}}}}}}};
 }
 
 SeanceCampagneVoix::SeanceCampagneVoix(std::shared_ptr<TransportRealtime> transport,
@@ -124,7 +129,10 @@ SeanceCampagneVoix::~SeanceCampagneVoix()
         client->close();
 }
 
-QDateTime SeanceCampagneVoix::maintenant() const { return pilote->horloge()->maintenant(); }
+QDateTime SeanceCampagneVoix::maintenant() const
+{
+    return pilote->horloge()->maintenant();
+}
 
 std::shared_ptr<RealtimeClient> SeanceCampagneVoix::leClient()
 {
@@ -188,9 +196,8 @@ void SeanceCampagneVoix::ouvrir()
         }
         s.progres();
     });
-    h.onToolCall = avec([](SeanceCampagneVoix &s, const QString &nom, const QString &args, const QString &callID) {
-        s.surAppel(nom, args, callID);
-    });
+    h.onToolCall = avec([](SeanceCampagneVoix &s, const QString &nom, const QString &args,
+                           const QString &callID) { s.surAppel(nom, args, callID); });
     h.onDone = avec([](SeanceCampagneVoix &s) { s.surFin(); });
     h.onItemCree = avec([](SeanceCampagneVoix &s, const QString &) { s.progres(); });
     h.onError = avec([](SeanceCampagneVoix &s, const QString &message) {
@@ -240,8 +247,8 @@ void SeanceCampagneVoix::noterTrame(const QString &trame)
     if (type && !evenementsDuTour.contains(*type))
         evenementsDuTour << *type;
     if (verbeux && !DebugVoix::estBruitAudio(trame) && tramesBrutes.size() < tramesMax)
-        tramesBrutes << (trame.size() > longueurTrameMax
-                             ? trame.left(longueurTrameMax) + QStringLiteral("…[tronqué]")
+        tramesBrutes << (Graphemes::compter(trame) > longueurTrameMax
+                             ? Graphemes::debut(trame, longueurTrameMax) + QStringLiteral("…[tronqué]")
                              : trame);
 }
 
@@ -375,10 +382,12 @@ void SeanceCampagneVoix::battre()
 
 bool SeanceCampagneVoix::attendre(double secondes, const std::function<bool()> &condition)
 {
-    return pilote->attendre(secondes, [this] { battre(); }, condition);
+    return pilote->attendre(
+        secondes, [this] { battre(); }, condition);
 }
 
-void SeanceCampagneVoix::cloreTour(MesureTourCampagne::Genre genre, const QString &etiquette, double secondesAudio)
+void SeanceCampagneVoix::cloreTour(MesureTourCampagne::Genre genre, const QString &etiquette,
+                                   double secondesAudio)
 {
     attendre(attenteMaxSecondes, [this] {
         const QMutexLocker garde(&verrou);
@@ -458,12 +467,15 @@ void SeanceCampagneVoix::jouerAnnonce(const EvenementAnnonce &evenement)
     demarrerTour({});
     {
         const QMutexLocker garde(&verrou);
-        annonces.enfiler(AnnonceVoix::annonce(note, QStringLiteral("Dis-le en une phrase courte et propose la suite.")));
+        annonces.enfiler(
+            AnnonceVoix::annonce(note, QStringLiteral("Dis-le en une phrase courte et propose la suite.")));
     }
     pomper();
     const bool besoin = evenement.genre == EvenementAnnonce::Genre::besoin;
     cloreTour(MesureTourCampagne::Genre::annonce,
-              evenement.agent + QStringLiteral(" — ") + (besoin ? QStringLiteral("besoin") : QStringLiteral("fini")), 0);
+              evenement.agent + QStringLiteral(" — ") +
+                  (besoin ? QStringLiteral("besoin") : QStringLiteral("fini")),
+              0);
 }
 
 double SeanceCampagneVoix::coutCourant(const QDateTime &a)
@@ -474,7 +486,10 @@ double SeanceCampagneVoix::coutCourant(const QDateTime &a)
     return std::max(metriques_.usd, 0.0);
 }
 
-double SeanceCampagneVoix::usdSession() { return coutCourant(maintenant()); }
+double SeanceCampagneVoix::usdSession()
+{
+    return coutCourant(maintenant());
+}
 
 RapportCampagne SeanceCampagneVoix::jouer(const QList<LignePlanCampagne> &lignes, const QString &plan)
 {
@@ -535,8 +550,9 @@ RapportCampagne SeanceCampagneVoix::rapport(const QString &plan)
     r.dialecte = provider.dialecte;
     r.plan = plan;
     r.mesures = mesures;
-    r.ecarts = AssertionsCampagne::ecarts(mesures, std::max(toursAttendus, int(mesures.size())), seuils, watchdogs,
-                                          budgetDepasse_, lesErreurs, prix.usdParMinute.has_value());
+    r.ecarts =
+        AssertionsCampagne::ecarts(mesures, std::max(toursAttendus, int(mesures.size())), seuils, watchdogs,
+                                   budgetDepasse_, lesErreurs, prix.usdParMinute.has_value());
     r.seuils = seuils;
     r.secondes = secondesEntre(debut, a);
     r.usd = usd;

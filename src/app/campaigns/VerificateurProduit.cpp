@@ -1,5 +1,6 @@
 #include "campaigns/VerificateurProduit.h"
 
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 
 #include <QHash>
@@ -467,7 +468,7 @@ QString extrait(const QString &texte)
     QString une = texte;
     une.replace(u'\n', u' ');
     une = rognerEspacesTabs(une);
-    return une.size() > 120 ? une.left(120) + QChar(0x2026) : une;
+    return Graphemes::tronquer(une, 120);
 }
 
 std::optional<QString> defautParametres(const VeriteProduit &verite)

@@ -1,6 +1,7 @@
 #include "hold/CargoIntent.h"
 
 #include "hold/CargoLookup.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 
 #include <algorithm>
@@ -19,7 +20,8 @@ std::optional<QString> apresMotCle(const QString &f, const QString &cle)
     if (i < 0)
         return std::nullopt;
     QString reste = f.mid(i + cle.size());
-    for (const char *petit : {" le ", " la ", " les ", " du ", " de ", " des ", " the ", " my ", " mon ", " ma "})
+    for (const char *petit :
+         {" le ", " la ", " les ", " du ", " de ", " des ", " the ", " my ", " mon ", " ma "})
         reste.replace(QLatin1StringView(petit), QStringLiteral(" "));
     static const QString bords = QStringLiteral(" :,\u00AB\u00BB\"");
     qsizetype debut = 0;
@@ -33,8 +35,9 @@ std::optional<QString> apresMotCle(const QString &f, const QString &cle)
         reste.clear();
     else if (reste.startsWith(QLatin1StringView("s ")))
         reste.remove(0, 2);
-    static const QStringList generiques{"soute", "classeur", "fichier", "tableau", "workbook", "spreadsheet", "hold"};
-    if (reste.size() < 2 || generiques.contains(reste))
+    static const QStringList generiques{"soute",    "classeur",    "fichier", "tableau",
+                                        "workbook", "spreadsheet", "hold"};
+    if (Graphemes::compter(reste) < 2 || generiques.contains(reste))
         return std::nullopt;
     return reste;
 }

@@ -2,6 +2,7 @@
 
 #include "hold/CargoTable.h"
 #include "intents/Resolve.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 #include "shell/Traduction.h"
 
@@ -14,11 +15,20 @@ namespace CargoLookup {
 
 namespace {
 
-QString plier(const QString &texte) { return Pliage::plier(texte); }
+QString plier(const QString &texte)
+{
+    return Pliage::plier(texte);
+}
 
-QString rogner(const QString &texte) { return Pliage::rognerEspaces(texte); }
+QString rogner(const QString &texte)
+{
+    return Pliage::rognerEspaces(texte);
+}
 
-QStringList mots(const QString &texte) { return texte.split(u' ', Qt::SkipEmptyParts); }
+QStringList mots(const QString &texte)
+{
+    return texte.split(u' ', Qt::SkipEmptyParts);
+}
 
 // The earliest phrase found in `n`, the longest among those at that place; the text after it.
 std::optional<QString> apresPhrase(const QString &n, const QStringList &phrases)
@@ -46,7 +56,10 @@ std::optional<int> seule(const ColumnMatch &m)
     return std::nullopt;
 }
 
-bool ambigue(const ColumnMatch &m) { return std::holds_alternative<ColumnMatchMany>(m); }
+bool ambigue(const ColumnMatch &m)
+{
+    return std::holds_alternative<ColumnMatchMany>(m);
+}
 
 // The cell of a body row, if the row reaches that column.
 const QString *cellule(const CargoTable &table, int rang, int colonne)
@@ -96,9 +109,15 @@ CargoLineResult hit(const CargoTable &t, QList<int> rows, QString answer)
     return {CargoLineResult::Hit{{t, std::move(rows), std::move(answer)}}};
 }
 
-CargoLineResult miss(QString message) { return {CargoLineResult::Miss{std::move(message)}}; }
+CargoLineResult miss(QString message)
+{
+    return {CargoLineResult::Miss{std::move(message)}};
+}
 
-CargoLineResult needColumn(QString message) { return {CargoLineResult::NeedColumn{std::move(message)}}; }
+CargoLineResult needColumn(QString message)
+{
+    return {CargoLineResult::NeedColumn{std::move(message)}};
+}
 
 // The tables in order, each on its column of the family: the rows whose cell `garde` keeps,
 // and the answer `repondre` makes of them. None when no table answered; `doute` then says
@@ -131,7 +150,8 @@ CargoLineResult parReference(qint64 numero, const QList<CargoTable> &tables)
     const auto r = parTables(
         tables, ColumnFamily::reference, doute, [&](const QString &v) { return memeNumero(v, voulu); },
         [&](const CargoTable &t, int c, const QList<int> &rows) {
-            return hit(t, rows, Lf(QStringLiteral("Commande %lld — %@"), numero, salient(t, rows.first(), c)));
+            return hit(t, rows,
+                       Lf(QStringLiteral("Commande %lld — %@"), numero, salient(t, rows.first(), c)));
         });
     if (r)
         return *r;
@@ -144,7 +164,7 @@ CargoLineResult parPersonne(const QString &nom, const QList<CargoTable> &tables)
 {
     QStringList voulus;
     for (const QString &t : tokens(nom))
-        if (t.size() > 2)
+        if (Graphemes::compter(t) > 2)
             voulus.append(t);
     if (voulus.isEmpty())
         return miss(L(QStringLiteral("Nom trop court pour chercher dans la soute")));
@@ -156,21 +176,21 @@ CargoLineResult parPersonne(const QString &nom, const QList<CargoTable> &tables)
         });
     };
     bool doute = false;
-    const auto r = parTables(tables, ColumnFamily::client, doute, nommee,
-                             [&](const CargoTable &t, int c, const QList<int> &rows) -> CargoLineResult {
-                                 QSet<QString> noms;
-                                 for (int rang : rows)
-                                     noms.insert(plier(t.lignes[rang][c]));
-                                 const QString premier = t.lignes[rows.first()][c];
-                                 if (noms.size() > 1)
-                                     return {CargoLineResult::Disambiguate{
-                                         {t, rows,
-                                          Lf(QStringLiteral("%lld résultats pour « %@ » — précisez"),
-                                             qint64(noms.size()), nom)}}};
-                                 if (rows.size() == 1)
-                                     return hit(t, rows, Lf(QStringLiteral("%@ — %@"), premier, salient(t, rows.first(), c)));
-                                 return hit(t, rows, Lf(QStringLiteral("%@ — %lld lignes"), premier, qint64(rows.size())));
-                             });
+    const auto r = parTables(
+        tables, ColumnFamily::client, doute, nommee,
+        [&](const CargoTable &t, int c, const QList<int> &rows) -> CargoLineResult {
+            QSet<QString> noms;
+            for (int rang : rows)
+                noms.insert(plier(t.lignes[rang][c]));
+            const QString premier = t.lignes[rows.first()][c];
+            if (noms.size() > 1)
+                return {CargoLineResult::Disambiguate{
+                    {t, rows,
+                     Lf(QStringLiteral("%lld résultats pour « %@ » — précisez"), qint64(noms.size()), nom)}}};
+            if (rows.size() == 1)
+                return hit(t, rows, Lf(QStringLiteral("%@ — %@"), premier, salient(t, rows.first(), c)));
+            return hit(t, rows, Lf(QStringLiteral("%@ — %lld lignes"), premier, qint64(rows.size())));
+        });
     if (r)
         return *r;
     if (doute)
@@ -191,8 +211,10 @@ CargoLineResult parProduit(const QString &produit, const QList<CargoTable> &tabl
         [&](const CargoTable &t, int c, const QList<int> &rows) {
             // The price is what was asked: an unclear price column ends the search here.
             if (ambigue(resolveColumn(ColumnFamily::montant, t)))
-                return needColumn(L(QStringLiteral("Plusieurs colonnes ~prix dans ce classeur — laquelle ?")));
-            return hit(t, rows, Lf(QStringLiteral("%@ — %@"), t.lignes[rows.first()][c], salient(t, rows.first(), c)));
+                return needColumn(
+                    L(QStringLiteral("Plusieurs colonnes ~prix dans ce classeur — laquelle ?")));
+            return hit(t, rows,
+                       Lf(QStringLiteral("%@ — %@"), t.lignes[rows.first()][c], salient(t, rows.first(), c)));
         });
     if (r)
         return *r;
@@ -229,7 +251,8 @@ ColumnMatch resolveColumn(ColumnFamily famille, const CargoTable &table)
     for (int i = 0; i < table.colonnes.size(); ++i) {
         const QString entete = plier(table.colonnes[i]);
         const QStringList &motsFamille = headerWords(famille);
-        if (std::any_of(motsFamille.cbegin(), motsFamille.cend(), [&](const QString &m) { return entete.contains(m); }))
+        if (std::any_of(motsFamille.cbegin(), motsFamille.cend(),
+                        [&](const QString &m) { return entete.contains(m); }))
             candidats.append({i, 2 + shapeScore(famille, sample(table, i))});
     }
     if (candidats.isEmpty())
@@ -252,27 +275,30 @@ ColumnMatch resolveColumn(ColumnFamily famille, const CargoTable &table)
 std::optional<CargoLineQuery> classify(const QString &requete)
 {
     const QString n = norm(requete);
-    static const QStringList motsReference{"commande", "order", "facture", "invoice", "reference", "bon de commande"};
-    if (std::any_of(motsReference.cbegin(), motsReference.cend(), [&](const QString &m) { return n.contains(m); }))
+    static const QStringList motsReference{"commande", "order",     "facture",
+                                           "invoice",  "reference", "bon de commande"};
+    if (std::any_of(motsReference.cbegin(), motsReference.cend(),
+                    [&](const QString &m) { return n.contains(m); }))
         if (const auto numero = Resolve::standaloneNumber(n))
             return CargoLineQuery{CargoLineQuery::Reference{*numero}, std::nullopt};
 
-    static const QStringList personnes{
-        "qu a paye",   "qu a commande", "qu a achete",    "qu a depense",  "combien a paye", "combien a depense",
-        "what did",    "how much did",  "la commande de", "les commandes de", "commande de",  "commandes de",
-        "les achats de", "achats de",   "commande par",   "paye par",      "paid by",        "ordered by"};
+    static const QStringList personnes{"qu a paye",      "qu a commande",     "qu a achete",  "qu a depense",
+                                       "combien a paye", "combien a depense", "what did",     "how much did",
+                                       "la commande de", "les commandes de",  "commande de",  "commandes de",
+                                       "les achats de",  "achats de",         "commande par", "paye par",
+                                       "paid by",        "ordered by"};
     if (const auto reste = apresPhrase(n, personnes)) {
         const QString nom = stripTrailingVerbs(articles(*reste));
-        if (nom.size() > 2)
+        if (Graphemes::compter(nom) > 2)
             return CargoLineQuery{CargoLineQuery::Person{nom}, ColumnFamily::client};
     }
 
-    static const QStringList produits{"prix de",      "prix du",     "prix des",     "prix d",  "price of",
-                                      "tarif de",     "tarif du",    "tarif des",    "combien coute",
-                                      "how much is",  "how much are", "cout de",     "cout du"};
+    static const QStringList produits{"prix de",      "prix du",  "prix des",  "prix d",        "price of",
+                                      "tarif de",     "tarif du", "tarif des", "combien coute", "how much is",
+                                      "how much are", "cout de",  "cout du"};
     if (const auto reste = apresPhrase(n, produits)) {
         const QString mots = articles(*reste);
-        if (mots.size() > 1)
+        if (Graphemes::compter(mots) > 1)
             return CargoLineQuery{CargoLineQuery::Product{mots}, ColumnFamily::montant};
     }
     return std::nullopt;
@@ -306,9 +332,10 @@ QStringList tokens(const QString &texte)
     const QString t = plier(texte);
     QStringList liste;
     QString courant;
-    for (const QChar c : t) {
-        if (c.isLetter()) {
-            courant.append(c);
+    // By code point: a letter outside the basic plane is one letter, not two surrogates.
+    for (const char32_t c : t.toUcs4()) {
+        if (QChar::isLetter(c)) {
+            courant.append(QString::fromUcs4(&c, 1));
         } else if (!courant.isEmpty()) {
             liste.append(courant);
             courant.clear();
@@ -321,8 +348,9 @@ QStringList tokens(const QString &texte)
 
 QString articles(const QString &texte)
 {
-    static const QSet<QString> ensemble{"le", "la", "les", "l",  "un", "une", "des", "du", "de", "d",  "the",
-                                        "a",  "an", "my",  "mon", "ma", "mes", "his", "her", "sa", "son"};
+    static const QSet<QString> ensemble{"le",  "la", "les", "l",   "un",  "une", "des",
+                                        "du",  "de", "d",   "the", "a",   "an",  "my",
+                                        "mon", "ma", "mes", "his", "her", "sa",  "son"};
     QStringList l = mots(texte);
     while (!l.isEmpty() && ensemble.contains(l.first()))
         l.removeFirst();
@@ -333,9 +361,9 @@ QString articles(const QString &texte)
 
 QString stripTrailingVerbs(const QString &texte)
 {
-    static const QSet<QString> verbes{"pay",   "paid",  "pays",     "order",    "orders",
-                                      "ordered", "buy", "bought",   "spend",    "spent",
-                                      "paye",  "commande", "achete", "depense", "regle"};
+    static const QSet<QString> verbes{"pay",     "paid",     "pays",   "order",   "orders",
+                                      "ordered", "buy",      "bought", "spend",   "spent",
+                                      "paye",    "commande", "achete", "depense", "regle"};
     QStringList l = mots(texte);
     while (!l.isEmpty() && verbes.contains(l.last()))
         l.removeLast();
@@ -345,9 +373,9 @@ QString stripTrailingVerbs(const QString &texte)
 QString digits(const QString &texte)
 {
     QString chiffres;
-    for (const QChar c : texte)
-        if (c.isNumber())
-            chiffres.append(c);
+    for (const char32_t c : texte.toUcs4())
+        if (QChar::isNumber(c))
+            chiffres.append(QString::fromUcs4(&c, 1));
     return chiffres;
 }
 

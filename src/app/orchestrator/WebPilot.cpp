@@ -71,7 +71,8 @@ std::optional<QUrl> firstURL(const QString &texte)
 
 QUrl googleSearchURL(const QString &texte)
 {
-    const QUrl url(QStringLiteral("https://www.google.com/search?q=") + QString::fromUtf8(QUrl::toPercentEncoding(texte)));
+    const QUrl url(QStringLiteral("https://www.google.com/search?q=") +
+                   QString::fromUtf8(QUrl::toPercentEncoding(texte)));
     return url.isValid() ? url : QUrl(QStringLiteral("https://www.google.com"));
 }
 
@@ -94,7 +95,7 @@ QString stripTrailing(const QString &texte, const QStringList &mots)
 std::optional<QString> siteTarget(const QString &texte)
 {
     static const QStringList marqueurs{"ouvre le site de", "ouvre le site", "va sur", "va voir", "ouvre",
-                                       "open the site of", "open the site", "go to", "open"};
+                                       "open the site of", "open the site", "go to",  "open"};
     static const QStringList vides{"de", "du", "le", "la", "les", "l'", "of", "for", "the", "a", "an"};
     const QString bas = texte.toLower();
     for (const QString &m : marqueurs) {
@@ -119,11 +120,21 @@ bool hasSearchVerb(const QString &plie)
 std::optional<QString> knownDomain(const QString &site)
 {
     static const std::array<std::pair<const char *, const char *>, 16> sites{{
-        {"github", "github.com"},         {"gitlab", "gitlab.com"},         {"chronopost", "www.chronopost.fr"},
-        {"mondial relay", "www.mondialrelay.fr"}, {"amazon", "www.amazon.fr"}, {"cdiscount", "www.cdiscount.com"},
-        {"leboncoin", "www.leboncoin.fr"}, {"fnac", "www.fnac.com"},         {"darty", "www.darty.com"},
-        {"youtube", "www.youtube.com"},   {"wikipedia", "fr.wikipedia.org"}, {"google", "www.google.com"},
-        {"gmail", "mail.google.com"},     {"linear", "linear.app"},          {"notion", "www.notion.so"},
+        {"github", "github.com"},
+        {"gitlab", "gitlab.com"},
+        {"chronopost", "www.chronopost.fr"},
+        {"mondial relay", "www.mondialrelay.fr"},
+        {"amazon", "www.amazon.fr"},
+        {"cdiscount", "www.cdiscount.com"},
+        {"leboncoin", "www.leboncoin.fr"},
+        {"fnac", "www.fnac.com"},
+        {"darty", "www.darty.com"},
+        {"youtube", "www.youtube.com"},
+        {"wikipedia", "fr.wikipedia.org"},
+        {"google", "www.google.com"},
+        {"gmail", "mail.google.com"},
+        {"linear", "linear.app"},
+        {"notion", "www.notion.so"},
         {"stackoverflow", "stackoverflow.com"},
     }};
     const QString f = plie(site);
@@ -135,8 +146,8 @@ std::optional<QString> knownDomain(const QString &site)
 
 QString stripTrailingChannel(const QString &texte)
 {
-    static const QStringList canaux{"sur internet", "sur google", "sur le web", "sur le net", "en ligne",
-                                    "on the web", "on google", "on the internet", "online"};
+    static const QStringList canaux{"sur internet", "sur google", "sur le web",      "sur le net", "en ligne",
+                                    "on the web",   "on google",  "on the internet", "online"};
     QString t = texte.trimmed();
     for (const QString &c : canaux)
         if (t.toLower().endsWith(c))
@@ -147,7 +158,8 @@ QString stripTrailingChannel(const QString &texte)
 std::optional<QString> searchTerms(const QString &texte)
 {
     static const QStringList marqueurs{"recherche", "cherche", "search for", "search", "look for"};
-    static const QStringList vides{"moi", "pour", "le", "la", "les", "des", "un", "une", "me", "for", "the", "a", "an"};
+    static const QStringList vides{"moi", "pour", "le",  "la",  "les", "des", "un",
+                                   "une", "me",   "for", "the", "a",   "an"};
     const QString bas = texte.toLower();
     for (const QString &m : marqueurs) {
         const qsizetype i = bas.indexOf(m);
@@ -158,7 +170,8 @@ std::optional<QString> searchTerms(const QString &texte)
             return termes;
     }
     const QString f = plie(texte);
-    for (const char *c : {"sur internet", "sur google", "sur le web", "on the web", "on google", "on the internet"})
+    for (const char *c :
+         {"sur internet", "sur google", "sur le web", "on the web", "on google", "on the internet"})
         if (f.contains(QLatin1StringView(c))) {
             const QString t = stripTrailingChannel(texte);
             if (!t.isEmpty())
@@ -177,7 +190,8 @@ QString cleanLabel(QString label)
         if (label.toLower().startsWith(prefixe))
             label = label.mid(prefixe.size());
     }
-    label = stripLeading(label, {"le", "la", "les", "l'", "un", "une", "champ", "bouton", "the", "a", "an", "field", "button"});
+    label = stripLeading(label, {"le", "la", "les", "l'", "un", "une", "champ", "bouton", "the", "a", "an",
+                                 "field", "button"});
     label = stripTrailing(label, {"field", "button", "box", "tab", "link", "checkbox"});
     return rognerJeu(label, jeu);
 }
@@ -209,8 +223,8 @@ Plan plan(const QString &query, const std::optional<QString> &explicitURL)
     Plan p;
     const QString trimmed = query.trimmed();
     const QString folded = plie(trimmed);
-    for (const char *m : {"clique", "remplis", "tape ", "selectionne", "coche", "valide le formulaire", "click", "fill",
-                          "type ", "select", "check ", "press "})
+    for (const char *m : {"clique", "remplis", "tape ", "selectionne", "coche", "valide le formulaire",
+                          "click", "fill", "type ", "select", "check ", "press "})
         p.hasPageAction = p.hasPageAction || folded.contains(QLatin1StringView(m));
     auto ouvrir = [&](const QUrl &url) {
         p.url = url;
@@ -225,7 +239,8 @@ Plan plan(const QString &query, const std::optional<QString> &explicitURL)
         adresse = firstURL(trimmed);
     if (adresse) {
         ouvrir(*adresse);
-    } else if (const auto site = siteTarget(trimmed); site && !(hasSearchVerb(folded) && !knownDomain(*site))) {
+    } else if (const auto site = siteTarget(trimmed);
+               site && !(hasSearchVerb(folded) && !knownDomain(*site))) {
         const auto domaine = knownDomain(*site);
         const QUrl url(domaine ? QStringLiteral("https://") + *domaine : QString());
         if (domaine && url.isValid()) {
@@ -243,12 +258,15 @@ Plan plan(const QString &query, const std::optional<QString> &explicitURL)
             const QString label = folded.mid(i + 11).trimmed();
             // The label goes in as a JavaScript literal: a quote in it cannot end the script's string.
             if (!label.isEmpty())
-                p.steps.append(Step{Step::Cas::javascript, {},
-                                    QStringLiteral("var e=document.querySelectorAll('a,button,input[type=submit],[role=button]');"
-                                                   "var l=")
-                                        + jsStringLiteral(label)
-                                        + QStringLiteral(";for(var i=0;i<e.length;i++){var x=(e[i].innerText||e[i].value||'')"
-                                                         ".toLowerCase();if(x.indexOf(l)>=0){e[i].click();break;}}")});
+                p.steps.append(Step{
+                    Step::Cas::javascript,
+                    {},
+                    QStringLiteral(
+                        "var e=document.querySelectorAll('a,button,input[type=submit],[role=button]');"
+                        "var l=") +
+                        jsStringLiteral(label) +
+                        QStringLiteral(";for(var i=0;i<e.length;i++){var x=(e[i].innerText||e[i].value||'')"
+                                       ".toLowerCase();if(x.indexOf(l)>=0){e[i].click();break;}}")});
         }
     }
     return p;
@@ -257,11 +275,12 @@ Plan plan(const QString &query, const std::optional<QString> &explicitURL)
 std::optional<PageActionSpec> pageAction(const QString &texte)
 {
     const QString t = plie(texte.trimmed());
-    for (const char *s : {"valide le formulaire", "soumets le formulaire", "envoie le formulaire", "valider le formulaire",
-                          "submit the form", "submit form", "send the form"})
+    for (const char *s : {"valide le formulaire", "soumets le formulaire", "envoie le formulaire",
+                          "valider le formulaire", "submit the form", "submit form", "send the form"})
         if (t.contains(QLatin1StringView(s)))
             return PageActionSpec{PageActionSpec::Cas::submit, {}, {}};
-    auto remplir = [&](std::initializer_list<const char *> verbes, const char *lien) -> std::optional<PageActionSpec> {
+    auto remplir = [&](std::initializer_list<const char *> verbes,
+                       const char *lien) -> std::optional<PageActionSpec> {
         for (const char *v : verbes) {
             const qsizetype i = t.indexOf(QLatin1StringView(v));
             if (i < 0)
@@ -277,13 +296,14 @@ std::optional<PageActionSpec> pageAction(const QString &texte)
         }
         return std::nullopt;
     };
-    if (auto a = remplir({"tape ", "tapez ", "ecris ", "ecrire ", "ecrivez ", "saisis ", "saisir ", "saisissez ",
-                          "renseigne ", "renseignez "},
+    if (auto a = remplir({"tape ", "tapez ", "ecris ", "ecrire ", "ecrivez ", "saisis ", "saisir ",
+                          "saisissez ", "renseigne ", "renseignez "},
                          " dans "))
         return a;
     if (auto a = remplir({"type ", "enter ", "write "}, " in "))
         return a;
-    for (const auto &[verbe, lien] : {std::pair{"remplis ", " avec "}, std::pair{"fill in ", " with "}, std::pair{"fill ", " with "}}) {
+    for (const auto &[verbe, lien] :
+         {std::pair{"remplis ", " avec "}, std::pair{"fill in ", " with "}, std::pair{"fill ", " with "}}) {
         const qsizetype i = t.indexOf(QLatin1StringView(verbe));
         if (i < 0)
             continue;
@@ -296,9 +316,9 @@ std::optional<PageActionSpec> pageAction(const QString &texte)
         if (!label.isEmpty() && !valeur.isEmpty())
             return PageActionSpec{PageActionSpec::Cas::fill, cleanLabel(label), valeur};
     }
-    for (const char *m : {"clique sur ", "cliquer sur ", "cliquez sur ", "cliques sur ", "clic sur ", "appuie sur ",
-                          "appuyer sur ", "appuyez sur ", "appuies sur ", "click on ", "clicks on ", "click ", "tap on ",
-                          "tap ", "press on ", "press "}) {
+    for (const char *m : {"clique sur ", "cliquer sur ", "cliquez sur ", "cliques sur ", "clic sur ",
+                          "appuie sur ", "appuyer sur ", "appuyez sur ", "appuies sur ", "click on ",
+                          "clicks on ", "click ", "tap on ", "tap ", "press on ", "press "}) {
         const qsizetype i = t.indexOf(QLatin1StringView(m));
         if (i < 0)
             continue;
@@ -313,21 +333,53 @@ std::optional<PageActionSpec> pageAction(const QString &texte)
     return std::nullopt;
 }
 
+QString jsDebut()
+{
+    // Graphemes where the engine segments them; otherwise whole code points, a surrogate pair
+    // kept together.
+    return QStringLiteral(
+        "function debut(s,n){s=String(s);if(typeof Intl==='object'&&Intl.Segmenter){var r='',k=0,x,"
+        "it=new Intl.Segmenter(undefined,{granularity:'grapheme'}).segment(s)[Symbol.iterator]();"
+        "while(k<n&&!(x=it.next()).done){r+=x.value.segment;k++;}return r;}"
+        "var i=0,k=0;while(i<s.length&&k<n){var c=s.charCodeAt(i);"
+        "i+=c>=0xd800&&c<=0xdbff&&i+1<s.length?2:1;k++;}return s.slice(0,i);}");
+}
+
 QString jsStringLiteral(const QString &texte)
 {
     QString r = QStringLiteral("\"");
     for (const char32_t c : texte.toUcs4()) {
         switch (c) {
-        case U'\t': r += QStringLiteral("\\t"); break;
-        case U'\n': r += QStringLiteral("\\n"); break;
-        case U'\r': r += QStringLiteral("\\r"); break;
-        case U'"': r += QStringLiteral("\\\""); break;
-        case U'\\': r += QStringLiteral("\\\\"); break;
-        case U'&': r += QStringLiteral("\\u0026"); break;
-        case U'<': r += QStringLiteral("\\u003C"); break;
-        case U'>': r += QStringLiteral("\\u003E"); break;
-        case U'\u2028': r += QStringLiteral("\\u2028"); break;
-        case U'\u2029': r += QStringLiteral("\\u2029"); break;
+        case U'\t':
+            r += QStringLiteral("\\t");
+            break;
+        case U'\n':
+            r += QStringLiteral("\\n");
+            break;
+        case U'\r':
+            r += QStringLiteral("\\r");
+            break;
+        case U'"':
+            r += QStringLiteral("\\\"");
+            break;
+        case U'\\':
+            r += QStringLiteral("\\\\");
+            break;
+        case U'&':
+            r += QStringLiteral("\\u0026");
+            break;
+        case U'<':
+            r += QStringLiteral("\\u003C");
+            break;
+        case U'>':
+            r += QStringLiteral("\\u003E");
+            break;
+        case U'\u2028':
+            r += QStringLiteral("\\u2028");
+            break;
+        case U'\u2029':
+            r += QStringLiteral("\\u2029");
+            break;
         default:
             if (c < 0x20)
                 r += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
@@ -340,14 +392,19 @@ QString jsStringLiteral(const QString &texte)
 
 QString pageFillScript(const QString &label, const QString &value)
 {
-    return QStringLiteral("(function(){var needle=") + jsStringLiteral(label.toLower()) + QStringLiteral(";var val=")
-           + jsStringLiteral(value)
-           + QStringLiteral(";var fields=document.querySelectorAll('input,textarea');function hay(f){var s=(f.placeholder||'')"
-                            "+' '+(f.name||'')+' '+(f.getAttribute('aria-label')||'');if(f.id){var lb=document.querySelector("
-                            "'label[for=\"'+f.id+'\"]');if(lb)s+=' '+lb.innerText;}return s.toLowerCase();}for(var i=0;"
-                            "i<fields.length;i++){if(hay(fields[i]).indexOf(needle)>=0){var f=fields[i];f.focus();f.value=val;"
-                            "f.dispatchEvent(new Event('input',{bubbles:true}));f.dispatchEvent(new Event('change',{bubbles:true}"
-                            "));return 'ok';}}return 'introuvable';})()");
+    return QStringLiteral("(function(){var needle=") + jsStringLiteral(label.toLower()) +
+           QStringLiteral(";var val=") + jsStringLiteral(value) +
+           QStringLiteral(
+               ";var fields=document.querySelectorAll('input,textarea');function hay(f){var "
+               "s=(f.placeholder||'')"
+               "+' '+(f.name||'')+' '+(f.getAttribute('aria-label')||'');if(f.id){var "
+               "lb=document.querySelector("
+               "'label[for=\"'+f.id+'\"]');if(lb)s+=' '+lb.innerText;}return s.toLowerCase();}for(var i=0;"
+               "i<fields.length;i++){if(hay(fields[i]).indexOf(needle)>=0){var "
+               "f=fields[i];f.focus();f.value=val;"
+               "f.dispatchEvent(new Event('input',{bubbles:true}));f.dispatchEvent(new "
+               "Event('change',{bubbles:true}"
+               "));return 'ok';}}return 'introuvable';})()");
 }
 
 QCoro::Task<void> runWeb(AppState &app, QString query, RouteDecision decision)

@@ -48,6 +48,9 @@ Plan plan(const QString &query, const std::optional<QString> &explicitURL);
 std::optional<QString> schemaNonWeb(const QString &cible);
 std::optional<PageActionSpec> pageAction(const QString &texte);
 QString jsStringLiteral(const QString &texte);
+// A page script's `debut(s, n)`: the first n characters of s as the user sees them, never half
+// of one (a text cut inside an emoji would leave a lone surrogate).
+QString jsDebut();
 QString pageFillScript(const QString &label, const QString &value);
 
 // The verifier's web step: the planned page opens in the cockpit's browser card (the system's

@@ -1,10 +1,14 @@
 #include "browser/BrowserStore.h"
+#include "browser/PendingPageAction.h"
+#include "orchestrator/WebPilot.h"
 
 #include "support/ImpressionQt.h"
 
 #include <QCoroTask>
 #include <QTimer>
 #include <QVariantMap>
+
+#include <QJSEngine>
 
 #include <gtest/gtest.h>
 
@@ -287,7 +291,8 @@ TEST_F(RevueNavigateur, OnlyTheReviewsOwnMessagesChooseAndEdit)
         EXPECT_FALSE(store.reviewTarget()) << c.nom;
     }
     // An edit without its "after" is a choice.
-    store.recevoirMessageRevue(avec({{"type", "edit"}, {"selector", "body>p"}, {"label", "P"}, {"before", "a"}}, jeton));
+    store.recevoirMessageRevue(
+        avec({{"type", "edit"}, {"selector", "body>p"}, {"label", "P"}, {"before", "a"}}, jeton));
     EXPECT_EQ(store.reviewTarget(), (BrowserReviewTarget{"body>p", "P"}));
     EXPECT_TRUE(store.reviewEdits().isEmpty());
 
@@ -346,6 +351,33 @@ TEST_F(RevueNavigateur, NotesAndEditsCollectUntilThePageLoadsAgain)
     EXPECT_TRUE(vue.scripts.last().contains(store.jetonRevue()));
 }
 
+// Labels the review posts are cut to 120 characters as the user sees them: an emoji at the
+// boundary stays whole rather than leaving half of itself behind.
+TEST(ScriptRevueNavigateur, LabelsAreCutByWholeCharacters)
+{
+    QJSEngine moteur;
+    ASSERT_FALSE(moteur.evaluate(WebPilot::jsDebut()).isError());
+    const QString emoji = QStringLiteral("\U0001F600");
+    struct Cas {
+        QString texte;
+        int n;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {QStringLiteral("abc"), 2, QStringLiteral("ab")},
+        {QStringLiteral("abc"), 120, QStringLiteral("abc")},
+        {QString(119, u'x') + emoji + u'y', 120, QString(119, u'x') + emoji},
+        {emoji + emoji, 1, emoji},
+    };
+    for (const Cas &c : cas) {
+        const QJSValue r = moteur.globalObject().property(QStringLiteral("debut")).call({c.texte, c.n});
+        EXPECT_EQ(r.toString(), c.attendu) << c.texte.size() << " " << c.n;
+    }
+    // Every label the page scripts send goes through it: the review's and the page inventory's.
+    EXPECT_FALSE(BrowserReviewScript::enable(QStringLiteral("j")).contains(QLatin1String("slice(0,120)")));
+    EXPECT_FALSE(PendingPageActions::inventoryScript().contains(QLatin1String("slice(0,60)")));
+}
+
 TEST(PromptRevueNavigateur, NumbersRemarksThenEdits)
 {
     const QList<BrowserReviewNote> notes{{QUuid::createUuid(), "u", "s1", "Titre", "trop gros"},
@@ -353,7 +385,8 @@ TEST(PromptRevueNavigateur, NumbersRemarksThenEdits)
     const QList<BrowserReviewEdit> edits{{QUuid::createUuid(), "u", "s3", "Para", "Ancien", "Neuf"}};
     EXPECT_EQ(RevuePrompt::make(notes, edits, "http://h/p"),
               "Revue humaine de http://h/p :\n1. [Titre] trop gros\n2. [Bouton] en bleu\n"
-              "✎ [Para] remplace « Ancien » par « Neuf »\n\nApplique ces retours dans le code source, puis vérifie le résultat.");
+              "✎ [Para] remplace « Ancien » par « Neuf »\n\nApplique ces retours dans le code source, puis "
+              "vérifie le résultat.");
     EXPECT_TRUE(RevuePrompt::make(notes, {}, QString()).startsWith("Revue humaine de page courante :\n"));
 }
 

@@ -1,6 +1,6 @@
+#include "campaigns/SeanceCampagneVoix.h"
 #include "campaigns/HorlogesCampagne.h"
 #include "campaigns/PiloteCampagneVoix.h"
-#include "campaigns/SeanceCampagneVoix.h"
 #include "kit/voice/TransportRealtime.h"
 
 #include <QFile>
@@ -18,7 +18,10 @@
 
 namespace {
 
-QString json(const QJsonObject &o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+QString json(const QJsonObject &o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
 
 // A frame the stand-in sends `apresMs` after the client event that called for it.
 struct Trame {
@@ -26,7 +29,10 @@ struct Trame {
     QJsonObject objet;
 };
 
-QJsonObject audio() { return {{"type", "response.output_audio.delta"}, {"delta", "AAAA"}}; }
+QJsonObject audio()
+{
+    return {{"type", "response.output_audio.delta"}, {"delta", "AAAA"}};
+}
 QJsonObject done(const QString &statut = "completed", QJsonObject usage = {}, QJsonObject details = {})
 {
     QJsonObject reponse{{"status", statut}};
@@ -38,10 +44,15 @@ QJsonObject done(const QString &statut = "completed", QJsonObject usage = {}, QJ
 }
 QJsonObject appel(const QString &nom, const QString &args, const QString &callID)
 {
-    return {{"type", "response.output_item.done"},
-            {"item", QJsonObject{{"type", "function_call"}, {"name", nom}, {"arguments", args}, {"call_id", callID}}}};
+    return {
+        {"type", "response.output_item.done"},
+        {"item",
+         QJsonObject{{"type", "function_call"}, {"name", nom}, {"arguments", args}, {"call_id", callID}}}};
 }
-QJsonObject erreur(const QString &message) { return {{"type", "error"}, {"error", QJsonObject{{"message", message}}}}; }
+QJsonObject erreur(const QString &message)
+{
+    return {{"type", "error"}, {"error", QJsonObject{{"message", message}}}};
+}
 
 // The provider's side of the wire, scripted and played on the manual clock: what the session
 // sends is kept; frames leave when their instant comes, while the session waits.
@@ -50,7 +61,9 @@ public:
     explicit ServeurScripte(std::shared_ptr<HorlogeVoix> horloge) : horloge(std::move(horloge)) {}
 
     // The frames that answer one client event; by default a session is confirmed, nothing more.
-    std::function<QList<Trame>(const QJsonObject &)> reagir = [](const QJsonObject &) { return QList<Trame>{}; };
+    std::function<QList<Trame>(const QJsonObject &)> reagir = [](const QJsonObject &) {
+        return QList<Trame>{};
+    };
     bool muet = false; // never confirms the session
 
     QList<QJsonObject> recus;
@@ -115,9 +128,12 @@ private:
 // Waits on the manual clock, 10 ms a step, letting the stand-in speak at each step.
 class PiloteManuel final : public PiloteCampagne {
 public:
-    PiloteManuel(std::shared_ptr<HorlogeVoix> h, ServeurScripte *serveur) : h(std::move(h)), serveur(serveur) {}
+    PiloteManuel(std::shared_ptr<HorlogeVoix> h, ServeurScripte *serveur) : h(std::move(h)), serveur(serveur)
+    {
+    }
     std::shared_ptr<HorlogeCampagne> horloge() const override { return h; }
-    bool attendre(double timeout, const std::function<void()> &pendant, const std::function<bool()> &condition) override
+    bool attendre(double timeout, const std::function<void()> &pendant,
+                  const std::function<bool()> &condition) override
     {
         const QDateTime fin = h->maintenant().addMSecs(qint64(std::max(timeout, 0.0) * 1000));
         while (h->maintenant() < fin) {
@@ -137,17 +153,20 @@ private:
 };
 
 struct Banc {
-    std::shared_ptr<HorlogeVoix> horloge = std::make_shared<HorlogeVoix>(QDateTime::fromSecsSinceEpoch(1700000000));
+    std::shared_ptr<HorlogeVoix> horloge =
+        std::make_shared<HorlogeVoix>(QDateTime::fromSecsSinceEpoch(1700000000));
     std::shared_ptr<ServeurScripte> serveur = std::make_shared<ServeurScripte>(horloge);
     PrixRealtime prix = PrixRealtime::pour("openai", {});
     double watchdog = 20;
     QString racine = "/nulle-part";
+    bool verbeux = false;
 
     RapportCampagne jouer(const QList<LignePlanCampagne> &lignes, double cumul = 0, double plafond = 0)
     {
         auto pilote = std::make_shared<PiloteManuel>(horloge, serveur.get());
-        seance = std::make_shared<SeanceCampagneVoix>(serveur, pilote, RealtimeProvider::openai(), "gpt-test",
-                                                      "marin", prix, SeuilsCampagne{}, watchdog, racine, false);
+        seance =
+            std::make_shared<SeanceCampagneVoix>(serveur, pilote, RealtimeProvider::openai(), "gpt-test",
+                                                 "marin", prix, SeuilsCampagne{}, watchdog, racine, verbeux);
         seance->fixerBudget(cumul, plafond);
         return seance->jouer(lignes, "plan.jsonl");
     }
@@ -158,17 +177,26 @@ LignePlanCampagne texte(const QString &t, const QString &outil = {})
 {
     return {LignePlanCampagne::TourTexte{{t, outil}}};
 }
-LignePlanCampagne audioTour(const QString &wav) { return {LignePlanCampagne::TourAudio{{wav, {}}}}; }
+LignePlanCampagne audioTour(const QString &wav)
+{
+    return {LignePlanCampagne::TourAudio{{wav, {}}}};
+}
 
-bool estReponse(const QJsonObject &o) { return o.value("type") == "response.create"; }
+bool estReponse(const QJsonObject &o)
+{
+    return o.value("type") == "response.create";
+}
 
 TEST(SeanceCampagneVoixTest, UnTourTexteMesure)
 {
     Banc b;
     b.serveur->reagir = [](const QJsonObject &o) {
         if (!estReponse(o))
-            return QList<Trame>{{0, {{"type", "conversation.item.created"}, {"item", QJsonObject{{"id", "i1"}}}}}};
-        return QList<Trame>{{50, {{"type", "response.created"}}}, {300, audio()}, {320, audio()},
+            return QList<Trame>{
+                {0, {{"type", "conversation.item.created"}, {"item", QJsonObject{{"id", "i1"}}}}}};
+        return QList<Trame>{{50, {{"type", "response.created"}}},
+                            {300, audio()},
+                            {320, audio()},
                             {700, done("completed", {{"input_tokens", 120}, {"output_tokens", 40}})}};
     };
     const RapportCampagne r = b.jouer({texte("  Bonjour\ntoi  ")});
@@ -180,17 +208,65 @@ TEST(SeanceCampagneVoixTest, UnTourTexteMesure)
     ASSERT_TRUE(m.msPremierAudio && m.msDone);
     EXPECT_NEAR(*m.msPremierAudio, 300, 10);
     EXPECT_NEAR(*m.msDone, 700, 10);
-    EXPECT_EQ(m.evenements,
-              (QStringList{"conversation.item.created", "response.created", "response.output_audio.delta", "response.done"}));
+    EXPECT_EQ(m.evenements, (QStringList{"conversation.item.created", "response.created",
+                                         "response.output_audio.delta", "response.done"}));
     EXPECT_EQ(m.usage.entree, 120);
     EXPECT_GT(m.usd, 0);
     EXPECT_EQ(m.statut.statut, "completed");
     EXPECT_EQ(r.ecarts, QStringList{});
     EXPECT_EQ(b.serveur->types(),
               (QStringList{"session.update", "conversation.item.create", "response.create"}));
-    EXPECT_EQ(b.serveur->recus[1]["item"].toObject()["content"].toArray()[0].toObject()["text"], "  Bonjour\ntoi  ");
+    EXPECT_EQ(b.serveur->recus[1]["item"].toObject()["content"].toArray()[0].toObject()["text"],
+              "  Bonjour\ntoi  ");
     EXPECT_TRUE(b.serveur->ferme) << "la conversation est fermée à la fin";
     EXPECT_EQ(b.seance->metriques().tours, 1);
+}
+
+// Raw frames kept in verbose mode are cut to 2,048 characters as the user sees them: an emoji
+// at the boundary is kept whole, never half (both frames put a unit boundary inside one).
+TEST(SeanceCampagneVoixTest, LesTramesGardeesSontCoupeesEnCaracteresEntiers)
+{
+    Banc b;
+    b.verbeux = true;
+    const QString emojis = QStringLiteral("\U0001F600").repeated(2100);
+    b.serveur->reagir = [emojis](const QJsonObject &o) {
+        if (!estReponse(o))
+            return QList<Trame>{
+                {0,
+                 {{"type", "conversation.item.created"},
+                  {"item", QJsonObject{{"id", "i1"}}},
+                  {"pad", QStringLiteral("xx") + emojis}}},
+                {1, {{"type", "conversation.item.created"}, {"pad", QStringLiteral("x") + emojis}}}};
+        return QList<Trame>{{50, {{"type", "response.created"}}},
+                            {700, done("completed", {{"input_tokens", 1}, {"output_tokens", 1}})}};
+    };
+    const RapportCampagne r = b.jouer({texte("Bonjour")});
+    int coupees = 0;
+    for (const QString &t : r.trames)
+        if (t.endsWith(QStringLiteral("…[tronqué]"))) {
+            ++coupees;
+            EXPECT_TRUE(QStringView(t).isValidUtf16()) << "half an emoji kept";
+        }
+    EXPECT_EQ(coupees, 2);
+}
+
+// The labels and details of a campaign are shortened by whole characters too.
+TEST(SeanceCampagneVoixTest, LesTextesCourtsGardentLeursCaracteresEntiers)
+{
+    const QString e = QStringLiteral("\U0001F600");
+    struct Cas {
+        QString texte;
+        int max;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {QStringLiteral("  court\nici "), 70, QStringLiteral("court ici")},
+        {QStringLiteral("un deux trois"), 8, QStringLiteral("un deux…")},
+        {QString(69, u'x') + e + e, 70, QString(69, u'x') + e + QStringLiteral("…")},
+        {e.repeated(80), 70, e.repeated(70) + QStringLiteral("…")},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(TexteCampagne::raccourcir(c.texte, c.max), c.attendu) << c.max;
 }
 
 TEST(SeanceCampagneVoixTest, LePremierStatutNonCompleteReste)
@@ -199,16 +275,20 @@ TEST(SeanceCampagneVoixTest, LePremierStatutNonCompleteReste)
         const char *premier;
         const char *second;
         const char *statut;
-    } cas[] = {{"failed", "completed", "failed"}, {"completed", "cancelled", "cancelled"}, {"completed", "completed", "completed"}};
+    } cas[] = {{"failed", "completed", "failed"},
+               {"completed", "cancelled", "cancelled"},
+               {"completed", "completed", "completed"}};
     for (const auto &c : cas) {
         Banc b;
         const QString premier = c.premier, second = c.second;
         b.serveur->reagir = [premier, second](const QJsonObject &o) {
             if (!estReponse(o))
                 return QList<Trame>{};
-            return QList<Trame>{{100, audio()},
-                                {200, done(premier, {}, {{"error", QJsonObject{{"type", "server_error"}, {"message", "  ça\ncasse "}}}})},
-                                {200, done(second)}};
+            return QList<Trame>{
+                {100, audio()},
+                {200, done(premier, {},
+                           {{"error", QJsonObject{{"type", "server_error"}, {"message", "  ça\ncasse "}}}})},
+                {200, done(second)}};
         };
         const RapportCampagne r = b.jouer({texte("x")});
         ASSERT_EQ(r.mesures.size(), 1) << c.premier;
@@ -330,9 +410,9 @@ TEST(SeanceCampagneVoixTest, SessionJamaisPreteEtAppelLaisse)
         return estReponse(o) ? QList<Trame>{{100, appel("ouvrir", "{}", "c1")}} : QList<Trame>{};
     };
     const RapportCampagne r2 = c.jouer({texte("x")});
-    EXPECT_EQ(r2.ecarts, (QStringList{"outil_sans_confirmation:tour1", "appel d'outil laissé sans function_call_output"}));
+    EXPECT_EQ(r2.ecarts, (QStringList{"outil_sans_confirmation:tour1",
+                                      "appel d'outil laissé sans function_call_output"}));
 }
-
 
 TEST(SeanceCampagneVoixTest, ToursAudio)
 {
@@ -345,7 +425,8 @@ TEST(SeanceCampagneVoixTest, ToursAudio)
     Banc b;
     b.racine = tmp.path();
     b.serveur->reagir = [](const QJsonObject &o) {
-        return o.value("type") == "input_audio_buffer.commit" ? QList<Trame>{{250, audio()}, {500, done()}} : QList<Trame>{};
+        return o.value("type") == "input_audio_buffer.commit" ? QList<Trame>{{250, audio()}, {500, done()}}
+                                                              : QList<Trame>{};
     };
     const RapportCampagne r = b.jouer({audioTour("absent.wav"), audioTour("une-seconde.wav")});
     ASSERT_EQ(r.mesures.size(), 1) << "le WAV manquant ne donne pas de mesure";
@@ -354,11 +435,13 @@ TEST(SeanceCampagneVoixTest, ToursAudio)
     EXPECT_EQ(m.etiquette, "une-seconde.wav");
     EXPECT_DOUBLE_EQ(m.secondesAudioEntree, 1.0);
     EXPECT_NEAR(*m.msPremierAudio, 250, 10);
-    EXPECT_EQ(b.serveur->types(), (QStringList{"session.update", "input_audio_buffer.append", "input_audio_buffer.append",
-                                               "input_audio_buffer.append", "input_audio_buffer.append",
-                                               "input_audio_buffer.append", "input_audio_buffer.commit", "response.create"}));
+    EXPECT_EQ(b.serveur->types(),
+              (QStringList{"session.update", "input_audio_buffer.append", "input_audio_buffer.append",
+                           "input_audio_buffer.append", "input_audio_buffer.append",
+                           "input_audio_buffer.append", "input_audio_buffer.commit", "response.create"}));
     EXPECT_EQ(QByteArray::fromBase64(b.serveur->recus[1]["audio"].toString().toLatin1()).size(), 9600);
-    EXPECT_EQ(r.ecarts, (QStringList{"tours_manquants:1/2", "audio:wav illisible: " + tmp.filePath("absent.wav")}));
+    EXPECT_EQ(r.ecarts,
+              (QStringList{"tours_manquants:1/2", "audio:wav illisible: " + tmp.filePath("absent.wav")}));
 }
 
 TEST(SeanceCampagneVoixTest, AnnonceDite)
@@ -375,10 +458,12 @@ TEST(SeanceCampagneVoixTest, AnnonceDite)
     EXPECT_EQ(r.mesures[0].genre, MesureTourCampagne::Genre::annonce);
     EXPECT_EQ(r.mesures[0].etiquette, "ada — besoin");
     EXPECT_NEAR(*r.mesures[0].msPremierAudio, 400, 10);
-    ASSERT_EQ(b.serveur->types(), (QStringList{"session.update", "conversation.item.create", "response.create"}));
+    ASSERT_EQ(b.serveur->types(),
+              (QStringList{"session.update", "conversation.item.create", "response.create"}));
     const QJsonObject item = b.serveur->recus[1]["item"].toObject();
     EXPECT_EQ(item["role"], "system");
-    EXPECT_TRUE(item["content"].toArray()[0].toObject()["text"].toString().startsWith("[harlune] (Événement : "));
+    EXPECT_TRUE(
+        item["content"].toArray()[0].toObject()["text"].toString().startsWith("[harlune] (Événement : "));
     EXPECT_EQ(b.seance->metriques().annonces, 1);
 }
 
@@ -388,9 +473,10 @@ TEST(SeanceCampagneVoixTest, LePlafondArreteLaPasse)
     // 1 text token = 0.2 $.
     b.prix = {"openai", 200000, 0, 0, 0, 0, 0, std::nullopt};
     b.serveur->reagir = [](const QJsonObject &o) {
-        const QJsonObject usage{{"input_tokens", 1},
-                                {"output_tokens", 0},
-                                {"input_token_details", QJsonObject{{"text_tokens", 1}, {"audio_tokens", 0}}}};
+        const QJsonObject usage{
+            {"input_tokens", 1},
+            {"output_tokens", 0},
+            {"input_token_details", QJsonObject{{"text_tokens", 1}, {"audio_tokens", 0}}}};
         return estReponse(o) ? QList<Trame>{{100, audio()}, {200, done("completed", usage)}} : QList<Trame>{};
     };
     const RapportCampagne r = b.jouer({texte("un"), texte("deux")}, 0.9, 1.0);
@@ -402,7 +488,8 @@ TEST(SeanceCampagneVoixTest, LePlafondArreteLaPasse)
     Banc sansPlafond;
     sansPlafond.prix = b.prix;
     sansPlafond.serveur->reagir = b.serveur->reagir;
-    EXPECT_EQ(sansPlafond.jouer({texte("un"), texte("deux")}, 0.9, 0).mesures.size(), 2) << "0: pas de plafond";
+    EXPECT_EQ(sansPlafond.jouer({texte("un"), texte("deux")}, 0.9, 0).mesures.size(), 2)
+        << "0: pas de plafond";
 }
 
 TEST(SeanceCampagneVoixTest, StatutDUneTrame)
@@ -420,9 +507,11 @@ TEST(SeanceCampagneVoixTest, StatutDUneTrame)
          StatutTourCampagne{"incomplete", "max_output_tokens", ""}},
         {R"({"response":{"status":"failed","status_details":{"error":{"code":"rate","type":"t","message":"m"}}}})",
          StatutTourCampagne{"failed", "rate", "m"}},
-        {R"({"response":{"status_details":{"error":{"type":"invalid"}}}})", StatutTourCampagne{"", "invalid", ""}},
-        {json({{"response", QJsonObject{{"status", "failed"},
-                                        {"status_details", QJsonObject{{"error", QJsonObject{{"message", cent}}}}}}}}),
+        {R"({"response":{"status_details":{"error":{"type":"invalid"}}}})",
+         StatutTourCampagne{"", "invalid", ""}},
+        {json({{"response",
+                QJsonObject{{"status", "failed"},
+                            {"status_details", QJsonObject{{"error", QJsonObject{{"message", cent}}}}}}}}),
          StatutTourCampagne{"failed", "", QString(95, 'm') + " fin…"}},
     };
     for (const auto &c : cas)

@@ -51,6 +51,11 @@ TEST(VerificateurProduit, FoldsAndMatchesTexts)
     for (const CasTexte &c : cas)
         EXPECT_EQ(VerificateurProduit::contient(c.texte, c.motif), c.contient) << c.texte << " / " << c.motif;
     EXPECT_EQ(VerificateurProduit::genresConnus().size(), 36);
+    // Extracts of failure details keep 120 whole characters.
+    const QString e = QStringLiteral("\U0001F600");
+    EXPECT_EQ(VerificateurProduit::extrait(QString(119, u'x') + e + e),
+              QString(119, u'x') + e + QChar(0x2026));
+    EXPECT_EQ(VerificateurProduit::extrait(e.repeated(120)), e.repeated(120));
     EXPECT_TRUE(VerificateurProduit::genresConnus().contains("realtime_raccroche"));
 }
 
@@ -357,7 +362,11 @@ TEST(VerificateurProduit, MissionsApprovalsMemorySkills)
         {"resumed active", {"mission_reprise", {}}, taches(0, 1), taches(1, 0), std::nullopt},
         // Claimed and run into a question for the user before the photograph: neither waiting
         // nor active any more, but no longer cancelled.
-        {"resumed and already past active", {"mission_reprise", {}}, taches(0, 0, 1), taches(0, 0, 0), std::nullopt},
+        {"resumed and already past active",
+         {"mission_reprise", {}},
+         taches(0, 0, 1),
+         taches(0, 0, 0),
+         std::nullopt},
         {"still cancelled",
          {"mission_reprise", {}},
          taches(0, 0, 1),

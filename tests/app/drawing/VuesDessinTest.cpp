@@ -2,9 +2,14 @@
 
 #include "drawing/StoreDessin.h"
 #include "mainwindow/OutilsVues.h"
+#include "shell/Traduction.h"
+#include "terminals/AnimationCarte.h"
 
 #include "support/ElementsQuick.h"
+#include "support/TaillesTextes.h"
+#include "support/TestSupport.h"
 
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -117,6 +122,93 @@ TEST_F(VuesDessin, TheToolBarChoosesAndUndoes)
     const auto n = d.formes().size();
     wxtest::cliquer(*vue, annuler);
     EXPECT_EQ(d.formes().size(), n - 1);
+}
+
+// The bar slides on a spring of 0.32 s at 0.82 of critical damping, and a slow drag of the
+// hidden tab opens it past 0.15 of its 58-point run.
+TEST_F(VuesDessin, TheBarSlidesOnItsSpringAndTheTabOpensPastItsThreshold)
+{
+    montrer(QStringLiteral("SurfacesDessin.qml"), {400, 500});
+    QObject *ressort = vue->rootObject()->findChild<QObject *>(QStringLiteral("ressortBarre"));
+    ASSERT_NE(ressort, nullptr);
+    const AnimationsCarte::RessortQt attendu = AnimationsCarte::ressortQt(0.32, 0.82);
+    EXPECT_NEAR(ressort->property("spring").toDouble(), attendu.spring, 1e-3);
+    EXPECT_NEAR(ressort->property("damping").toDouble(), attendu.damping, 1e-3);
+
+    struct Cas {
+        int glisse;
+        bool ouverte;
+    };
+    for (const Cas c : {Cas{10, true}, Cas{8, false}, Cas{0, true}}) {
+        d.setBarreVisible(false);
+        QQuickItem *languette = element(QStringLiteral("languetteDessin"));
+        ASSERT_NE(languette, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return languette->isVisible(); }, 2000));
+        const QPoint depart = languette->mapToScene(QPointF(5, languette->height() / 2)).toPoint();
+        QTest::mousePress(vue.get(), Qt::LeftButton, {}, depart);
+        for (int dx = 1; dx <= c.glisse; ++dx)
+            QTest::mouseMove(vue.get(), depart + QPoint(dx, 0), 10);
+        QTest::mouseRelease(vue.get(), Qt::LeftButton, {}, depart + QPoint(c.glisse, 0), 10);
+        EXPECT_EQ(d.barreVisible(), c.ouverte) << "a slow drag of " << c.glisse << " points (0: a tap)";
+    }
+}
+
+// The text in edit is typed at the shape's own size, as the painted text lies, halves kept.
+TEST_F(VuesDessin, TheEditorTypesAtTheShapesOwnSize)
+{
+    montrer(QStringLiteral("EditeurTexteDessin.qml"), {400, 300});
+    for (const double taille : {13.5, 19.0, 40.25}) {
+        StoreDessin::Style style = d.style();
+        style.tailleTexte = taille;
+        d.setStyle(style);
+        d.poserTexte({20, 20});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return element(QStringLiteral("editeurTexteDessin"))->isVisible(); }, 2000));
+        wxtest::verifierTailles(vue->rootObject(), {{"editeurTexteDessin", taille}});
+        d.finirEdition();
+    }
+}
+
+// The inspector's size buttons draw their « A » at the size capped at 30, in medium weight;
+// sizes and thicknesses are named for a screen reader; the panel casts its shadow.
+TEST_F(VuesDessin, TheInspectorsButtonsKeepTheirSizesAndNames)
+{
+    d.setOutil(OutilDessin::texte);
+    montrer(QStringLiteral("InspecteurDessin.qml"), {260, 900});
+    const auto nomLu = [](QQuickItem *bouton) {
+        for (QQuickItem *enfant : bouton->childItems())
+            if (QAccessibleInterface *i = QAccessible::queryAccessibleInterface(enfant);
+                i && i->role() == QAccessible::Button)
+                return i->text(QAccessible::Name);
+        return QString();
+    };
+    const auto texteDe = [](QQuickItem *bouton) -> QQuickItem * {
+        for (QQuickItem *enfant : bouton->childItems())
+            if (enfant->isVisible() && enfant->property("text").toString() == QLatin1String("A"))
+                return enfant;
+        return nullptr;
+    };
+    for (const int taille : {12, 19, 28, 40, 56}) {
+        QQuickItem *bouton = element(QStringLiteral("taille.%1").arg(taille));
+        ASSERT_NE(bouton, nullptr) << taille;
+        QQuickItem *a = texteDe(bouton);
+        ASSERT_NE(a, nullptr) << taille;
+        EXPECT_NEAR(wxtest::pixels(wxtest::police(a)), std::min(taille, 30), 0.01) << taille;
+        EXPECT_EQ(wxtest::police(a).weight(), QFont::Medium) << taille;
+        EXPECT_EQ(nomLu(bouton), Lf(QStringLiteral("Taille %lld"), {taille})) << taille;
+    }
+    for (const double epaisseur : {1.5, 2.5, 4.5}) {
+        QQuickItem *bouton = element(QStringLiteral("epaisseur.%1").arg(epaisseur));
+        ASSERT_NE(bouton, nullptr) << epaisseur;
+        EXPECT_EQ(nomLu(bouton), Lf(QStringLiteral("Épaisseur %.1f"), {epaisseur})) << epaisseur;
+    }
+    QQuickItem *ombre = element(QStringLiteral("ombreInspecteur"));
+    ASSERT_NE(ombre, nullptr) << "the panel casts no shadow";
+    EXPECT_DOUBLE_EQ(ombre->property("flou").toDouble(), 14);
+    EXPECT_DOUBLE_EQ(ombre->property("decalageY").toDouble(), 4);
+    EXPECT_NEAR(ombre->property("couleur").value<QColor>().alphaF(), 0.3, 0.01);
+    QDir().mkpath(wxtest::buildDir() + QStringLiteral("/artefacts"));
+    vue->grabWindow().save(wxtest::buildDir() + QStringLiteral("/artefacts/inspecteur-dessin.png"));
 }
 
 } // namespace

@@ -49,6 +49,12 @@ TEST_F(BarreCompagnon, TheOrbEndsTheBarAndItsCrossCancelsListeningOnly)
     voix->toggle();
     ASSERT_TRUE(voix->isRecording());
     ASSERT_TRUE(wxtest::attendre([&] { return croix->isVisible() && croix->scale() == 1.0; }));
+    // The cross casts a soft shadow: black at 25 %, radius 4, one point down.
+    QQuickItem *ombre = wxtest::trouver(croix, QStringLiteral("ombreAnnulerEcoute"));
+    ASSERT_NE(ombre, nullptr);
+    EXPECT_NEAR(ombre->property("couleur").value<QColor>().alphaF(), 0.25, 0.01);
+    EXPECT_EQ(ombre->property("flou").toReal(), 4);
+    EXPECT_EQ(ombre->property("decalageY").toReal(), 1);
     EXPECT_EQ(orbe->property("etat").toString(), QStringLiteral("listening"));
     wxtest::cliquer(*fenetre, croix);
     EXPECT_FALSE(voix->isRecording());
@@ -85,8 +91,8 @@ TEST(PlancheCompagnon, ShowsTheEightMoodsThenTheTwentyThreeExpressions)
         return noms;
     };
     ASSERT_TRUE(wxtest::attendre([&] { return vignettes("expressionsCompagnon").size() == 23; }));
-    EXPECT_EQ(vignettes("humeursCompagnon"),
-              QStringList({"souci", "attente", "ecoute", "reflexion", "travail", "repos", "somnolence", "sommeil"}));
+    EXPECT_EQ(vignettes("humeursCompagnon"), QStringList({"souci", "attente", "ecoute", "reflexion",
+                                                          "travail", "repos", "somnolence", "sommeil"}));
     EXPECT_EQ(vignettes("expressionsCompagnon").first(), QStringLiteral("neutre"));
     EXPECT_EQ(vignettes("expressionsCompagnon").last(), QStringLiteral("minuscule"));
 

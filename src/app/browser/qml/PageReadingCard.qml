@@ -96,16 +96,18 @@ CardChrome {
                                 spacing: 6
                                 Text {
                                     id: libelle
+                                    objectName: "libelleChamp"
                                     text: modelData.label
-                                    font.pixelSize: 11
+                                    font.pointSize: PaletteCartes.pt(10.5)
                                     font.weight: Font.DemiBold
                                     color: Qt.rgba(carte.teinte.r, carte.teinte.g, carte.teinte.b, 0.9)
                                     textFormat: Text.PlainText
                                 }
                                 Text {
+                                    objectName: "valeurChamp"
                                     width: parent.width - libelle.width - 6
                                     text: modelData.value
-                                    font.pixelSize: 11
+                                    font.pointSize: PaletteCartes.pt(10.5)
                                     color: Qt.rgba(PaletteCartes.textPrimary.r, PaletteCartes.textPrimary.g, PaletteCartes.textPrimary.b, 0.9)
                                     wrapMode: Text.Wrap
                                     textFormat: Text.PlainText

@@ -55,9 +55,9 @@ CardChrome {
                     id: hote
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, 140)
+                    objectName: "hoteActionPage"
                     text: carte.actions ? carte.actions.hoteAction : ""
-                    font.family: "monospace"
-                    font.pixelSize: 10
+                    font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                     color: PaletteCartes.textFaint
                     elide: Text.ElideRight
                     maximumLineCount: 1

@@ -17,6 +17,7 @@ Item {
     property string nom: aide
     property string famille
     property bool italique: false
+    property int poids: Font.Normal
     signal clique()
     implicitWidth: 30
     implicitHeight: 26
@@ -26,6 +27,7 @@ Item {
         visible: bouton.symbole !== ""
         nom: bouton.symbole
         taille: bouton.taille
+        font.weight: bouton.poids
         color: bouton.enabled ? bouton.encre : PaletteCartes.textFaint
     }
     Text {
@@ -34,7 +36,8 @@ Item {
         text: bouton.texte
         font.family: bouton.famille
         font.italic: bouton.italique
-        font.pixelSize: bouton.taille
+        font.weight: bouton.poids
+        font.pointSize: PaletteCartes.pt(bouton.taille)
         color: bouton.encre
     }
     ZoneBouton {

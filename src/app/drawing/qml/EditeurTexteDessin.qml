@@ -20,7 +20,7 @@ Item {
         color: editeur.visible ? editeur.e.couleur : "white"
         font.family: editeur.visible ? editeur.e.famille : ""
         font.italic: editeur.visible && editeur.e.italique
-        font.pixelSize: editeur.visible ? Math.max(1, Math.round(editeur.e.taille)) : 19
+        font.pointSize: PaletteCartes.pt(editeur.visible ? Math.max(1, editeur.e.taille) : 19)
         horizontalAlignment: !editeur.visible || editeur.e.alignement === "gauche" ? TextEdit.AlignLeft
                            : editeur.e.alignement === "centre" ? TextEdit.AlignHCenter : TextEdit.AlignRight
         selectByMouse: true

@@ -25,6 +25,16 @@ Rectangle {
     border.color: PaletteCartes.stroke
     border.width: 1
 
+    Ombre {
+        objectName: "ombreInspecteur"
+        z: -1
+        sansCentre: true
+        couleur: Qt.rgba(0, 0, 0, 0.3)
+        flou: 14
+        coins: inspecteur.radius
+        decalageY: 4
+    }
+
     component Titre: Text {
         property string cle
         text: OutilsCartes.texte(cle).toUpperCase()
@@ -37,6 +47,7 @@ Rectangle {
         property bool actif: false
         width: 34; height: 28
         taille: 13
+        poids: Font.Medium
         fond: Qt.rgba(PaletteCartes.stroke.r, PaletteCartes.stroke.g, PaletteCartes.stroke.b, actif ? 0.55 : 0.2)
     }
     component Champ: TextField {
@@ -60,7 +71,7 @@ Rectangle {
         ZoneBouton {
             anchors.fill: parent
             rayonAnneau: parent.radius
-            Accessible.name: OutilsCartes.texte("Couleur") + " " + parent.hex
+            Accessible.name: OutilsCartes.textef("Couleur %@", [parent.hex])
             onActionne: {
                 inspecteur.choix("couleur", parent.hex)
                 if (parent.grille)
@@ -112,6 +123,7 @@ Rectangle {
                         famille: modelData[2]
                         italique: modelData[3]
                         taille: modelData[0] === "manuscrite" ? 15 : 14
+                        poids: Font.Normal
                         aide: OutilsCartes.texte(modelData[4])
                         actif: StoreDessin.policeTexte === modelData[0]
                         onClique: inspecteur.choix("policeTexte", modelData[0])
@@ -129,9 +141,11 @@ Rectangle {
                     model: [12, 19, 28, 40, 56]
                     delegate: Option {
                         required property var modelData
+                        objectName: "taille." + modelData
                         texte: "A"
                         famille: "DejaVu Serif"
-                        taille: Math.min(modelData, 30) * 0.75
+                        taille: Math.min(modelData, 30)
+                        nom: OutilsCartes.textef("Taille %lld", [modelData])
                         actif: StoreDessin.tailleTexte === modelData
                         onClique: inspecteur.choix("tailleTexte", modelData)
                     }
@@ -180,13 +194,19 @@ Rectangle {
                     Rectangle { width: 30; height: 22; radius: 6; color: StoreDessin.couleur }
                     Text { text: OutilsCartes.texte("Couleurs"); font.pixelSize: 10; font.weight: Font.Medium; color: PaletteCartes.textDim }
                     Item { Layout.fillWidth: true }
-                    Symbole { nom: inspecteur.couleursOuvertes ? "chevron.up" : "chevron.down"; taille: 10; color: PaletteCartes.textFaint }
+                    Symbole { nom: inspecteur.couleursOuvertes ? "chevron.up" : "chevron.down"; taille: 10; font.weight: Font.DemiBold; color: PaletteCartes.textFaint }
                 }
                 ZoneBouton {
+                    id: zoneCouleurs
                     anchors.fill: parent
+                    hoverEnabled: true
                     Accessible.name: OutilsCartes.texte("Couleurs")
+                    Accessible.description: OutilsCartes.texte("Ouvrir les couleurs du thème")
                     onActionne: inspecteur.couleursOuvertes = !inspecteur.couleursOuvertes
                 }
+                ToolTip.visible: zoneCouleurs.containsMouse
+                ToolTip.text: OutilsCartes.texte("Ouvrir les couleurs du thème")
+                ToolTip.delay: 500
             }
             Loader {
                 Layout.fillWidth: true
@@ -231,7 +251,9 @@ Rectangle {
                     model: [1.5, 2.5, 4.5]
                     delegate: Option {
                         required property var modelData
+                        objectName: "epaisseur." + modelData
                         height: 24
+                        nom: OutilsCartes.textef("Épaisseur %.1f", [modelData])
                         actif: StoreDessin.epaisseur === modelData
                         onClique: inspecteur.choix("epaisseur", modelData)
                         Rectangle { anchors.centerIn: parent; width: 22; height: modelData; radius: height / 2; color: PaletteCartes.textDim }

@@ -18,7 +18,17 @@ Item {
         ressort.restart()
         StoreDessin.ouvrirBarre(ouvert)
     }
-    SpringAnimation { id: ressort; target: surfaces; property: "ouverture"; spring: 4; damping: 0.5; epsilon: 0.002 }
+    // The slide's spring: 0.32 s response at 0.82 of critical damping. SpringAnimation steps
+    // every 16 ms, so with ω = 2π / 0.32: spring = ω² × 0.016 and damping = 2 × 0.82 × ω × 0.016.
+    SpringAnimation {
+        id: ressort
+        objectName: "ressortBarre"
+        target: surfaces
+        property: "ouverture"
+        spring: 6.16850
+        damping: 0.51522
+        epsilon: 0.002
+    }
     Connections {
         target: StoreDessin
         function onChange() {
@@ -75,7 +85,8 @@ Item {
         x: 0
         y: surfaces.height / 2 - height / 2
         GesteLanguette {}
-        TapHandler { onTapped: surfaces.poser(true) }
+        // Past the drag's 2 points the press is a drag, never also a tap that opens the bar.
+        TapHandler { dragThreshold: 2; onTapped: surfaces.poser(true) }
         onOuvrir: surfaces.poser(true)
     }
 }

@@ -45,12 +45,14 @@ Item {
         opacity: modele.enregistre ? 1 : 0
         Behavior on scale { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
         Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
-        Rectangle {
+        Ombre {
+            objectName: "ombreAnnulerEcoute"
             z: -1
-            anchors.centerIn: parent
-            anchors.verticalCenterOffset: 1
-            width: parent.width + 4; height: width; radius: width / 2
-            color: Qt.rgba(0, 0, 0, 0.12)
+            sansCentre: true
+            couleur: Qt.rgba(0, 0, 0, 0.25)
+            flou: 4
+            coins: croix.radius
+            decalageY: 1
         }
         Symbole {
             anchors.centerIn: parent

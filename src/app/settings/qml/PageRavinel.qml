@@ -244,13 +244,28 @@ Column {
                 }
                 Repeater {
                     model: ravinel.recit
-                    delegate: Text {
+                    delegate: Row {
+                        id: ligneRecit
                         required property string modelData
+                        objectName: "ligneRecit"
                         width: contenuFeuille.width
-                        text: "✓ " + modelData
-                        font.pixelSize: 10
-                        color: PaletteCartes.textDim
-                        wrapMode: Text.Wrap
+                        spacing: 4
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: modelData
+                        Symbole {
+                            objectName: "marqueRecit"
+                            nom: "checkmark.circle"
+                            taille: 10
+                            color: PaletteCartes.textDim
+                        }
+                        Text {
+                            objectName: "texteRecit"
+                            width: parent.width - x
+                            text: ligneRecit.modelData
+                            font.pixelSize: 10
+                            color: PaletteCartes.textDim
+                            wrapMode: Text.Wrap
+                        }
                     }
                 }
                 Text {
