@@ -4,21 +4,25 @@
 
 #include "aviary/ClarifyForm.h"
 #include "cards/FeuVertHold.h"
+#include "cards/Palette.h"
 #include "mainwindow/VueRacine.h"
 #include "mcp/CockpitMCP.h"
 #include "orchestrator/Orchestrator.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/AppDelegate.h"
+#include "shell/ThemeCockpit.h"
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/ImpressionQt.h"
 #include "support/TaillesTextes.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -276,4 +280,25 @@ TEST_F(CarteOutilEnAttenteVue, CtrlReturnHeldHalfASecondSendsOnceAndABareReturnN
     EXPECT_TRUE(wxtest::attendre([&] { return element("carteOutilEnAttente") == nullptr; }));
     // With no row on screen, Return belongs to the application again.
     EXPECT_TRUE(wxtest::attendre([&] { return !FeuVertHold::shared().arme(); }));
+}
+
+// The clarification's and the held call's titles take the title face of the theme in force,
+// and follow a change of theme while they show.
+TEST_F(CarteOutilEnAttenteVue, TheWaitingCardsTitlesFollowTheTheme)
+{
+    demander();
+    tenir();
+    const auto remettre = qScopeGuard([&] { ThemeCockpit::traiterDemande(*etat, QStringLiteral("nuit")); });
+    for (const char *nom : {"titreClarification", "enteteFeuVert"}) {
+        QQuickItem *titre = nullptr;
+        ASSERT_TRUE(wxtest::attendre([&] { return (titre = element(QString::fromLatin1(nom))) != nullptr; }))
+            << nom;
+        for (const char *theme : {"rpg", "nuit"}) {
+            ThemeCockpit::traiterDemande(*etat, QString::fromLatin1(theme));
+            EXPECT_TRUE(wxtest::attendre([&] {
+                return titre->property("font").value<QFont>() == Palette::policeTitre(13);
+            })) << nom
+                << ", " << theme << ": " << titre->property("font").value<QFont>().toString().toStdString();
+        }
+    }
 }

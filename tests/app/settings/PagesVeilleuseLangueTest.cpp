@@ -105,6 +105,32 @@ TEST_F(VeilleuseReglage, OnlyAPickThatChangesTheThresholdStoresItAndAnnouncesIt)
     }));
 }
 
+// The page's push button answers Return once it holds the keyboard, as a click and Space do.
+TEST_F(VeilleuseReglage, TheNowButtonAnswersReturn)
+{
+    AppState &app = construire();
+    QQmlComponent composant(&wxtest::moteurReglages(),
+                            QUrl(QStringLiteral("qrc:/wexmoor/settings/PageVeilleuse.qml")));
+    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(composant.create()));
+    ASSERT_NE(page, nullptr) << composant.errorString().toStdString();
+    QQuickWindow fenetre;
+    fenetre.resize(640, 400);
+    page->setParentItem(fenetre.contentItem());
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    fenetre.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    QQuickItem *bouton = wxtest::trouver(page.get(), QStringLiteral("passerEnVeilleuse"));
+    ASSERT_NE(bouton, nullptr);
+    bouton->forceActiveFocus();
+    ASSERT_TRUE(bouton->hasActiveFocus());
+    for (const Qt::Key touche : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        const bool avant = app.veilleuse();
+        QTest::keyClick(&fenetre, touche);
+        EXPECT_TRUE(wxtest::attendre([&] { return app.veilleuse() != avant; })) << touche;
+    }
+}
+
 // With a state, the page's button shows its moon and its label at 11.5.
 TEST_F(VeilleuseReglage, TheNowButtonsLabelKeepsItsSize)
 {

@@ -189,7 +189,7 @@ CardChrome {
                 Row {
                     width: parent.width
                     spacing: 8
-                    Button {
+                    BoutonPoussoir {
                         id: boutonRevue
                         objectName: "boutonRevue"
                         text: OutilsCartes.texte("Revue")
@@ -271,7 +271,7 @@ CardChrome {
                             }
                         }
                     }
-                    Button {
+                    BoutonPoussoir {
                         id: ajouter
                         text: OutilsCartes.texte("Ajouter")
                         font.pixelSize: 11
@@ -290,7 +290,7 @@ CardChrome {
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
                 }
-                Button {
+                BoutonPoussoir {
                     visible: carte.store.listeRevue !== ""
                     text: OutilsCartes.texte("Envoyer la revue à l'agent")
                     font.pixelSize: 11

@@ -48,7 +48,7 @@ CardChrome {
                     width: parent.width - main.width - hote.width - 16
                     anchors.verticalCenter: parent.verticalCenter
                     text: OutilsCartes.texte("Feu vert requis")
-                    font: PaletteCartes.cardTitle(13)
+                    font: PaletteCartes.cardTitle(13, PaletteCartes.zenT)
                     color: PaletteCartes.textPrimary
                 }
                 Text {

@@ -65,7 +65,7 @@ CardChrome {
                     width: parent.width - 8 * 2 - 20 - fermer.width
                     anchors.verticalCenter: parent.verticalCenter
                     text: carte.modele ? carte.modele.titre : ""
-                    font: PaletteCartes.cardTitle(13)
+                    font: PaletteCartes.cardTitle(13, PaletteCartes.zenT)
                     color: PaletteCartes.textPrimary
                     maximumLineCount: 1
                     elide: Text.ElideRight

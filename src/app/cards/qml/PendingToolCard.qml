@@ -50,8 +50,9 @@ CardChrome {
                 Text {
                     width: parent.width - main.width - serveur.width - 16
                     anchors.verticalCenter: parent.verticalCenter
+                    objectName: "enteteFeuVert"
                     text: OutilsCartes.texte("Feu vert requis")
-                    font: PaletteCartes.cardTitle(13)
+                    font: PaletteCartes.cardTitle(13, PaletteCartes.zenT)
                     color: PaletteCartes.textPrimary
                 }
                 Text {

@@ -225,12 +225,12 @@ Rectangle {
             Row {
                 anchors.right: parent.right
                 spacing: 8
-                Button {
+                BoutonPoussoir {
                     objectName: "annulerSuppression"
                     text: OutilsCartes.texte("Annuler")
                     onClicked: barre.aSupprimer = null
                 }
-                Button {
+                BoutonPoussoir {
                     objectName: "confirmerSuppression"
                     text: OutilsCartes.texte("Supprimer chez Ridaru")
                     palette.buttonText: PaletteCartes.danger

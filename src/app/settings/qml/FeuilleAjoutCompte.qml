@@ -100,12 +100,12 @@ Popup {
             Row {
                 anchors.right: parent.right
                 spacing: 8
-                Button {
+                BoutonPoussoir {
                     objectName: "annulerNommage"
                     text: OutilsCartes.texte("Annuler")
                     onClicked: feuille.modele.annuler()
                 }
-                Button {
+                BoutonPoussoir {
                     objectName: "creerCompte"
                     text: OutilsCartes.texte("Créer et se connecter")
                     highlighted: true
@@ -149,12 +149,12 @@ Popup {
             Row {
                 anchors.right: parent.right
                 spacing: 8
-                Button {
+                BoutonPoussoir {
                     objectName: "annulerTerminal"
                     text: OutilsCartes.texte("Annuler")
                     onClicked: feuille.modele.annuler()
                 }
-                Button {
+                BoutonPoussoir {
                     objectName: "termine"
                     text: feuille.modele.verifie ? OutilsCartes.texte("Vérification…") : OutilsCartes.texte("Terminé")
                     enabled: !feuille.modele.verifie

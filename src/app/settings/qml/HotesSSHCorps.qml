@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
 
 // The SSH section's body: every host with its last probe and its actions, a form to add one,
 // and a note on ~/.ssh/config. The model does the work; the view keeps the form's texts and the
@@ -131,7 +132,7 @@ ColumnLayout {
                             implicitWidth: 16
                             implicitHeight: 16
                         }
-                        Button {
+                        BoutonPoussoir {
                             objectName: "tester"
                             visible: !rangee.modelData.enVol
                             flat: true
@@ -141,7 +142,7 @@ ColumnLayout {
                             palette.buttonText: corps.accent
                             onClicked: corps.modele.testerHote(rangee.modelData.nom)
                         }
-                        Button {
+                        BoutonPoussoir {
                             objectName: "nouvelleScene"
                             flat: true
                             text: OutilsCartes.texte("Nouvelle scène")
@@ -153,7 +154,7 @@ ColumnLayout {
                                                               [rangee.modelData.nom])
                             onClicked: corps.modele.nouvelleScene(rangee.modelData.nom)
                         }
-                        Button {
+                        BoutonPoussoir {
                             objectName: "retirer"
                             visible: rangee.modelData.retirable
                             flat: true
@@ -209,7 +210,7 @@ ColumnLayout {
                 font.pointSize: PaletteCartes.pt(12)
                 Layout.preferredWidth: 62
             }
-            Button {
+            BoutonPoussoir {
                 objectName: "ajouter"
                 text: OutilsCartes.texte("Ajouter")
                 highlighted: true

@@ -38,7 +38,7 @@ Column {
         detail: OutilsCartes.texte("Sans flux de mises à jour ici : le système les apporte avec ses paquets.")
         valeur: false
     }
-    Button {
+    BoutonPoussoir {
         objectName: "rechercherMajs"
         Accessible.name: OutilsCartes.texte("Rechercher les mises à jour…")
         enabled: false

@@ -82,12 +82,12 @@ Column {
             etat: ravinel.remoteLogin
             titre: OutilsCartes.texte("Session à distance (SSH)")
             detail: ravinel.detailRemoteLogin
-            Button {
+            BoutonPoussoir {
                 visible: ravinel.partageDisponible
                 text: OutilsCartes.texte("Ouvrir Partage…")
                 onClicked: ravinel.ouvrirPartage()
             }
-            Button {
+            BoutonPoussoir {
                 objectName: "boutonResonder"
                 text: OutilsCartes.texte("Re-sonder")
                 onClicked: ravinel.sonder()
@@ -100,7 +100,7 @@ Column {
             detail: ravinel.sessionsReprenables
                     ? OutilsCartes.texte("Les agents locaux vivent sous tmux : fermer une fenêtre détache, le téléphone rebranche.")
                     : OutilsCartes.texte("Éteintes : seuls les agents distants sont rebranchables depuis le téléphone.")
-            Button {
+            BoutonPoussoir {
                 // A lone "&" would mark a mnemonic and show as an underscore.
                 text: OutilsCartes.texte("Agents & CLIs…").replace("&", "&&")
                 // A screen reader reads the name as written, without the mnemonic's escape.
@@ -143,7 +143,7 @@ Column {
             color: PaletteCartes.textDim
             wrapMode: Text.Wrap
         }
-        Button {
+        BoutonPoussoir {
             objectName: "boutonMontrerQR"
             text: OutilsCartes.texte("Montrer le QR d'appairage…")
             enabled: ravinel.peutMontrer && !ravinel.enPreparation
@@ -212,7 +212,7 @@ Column {
                         font.bold: true
                         color: PaletteCartes.textPrimary
                     }
-                    Button {
+                    BoutonPoussoir {
                         id: boutonMasquer
                         objectName: "boutonMasquer"
                         anchors.right: parent.right

@@ -14,7 +14,7 @@ Column {
 
     ModeleVeilleuse { id: modele }
 
-    Button {
+    BoutonPoussoir {
         objectName: "passerEnVeilleuse"
         Accessible.name: OutilsCartes.texte("Passer en veilleuse maintenant")
         visible: modele.veilleuseJoignable

@@ -44,7 +44,7 @@ Window {
                     x: 14
                     y: 14
                     text: fenetre.navigation.titreFenetre
-                    font: PaletteCartes.cardTitle(15)
+                    font: PaletteCartes.cardTitle(15, PaletteCartes.zenT)
                     color: PaletteCartes.textPrimary
                 }
                 ScrollView {
@@ -90,7 +90,7 @@ Window {
                         Text {
                             objectName: "titrePage"
                             text: fenetre.navigation.titre
-                            font: PaletteCartes.cardTitle(20)
+                            font: PaletteCartes.cardTitle(20, PaletteCartes.zenT)
                             color: PaletteCartes.textPrimary
                         }
                         Text {

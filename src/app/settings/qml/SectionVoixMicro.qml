@@ -76,7 +76,7 @@ Column {
                     Accessible.name: OutilsCartes.texte("Niveau d'entrée")
                     Accessible.description: section.panneau.sonde.verdict
                 }
-                Button {
+                BoutonPoussoir {
                     objectName: "testerMicro"
                     text: section.panneau.sonde.enCours ? OutilsCartes.texte("Arrêter") : OutilsCartes.texte("Tester")
                     font.pixelSize: 11

@@ -63,7 +63,7 @@ Column {
                             wrapMode: Text.Wrap
                             anchors.verticalCenter: parent.verticalCenter
                         }
-                        Button {
+                        BoutonPoussoir {
                             id: retablir
                             objectName: "retablirModele"
                             visible: section.panneau.surchargeActive

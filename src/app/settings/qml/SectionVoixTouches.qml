@@ -108,7 +108,7 @@ Column {
         font.weight: Font.Medium
         wrapMode: Text.Wrap
     }
-    Button {
+    BoutonPoussoir {
         objectName: "retablirTouches"
         text: OutilsCartes.texte("Rétablir les touches d'origine")
         font.pixelSize: 11

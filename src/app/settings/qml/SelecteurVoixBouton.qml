@@ -198,7 +198,7 @@ Item {
                         font.pixelSize: 11
                         onTextEdited: modele.saisieLibre = text
                     }
-                    Button {
+                    BoutonPoussoir {
                         text: OutilsCartes.texte("Poser")
                         enabled: modele.poserActif
                         onClicked: modele.poser()

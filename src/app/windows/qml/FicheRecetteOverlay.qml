@@ -106,7 +106,7 @@ Item {
                         spacing: 1
                         Text {
                             text: OutilsCartes.texte("Recette du canvas")
-                            font: PaletteCartes.cardTitle(14)
+                            font: PaletteCartes.cardTitle(14, PaletteCartes.zenT)
                             color: PaletteCartes.textPrimary
                         }
                         Text {
