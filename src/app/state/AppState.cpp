@@ -319,10 +319,7 @@ AppState::AppState(Options options) : headless(options.headless)
     auto dossier =
         options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };
     dossierEtat_ = dossier;
-    apparence_->restoreWallpaper();
-    ThemeCockpit::restoreTheme(*this);
     apparence_->mouvementReduit = [this] { return geo_->reduceMotion; };
-    apparence_->restoreZen();
     // The workshop exists before the session restores its cards.
     AtelierStore &atelier = AtelierStore::de(*this);
     atelier.subscribeInstruments();
@@ -344,6 +341,10 @@ AppState::AppState(Options options) : headless(options.headless)
     if (AtelierStore::genPreview())
         atelier.seedGenPreview();
     choreograph(QStringLiteral("apply-layout"), false, true);
+    // The look comes back once the session and the first layout stand: wallpaper, zen, theme.
+    apparence_->restoreWallpaper();
+    apparence_->restoreZen();
+    ThemeCockpit::restoreTheme(*this);
 
     // The card of what can be said is a passing answer: Escape takes it away.
     cascade_->installer(

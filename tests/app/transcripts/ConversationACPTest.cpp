@@ -340,14 +340,21 @@ TEST_F(ConversationACPReelle, RefusalsPickTheOfferedRejectOption)
     ASSERT_TRUE(wxtest::attendre([&] { return c.blocs().size() == 4; }));
     c.repondrePermission(4, 100, false);
     EXPECT_EQ(std::get<B::Permission>(c.blocs().at(3)).verdict, "refusé");
-    ASSERT_TRUE(wxtest::attendre([&] { return journal().size() >= 5; }));
-    EXPECT_EQ(journal().at(4).value("result").toObject(),
+    // The answer to each request, found by its id: the agent's other request (the file read we
+    // never offered) may be answered before or after it.
+    const auto reponse = [&](int id) {
+        for (const QJsonObject &l : journal())
+            if (l.value("id").toInt() == id && l.contains("result"))
+                return l.value("result").toObject();
+        return QJsonObject();
+    };
+    ASSERT_TRUE(wxtest::attendre([&] { return !reponse(100).isEmpty(); }));
+    EXPECT_EQ(reponse(100),
               QJsonDocument::fromJson(R"({"outcome":{"outcome":"selected","optionId":"non-1"}})").object());
     // A request whose options we do not know is cancelled, not answered with a made-up id.
     c.repondrePermission(99, 555, true);
-    ASSERT_TRUE(wxtest::attendre([&] { return journal().size() >= 6; }));
-    EXPECT_EQ(journal().at(5).value("result").toObject(),
-              QJsonDocument::fromJson(R"({"outcome":{"outcome":"cancelled"}})").object());
+    ASSERT_TRUE(wxtest::attendre([&] { return !reponse(555).isEmpty(); }));
+    EXPECT_EQ(reponse(555), QJsonDocument::fromJson(R"({"outcome":{"outcome":"cancelled"}})").object());
 }
 
 // The SDK's own example agent (installed by scripts/install-deps --tests) as the peer: it offers the
