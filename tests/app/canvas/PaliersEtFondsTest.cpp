@@ -3,12 +3,17 @@
 #include "canvas/DessinsFonds.h"
 #include "canvas/FondsCanvas.h"
 #include "canvas/PalierCanvas.h"
+#include "mainwindow/OutilsVues.h"
 
 #include "platform/UserDefaults.h"
 #include "support/Attente.h"
+#include "support/TaillesTextes.h"
 #include "support/TestSupport.h"
 
 #include <QImage>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -78,6 +83,38 @@ TEST(Paliers, FaceMeasuresGrowWithTheNodeAndStayWithinTheirBounds)
     EXPECT_EQ(minuscule.point, 24);
     EXPECT_EQ(minuscule.titre, 28);
     EXPECT_EQ(PaliersCanvas::mesuresPastille({2000, 2000}).titre, 72);
+}
+
+// The faces draw their measures as they are, half points and all: a 300-wide node's title is
+// 28.5, not 29.
+TEST(Paliers, TheFacesDrawTheirTextsAtTheirMeasures)
+{
+    TypesQml::enregistrer();
+    QQuickView vue;
+    TypesQml::equiper(*vue.engine());
+    QQmlComponent composant(vue.engine());
+    composant.setData("import QtQuick\nItem { width: 700; height: 300\n"
+                      "    property var signet: ({ symbole: 'terminal', accent: 'orange', titre: 'claude',\n"
+                      "        detail: 'Relit le module', resume: 'tests verts', etat: 'travaille' })\n"
+                      "    VignetteNoeud { signet: parent.signet; taille: Qt.size(300, 200) }\n"
+                      "    PastilleNoeud { x: 320; signet: parent.signet; taille: Qt.size(330, 200) }\n}\n",
+                      QUrl(QStringLiteral("qrc:/wexmoor/canvas/essai-faces.qml")));
+    std::unique_ptr<QQuickItem> racine(qobject_cast<QQuickItem *>(composant.create()));
+    ASSERT_TRUE(racine) << composant.errorString().toStdString();
+    racine->setParentItem(vue.contentItem());
+    const auto v = PaliersCanvas::mesuresVignette(300);
+    const auto p = PaliersCanvas::mesuresPastille({330, 200});
+    ASSERT_DOUBLE_EQ(v.titre, 28.5);
+    ASSERT_DOUBLE_EQ(p.titre, 52.8);
+    // The symbol is drawn in the icon font's scale, as every symbol.
+    wxtest::verifierTailles(racine.get(), {{"titreVignette", v.titre},
+                                           {"titrePastille", p.titre},
+                                           {"symboleVignette", v.symbole * 1.25},
+                                           {"badgeVignette", v.badge},
+                                           {"detailVignette", v.corps},
+                                           {"resumeVignette", v.resume}});
+    EXPECT_EQ(wxtest::police(wxtest::trouver(racine.get(), QStringLiteral("symboleVignette"))).weight(),
+              QFont::DemiBold);
 }
 
 TEST(Paliers, TheSettingIsOnUnlessStoredAsFalse)

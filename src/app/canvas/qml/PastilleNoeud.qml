@@ -44,12 +44,12 @@ Rectangle {
         y: (face.height - face.hautPile) / 2 + face.m.point + face.m.espace
         width: Math.min(implicitWidth, face.width)
         text: face.signet.titre
-        font.pixelSize: Math.round(face.m.titre)
+        font.pointSize: PaletteCartes.pt(face.m.titre)
         font.bold: true
         color: PaletteCartes.textPrimary
         maximumLineCount: 1
         fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: Math.round(font.pixelSize * 0.5)
+        minimumPointSize: PaletteCartes.pt(face.m.titre * 0.5)
         horizontalAlignment: Text.AlignHCenter
     }
 }

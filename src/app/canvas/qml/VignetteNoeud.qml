@@ -24,10 +24,11 @@ Rectangle {
         Row {
             width: parent.width
             spacing: face.m.espaceRangee
-            Text {
-                text: OutilsCartes.symbole(face.signet.symbole)
-                font.family: OutilsCartes.familleSymboles
-                font.pixelSize: Math.round(face.m.symbole * 1.2)
+            Symbole {
+                objectName: "symboleVignette"
+                nom: face.signet.symbole
+                taille: face.m.symbole
+                font.weight: Font.DemiBold
                 color: face.signet.accent
                 anchors.verticalCenter: parent.verticalCenter
             }
@@ -35,21 +36,22 @@ Rectangle {
                 id: titre
                 objectName: "titreVignette"
                 text: face.signet.titre
-                font.pixelSize: Math.round(face.m.titre)
+                font.pointSize: PaletteCartes.pt(face.m.titre)
                 font.bold: true
                 color: PaletteCartes.textPrimary
                 maximumLineCount: 1
                 fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: Math.round(face.m.titre * 0.6)
+                minimumPointSize: PaletteCartes.pt(face.m.titre * 0.6)
                 width: Math.min(implicitWidth, parent.width - face.m.titre * 2 - badge.width)
                 elide: Text.ElideRight
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
                 id: badge
+                objectName: "badgeVignette"
                 visible: OutilsCartes.pastilleVisible(face.signet.etat)
                 text: visible ? OutilsCanvas.etatLibelle(face.signet.etat).toUpperCase() : ""
-                font.pixelSize: Math.round(face.m.badge)
+                font.pointSize: PaletteCartes.pt(face.m.badge)
                 font.weight: Font.DemiBold
                 font.family: "monospace"
                 color: face.signet.etat === "travaille" ? PaletteCartes.warn : face.signet.accent
@@ -57,20 +59,22 @@ Rectangle {
             }
         }
         Text {
+            objectName: "detailVignette"
             visible: face.signet.detail !== ""
             width: parent.width
             text: face.signet.detail
-            font.pixelSize: Math.round(face.m.corps)
+            font.pointSize: PaletteCartes.pt(face.m.corps)
             color: PaletteCartes.textMuted
             maximumLineCount: 2
             wrapMode: Text.Wrap
             elide: Text.ElideRight
         }
         Text {
+            objectName: "resumeVignette"
             visible: face.signet.resume !== ""
             width: parent.width
             text: face.signet.resume
-            font.pixelSize: Math.round(face.m.resume)
+            font.pointSize: PaletteCartes.pt(face.m.resume)
             font.family: "monospace"
             color: PaletteCartes.textDim
             maximumLineCount: 2
