@@ -32,6 +32,14 @@ namespace {
 
 double secondesEntre(const QDateTime &de, const QDateTime &a) { return double(de.msecsTo(a)) / 1000.0; }
 
+// What the session has spent so far: its time when priced by the minute, else its metered turns.
+double coutEnCours(const PrixRealtime &prix, const MetriquesVoix &metriques, double secondes)
+{
+    if (prix.usdParMinute)
+        return *prix.usdParMinute * std::max(secondes, 0.0) / 60.0;
+    return std::max(metriques.usd, 0.0);
+}
+
 // What a call gets while a note, not the operator, started the response: acting on an agent
 // needs the operator's own words.
 QString refusSansOperateur()
@@ -383,7 +391,9 @@ void VoiceEngine::realtimeResponseDone()
             if (r.journal)
                 r.journal->erreur(parle);
             if (onVoixBudget)
-                onVoixBudget(BudgetVoix::messageRefus(r.fournisseur, r.cumulAnterieur + r.metriques.usd, r.plafond));
+                onVoixBudget(BudgetVoix::messageRefus(
+                    r.fournisseur, r.cumulAnterieur + coutEnCours(r.prix, r.metriques, voixSecondesEcoulees()),
+                    r.plafond));
             terminerConversation(L("budget atteint"), parle);
         } else if (aRendre) {
             if (r.client)
@@ -464,9 +474,8 @@ void VoiceEngine::armerBudgetVoixSiDepasse()
     Realtime &r = *rt_;
     if (r.budgetDepasse)
         return;
-    const double cout = r.prix.usdParMinute ? *r.prix.usdParMinute * std::max(voixSecondesEcoulees(), 0.0) / 60.0
-                                            : std::max(r.metriques.usd, 0.0);
-    r.budgetDepasse = r.plafond > 0 && r.plafond <= std::max(r.cumulAnterieur, 0.0) + cout;
+    r.budgetDepasse = r.plafond > 0 && r.plafond <= std::max(r.cumulAnterieur, 0.0) +
+                                                        coutEnCours(r.prix, r.metriques, voixSecondesEcoulees());
 }
 
 void VoiceEngine::inscrireVoixUsage(double secondes)

@@ -1,5 +1,7 @@
 #include "voicecost/AjoutLigne.h"
 
+#include "kit/texte/Graphemes.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QTimeZone>
@@ -43,7 +45,5 @@ QString AjoutLigne::horodatage(const QDateTime &t)
 
 QString AjoutLigne::couper(const QString &texte, int max)
 {
-    if (texte.size() <= max)
-        return texte;
-    return texte.left(max) + QStringLiteral("…");
+    return Graphemes::tronquer(texte, max);
 }

@@ -1,5 +1,6 @@
 #include "voicecost/JournalVoixRealtime.h"
 
+#include "kit/texte/Graphemes.h"
 #include "kit/voice/ContratVoix.h"
 #include "kit/voice/RealtimeProvider.h"
 #include "platform/StateDirectory.h"
@@ -88,7 +89,7 @@ void JournalVoixRealtime::connexion(const RealtimeProvider &provider, const QStr
             {"modele", model},
             {"voix", voice},
             {"outils", outils},
-            {"instructions_caracteres", qint64(contrat.instructions.size())}});
+            {"instructions_caracteres", qint64(Graphemes::compter(contrat.instructions))}});
 }
 
 void JournalVoixRealtime::appel(const QString &nom, const QString &argsJSON, const QString &callID)
@@ -175,7 +176,7 @@ QString DiagnosticJournalVoix::pourLePressePapiers(const QString &texte, int max
     qsizetype total = 0;
     qsizetype premier = lignes.size();
     for (qsizetype i = lignes.size() - 1; i >= 0; --i) {
-        const qsizetype avec = total + lignes.at(i).size() + 1;
+        const qsizetype avec = total + Graphemes::compter(lignes.at(i)) + 1;
         if (avec > max && i != lignes.size() - 1)
             break;
         total = avec;

@@ -649,6 +649,23 @@ TEST_F(RealtimeSessionTest, TheBudgetRefusesAnOpeningAndEndsAConversationThatCro
                 "Budget voix atteint pour OpenAI Realtime 2.1 mini.");
 }
 
+TEST_F(RealtimeSessionTest, APerMinuteConversationEndsOnItsTimeAndTheRefusalCountsIt)
+{
+    // Priced by the minute, a response costs nothing: the time spent is the cost.
+    env.insert("WX_VOIX_PRIX", R"({"openai":{"usd_minute":6}})");
+    env.insert("WX_VOIX_BUDGET", "0.5");
+    ASSERT_TRUE(demarrer(ouverture()));
+    VoiceEngine &e = moteur();
+    e.demarrerConversation();
+    ASSERT_TRUE(pret());
+    horloge->avancer(6s);
+    fournisseur.ajouter(envoyer(R"({"type":"response.done","response":{"usage":{"output_tokens":10}}})"));
+    ASSERT_TRUE(attendre([&] { return !e.enConversation(); }));
+    ASSERT_EQ(budgets.size(), 1);
+    EXPECT_EQ(budgets[0], "Budget voix atteint pour OpenAI Realtime 2.1 mini — 0.60 $ dépensés sur 0.50 $. "
+                          "Session refusée (WX_VOIX_BUDGET pour changer).");
+}
+
 TEST_F(RealtimeSessionTest, AnUnrecoverableErrorEndsTheConversationOthersAreOnlyReported)
 {
     QJsonArray s = ouverture();

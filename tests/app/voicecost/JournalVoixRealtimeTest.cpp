@@ -58,15 +58,20 @@ TEST_F(JournalVoixRealtimeTest, WritesEachEventWithItsStampAndCuts)
     auto j = JournalVoixRealtime::ouvrir(true);
     ASSERT_TRUE(j);
     EXPECT_EQ(j->session.size(), 8);
+    // Counted and cut as seen: an emoji is one character and is never split.
     j->connexion(RealtimeProvider::grok(), "grok-voice", "eve",
-                 ContratVoix{"abc", ContratVoix::outilsHarlune()});
+                 ContratVoix{"ab🎙", ContratVoix::outilsHarlune()});
     j->sortie("c1", QString(401, u'x'));
     j->sortie("c2", QString(400, u'y'));
     j->brut(QString(1300, u'z'));
     maintenant = maintenant.addMSecs(61'600);
     j->fin("raccroché", "Conversation — …");
+    j->erreur(QString(399, u'e') + "🎙");
+    j->erreur(QString(399, u'e') + "🎙z");
     const auto l = lignes();
-    ASSERT_EQ(l.size(), 5);
+    ASSERT_EQ(l.size(), 7);
+    EXPECT_EQ(l[5].value("message").toString(), QString(399, u'e') + "🎙");
+    EXPECT_EQ(l[6].value("message").toString(), QString(399, u'e') + "🎙…");
     EXPECT_EQ(l[0].value("t").toString(), "2026-03-14T09:05:03Z");
     EXPECT_EQ(l[0].value("session").toString(), j->session);
     EXPECT_EQ(l[0].value("dialecte").toString(), "xai");
@@ -126,5 +131,7 @@ TEST_F(JournalVoixRealtimeTest, ReadersSummariseAndExport)
     EXPECT_EQ(DiagnosticJournalVoix::pourLePressePapiers("a\nb\n" + QString(50, u'c') + "\n", 10),
               "… (journal tronqué : 2 événements plus anciens écartés)\n" + QString(50, u'c'));
     EXPECT_EQ(DiagnosticJournalVoix::pourLePressePapiers("a\n\nbb\n", 10), "a\nbb");
+    // Lengths in characters as seen: two emojis and a line feed make three.
+    EXPECT_EQ(DiagnosticJournalVoix::pourLePressePapiers("🎙🎙\nb\n", 5), "🎙🎙\nb");
     EXPECT_EQ(DiagnosticJournalVoix::pourLePressePapiers("aaaa\nbb\ncc\n", 7), "… (journal tronqué : 1 événements plus anciens écartés)\nbb\ncc");
 }
