@@ -252,4 +252,25 @@ TEST_F(VueRevue, TheBareLettersWalkOnlyInRange)
     EXPECT_EQ(selection, depot.racine + QStringLiteral("/notes.txt")) << "the review is off";
 }
 
+TEST_F(VueRevue, TheCurrentHunksMarkEasesOffWhenTheNextHunkIsTaken)
+{
+    etat->fenetres().setFocusId(QStringLiteral("fichiers.fenetre"));
+    ASSERT_TRUE(revue().raccourcisEnPortee());
+    // The first hunk's header, marked as the current one.
+    QQuickItem *entete = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        QQuickItem *p = rangee(QStringLiteral("positionHunk"));
+        entete = p && p->property("text") == QStringLiteral("1/4") ? p->parentItem() : nullptr;
+        return entete != nullptr;
+    }));
+    const QColor marque = entete->property("color").value<QColor>();
+    const QColor repos = element(QStringLiteral("vueRevueDiff"))->property("fondHunk").value<QColor>();
+    ASSERT_NE(marque, repos);
+    QTest::keyClick(&fenetre, Qt::Key_N);
+    ASSERT_EQ(revue().store().hunk(), 1);
+    EXPECT_NE(entete->property("color").value<QColor>(), repos)
+        << "the mark leaves at once instead of easing";
+    EXPECT_TRUE(wxtest::attendre([&] { return entete->property("color").value<QColor>() == repos; }));
+}
+
 } // namespace

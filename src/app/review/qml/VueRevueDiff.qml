@@ -326,6 +326,11 @@ Rectangle {
                         width: parent ? parent.width : 0
                         height: texteEntete.implicitHeight + 8
                         color: r && r.courant ? PaletteCartes.cardFillHi : vue.fondHunk
+                        // The current hunk's mark moves with a short ease.
+                        Behavior on color {
+                            enabled: !OutilsCartes.reduit
+                            ColorAnimation { duration: 160; easing.type: Easing.OutQuad }
+                        }
                         Text {
                             id: texteEntete
                             x: 11
@@ -334,6 +339,10 @@ Rectangle {
                             font.family: "monospace"
                             font.pixelSize: 12
                             color: entete.r && entete.r.courant ? vue.accent : PaletteCartes.textFaint
+                            Behavior on color {
+                                enabled: !OutilsCartes.reduit
+                                ColorAnimation { duration: 160; easing.type: Easing.OutQuad }
+                            }
                         }
                         Text {
                             objectName: "positionHunk"
