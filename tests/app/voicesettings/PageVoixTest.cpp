@@ -166,6 +166,26 @@ TEST_F(PageVoix, theKeysAskedForByNameShowEvenInLocalMode)
     })) << sectionsVisibles().join(",").toStdString();
 }
 
+TEST_F(PageVoix, theModelRowAndTheActivationTilesShowTheirSymbols)
+{
+    wxtest::poserEnv({{"OPENAI_API_KEY", "sk-test"}});
+    UserDefaults::ouvrir()->setValue("realtimeMode", true);
+    fenetre->close();
+    ReglagesWindow::partage().present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
+    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().contains("tempsReel"); }));
+    const std::pair<const char *, const char *> cas[] = {
+        {"symboleModele", "cpu"},
+        {"symboleActivation.maintenir", "hand.point.up.left"},
+        {"symboleActivation.bascule", "power"},
+    };
+    for (const auto &[nom, symbole] : cas) {
+        QQuickItem *i = element(nom);
+        ASSERT_TRUE(i) << nom;
+        EXPECT_EQ(i->property("nom").toString(), symbole) << nom;
+    }
+}
+
 TEST_F(PageVoix, aListeningKeyFieldTakesTheKeysBeforeAnyShortcut)
 {
     QQuickItem *champ = element("champTouche.commande");
