@@ -62,13 +62,16 @@ namespace {
 void frapperAuFocus(AppState &app, const QString &segment, const Contexte &contexte)
 {
     TourDictee &tour = TourDictee::partage();
-    const QString texte = tour.dejaFrappe ? QLatin1Char(' ') + segment : segment;
+    const bool avant = tour.dejaFrappe;
+    const QString texte = avant ? QLatin1Char(' ') + segment : segment;
     // Counted as typed while it types: a segment dictated meanwhile still gets its space.
     tour.dejaFrappe = true;
-    contexte.taper(texte, [garde = QPointer<AppState>(&app), segment](FrappeDictee::ResultatFrappe r) {
+    contexte.taper(texte, [garde = QPointer<AppState>(&app), segment, avant](FrappeDictee::ResultatFrappe r) {
         if (!garde || r == FrappeDictee::ResultatFrappe::frappee)
             return;
-        TourDictee::partage().dejaFrappe = false;
+        // What an earlier segment typed stays in the field: the next one still needs its space.
+        if (!avant)
+            TourDictee::partage().dejaFrappe = false;
         garde->showToast(r == FrappeDictee::ResultatFrappe::copiee
                              ? L(QStringLiteral("Dictée copiée : impossible de l'écrire dans le champ au focus."))
                              : L(QStringLiteral("Dictée écrite dans la barre : la frappe a échoué.")));

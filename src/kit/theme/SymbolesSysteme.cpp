@@ -30,6 +30,7 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"checkmark", 0xe5ca},                          // check
     {"mic.fill", 0xe029},                           // mic
     {"hand.raised.fill", 0xe925},                   // pan_tool
+    {"hand.point.up.left", 0xe913},                 // touch_app
     {"cursorarrow.rays", 0xe762},                   // ads_click
     {"questionmark.bubble.fill", 0xf1c0},           // help_center
     {"checkmark.shield.fill", 0xe8e8},              // verified_user
@@ -99,6 +100,7 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"arrow.triangle.2.circlepath", 0xe863},        // autorenew
     {"person.3.fill", 0xe7fb},                      // people
     {"gauge.with.needle.fill", 0xe871},             // dashboard
+    {"cpu", 0xe322},                                // memory
     {"shippingbox.fill", 0xe149},                   // archive
     {"slider.horizontal.3", 0xe429},                // tune
     {"wrench.and.screwdriver.fill", 0xe869},        // build

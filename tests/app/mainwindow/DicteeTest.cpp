@@ -145,6 +145,20 @@ TEST_F(DicteeTest, TypingThatFailsFallsBackToTheBarWithItsToastEachTime)
     }
 }
 
+TEST_F(DicteeTest, ASegmentThatFailsToTypeLeavesTheSpaceOfThoseTypedBefore)
+{
+    for (const R echec : {R::copiee, R::ratee}) {
+        TourDictee::partage().reinitialiser();
+        resultat = R::frappee;
+        dicter("bonjour");
+        resultat = echec;
+        dicter("cher");
+        resultat = R::frappee;
+        dicter("monde");
+        EXPECT_EQ(tapes.last(), " monde") << "the field holds « bonjour »";
+    }
+}
+
 // The typing goes on off the GUI thread: a segment dictated before the previous one is typed
 // still gets its space, and a failure known late still lands in the bar with its toast.
 TEST_F(DicteeTest, SegmentsDictatedWhileTheFirstIsTypedKeepTheirSpacesAndTheirFallback)

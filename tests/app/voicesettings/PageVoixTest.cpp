@@ -56,6 +56,16 @@ protected:
         return l;
     }
     QQuickItem *element(const QString &nom) { return wxtest::trouver(fenetre->contentItem(), nom); }
+    // A key and a realtime mode stored, the window brought back: the realtime section shows.
+    void ouvrirEnTempsReel()
+    {
+        wxtest::poserEnv({{"OPENAI_API_KEY", "sk-test"}});
+        UserDefaults::ouvrir()->setValue("realtimeMode", true);
+        fenetre->close();
+        ReglagesWindow::partage().present();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
+        ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().contains("tempsReel"); }));
+    }
 
     const wxtest::EnFrancais francais;
     QQuickWindow *fenetre = nullptr;
@@ -80,12 +90,7 @@ TEST_F(PageVoix, localModeShowsSevenSectionsAndAKeyInFusionTen)
 // while they fade out.
 TEST_F(PageVoix, sectionsThatComeOrGoFadeInsteadOfVanishing)
 {
-    wxtest::poserEnv({{"OPENAI_API_KEY", "sk-test"}});
-    UserDefaults::ouvrir()->setValue("realtimeMode", true);
-    fenetre->close();
-    ReglagesWindow::partage().present();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
-    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().contains("tempsReel"); }));
+    ASSERT_NO_FATAL_FAILURE(ouvrirEnTempsReel());
     QQuickItem *section = element("sectionVoix.tempsReel");
     ASSERT_TRUE(wxtest::attendre([&] { return section->opacity() == 1; }));
     const auto contenu = [&] {
@@ -164,6 +169,21 @@ TEST_F(PageVoix, theKeysAskedForByNameShowEvenInLocalMode)
     EXPECT_TRUE(wxtest::attendre([&] {
         return !sectionsVisibles().isEmpty() && !sectionsVisibles().contains("cles");
     })) << sectionsVisibles().join(",").toStdString();
+}
+
+TEST_F(PageVoix, theModelRowAndTheActivationTilesShowTheirSymbols)
+{
+    ASSERT_NO_FATAL_FAILURE(ouvrirEnTempsReel());
+    const std::pair<const char *, const char *> cas[] = {
+        {"symboleModele", "cpu"},
+        {"symboleActivation.maintenir", "hand.point.up.left"},
+        {"symboleActivation.bascule", "power"},
+    };
+    for (const auto &[nom, symbole] : cas) {
+        QQuickItem *i = element(nom);
+        ASSERT_TRUE(i) << nom;
+        EXPECT_EQ(i->property("nom").toString(), symbole) << nom;
+    }
 }
 
 TEST_F(PageVoix, aListeningKeyFieldTakesTheKeysBeforeAnyShortcut)

@@ -49,7 +49,8 @@ Column {
                         width: parent.width
                         spacing: 6
                         Symbole {
-                            nom: tuile.modelData.valeur === "maintenir" ? "hand.raised.fill" : "bolt.fill"
+                            objectName: "symboleActivation." + tuile.modelData.valeur
+                            nom: tuile.modelData.valeur === "maintenir" ? "hand.point.up.left" : "power"
                             taille: 11
                             color: tuile.modelData.choisie ? PaletteCartes.orchestrator : PaletteCartes.textDim
                         }

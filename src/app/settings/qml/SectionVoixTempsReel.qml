@@ -37,8 +37,9 @@ Column {
                 width: parent.width - 24
                 spacing: 12
                 Symbole {
+                    objectName: "symboleModele"
                     width: 22
-                    nom: "gauge.with.needle.fill"
+                    nom: "cpu"
                     taille: 11
                     color: PaletteCartes.orchestrator
                     anchors.verticalCenter: parent.verticalCenter
