@@ -202,7 +202,7 @@ TEST_F(VuesDessin, TheInspectorsButtonsKeepTheirSizesAndNames)
         ASSERT_NE(bouton, nullptr) << epaisseur;
         EXPECT_EQ(nomLu(bouton), Lf(QStringLiteral("Épaisseur %.1f"), {epaisseur})) << epaisseur;
     }
-    QQuickItem *ombre = element(QStringLiteral("ombreInspecteur"));
+    QQuickItem *ombre = element(QStringLiteral("ombreStyle"));
     ASSERT_NE(ombre, nullptr) << "the panel casts no shadow";
     EXPECT_DOUBLE_EQ(ombre->property("flou").toDouble(), 14);
     EXPECT_DOUBLE_EQ(ombre->property("decalageY").toDouble(), 4);

@@ -8,7 +8,7 @@ import Wexmoor.Dessin
 // The style of the next shapes and of the selected ones, the label or text of the one
 // selected, and the arrangement of the selection. Which sections show is the store's answer.
 Rectangle {
-    id: inspecteur
+    id: panneauStyle
     objectName: "inspecteurDessin"
     property QtObject app: null
     property bool couleursOuvertes: false
@@ -26,12 +26,12 @@ Rectangle {
     border.width: 1
 
     Ombre {
-        objectName: "ombreInspecteur"
+        objectName: "ombreStyle"
         z: -1
         sansCentre: true
         couleur: Qt.rgba(0, 0, 0, 0.3)
         flou: 14
-        coins: inspecteur.radius
+        coins: panneauStyle.radius
         decalageY: 4
     }
 
@@ -73,9 +73,9 @@ Rectangle {
             rayonAnneau: parent.radius
             Accessible.name: OutilsCartes.textef("Couleur %@", [parent.hex])
             onActionne: {
-                inspecteur.choix("couleur", parent.hex)
+                panneauStyle.choix("couleur", parent.hex)
                 if (parent.grille)
-                    inspecteur.couleursOuvertes = false
+                    panneauStyle.couleursOuvertes = false
             }
         }
     }
@@ -83,32 +83,32 @@ Rectangle {
     ColumnLayout {
         id: colonne
         x: 12; y: 12
-        width: inspecteur.width - 24
+        width: panneauStyle.width - 24
         spacing: 12
 
         ColumnLayout {
-            visible: inspecteur.montre("Libellé")
+            visible: panneauStyle.montre("Libellé")
             spacing: 6
             Titre { cle: "Libellé" }
             Champ {
                 objectName: "champLibelle"
                 placeholderText: OutilsCartes.texte("ex. chemin critique")
-                text: inspecteur.choisie.etiquette !== undefined ? inspecteur.choisie.etiquette : ""
-                onTextEdited: StoreDessin.majEtiquette(inspecteur.choisie.id, text)
+                text: panneauStyle.choisie.etiquette !== undefined ? panneauStyle.choisie.etiquette : ""
+                onTextEdited: StoreDessin.majEtiquette(panneauStyle.choisie.id, text)
             }
         }
         ColumnLayout {
-            visible: inspecteur.montre("Texte")
+            visible: panneauStyle.montre("Texte")
             spacing: 6
             Titre { cle: "Texte" }
             Champ {
                 placeholderText: OutilsCartes.texte("Votre annotation…")
-                text: inspecteur.choisie.texte !== undefined ? inspecteur.choisie.texte : ""
-                onTextEdited: StoreDessin.majTexte(inspecteur.choisie.id, text)
+                text: panneauStyle.choisie.texte !== undefined ? panneauStyle.choisie.texte : ""
+                onTextEdited: StoreDessin.majTexte(panneauStyle.choisie.id, text)
             }
         }
         ColumnLayout {
-            visible: inspecteur.montre("Police")
+            visible: panneauStyle.montre("Police")
             spacing: 6
             Titre { cle: "Police" }
             Row {
@@ -126,13 +126,13 @@ Rectangle {
                         poids: Font.Normal
                         aide: OutilsCartes.texte(modelData[4])
                         actif: StoreDessin.policeTexte === modelData[0]
-                        onClique: inspecteur.choix("policeTexte", modelData[0])
+                        onClique: panneauStyle.choix("policeTexte", modelData[0])
                     }
                 }
             }
         }
         ColumnLayout {
-            visible: inspecteur.montre("Taille")
+            visible: panneauStyle.montre("Taille")
             spacing: 6
             Titre { cle: "Taille" }
             Row {
@@ -147,7 +147,7 @@ Rectangle {
                         taille: Math.min(modelData, 30)
                         nom: OutilsCartes.textef("Taille %lld", [modelData])
                         actif: StoreDessin.tailleTexte === modelData
-                        onClique: inspecteur.choix("tailleTexte", modelData)
+                        onClique: panneauStyle.choix("tailleTexte", modelData)
                     }
                 }
             }
@@ -161,7 +161,7 @@ Rectangle {
             }
         }
         ColumnLayout {
-            visible: inspecteur.montre("Alignement")
+            visible: panneauStyle.montre("Alignement")
             spacing: 6
             Titre { cle: "Alignement" }
             Row {
@@ -173,7 +173,7 @@ Rectangle {
                         symbole: modelData[1]
                         aide: OutilsCartes.texte(modelData[2])
                         actif: StoreDessin.alignementTexte === modelData[0]
-                        onClique: inspecteur.choix("alignementTexte", modelData[0])
+                        onClique: panneauStyle.choix("alignementTexte", modelData[0])
                     }
                 }
             }
@@ -194,7 +194,7 @@ Rectangle {
                     Rectangle { width: 30; height: 22; radius: 6; color: StoreDessin.couleur }
                     Text { text: OutilsCartes.texte("Couleurs"); font.pixelSize: 10; font.weight: Font.Medium; color: PaletteCartes.textDim }
                     Item { Layout.fillWidth: true }
-                    Symbole { nom: inspecteur.couleursOuvertes ? "chevron.up" : "chevron.down"; taille: 10; font.weight: Font.DemiBold; color: PaletteCartes.textFaint }
+                    Symbole { nom: panneauStyle.couleursOuvertes ? "chevron.up" : "chevron.down"; taille: 10; font.weight: Font.DemiBold; color: PaletteCartes.textFaint }
                 }
                 ZoneBouton {
                     id: zoneCouleurs
@@ -202,7 +202,7 @@ Rectangle {
                     hoverEnabled: true
                     Accessible.name: OutilsCartes.texte("Couleurs")
                     Accessible.description: OutilsCartes.texte("Ouvrir les couleurs du thème")
-                    onActionne: inspecteur.couleursOuvertes = !inspecteur.couleursOuvertes
+                    onActionne: panneauStyle.couleursOuvertes = !panneauStyle.couleursOuvertes
                 }
                 ToolTip.visible: zoneCouleurs.containsMouse
                 ToolTip.text: OutilsCartes.texte("Ouvrir les couleurs du thème")
@@ -210,7 +210,7 @@ Rectangle {
             }
             Loader {
                 Layout.fillWidth: true
-                active: inspecteur.couleursOuvertes
+                active: panneauStyle.couleursOuvertes
                 visible: active
                 sourceComponent: Grid {
                     columns: 8
@@ -255,14 +255,14 @@ Rectangle {
                         height: 24
                         nom: OutilsCartes.textef("Épaisseur %.1f", [modelData])
                         actif: StoreDessin.epaisseur === modelData
-                        onClique: inspecteur.choix("epaisseur", modelData)
+                        onClique: panneauStyle.choix("epaisseur", modelData)
                         Rectangle { anchors.centerIn: parent; width: 22; height: modelData; radius: height / 2; color: PaletteCartes.textDim }
                     }
                 }
             }
         }
         ColumnLayout {
-            visible: inspecteur.montre("Style du trait")
+            visible: panneauStyle.montre("Style du trait")
             spacing: 6
             Titre { cle: "Style du trait" }
             Row {
@@ -274,7 +274,7 @@ Rectangle {
                         symbole: modelData[1]
                         aide: OutilsCartes.texte(modelData[2])
                         actif: StoreDessin.styleTrait === modelData[0]
-                        onClique: inspecteur.choix("styleTrait", modelData[0])
+                        onClique: panneauStyle.choix("styleTrait", modelData[0])
                     }
                 }
             }
@@ -288,7 +288,7 @@ Rectangle {
                         symbole: modelData[1]
                         aide: OutilsCartes.texte(modelData[2])
                         actif: StoreDessin.rugosite === modelData[0]
-                        onClique: inspecteur.choix("rugosite", modelData[0])
+                        onClique: panneauStyle.choix("rugosite", modelData[0])
                     }
                 }
             }
@@ -306,7 +306,7 @@ Rectangle {
             }
         }
         ColumnLayout {
-            visible: inspecteur.montre("Arranger")
+            visible: panneauStyle.montre("Arranger")
             spacing: 6
             Titre { cle: "Arranger" }
             Row {

@@ -215,7 +215,6 @@ Item {
         HoverHandler { id: survolHote; cursorShape: Qt.PointingHandCursor }
         ZoneBouton {
             anchors.fill: parent
-            Accessible.role: Accessible.ButtonMenu
             Accessible.name: OutilsCartes.texte("Hôte d'Ridaru")
             onActionne: menuHotes.popup()
         }
