@@ -4,13 +4,17 @@
 
 #include "support/TestSupport.h"
 
+#include <QTest>
+
 #include <memory>
 
 // A user with a screen reader asks for a guarded tool: the held call is announced with the
 // buttons to press named, the card lists « Vas-y » and « Annuler » each with its Press, and the
 // reader's Press on « Vas-y » sends the call; another held call is dropped by « Annuler ». The
-// reader is a client of our own on at-spi2-core's bus (python3-pyatspi). Its own cockpit: the
-// accessibility bridge delays every key a little, which the hold journeys could not stand.
+// reader is a client of our own on at-spi2-core's bus (python3-pyatspi). While it listens, the
+// accessibility bridge holds every key back and hands it on without its time: Ctrl+Return held
+// still gives the green light once. Its own cockpit: the bridge delays every key a little, which
+// the other hold journeys' short margins could not stand.
 namespace {
 
 class FeuVertAuLecteur : public wxtest::AvecLecteur<wxtest::Parcours> {
@@ -25,6 +29,9 @@ protected:
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             wxtest::brancherEcho(k, *s_cerveau);
             s_lecteur.brancher(k.env, k.racine.path());
+            // The hold's clock ten times slower than the wall's: held five seconds, the keys
+            // repeat a hundred times, as a user's do.
+            k.env.insert(QStringLiteral("WX_FEU_VERT_RALENTI"), QStringLiteral("10"));
         });
     }
     static void TearDownTestSuite()
@@ -109,6 +116,24 @@ TEST_F(FeuVertAuLecteur, TheReadersPressOnAnnulerDropsTheCall)
     ASSERT_TRUE(presserJusqua(QStringLiteral("Annuler"),
                               QStringLiteral("✕ Annulé : everything.echo (rien n'a été exécuté)")));
     EXPECT_EQ(wxtest::appelsEcho(c()), 1) << "a cancelled call reached the server";
+}
+
+TEST_F(FeuVertAuLecteur, CtrlReturnHeldWhileTheReaderListensSendsTheCallOnce)
+{
+    demander(QStringLiteral("dis merci avec echo"), 3);
+    const qsizetype avant = wxtest::appelsEcho(c());
+    // Past the card's guard (0.3 s, ten times slower here) before the keys go down.
+    QTest::qWait(4000);
+    etape(QStringLiteral("Ctrl+Return held past the hold's half second"));
+    c().xdo({QStringLiteral("keydown"), QStringLiteral("ctrl+Return")});
+    QTest::qWait(6500);
+    c().xdo(
+        {QStringLiteral("keyup"), QStringLiteral("Return"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
+    EXPECT_TRUE(attendreQue([&] { return lignes(QStringLiteral("✓ Feu vert donné : everything.echo")) == 2; },
+                            QStringLiteral("the green light given by the hold")));
+    EXPECT_TRUE(attendreQue([&] { return wxtest::appelsEcho(c()) == avant + 1; },
+                            QStringLiteral("the echo call on the server")));
+    EXPECT_EQ(lignes(QStringLiteral("✓ Feu vert donné : everything.echo")), 2) << "the hold gave it twice";
 }
 
 } // namespace

@@ -65,12 +65,15 @@ MoniteursRacine::MoniteursRacine(AppState &app, QQuickWindow *fenetre, QObject *
       m_horloge(Horloge::systeme()), m_gestesVoix(actionsVoix(app), *m_horloge)
 {
     qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(&m_heures);
 }
 
 MoniteursRacine::~MoniteursRacine()
 {
-    if (qApp)
+    if (qApp) {
+        qApp->removeNativeEventFilter(&m_heures);
         qApp->removeEventFilter(this);
+    }
 }
 
 ContexteClavier MoniteursRacine::contexteDe(QQuickWindow *fenetre)
@@ -231,6 +234,8 @@ bool MoniteursRacine::eventFilter(QObject *objet, QEvent *e)
     switch (e->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+        m_heures.completer(*static_cast<QKeyEvent *>(e));
+        [[fallthrough]];
     case QEvent::ShortcutOverride:
         if (feuVert(objet, e))
             return true;

@@ -2,6 +2,7 @@
 
 #include "mainwindow/GestesVoix.h"
 #include "mainwindow/ToucheClavier.h"
+#include "platform/HeuresTouches.h"
 
 #include <QObject>
 #include <QPointer>
@@ -66,4 +67,5 @@ private:
     GestesVoixTenus m_gestesVoix;
     std::unique_ptr<ClavierGlobalX11> m_clavierGlobal;
     std::set<quint32> m_modificateursX11;
+    HeuresTouches m_heures;
 };
