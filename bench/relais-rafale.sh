@@ -71,13 +71,32 @@ def sonder():
 fil = threading.Thread(target=sonder)
 fil.start()
 
+# The refusal, as the history keeps it: read soon after it (the cockpit saves its session within
+# seconds), or the firings' lines would push it out of the history's last 500.
+def lire_refus():
+    import os
+    chemin = os.path.join(os.environ["WX_SUPPORT_DIR"], "session.json")
+    limite = time.time() + 15
+    while time.time() < limite:
+        try:
+            session = json.load(open(chemin))
+            texte = next((h.get("text") for h in session.get("history", []) if "porte déjà" in h.get("text", "")), None)
+            if texte:
+                return texte
+        except (OSError, ValueError):
+            pass
+        time.sleep(0.25)
+    return None
+
 refus = None
-# The first terminal is filled to the most one may carry (32), then one more is refused.
+# The first terminal is filled to the most one may carry (32), then one more is refused: asked
+# at once, before arming the others can outlast the commands and a relay fired frees its place.
 for k, nom in enumerate(terminaux):
     for i in range(par_terminal + (2 if k == 0 and par_terminal else 0)):
         ctl_run("commande", f"quand {nom} aura fini, envoie-lui ok {i}")
-if par_terminal:
-    ctl_run("commande", f"quand {terminaux[0]} aura fini, envoie-lui ok de trop")
+    if k == 0 and par_terminal:
+        ctl_run("commande", f"quand {nom} aura fini, envoie-lui ok de trop")
+        refus = lire_refus()
 arme = rss()
 while time.time() < fin:
     time.sleep(0.1)
@@ -86,12 +105,10 @@ while time.time() < fin + 60:
     time.sleep(0.5)
 arret.set()
 fil.join()
-# The refusal, as the history keeps it (the cockpit saves its session within seconds).
 import os
 poses = None
 try:
     session = json.load(open(os.path.join(os.environ["WX_SUPPORT_DIR"], "session.json")))
-    refus = next((h.get("text") for h in session.get("history", []) if "porte déjà" in h.get("text", "")), None)
     poses = len(session.get("relais", []))
 except (OSError, ValueError):
     pass
