@@ -228,6 +228,23 @@ TEST_F(Brevet, TheGuideFindsTheSheetsAndRestartsTheTour)
     taper(QStringLiteral("Parler au cockpit"));
     ASSERT_TRUE(attendreImmobile(feuille, QStringLiteral("the walkthrough shown")));
     photo(QStringLiteral("Brevet-guide-parler"));
+    // Its second step names the factory key of every keyboard: Menu where right Alt is AltGr.
+    const QRect etape2(680, 345, 440, 52);
+    QString lu;
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            lu = lireImage(photo(QStringLiteral("attente"))
+                               .copy(etape2)
+                               .scaled(etape2.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                           {QStringLiteral("-l"), QStringLiteral("fra"), QStringLiteral("--psm"),
+                            QStringLiteral("6")})
+                     .simplified()
+                     .toUpper()
+                     .remove(u' ');
+            return lu.contains(QStringLiteral("MENU")) && lu.contains(QStringLiteral("ALTGR"));
+        },
+        QStringLiteral("the second step naming Menu and AltGr"), 15000))
+        << lu.toStdString();
 
     etape(QStringLiteral("its « Refaire le premier vol » starts the tour afresh in its scene"));
     const qint64 depuis = marque();

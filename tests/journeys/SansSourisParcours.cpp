@@ -364,6 +364,45 @@ TEST_F(SansSouris, TheKeyboardAloneChangesTheThemeTheAmbianceAndApproves)
                     QStringLiteral("the recipe deleted")));
 }
 
+// The guide's sheet without a pointer: its results, phrases and actions are buttons, and its
+// « Ouvrir les réglages » opens the settings by the reader's Press as by Tab and Return.
+TEST_F(SansSouris, TheGuidesActionsArePressedByTheReaderAndByTheKeyboard)
+{
+    const auto ouvrirLaFiche = [&] {
+        ASSERT_TRUE(presser(QStringLiteral("Guide Harlune")));
+        // It opens on its first sheet, which the search then finds again.
+        boutonsDe(QStringLiteral("the guide"), {QStringLiteral("Parler au cockpit")});
+        clesPrincipale(QStringLiteral("ctrl+a BackSpace"));
+        c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), c().fenetre(),
+                 QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
+                 QStringLiteral("Parler au cockpit")});
+        boutonsDe(QStringLiteral("the sheet « Parler au cockpit »"),
+                  {QStringLiteral("Parler au cockpit"), QStringLiteral("Copier : où en est le crew ?"),
+                   QStringLiteral("Poser dans la barre"), QStringLiteral("Refaire le premier vol"),
+                   QStringLiteral("Ouvrir les réglages")});
+    };
+    const auto reglagesOuverts = [&](const QString &comment) {
+        EXPECT_FALSE(
+            attendreFenetre(titreReglages, QStringLiteral("the settings shown ") + comment).isEmpty());
+        c().xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+        EXPECT_TRUE(attendreQue([&] { return fenetreVisible(titreReglages).isEmpty(); },
+                                QStringLiteral("the settings window closed")));
+    };
+
+    etape(QStringLiteral("the guide by its tool bar button, « Parler au cockpit » typed"));
+    ouvrirLaFiche();
+    photo(QStringLiteral("SansSouris-guide"));
+    ASSERT_TRUE(presser(QStringLiteral("Ouvrir les réglages")));
+    reglagesOuverts(QStringLiteral("by the reader's Press"));
+
+    etape(QStringLiteral("the same sheet, then Tab to « Ouvrir les réglages » and Return"));
+    ouvrirLaFiche();
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Ouvrir les réglages"), QStringLiteral("SansSouris-guide-clavier"),
+                          [&] { clesPrincipale(QStringLiteral("Tab")); }));
+    clesPrincipale(QStringLiteral("Return"));
+    reglagesOuverts(QStringLiteral("by Return"));
+}
+
 // The scene gallery, a document's window and the aviary: their buttons named and pressed.
 TEST_F(SansSouris, TheGalleryTheDocumentAndTheAviaryAreButtonsForAReader)
 {

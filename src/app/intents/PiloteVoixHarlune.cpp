@@ -48,6 +48,7 @@ PiloteVoixHarlune::PiloteVoixHarlune(AppState &app, PorteApplication &porte, Voi
 
 std::optional<QString> PiloteVoixHarlune::executer(const IntentionHarlune &intention)
 {
+    dicteeTapee = false;
     // Only an opening looks for the session it made.
     QSet<QString> avantSessions;
     if (std::holds_alternative<I::OuvrirAgent>(intention.cas))
@@ -105,7 +106,10 @@ std::optional<QString> PiloteVoixHarlune::executer(const IntentionHarlune &inten
     if (origineVoix && observer) {
         std::optional<GesteBrevet> geste;
         std::visit(Cas{
-                       [&](const I::Dicter &) { geste = GesteBrevet::consigneDonnee; },
+                       [&](const I::Dicter &) {
+                           if (dicteeTapee)
+                               geste = GesteBrevet::consigneDonnee;
+                       },
                        [&](const I::Focus &) {
                            const auto &f = app.fenetres();
                            if (f.vedetteId() != avantVedette || f.agrandieId() != avantAgrandie)
@@ -243,6 +247,7 @@ QString PiloteVoixHarlune::dicter(const QString &dit, const QString &brut, bool 
     // Queued, not typed: it is not "sent" yet.
     if (const auto *file = std::get_if<ResultatsEnvoi::EnFile>(&r2))
         return app.posteTerminaux().phraseEnAttente(file->id, app.horloge().maintenant());
+    dicteeTapee = true;
     return ComptesRendusHarlune::dicte(session->nom, valider);
 }
 
@@ -253,6 +258,7 @@ QString PiloteVoixHarlune::dicterAUneConversation(CarteChatHermes *carte, const 
     case PosteChatHermes::EnvoiChat::vide:
         return ComptesRendusHarlune::rienADicter();
     case PosteChatHermes::EnvoiChat::envoye:
+        dicteeTapee = true;
         return Lf(QStringLiteral("C'est parti chez %@, sur %@. La réponse s'affichera sur sa carte."), carte->nom(),
                   carte->hote()->nom);
     case PosteChatHermes::EnvoiChat::sansHote:

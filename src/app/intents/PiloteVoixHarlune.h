@@ -41,4 +41,7 @@ private:
     PorteApplication &porte;
     VoixADE &voix;
     bool origineVoix;
+    // Whether the dictation just carried out reached its agent (the tutorial counts
+    // only an order given).
+    bool dicteeTapee = false;
 };

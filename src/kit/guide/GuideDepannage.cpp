@@ -47,7 +47,8 @@ const FicheGuide &voixMuette()
                "volume n'est pas à zéro."),
          etape("La touche, et le mode qui va avec",
                "Dans Réglages, Voix, les touches d'usine sont trois modificateurs de droite : Alt droit pour la "
-               "commande vocale, Ctrl droit pour la dictée et Super droit pour la conversation ; l'activation est "
+               "commande vocale (la touche Menu sur un clavier où Alt droit est AltGr), Ctrl droit pour la dictée "
+               "et Super droit pour la conversation ; l'activation est "
                "« maintenir » (le micro vit le temps de l'appui) ou « appuyer/appuyer ». Pendant qu'un agent tient le "
                "clavier, une touche nue (Espace, une lettre) va à l'agent et seuls Ctrl+Shift et les modificateurs "
                "seuls passent : une touche réassignée sans Ctrl ne part jamais tant qu'un terminal est devant."),

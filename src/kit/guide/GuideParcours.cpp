@@ -23,7 +23,8 @@ const FicheGuide &parlerAuCockpit()
                          "La barre en bas de la fenêtre prend la consigne : Ctrl+K y pose le curseur et déplie la "
                          "palette, Entrée envoie."),
                    etape("Ou tenir la touche pour parler",
-                         "Maintiens Alt droit, la touche d'usine, et parle. Le micro se ferme quand tu relâches : "
+                         "Maintiens Alt droit, la touche d'usine (Menu sur un clavier où Alt droit est AltGr), et "
+                         "parle. Le micro se ferme quand tu relâches : "
                          "rien ne reste ouvert à ton insu."),
                    etape("Choisir sa touche et son mode",
                          "Réglages, Voix : quelle touche porte quel geste (commande, dictée, conversation), et si "

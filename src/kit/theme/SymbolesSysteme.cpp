@@ -211,6 +211,16 @@ constexpr std::pair<const char *, char16_t> table[] = {
     // The tutorial's feathers and streak.
     {"leaf.fill", 0xea35},                          // eco
     {"bell.fill", 0xe7f4},                          // notifications
+    // The guide's sheets.
+    {"mic.circle", 0xe029},                         // mic
+    {"archivebox", 0xe149},                         // archive
+    {"gearshape.2", 0xe8b9},                        // settings_applications
+    {"server.rack", 0xe875},                        // dns
+    {"waveform.slash", 0xe94a},                     // voice_over_off
+    {"scope", 0xe1b3},                              // gps_fixed
+    {"ear.trianglebadge.exclamationmark", 0xe023},  // hearing
+    {"door.left.hand.closed", 0xeb4f},              // meeting_room
+    {"network.slash", 0xe648},                      // wifi_off
 };
 
 } // namespace

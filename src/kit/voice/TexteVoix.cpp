@@ -6,12 +6,11 @@ namespace TexteVoix {
 
 QString normaliser(const QString &texte)
 {
-    QString plie = Pliage::plier(texte);
-    for (QChar &c : plie) {
-        if (!c.isLetterOrNumber())
-            c = u' ';
-    }
-    return plie.split(u' ', Qt::SkipEmptyParts).join(u' ');
+    // By code points: a letter outside the basic plane is two UTF-16 units, neither a letter.
+    QString garde;
+    for (const char32_t u : Pliage::plier(texte).toUcs4())
+        garde += QChar::isLetterOrNumber(u) ? QString::fromUcs4(&u, 1) : QStringLiteral(" ");
+    return garde.split(u' ', Qt::SkipEmptyParts).join(u' ');
 }
 
 std::optional<QString> agent(const QString &entendu, const QStringList &noms)

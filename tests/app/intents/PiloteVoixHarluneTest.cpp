@@ -5,9 +5,12 @@
 #include "canvas/Choregraphe.h"
 #include "door/PorteApplication.h"
 #include "intents/VoixADE.h"
+#include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
 #include "support/TerminauxDeTest.h"
+#include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
+#include "../terminals/SurfaceScriptee.h"
 
 namespace {
 
@@ -44,16 +47,23 @@ TEST_F(PiloteVoixHarluneTest, SpokenGesturesReachTheTutorial)
         QList<GesteBrevet> attendus;
     };
     const QList<Cas> cas{
-        {"an order given",
-         {IH::Dicter{"Personne", "lance les tests", true}},
-         true,
-         {GesteBrevet::consigneDonnee}},
+        {"an order given", {IH::Dicter{"Orion", "lance les tests", true}}, true, {GesteBrevet::consigneDonnee}},
+        {"an order nobody took", {IH::Dicter{"Personne", "lance les tests", true}}, true, {}},
+        {"an order with nothing to say", {IH::Dicter{"Orion", "   ", true}}, true, {}},
         {"a screen read", {IH::Lire{"Orion", false}}, true, {GesteBrevet::ecranLu}},
         {"the state asked", {IH::Etat{}}, true, {GesteBrevet::etatDemande}},
         {"a focus that moved nothing", {IH::Focus{"Personne"}}, true, {}},
         {"a page that could not open", {IH::OuvrirWeb{"  ", false}}, true, {}},
         {"through the door", {IH::Dicter{"Personne", "lance les tests", true}}, false, {}},
     };
+    // Orion at its prompt, so that an order to it is typed.
+    auto surface = std::make_shared<wxtest::SurfaceScriptee>();
+    surface->ecran = "> ";
+    etat->terminaux().monterSurface("term.1", surface);
+    etat->terminaux().modifier("term.1", [](SessionTerminal &s) {
+        s.vie = EtatsTerminal::Vivant{};
+        s.preteA = QDateTime::currentDateTimeUtc();
+    });
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
         gestes.clear();
@@ -61,14 +71,6 @@ TEST_F(PiloteVoixHarluneTest, SpokenGesturesReachTheTutorial)
         EXPECT_EQ(gestes, c.attendus);
     }
 }
-
-} // namespace
-
-#include "support/EnFrancais.h"
-#include "terminals/PosteTerminaux.h"
-#include "../terminals/SurfaceScriptee.h"
-
-namespace {
 
 // What a dictation answers says what became of the text: sent, only typed, waiting on the
 // agent's card behind a question or a start, or refused with its reason.

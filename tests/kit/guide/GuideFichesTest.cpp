@@ -191,6 +191,18 @@ TEST(GuideFiches, TextsStateWhatIsTrueHere)
     const QString dossiers = GuideDepannage::cliAbsent().etapes[1].detail;
     for (const char *d : {"~/.local/bin", "/usr/local/bin", "/usr/bin", "~/.npm-global/bin", "~/.bun/bin"})
         EXPECT_TRUE(dossiers.contains(QString::fromUtf8(d))) << d;
+
+    // Where right Alt is AltGr (a French keyboard) the command's factory key is Menu: a text
+    // that gives right Alt as that key says so.
+    int nommantAltDroit = 0;
+    for (const FicheGuide &f : ecrites())
+        for (const QString &texte : textes(f))
+            if (texte.contains(QStringLiteral("Alt droit"))) {
+                ++nommantAltDroit;
+                EXPECT_TRUE(texte.contains(QStringLiteral("Menu sur un clavier où Alt droit est AltGr")))
+                    << f.id.toStdString() << ": " << texte.toStdString();
+            }
+    EXPECT_EQ(nommantAltDroit, 2);
 }
 
 } // namespace

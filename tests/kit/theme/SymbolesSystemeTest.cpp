@@ -1,5 +1,7 @@
 #include "kit/theme/SymbolesSysteme.h"
 
+#include "kit/guide/GuideCatalogue.h"
+
 #include "support/TestSupport.h"
 
 #include <QDirIterator>
@@ -33,5 +35,17 @@ TEST(SymbolesSysteme, EverySymbolTheViewsNameIsInTheTable)
         }
     }
     EXPECT_GT(vus, 100) << "the views' symbols were not found";
+    EXPECT_TRUE(inconnus.isEmpty()) << inconnus.join(u' ').toStdString();
+}
+
+// Every guide sheet draws its own icon, the generated command sheets' too.
+TEST(SymbolesSysteme, EveryGuideSheetsSymbolIsInTheTable)
+{
+    const QStringList table = SymbolesSysteme::noms();
+    const QSet<QString> connus(table.cbegin(), table.cend());
+    QStringList inconnus;
+    for (const FicheGuide &f : GuideCatalogue::fiches())
+        if (!connus.contains(f.symbole))
+            inconnus << f.symbole + QStringLiteral(" (") + f.id + u')';
     EXPECT_TRUE(inconnus.isEmpty()) << inconnus.join(u' ').toStdString();
 }

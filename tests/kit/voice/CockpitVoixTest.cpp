@@ -173,6 +173,9 @@ TEST(TexteVoix, NormalisesAndMatchesHeardNames)
 {
     EXPECT_EQ(TexteVoix::normaliser("Qu'est-ce que C'EST ?"), "qu est ce que c est");
     EXPECT_EQ(TexteVoix::normaliser("?! …"), QString());
+    // A letter outside the basic plane is a letter; an emoji beside it is not.
+    EXPECT_EQ(TexteVoix::normaliser(QStringLiteral(u"l'équipe \U00020000\U00020001🚀ok")),
+              QStringLiteral(u"l equipe \U00020000\U00020001 ok"));
 
     const QStringList noms{"Milan", "Merlin"};
     struct Cas {
