@@ -472,7 +472,7 @@ const QList<AppeauFamille> &familles()
                      QStringLiteral("Le refus est motivé : la raison devient une LEÇON réinjectée aux travaux suivants.")},
                    P{QStringLiteral("vas-y  ·  annule"), QStringLiteral("Votre feu vert (ou son retrait), à la voix comme au clic.")}}),
         consignes(QStringLiteral("La mémoire"), QStringLiteral("brain"), C::voix,
-                  {P{QStringLiteral("retiens que le build passe par make"),
+                  {P{QStringLiteral("retiens que le build passe par swift build"),
                      QStringLiteral("Le scribe écrit une fiche VERROUILLÉE : aucune distillation ne l'écrasera.")},
                    P{QStringLiteral("qu'est-ce qu'on a déjà vu là-dessus ?"),
                      QStringLiteral("Recherche hybride locale — la carte Mémoire pose les cas semblables.")},

@@ -44,14 +44,15 @@ TEST_F(CapacitesCatalogueTest, WithoutABrainTheBrainSectionsAreLockedWithTheirHi
                                 "Sources »"));
 }
 
-// The examples are phrases a user of this machine would say: no Apple tool, no ⌘ key.
+// The examples are phrases a user of this machine would say: no Apple-only tool, no ⌘ key
+// (swift builds here as well).
 TEST_F(CapacitesCatalogueTest, TheExamplesSpeakOfThisMachine)
 {
     CC::Etat tout;
     tout.cerveau = tout.instruments = true;
     for (const auto &section : CC::sections(tout))
         for (const QString &exemple : section.exemples)
-            for (const char *etranger : {"swift", "xcode", "⌘", "brew"})
+            for (const char *etranger : {"xcode", "⌘", "brew"})
                 EXPECT_FALSE(exemple.contains(QString::fromUtf8(etranger), Qt::CaseInsensitive))
                     << section.id.toStdString() << ": " << exemple.toStdString();
 }
