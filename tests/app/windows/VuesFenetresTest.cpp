@@ -3,6 +3,8 @@
 
 #include "kit/transfer/Becquee.h"
 #include "mainwindow/VueRacine.h"
+#include "orchestrator/Orchestrator.h"
+#include "orchestrator/ResumesCrew.h"
 #include "platform/MouvementReduit.h"
 #include "shell/AppDelegate.h"
 #include "support/Attente.h"
@@ -203,6 +205,37 @@ TEST_F(VuesFenetres, ATerminalWindowOnlyFadesInUnderReducedMotion)
             EXPECT_EQ(plusPetite, 1);
         else
             EXPECT_LT(plusPetite, 0.97);
+        delegue.reset();
+        vue.reset();
+        AppDelegate::installerRacine({}, {});
+        etat.reset();
+    }
+}
+
+// A crew window's new summary fades out and back in on its back side; under reduced motion it
+// simply changes.
+TEST_F(VuesFenetres, ANewSummaryFadesInOnACrewWindowsBack)
+{
+    for (const bool reduit : {false, true}) {
+        SCOPED_TRACE(reduit ? "reduced motion" : "motion");
+        MouvementReduit::simuler(reduit);
+        const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+        ASSERT_NE(ouvrir(), nullptr);
+        OperationsFenetres::ouvrirFenetre(*etat, AgentKind::Codeur, QStringLiteral("test"));
+        ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.fen.codeur")) != nullptr; }));
+        QQuickItem *resume = wxtest::trouver(element(QStringLiteral("carte.fen.codeur")), QStringLiteral("resumeAgent"));
+        ASSERT_NE(resume, nullptr);
+        etat->orchestrator().resumes().appliquerResume(AgentKind::Codeur, QStringLiteral("Parseur"),
+                                                       QStringLiteral("Refond le parseur."), SourceResume::cascade);
+        double plusBas = resume->opacity();
+        ASSERT_TRUE(wxtest::attendre([&] {
+            plusBas = std::min(plusBas, resume->opacity());
+            return resume->property("text").toString() == QStringLiteral("Refond le parseur.") && resume->opacity() == 1;
+        }));
+        if (reduit)
+            EXPECT_EQ(plusBas, 1);
+        else
+            EXPECT_LT(plusBas, 0.9);
         delegue.reset();
         vue.reset();
         AppDelegate::installerRacine({}, {});
