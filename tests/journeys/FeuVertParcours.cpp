@@ -97,6 +97,13 @@ protected:
         depuis.start();
         return pilule;
     }
+    // A request that calls the echo typed, up to its held card on screen.
+    void tenirUnAppel(const QString &demande, const QString &quoi)
+    {
+        commander(demande);
+        QElapsedTimer montree;
+        ASSERT_TRUE(carteMontree(quoi, montree));
+    }
     // Once the keys are let go, the second call is still held: a space typed after the release
     // shows once the cockpit has dealt with it, and by then nothing went to the server.
     void resteRetenue(const char *sinon)
@@ -227,9 +234,8 @@ TEST_F(FeuVert, CtrlReturnHeldTooBrieflySendsNothingAndHeldLongEnoughOnce)
 TEST_F(FeuVert, AnnuleTypedSendsNothing)
 {
     etape(QStringLiteral("« dis adieu avec echo » typed, then « annule »"));
-    commander(QStringLiteral("dis adieu avec echo"));
-    QElapsedTimer montree;
-    ASSERT_TRUE(carteMontree(QStringLiteral("the third held card"), montree));
+    ASSERT_NO_FATAL_FAILURE(
+        tenirUnAppel(QStringLiteral("dis adieu avec echo"), QStringLiteral("the third held card")));
     commander(QStringLiteral("annule"));
     ASSERT_TRUE(attendreQue(
         [&] { return lignes(QStringLiteral("✕ Annulé : everything.echo (rien n'a été exécuté)")) == 1; },
@@ -243,9 +249,8 @@ TEST_F(FeuVert, AnnuleTypedSendsNothing)
 TEST_F(FeuVert, ALongerYesTypedSendsTheCallOnce)
 {
     etape(QStringLiteral("« dis merci avec echo » typed, then « ok je pense que oui vas-y »"));
-    commander(QStringLiteral("dis merci avec echo"));
-    QElapsedTimer montree;
-    ASSERT_TRUE(carteMontree(QStringLiteral("the fourth held card"), montree));
+    ASSERT_NO_FATAL_FAILURE(
+        tenirUnAppel(QStringLiteral("dis merci avec echo"), QStringLiteral("the fourth held card")));
     commander(QStringLiteral("ok je pense que oui vas-y"));
     ASSERT_TRUE(attendreQue([&] { return lignes(QStringLiteral("✓ Feu vert donné : everything.echo")) == 3; },
                             QStringLiteral("the third green light in the history")))

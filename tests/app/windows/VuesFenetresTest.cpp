@@ -34,10 +34,25 @@ class VuesFenetres : public wxtest::EtatDeTest {
 protected:
     void TearDown() override
     {
+        fermer();
+        EtatDeTest::TearDown();
+    }
+    void fermer()
+    {
         delegue.reset();
         vue.reset();
         AppDelegate::installerRacine({}, {});
-        EtatDeTest::TearDown();
+        etat.reset();
+    }
+    // The lowest value `mesure` takes until `fini` holds.
+    static double plusBasJusqua(const std::function<double()> &mesure, const std::function<bool()> &fini)
+    {
+        double bas = mesure();
+        EXPECT_TRUE(wxtest::attendre([&] {
+            bas = std::min(bas, mesure());
+            return fini();
+        }));
+        return bas;
     }
     QQuickWindow *ouvrir(const std::function<void(AppState &)> &avant = {})
     {
@@ -195,20 +210,14 @@ TEST_F(VuesFenetres, ATerminalWindowOnlyFadesInUnderReducedMotion)
         etat->terminaux().setSessions({merlin});
         ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.term.1")) != nullptr; }));
         QQuickItem *carte = element(QStringLiteral("carte.term.1"));
-        double plusPetite = 1;
-        ASSERT_TRUE(wxtest::attendre([&] {
-            plusPetite = std::min(plusPetite, carte->property("entreeEchelle").toDouble());
-            return carte->property("entreeOpacite").toDouble() == 1 &&
-                   carte->property("entreeEchelle").toDouble() > 0.999;
-        }));
+        const auto echelle = [&] { return carte->property("entreeEchelle").toDouble(); };
+        const double plusPetite = plusBasJusqua(
+            echelle, [&] { return carte->property("entreeOpacite").toDouble() == 1 && echelle() > 0.999; });
         if (reduit)
             EXPECT_EQ(plusPetite, 1);
         else
             EXPECT_LT(plusPetite, 0.97);
-        delegue.reset();
-        vue.reset();
-        AppDelegate::installerRacine({}, {});
-        etat.reset();
+        fermer();
     }
 }
 
@@ -223,23 +232,23 @@ TEST_F(VuesFenetres, ANewSummaryFadesInOnACrewWindowsBack)
         ASSERT_NE(ouvrir(), nullptr);
         OperationsFenetres::ouvrirFenetre(*etat, AgentKind::Codeur, QStringLiteral("test"));
         ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.fen.codeur")) != nullptr; }));
-        QQuickItem *resume = wxtest::trouver(element(QStringLiteral("carte.fen.codeur")), QStringLiteral("resumeAgent"));
+        QQuickItem *resume =
+            wxtest::trouver(element(QStringLiteral("carte.fen.codeur")), QStringLiteral("resumeAgent"));
         ASSERT_NE(resume, nullptr);
         etat->orchestrator().resumes().appliquerResume(AgentKind::Codeur, QStringLiteral("Parseur"),
-                                                       QStringLiteral("Refond le parseur."), SourceResume::cascade);
-        double plusBas = resume->opacity();
-        ASSERT_TRUE(wxtest::attendre([&] {
-            plusBas = std::min(plusBas, resume->opacity());
-            return resume->property("text").toString() == QStringLiteral("Refond le parseur.") && resume->opacity() == 1;
-        }));
+                                                       QStringLiteral("Refond le parseur."),
+                                                       SourceResume::cascade);
+        const double plusBas = plusBasJusqua([&] { return resume->opacity(); },
+                                             [&] {
+                                                 return resume->property("text").toString() ==
+                                                            QStringLiteral("Refond le parseur.") &&
+                                                        resume->opacity() == 1;
+                                             });
         if (reduit)
             EXPECT_EQ(plusBas, 1);
         else
             EXPECT_LT(plusBas, 0.9);
-        delegue.reset();
-        vue.reset();
-        AppDelegate::installerRacine({}, {});
-        etat.reset();
+        fermer();
     }
 }
 
