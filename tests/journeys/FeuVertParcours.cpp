@@ -17,10 +17,10 @@
 // A request that calls a guarded tool holds on its amber card until the user gives the green
 // light: a click too soon after the card shows does nothing, a later one sends the call once;
 // Ctrl+Return held too briefly sends nothing, held long enough once; « annule » typed sends
-// nothing. The reference server's every request is recorded on its way in, so "nothing sent"
-// is read on the server's side. The hold's clock runs ten times slower than the wall's here
-// (WX_FEU_VERT_RALENTI): a tenth of a second of the card is a second of the journey, margins
-// no loaded machine eats; held that long, the keys repeat, as a user's do.
+// nothing; a longer typed yes that says « vas-y » sends it once. The reference server's every request is
+// recorded on its way in, so "nothing sent" is read on the server's side. The hold's clock runs ten times
+// slower than the wall's here (WX_FEU_VERT_RALENTI): a tenth of a second of the card is a second of the
+// journey, margins no loaded machine eats; held that long, the keys repeat, as a user's do.
 namespace {
 
 constexpr int ralenti = 10;
@@ -32,10 +32,10 @@ class FeuVert : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
-        s_cerveau = wxtest::cerveauEcho({QStringLiteral("dis bonjour avec echo"),
-                                         QStringLiteral("dis encore avec echo"),
-                                         QStringLiteral("dis adieu avec echo")},
-                                        message);
+        s_cerveau = wxtest::cerveauEcho(
+            {QStringLiteral("dis bonjour avec echo"), QStringLiteral("dis encore avec echo"),
+             QStringLiteral("dis adieu avec echo"), QStringLiteral("dis merci avec echo")},
+            message);
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             wxtest::brancherEcho(k, *s_cerveau);
             k.env.insert("WX_FEU_VERT_RALENTI", QString::number(ralenti));
@@ -96,6 +96,13 @@ protected:
             quoi);
         depuis.start();
         return pilule;
+    }
+    // A request that calls the echo typed, up to its held card on screen.
+    void tenirUnAppel(const QString &demande, const QString &quoi)
+    {
+        commander(demande);
+        QElapsedTimer montree;
+        ASSERT_TRUE(carteMontree(quoi, montree));
     }
     // Once the keys are let go, the second call is still held: a space typed after the release
     // shows once the cockpit has dealt with it, and by then nothing went to the server.
@@ -227,9 +234,8 @@ TEST_F(FeuVert, CtrlReturnHeldTooBrieflySendsNothingAndHeldLongEnoughOnce)
 TEST_F(FeuVert, AnnuleTypedSendsNothing)
 {
     etape(QStringLiteral("« dis adieu avec echo » typed, then « annule »"));
-    commander(QStringLiteral("dis adieu avec echo"));
-    QElapsedTimer montree;
-    ASSERT_TRUE(carteMontree(QStringLiteral("the third held card"), montree));
+    ASSERT_NO_FATAL_FAILURE(
+        tenirUnAppel(QStringLiteral("dis adieu avec echo"), QStringLiteral("the third held card")));
     commander(QStringLiteral("annule"));
     ASSERT_TRUE(attendreQue(
         [&] { return lignes(QStringLiteral("✕ Annulé : everything.echo (rien n'a été exécuté)")) == 1; },
@@ -238,6 +244,21 @@ TEST_F(FeuVert, AnnuleTypedSendsNothing)
     EXPECT_TRUE(attendreQue([&] { return !vasY(photo(QStringLiteral("FeuVert-attente"))); },
                             QStringLiteral("the card gone once cancelled")));
     EXPECT_EQ(appelsEcho(), 2) << "a cancelled call reached the server";
+}
+
+TEST_F(FeuVert, ALongerYesTypedSendsTheCallOnce)
+{
+    etape(QStringLiteral("« dis merci avec echo » typed, then « ok je pense que oui vas-y »"));
+    ASSERT_NO_FATAL_FAILURE(
+        tenirUnAppel(QStringLiteral("dis merci avec echo"), QStringLiteral("the fourth held card")));
+    commander(QStringLiteral("ok je pense que oui vas-y"));
+    ASSERT_TRUE(attendreQue([&] { return lignes(QStringLiteral("✓ Feu vert donné : everything.echo")) == 3; },
+                            QStringLiteral("the third green light in the history")))
+        << c().historique().join(u'\n').toStdString();
+    EXPECT_TRUE(attendreQue([&] { return !vasY(photo(QStringLiteral("FeuVert-attente"))); },
+                            QStringLiteral("the card gone once the call went")));
+    EXPECT_TRUE(
+        attendreQue([&] { return appelsEcho() == 3; }, QStringLiteral("the third call on the server")));
 }
 
 } // namespace

@@ -135,13 +135,15 @@ QCoro::Task<void> Agents::runScribe(QString query)
         }
         if (!stocke) {
             // Saying "retenu" when nothing was kept would lose the fact without a word.
-            etat->log(AgentKind::Scribe, QStringLiteral("✕"), Lf(QStringLiteral("Rien n'a été retenu : %@"), fait->left(120)));
+            etat->log(AgentKind::Scribe, QStringLiteral("✕"),
+                      Lf(QStringLiteral("Rien n'a été retenu : %@"), Graphemes::debut(*fait, 120)));
             etat->addHistory(QStringLiteral("✕"), L(QStringLiteral("Fiche non mémorisée")));
             etat->setStatus(AgentKind::Scribe, AgentStatus::Error);
             etat->say(L(QStringLiteral("Je n'ai rien pu retenir : la mémoire n'est pas disponible.")));
             co_return;
         }
-        etat->log(AgentKind::Scribe, QStringLiteral("✓"), Lf(QStringLiteral("Retenu : %@"), fait->left(120)));
+        etat->log(AgentKind::Scribe, QStringLiteral("✓"),
+                  Lf(QStringLiteral("Retenu : %@"), Graphemes::debut(*fait, 120)));
         etat->addHistory(QStringLiteral("✓"), L(QStringLiteral("Fiche mémorisée")));
         etat->setStatus(AgentKind::Scribe, profilEchoue ? AgentStatus::Error : AgentStatus::Done);
         etat->say(L(QStringLiteral("C'est retenu.")));

@@ -384,8 +384,8 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
     }
 
     // The question waiting for an answer.
-    if (m_clarification && m_clarification->openEnded
-        && m_clarification->askedAt.secsTo(app.horloge().maintenant()) > 180) {
+    if (m_clarification && m_clarification->openEnded &&
+        m_clarification->askedAt.msecsTo(app.horloge().maintenant()) > 180'000) {
         setPendingClarification(std::nullopt);
         app.addHistory(QStringLiteral("•"), L(QStringLiteral("Question restée sans réponse — abandonnée.")));
     }
@@ -645,7 +645,8 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
     // A post-it for the canvas.
     if (const auto note = parseNote(texte)) {
         NotesCanvas::addNote(app, *note);
-        app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Note épinglée : « %@ »"), note->left(50)));
+        app.addHistory(QStringLiteral("✓"),
+                       Lf(QStringLiteral("Note épinglée : « %@ »"), Graphemes::debut(*note, 50)));
         co_return;
     }
 

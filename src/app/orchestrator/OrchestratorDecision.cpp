@@ -108,23 +108,24 @@ int couverture(const QSet<QString> &cles, const QString &meule)
 
 // ---------------------------------------------------------------- go-ahead verdict
 
-// Phrases are matched as whole words in a short reply only: a longer request is a new request,
-// and a word that merely holds a phrase ("anonyme", "relance", "google") decides nothing.
+// A refusal is heard anywhere in the reply, even inside a longer word ("anonyme"): a held call
+// dropped by mistake is only asked again. A go-ahead must be whole words, or "google" or
+// "relance" would run a held call that nobody approved.
 std::optional<bool> Orchestrator::greenLightVerdict(const QString &texte)
 {
+    QString normal = plie(texte).trimmed();
+    normal.replace(u'’', u'\'');
     const QStringList mots = motsDeReponse(texte);
     if (mots.size() <= 1) {
         const QString seul = mots.value(0);
         if (seul == u"no" || seul == u"nope" || seul == u"nah")
             return false;
     }
-    if (mots.size() > 4)
-        return std::nullopt;
-    static const std::array refus{"annule", "annuler", "non",      "stop",      "abandonne", "laisse tomber",
-                                  "surtout pas", "cancel", "abort", "never mind", "nevermind", "forget it",
-                                  "don't", "dont",   "do not"};
+    static const std::array refus{"annule",        "annuler",     "non",    "stop",  "abandonne",
+                                  "laisse tomber", "surtout pas", "cancel", "abort", "never mind",
+                                  "nevermind",     "forget it",   "don't",  "dont",  "do not"};
     for (const char *r : refus)
-        if (contientSuite(mots, QLatin1StringView(r)))
+        if (normal.contains(QLatin1StringView(r)))
             return false;
     static const std::array accords{"vas-y",  "vas y",      "vasy",  "confirme", "valide",   "feu vert",
                                     "go",     "execute",    "lance", "d'accord", "daccord",  "go ahead",

@@ -2,6 +2,7 @@
 #include "cardspec/DemandesCartes.h"
 #include "orchestrator/Orchestrator.h"
 
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 
 #include <QRegularExpression>
@@ -125,16 +126,57 @@ bool finitUnePhrase(const QString &mot)
     return lettres > 1;
 }
 
+// Where the folded `aiguille` first stands in `texte`, as a span of `texte` itself: folding may
+// change a length before it ("…" becomes "...", a decomposed accent loses its mark). Each code
+// point is folded alone, which gives the whole text's folding piece by piece.
+std::optional<std::pair<qsizetype, qsizetype>> trouverPlie(const QString &texte, const QString &aiguille)
+{
+    if (aiguille.isEmpty())
+        return std::nullopt;
+    QString plieTexte;
+    QList<qsizetype> debuts, fins; // per folded unit, the span of the code point it comes from
+    qsizetype premierDuPrecedent = 0;
+    for (qsizetype i = 0; i < texte.size();) {
+        const qsizetype n =
+            texte[i].isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString f = plie(texte.mid(i, n));
+        if (f.isEmpty()) {
+            // A mark that folding drops belongs to the letter before it.
+            for (qsizetype j = premierDuPrecedent; j < fins.size(); ++j)
+                fins[j] = i + n;
+        } else {
+            premierDuPrecedent = plieTexte.size();
+            plieTexte += f;
+            for (qsizetype j = 0; j < f.size(); ++j) {
+                debuts.append(i);
+                fins.append(i + n);
+            }
+        }
+        i += n;
+    }
+    const qsizetype i = plieTexte.indexOf(aiguille);
+    if (i < 0)
+        return std::nullopt;
+    return std::pair{debuts[i], fins[i + aiguille.size() - 1]};
+}
+
+// `texte` after its leading part that folds to `prefixe` (the caller knows it does).
+QString apresPrefixe(const QString &texte, const QString &prefixe)
+{
+    const auto span = trouverPlie(texte, prefixe);
+    return span ? texte.mid(span->second) : texte;
+}
+
 // `aiguille` removed once from `texte`, found case- and accent-insensitively.
 QString retirerUneFois(const QString &texte, const QString &aiguille, bool *retire = nullptr)
 {
-    const qsizetype i = plie(texte).indexOf(aiguille);
+    const auto span = trouverPlie(texte, aiguille);
     if (retire)
-        *retire = i >= 0;
-    if (i < 0)
+        *retire = span.has_value();
+    if (!span)
         return texte;
     QString r = texte;
-    r.remove(i, aiguille.size());
+    r.remove(span->first, span->second - span->first);
     return r;
 }
 
@@ -383,12 +425,12 @@ std::optional<QString> Orchestrator::youtubeSearchQuery(const QString &texte)
         article = article || low.startsWith(v + u' ' + QLatin1StringView(a));
     if (!(low.contains(u"youtube") || v.startsWith(u"joue") || v.startsWith(u"play") || article || sosie))
         return std::nullopt;
-    QString q = r.mid(v.size()).trimmed();
+    QString q = apresPrefixe(r, v).trimmed();
     if (article) {
         const QString fq = plie(q);
         for (const char *a : articles)
             if (fq.startsWith(QLatin1StringView(a))) {
-                q = q.mid(qsizetype(qstrlen(a))).trimmed();
+                q = apresPrefixe(q, QLatin1StringView(a)).trimmed();
                 break;
             }
     }
@@ -400,7 +442,7 @@ std::optional<QString> Orchestrator::youtubeSearchQuery(const QString &texte)
     for (const char *bruit : {"sur youtube", "on youtube", "youtube"})
         q = retirerUneFois(q, QLatin1StringView(bruit));
     q = rogner(q, u" ,.!?");
-    if (q.size() > 1)
+    if (Graphemes::compter(q) > 1)
         return q;
     return std::nullopt;
 }
@@ -430,7 +472,7 @@ std::optional<QString> Orchestrator::notionSearchQuery(const QString &texte)
     std::optional<QString> q;
     for (const char *o : ouvertures)
         if (t.startsWith(QLatin1StringView(o) + u' ')) {
-            q = brut.mid(qsizetype(qstrlen(o))).trimmed();
+            q = apresPrefixe(brut, QLatin1StringView(o)).trimmed();
             break;
         }
     if (!q)
@@ -443,7 +485,7 @@ std::optional<QString> Orchestrator::notionSearchQuery(const QString &texte)
             break;
     }
     *q = rogner(*q, u" :,?.");
-    if (q->size() > 1)
+    if (Graphemes::compter(*q) > 1)
         return q;
     return std::nullopt;
 }
@@ -470,10 +512,9 @@ std::optional<std::pair<AgentKind, QString>> Orchestrator::addressedAgent(const 
     for (const Noms &n : table) {
         if (!n.noms.contains(appel))
             continue;
-        const qsizetype i = f.indexOf(liste.first().texte);
         QString message;
-        if (i >= 0)
-            message = rogner(texte.mid(i + liste.first().texte.size()), u" \t\n\r,:—-…!.");
+        if (const auto span = trouverPlie(texte, liste.first().texte))
+            message = rogner(texte.mid(span->second), u" \t\n\r,:—-…!.");
         return std::pair{n.kind, message};
     }
     return std::nullopt;
@@ -504,7 +545,7 @@ std::optional<QString> Orchestrator::parseNote(const QString &texte)
     QString reste = rogner(liste.mid(n).join(u' '), u": ,");
     for (const char *connecteur : {"que ", "qu'", "de ", "d'", ": ", "that ", "down ", "of "}) {
         if (plie(reste).startsWith(QLatin1StringView(connecteur))) {
-            reste = reste.mid(qsizetype(qstrlen(connecteur))).trimmed();
+            reste = apresPrefixe(reste, QLatin1StringView(connecteur)).trimmed();
             break;
         }
     }

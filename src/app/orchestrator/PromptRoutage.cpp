@@ -64,7 +64,7 @@ of the request, as-is, into "followup" (it will be handled afterward). Otherwise
 "in progress", "todo", "in review", "canceled", "backlog"), target "linear".
 These WRITE intents apply ONLY if the request is IMPERATIVE and explicit; when in doubt,
 do not fire them.
-For the browser: target "web", "query" = the terms to search, "url" = the explicit URL if dictated.))CONSIGNES";
+For the browser: target "web", "query" = the terms to search, "url" = the explicit URL if dictated.)CONSIGNES";
 
 } // namespace
 

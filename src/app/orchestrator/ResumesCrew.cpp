@@ -59,23 +59,16 @@ void ResumesCrew::tickResumesVivants(const QDateTime &now)
         return;
     // No on-device model here: a brain of the cascade, else the log's own reading.
     const bool cascade = !app.brain().available().isEmpty();
-    qint64 intervalle = cascade ? 30 : 5;
-    int lignes = cascade ? 8 : 3;
-    const QString cadence = UserDefaults::valeur(QLatin1StringView(ReglageResumes::cleCadence)).toString();
-    if (cadence == u"eco") {
-        intervalle *= 3;
-        lignes *= 2;
-    } else if (cadence == u"vive") {
-        intervalle = std::max<qint64>(2, intervalle / 2);
-        lignes /= 2;
-    }
+    const ResumesVivants::Rythme rythme = ResumesVivants::rythme(
+        cascade, UserDefaults::valeur(QLatin1StringView(ReglageResumes::cleCadence)).toString());
     for (AgentKind kind : AgentKinds::tous) {
         if (!roles.contains(kind))
             continue;
         const QList<LogLine> logs = app.agentFeed().panel(kind).logs;
         const int vues = lignesVues(kind);
         ResumesVivants::Suivi &s = suivis[kind];
-        if (s.enVol || vues - s.evenementsVus < lignes || (s.derniereMaj && s.derniereMaj->secsTo(now) < intervalle))
+        if (s.enVol || vues - s.evenementsVus < rythme.lignes ||
+            (s.derniereMaj && s.derniereMaj->msecsTo(now) < rythme.intervalleMs))
             continue;
         if (!cascade) {
             const auto pair = ResumesVivants::repliDeterministe(logs);

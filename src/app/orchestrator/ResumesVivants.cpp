@@ -207,6 +207,19 @@ QString queueJSON()
 
 } // namespace
 
+Rythme rythme(bool cascade, const QString &cadence)
+{
+    Rythme r = cascade ? Rythme{30'000, 8} : Rythme{5'000, 3};
+    if (cadence == u"eco") {
+        r.intervalleMs *= 3;
+        r.lignes *= 2;
+    } else if (cadence == u"vive") {
+        r.intervalleMs = std::max<qint64>(2'000, r.intervalleMs / 2);
+        r.lignes /= 2;
+    }
+    return r;
+}
+
 QString instructions(AgentKind kind)
 {
     return Lf(QStringLiteral("Tu observes le journal de travail d'un agent logiciel nommé %@ (rôle : %@).\nTu dis LE SUJET "

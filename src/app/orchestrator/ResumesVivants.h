@@ -28,6 +28,16 @@ struct TitreResume {
     bool operator==(const TitreResume &) const = default;
 };
 
+// How often a crew agent's pair may be asked again: the wait since the last one and the new log
+// lines it needs, for the producer in use (a brain of the cascade, else the log's own reading)
+// and the chosen cadence ("eco", "vive", anything else as "normale").
+struct Rythme {
+    qint64 intervalleMs = 0;
+    int lignes = 0;
+    bool operator==(const Rythme &) const = default;
+};
+Rythme rythme(bool cascade, const QString &cadence);
+
 // Screen lines containing one of these (lower-cased) are frames and hints, not content.
 const QStringList &marqueursBruit();
 

@@ -170,7 +170,26 @@ TEST(QuotaDecision, OrdersPlansAndWritesItsTexts)
     EXPECT_EQ(QuotaDecision::filtrer({QStringLiteral("b"), QStringLiteral("a")}, egaux, midi), (QStringList{"b", "a"}));
     EXPECT_EQ(QuotaDecision::prochaineReprise(etats, midi), midi.addSecs(300));
     EXPECT_FALSE(QuotaDecision::prochaineReprise(etats, midi.addSecs(700)));
-    EXPECT_EQ(QuotaDecision::traceBascule(QStringLiteral("claude"), QStringLiteral("codex"), QStringLiteral("fenêtre 5h à 97 %")),
+    // The crew's names are the same in both languages.
+    const struct {
+        AppLanguage langue;
+        std::optional<QString> remplacant;
+        const char *attendu;
+    } traces[] = {
+        {AppLanguage::Fr, QStringLiteral("codex"), "Chef : fenêtre Claude épuisée (r), je passe par Codex."},
+        {AppLanguage::Fr, QStringLiteral("claude"),
+         "Chef : Claude est en pause (r) et aucun autre cerveau n'est libre."},
+        {AppLanguage::En, QStringLiteral("codex"), "Chef: Claude window used up (r), switching to Codex."},
+        {AppLanguage::En, std::nullopt, "Chef: Claude is paused (r) and no other brain is free."},
+    };
+    for (const auto &t : traces) {
+        Langue::setOverride(t.langue);
+        EXPECT_EQ(QuotaDecision::traceBascule(QStringLiteral("claude"), t.remplacant, QStringLiteral("r")),
+                  QString::fromUtf8(t.attendu));
+    }
+    Langue::setOverride(AppLanguage::Fr);
+    EXPECT_EQ(QuotaDecision::traceBascule(QStringLiteral("claude"), QStringLiteral("codex"),
+                                          QStringLiteral("fenêtre 5h à 97 %")),
               QStringLiteral("Chef : fenêtre Claude épuisée (fenêtre 5h à 97 %), je passe par Codex."));
     EXPECT_EQ(QuotaDecision::missionReprise(QStringLiteral(" \n ")), QuotaDecision::promptReprise());
     EXPECT_EQ(BrainSanteCalcul::libelle(Sante::Proche{84.5}), QStringLiteral("85 %"));

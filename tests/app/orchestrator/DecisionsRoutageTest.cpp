@@ -19,7 +19,7 @@ QJsonObject objet(const char *json)
     return QJsonDocument::fromJson(json).object();
 }
 
-TEST(DecisionsRoutage, GreenLightVerdictTakesShortRepliesWordByWord)
+TEST(DecisionsRoutage, GreenLightVerdictHearsRefusalsFirstAndGoAheadsAsWholeWords)
 {
     struct Cas {
         const char *reponse;
@@ -38,14 +38,16 @@ TEST(DecisionsRoutage, GreenLightVerdictTakesShortRepliesWordByWord)
         {"no", false},
         {"laisse tomber", false},
         {"bonjour", std::nullopt},
-        // Only whole words decide: a word that merely holds a phrase is no answer.
-        {"anonyme", std::nullopt},
+        // A refusal counts inside a longer word; a go-ahead only as whole words.
+        {"anonyme", false},
+        {"une annonce", false},
         {"invalide", std::nullopt},
         {"relance", std::nullopt},
         {"cherche sur google", std::nullopt},
-        // A longer text is a new request, not an answer.
-        {"ok je pense que oui vas-y", std::nullopt},
-        {"non mais lance plutôt les tests unitaires", std::nullopt},
+        // A longer reply is read the same way.
+        {"ok je pense que oui vas-y", true},
+        {"non mais lance plutôt les tests unitaires", false},
+        {"je pense que tu peux y aller", std::nullopt},
     };
     for (const Cas &c : cas)
         EXPECT_EQ(O::greenLightVerdict(QString::fromUtf8(c.reponse)), c.verdict) << c.reponse;
@@ -168,7 +170,7 @@ TEST(DecisionsRoutage, RoutingMessageFencesTheCatalogue)
     EXPECT_TRUE(O::pendingQuestionLine(AgentKind::Scribe, QString("Quoi ?"))
                     .startsWith("Pending open question: Agent Plume asked"));
     EXPECT_EQ(O::routingSystemPrompt().count('\n'), 62);
-    EXPECT_EQ(O::routingSystemPrompt().right(15), "if dictated.)\n\n");
+    EXPECT_EQ(O::routingSystemPrompt().right(14), "if dictated.\n\n");
 }
 
 TEST(DecisionsRoutage, StateVocabularyAndIssueNumbers)

@@ -157,6 +157,25 @@ TEST_F(OrchestrateurTest, CutTextsKeepWholeEmoji)
     EXPECT_EQ(etat->mcpCockpit().toolResults().cartes().first().summary, fusee.repeated(200));
     ASSERT_FALSE(parole->dites.isEmpty());
     EXPECT_EQ(parole->dites.last(), MCPHumanize::forEar(fusee.repeated(280)));
+
+    etat->submit("note : " + fusee.repeated(60), false);
+    EXPECT_TRUE(attendreLigne("✓ Note épinglée : « " + fusee.repeated(50) + " »"))
+        << historique().join('\n').toStdString();
+
+    // The scribe's line quotes the fact it kept, or could not keep.
+    etat->submit("retiens que " + fusee.repeated(130), false);
+    auto scribe = [&] {
+        QStringList l;
+        for (const LogLine &ligne : etat->agentFeed().panel(AgentKind::Scribe).logs)
+            l << ligne.glyph + " " + ligne.text;
+        return l;
+    };
+    ASSERT_TRUE(wxtest::attendre([&] { return !scribe().filter("etenu").isEmpty(); }, 10000))
+        << scribe().join('\n').toStdString();
+    const QString cite = scribe().filter("etenu").first();
+    EXPECT_TRUE(cite == "✓ Retenu : " + fusee.repeated(120) ||
+                cite == "✕ Rien n'a été retenu : " + fusee.repeated(120))
+        << cite.toStdString();
 }
 
 TEST_F(OrchestrateurTest, ProseTwiceEndsSilentlyOnTheRuleBasedRouter)
@@ -299,7 +318,7 @@ TEST_F(OrchestrateurTest, InZenModeAQueuedWorkRevealsItsRoleWhileItRuns)
     EXPECT_TRUE(etat->apparence().zenRevealedAgents().contains(AgentKind::Chercheur));
 }
 
-TEST_F(OrchestrateurTest, AHeldCallTakesOnlyAShortYesOrNo)
+TEST_F(OrchestrateurTest, AHeldCallTakesAYesOrANoAndLeavesTheRestPending)
 {
     demarrer(false);
     PendingToolCall appel;
@@ -309,11 +328,11 @@ TEST_F(OrchestrateurTest, AHeldCallTakesOnlyAShortYesOrNo)
     appel.requestText = "dis bonjour";
     etat->mcpCockpit().requestGreenLight(appel);
 
-    for (const char *autre : {"cherche sur google", "anonyme", "ok je pense que oui vas-y"}) {
+    for (const char *autre : {"cherche sur google", "bonjour", "relance"}) {
         etat->submit(autre, false);
         EXPECT_TRUE(etat->mcpCockpit().pendingTool().has_value()) << autre;
     }
-    etat->submit("annule", false);
+    etat->submit("le rendre anonyme", false);
     EXPECT_FALSE(etat->mcpCockpit().pendingTool().has_value());
     EXPECT_TRUE(dans("✕ Annulé : everything.echo (rien n'a été exécuté)")) << historique().join('\n').toStdString();
 }
@@ -357,6 +376,30 @@ TEST_F(OrchestrateurTest, AClosedQuestionTakesAShortAnswerAndDropsForALongReques
     EXPECT_FALSE(o.pendingClarification());
     const QStringList h = historique();
     EXPECT_EQ(h.indexOf("✕ Suite abandonnée : « lance les tests » (rien n'a été exécuté)") + 1, h.indexOf("✕ Clarification abandonnée"));
+}
+
+// An open question is given up by the first request that comes more than three minutes after it.
+TEST_F(OrchestrateurTest, AnOpenQuestionIsGivenUpOnceMoreThanThreeMinutesHavePassed)
+{
+    demarrer(false);
+    Orchestrator &o = etat->orchestrator();
+    const QString abandon = "• Question restée sans réponse — abandonnée.";
+    const struct {
+        qint64 ms;
+        bool abandonnee;
+    } cas[] = {{179'000, false}, {180'000, false}, {180'400, true}, {600'000, true}};
+    for (const auto &c : cas) {
+        PendingClarification q;
+        q.prompt = "Sur quoi ?";
+        q.openEnded = true;
+        q.askedAt = horloge->maintenant().addMSecs(-c.ms);
+        o.setPendingClarification(q);
+        const qsizetype avant = historique().count(abandon);
+        etat->submit("bonjour", false);
+        ASSERT_TRUE(wxtest::attendre([&] { return actives() == 0; }, 10000));
+        EXPECT_EQ(historique().count(abandon) - avant, c.abandonnee ? 1 : 0) << c.ms;
+        o.setPendingClarification(std::nullopt);
+    }
 }
 
 // A form answers its question once the card's submit has returned; the question's end takes

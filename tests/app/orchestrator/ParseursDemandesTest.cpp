@@ -94,14 +94,20 @@ TEST(ParseursDemandes, VideoAndNotionSearches)
         const char *demande;
         std::optional<QString> requete;
     };
-    for (const Cas &c : {Cas{"joue jazz manouche", "jazz manouche"}, Cas{"mets jazz manouche", std::nullopt},
-                         Cas{"cherche des tutos sur YouTube", "tutos"}, Cas{"mets de la musique", std::nullopt},
-                         Cas{"job jazz manouche", "jazz manouche"}, Cas{"o la mission", std::nullopt},
-                         Cas{"joue x", std::nullopt}, Cas{"mets du Brassens sur you tube", "Brassens"}})
+    for (const Cas &c :
+         {Cas{"joue jazz manouche", "jazz manouche"}, Cas{"mets jazz manouche", std::nullopt},
+          Cas{"cherche des tutos sur YouTube", "tutos"}, Cas{"mets de la musique", std::nullopt},
+          Cas{"job jazz manouche", "jazz manouche"}, Cas{"o la mission", std::nullopt},
+          Cas{"joue x", std::nullopt}, Cas{"mets du Brassens sur you tube", "Brassens"},
+          // Counted in characters; an ellipsis, which folds to three dots, moves no cut.
+          Cas{"joue 🎷", std::nullopt}, Cas{"joue 🎷🎷", "🎷🎷"}, Cas{"cherche des tutos… sur YouTube", "tutos…"}})
         EXPECT_EQ(O::youtubeSearchQuery(QString::fromUtf8(c.demande)), c.requete) << c.demande;
 
-    for (const Cas &c : {Cas{"cherche le compte rendu dans Notion", "le compte rendu"}, Cas{"notion", std::nullopt},
-                         Cas{"search notion for roadmap", "for roadmap"}, Cas{"cherche la recette", std::nullopt}})
+    for (const Cas &c :
+         {Cas{"cherche le compte rendu dans Notion", "le compte rendu"}, Cas{"notion", std::nullopt},
+          Cas{"search notion for roadmap", "for roadmap"}, Cas{"cherche la recette", std::nullopt},
+          Cas{"cherche le compte rendu… dans Notion", "le compte rendu…"},
+          Cas{"cherche 🎷 dans Notion", std::nullopt}})
         EXPECT_EQ(O::notionSearchQuery(QString::fromUtf8(c.demande)), c.requete) << c.demande;
 }
 
@@ -112,12 +118,16 @@ TEST(ParseursDemandes, RolesCalledByNameAndNotes)
         const char *demande;
         std::optional<P> appel;
     };
-    for (const Cas &c : {Cas{"Blitz, vérifie le build", P{AgentKind::Verificateur, "vérifie le build"}},
-                         Cas{"Forge: écris un script", P{AgentKind::Codeur, "écris un script"}},
-                         Cas{"Chef", P{AgentKind::Chef, ""}},
-                         Cas{"recherche la doc de Qt", P{AgentKind::Chercheur, "la doc de Qt"}},
-                         Cas{"mission: migrer l'auth", P{AgentKind::Chef, "migrer l'auth"}},
-                         Cas{"Merlin, lance les tests", std::nullopt}})
+    for (const Cas &c :
+         {Cas{"Blitz, vérifie le build", P{AgentKind::Verificateur, "vérifie le build"}},
+          Cas{"Forge: écris un script", P{AgentKind::Codeur, "écris un script"}},
+          Cas{"Chef", P{AgentKind::Chef, ""}},
+          Cas{"recherche la doc de Qt", P{AgentKind::Chercheur, "la doc de Qt"}},
+          Cas{"mission: migrer l'auth", P{AgentKind::Chef, "migrer l'auth"}},
+          Cas{"Merlin, lance les tests", std::nullopt},
+          // The message is cut where the name ends in the request as written.
+          Cas{"Blitz… vérifie le build", P{AgentKind::Verificateur, "vérifie le build"}},
+          Cas{"Ve\u0301rificateur lance les tests", P{AgentKind::Verificateur, "lance les tests"}}})
         EXPECT_EQ(O::addressedAgent(QString::fromUtf8(c.demande)), c.appel) << c.demande;
 
     struct Note {

@@ -176,6 +176,24 @@ TEST(ResumeParle, TheLastLinesLeaveTheToolsChromeOut)
 }
 
 // A brain's answer comes with prose or fences around its object, and fields may be missing.
+// The wait and the new lines a crew agent's pair needs, by producer and cadence; halves are kept.
+TEST(ResumesVivants, ThePaceFollowsTheProducerAndTheCadence)
+{
+    using R = ResumesVivants::Rythme;
+    const struct {
+        bool cascade;
+        const char *cadence;
+        R rythme;
+    } cas[] = {
+        {true, "normale", {30'000, 8}}, {true, "eco", {90'000, 16}},   {true, "vive", {15'000, 4}},
+        {false, "normale", {5'000, 3}}, {false, "eco", {15'000, 6}},   {false, "vive", {2'500, 1}},
+        {true, "", {30'000, 8}},        {false, "rapide", {5'000, 3}},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(ResumesVivants::rythme(c.cascade, QString::fromUtf8(c.cadence)), c.rythme)
+            << c.cascade << c.cadence;
+}
+
 TEST(ResumesVivants, ABrainsAnswerIsReadFromItsFirstObject)
 {
     const wxtest::EnFrancais fr;

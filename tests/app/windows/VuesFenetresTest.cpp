@@ -3,6 +3,9 @@
 
 #include "kit/transfer/Becquee.h"
 #include "mainwindow/VueRacine.h"
+#include "orchestrator/Orchestrator.h"
+#include "orchestrator/ResumesCrew.h"
+#include "platform/MouvementReduit.h"
 #include "shell/AppDelegate.h"
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
@@ -18,6 +21,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,10 +34,25 @@ class VuesFenetres : public wxtest::EtatDeTest {
 protected:
     void TearDown() override
     {
+        fermer();
+        EtatDeTest::TearDown();
+    }
+    void fermer()
+    {
         delegue.reset();
         vue.reset();
         AppDelegate::installerRacine({}, {});
-        EtatDeTest::TearDown();
+        etat.reset();
+    }
+    // The lowest value `mesure` takes until `fini` holds.
+    static double plusBasJusqua(const std::function<double()> &mesure, const std::function<bool()> &fini)
+    {
+        double bas = mesure();
+        EXPECT_TRUE(wxtest::attendre([&] {
+            bas = std::min(bas, mesure());
+            return fini();
+        }));
+        return bas;
     }
     QQuickWindow *ouvrir(const std::function<void(AppState &)> &avant = {})
     {
@@ -174,6 +193,63 @@ TEST_F(VuesFenetres, FilesDroppedOnATerminalCardReachItsAgentInDropOrder)
     EXPECT_TRUE(wxtest::attendre([&] { return contour->opacity() == 0; }))
         << "the outline goes with the drop";
     EXPECT_EQ(etat->history().first().text, QStringLiteral("Becquée → Merlin · 2 fichier(s)"));
+}
+
+// A terminal window enters from a slightly smaller scale as it fades in; under reduced motion
+// it only fades.
+TEST_F(VuesFenetres, ATerminalWindowOnlyFadesInUnderReducedMotion)
+{
+    for (const bool reduit : {false, true}) {
+        SCOPED_TRACE(reduit ? "reduced motion" : "motion");
+        MouvementReduit::simuler(reduit);
+        const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+        QQuickWindow *w = ouvrir();
+        ASSERT_NE(w, nullptr);
+        SessionTerminal merlin = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Merlin"));
+        merlin.vie = EtatsTerminal::Vivant{};
+        etat->terminaux().setSessions({merlin});
+        ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.term.1")) != nullptr; }));
+        QQuickItem *carte = element(QStringLiteral("carte.term.1"));
+        const auto echelle = [&] { return carte->property("entreeEchelle").toDouble(); };
+        const double plusPetite = plusBasJusqua(
+            echelle, [&] { return carte->property("entreeOpacite").toDouble() == 1 && echelle() > 0.999; });
+        if (reduit)
+            EXPECT_EQ(plusPetite, 1);
+        else
+            EXPECT_LT(plusPetite, 0.97);
+        fermer();
+    }
+}
+
+// A crew window's new summary fades out and back in on its back side; under reduced motion it
+// simply changes.
+TEST_F(VuesFenetres, ANewSummaryFadesInOnACrewWindowsBack)
+{
+    for (const bool reduit : {false, true}) {
+        SCOPED_TRACE(reduit ? "reduced motion" : "motion");
+        MouvementReduit::simuler(reduit);
+        const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+        ASSERT_NE(ouvrir(), nullptr);
+        OperationsFenetres::ouvrirFenetre(*etat, AgentKind::Codeur, QStringLiteral("test"));
+        ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.fen.codeur")) != nullptr; }));
+        QQuickItem *resume =
+            wxtest::trouver(element(QStringLiteral("carte.fen.codeur")), QStringLiteral("resumeAgent"));
+        ASSERT_NE(resume, nullptr);
+        etat->orchestrator().resumes().appliquerResume(AgentKind::Codeur, QStringLiteral("Parseur"),
+                                                       QStringLiteral("Refond le parseur."),
+                                                       SourceResume::cascade);
+        const double plusBas = plusBasJusqua([&] { return resume->opacity(); },
+                                             [&] {
+                                                 return resume->property("text").toString() ==
+                                                            QStringLiteral("Refond le parseur.") &&
+                                                        resume->opacity() == 1;
+                                             });
+        if (reduit)
+            EXPECT_EQ(plusBas, 1);
+        else
+            EXPECT_LT(plusBas, 0.9);
+        fermer();
+    }
 }
 
 TEST_F(VuesFenetres, ACrewWindowAndThePlanSelectorShowOnTheRealCanvas)

@@ -171,8 +171,10 @@ Item {
                         Layout.alignment: Qt.AlignTop
                     }
                     Text {
+                        id: titreAgent
                         objectName: "titreAgent"
                         text: modele.titre
+                        FonduTexte on text { cible: titreAgent }
                         Layout.fillWidth: true
                         font.family: "monospace"
                         font.pixelSize: 27
@@ -200,8 +202,10 @@ Item {
                         Layout.topMargin: 2
                     }
                     Text {
+                        id: resumeAgent
                         objectName: "resumeAgent"
                         text: modele.resume
+                        FonduTexte on text { cible: resumeAgent }
                         Layout.fillWidth: true
                         font.pixelSize: 11
                         color: PaletteCartes.textMuted
