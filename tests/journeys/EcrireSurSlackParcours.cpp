@@ -109,4 +109,30 @@ TEST_F(EcrireSurSlack, ARequestThatSaysNeitherReadNorWriteAsksWhich)
     photo(QStringLiteral("Slack-lire-ou-ecrire"));
 }
 
+// Typed with a ligature before « que » (« ﬁ », which folds to two letters): the message posted
+// is still the whole text after « que ».
+TEST_F(EcrireSurSlack, ALigatureBeforeQueLeavesTheMessageWhole)
+{
+    ASSERT_TRUE(pret());
+    etape(QStringLiteral("« dis à Paul sur #general, ﬁnalement… que la démo est prête, vraiment »"));
+    c().ctl({QStringLiteral("commande"),
+             QStringLiteral("dis à Paul sur #general, ﬁnalement… que la démo est prête, vraiment")});
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            return c().historique()
+                       .filter(QStringLiteral("✻ Feu vert demandé : slack.slack_post_message"))
+                       .size() == 2;
+        },
+        QStringLiteral("the second post held"), 30000))
+        << c().historique().join('\n').toStdString();
+    etape(QStringLiteral("« vas-y »"));
+    c().ctl({QStringLiteral("commande"), QStringLiteral("vas-y")});
+    ASSERT_TRUE(attendreQue([&] { return appels("slack_post_message").size() == 2; },
+                            QStringLiteral("the second post sent"), 30000))
+        << c().historique().join('\n').toStdString();
+    EXPECT_EQ(
+        appels("slack_post_message").last(),
+        (QJsonObject{{"channel_id", "C1"}, {"text", QStringLiteral("<@U2> la démo est prête, vraiment")}}));
+}
+
 } // namespace

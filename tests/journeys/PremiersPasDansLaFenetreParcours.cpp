@@ -118,4 +118,46 @@ TEST_F(PremiersPasDansLaFenetre, ANoteTypedInTheConsoleLandsAsAPostIt)
     photo(QStringLiteral("PremiersPas-postit"));
 }
 
+// An agent's long post-it: cut at 500 characters as the eye counts them, its history line at
+// 70, never in the middle of an emoji; a long shell command's history line likewise.
+TEST_F(PremiersPasDansLaFenetre, ALongPostItAndCommandFromTheDoorAreCutBetweenCharacters)
+{
+    ASSERT_TRUE(pret());
+    const QString renard = QStringLiteral("\U0001F98A");
+    const QRect haut(0, 40, gauchePanneau - 10, 100);
+    ASSERT_TRUE(attendreImmobile(haut, QStringLiteral("the canvas at rest")));
+    const QImage avant = photo(QStringLiteral("attente"));
+
+    etape(QStringLiteral("« a » and 520 foxes pinned through the door"));
+    const auto reponse = c().appel({QStringLiteral("postit"), u'a' + renard.repeated(520)});
+    ASSERT_EQ(reponse.code, 0) << reponse.texte.toStdString();
+    const QString attendu = u'a' + renard.repeated(499) + QStringLiteral("…");
+    QString note;
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            const QJsonArray notes = notesEnregistrees();
+            note = notes.isEmpty() ? QString()
+                                   : notes.first().toObject().value(QStringLiteral("text")).toString();
+            return note == attendu;
+        },
+        QStringLiteral("the note kept with 500 characters")))
+        << note.size() << " code units: " << note.right(8).toStdString();
+    const QString ligne = QStringLiteral("• Porte — post-it : a") + renard.repeated(69);
+    EXPECT_TRUE(attendreQue([&] { return c().historique().contains(ligne); },
+                            QStringLiteral("the history line with 70 characters")))
+        << c().historique().value(0).toStdString();
+    EXPECT_TRUE(attendreDessin(avant, haut, QStringLiteral("the post-it's card on the canvas")));
+    attendreImmobile(haut, QStringLiteral("the card at rest"));
+    photo(QStringLiteral("PremiersPas-postit-renards"));
+
+    etape(QStringLiteral("a long shell command through the door: its history line is cut at 70 characters"));
+    const QString echo = QStringLiteral("echo ") + QString(64, u'a') + renard.repeated(4);
+    const auto shell = c().appel({QStringLiteral("shell"), echo});
+    ASSERT_EQ(shell.code, 0) << shell.texte.toStdString();
+    const QString ligneShell = QStringLiteral("✓ Porte — shell : echo ") + QString(64, u'a') + renard;
+    EXPECT_TRUE(attendreQue([&] { return c().historique().contains(ligneShell); },
+                            QStringLiteral("the shell's history line with 70 characters")))
+        << c().historique().value(0).toStdString();
+}
+
 } // namespace

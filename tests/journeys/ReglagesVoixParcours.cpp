@@ -496,6 +496,47 @@ TEST_F(ReglagesVoix, TheNextConversationTakesTheVoiceTheModelAndTheRegisterChose
     EXPECT_TRUE(attendreQue([&] { return fournisseur.fin().has_value(); }, QStringLiteral("the conversation hung up")));
 }
 
+// The voice list opened with a click is the keyboard's: Tab goes into its search, the words
+// typed filter it, Tab and Return pick the one voice left.
+TEST_F(ReglagesVoix, TheVoiceListIsSearchedAndPickedWithTheKeyboard)
+{
+    ASSERT_FALSE(s_id.isEmpty());
+    allerA(2, QStringLiteral("Realtime"));
+    etape(QStringLiteral("the voice picker, which shows Ara, clicked"));
+    const QRect ara = lireMots(s_cadre, {QStringLiteral("Ara")}, QStringLiteral("eng"));
+    ASSERT_FALSE(ara.isEmpty()) << "the picker showing Ara";
+    cliquer(ara.center().x(), ara.center().y());
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            return !lireMots(s_cadre, {QStringLiteral("26"), QStringLiteral("voices")}, QStringLiteral("eng"))
+                        .isNull();
+        },
+        QStringLiteral("the voice list open")));
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the list at rest")));
+    const QImage ouvert = photo(QStringLiteral("ReglagesVoix-selecteur-ouvert"));
+
+    etape(QStringLiteral("Tab into the search, « rex », Tab to its row, Return"));
+    cles({QStringLiteral("Tab")});
+    xdoReglages(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("rex")});
+    ASSERT_TRUE(attendreDessin(ouvert, s_cadre, QStringLiteral("the list filtered")));
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the filtered list at rest")));
+    photo(QStringLiteral("ReglagesVoix-selecteur-filtre"));
+    cles({QStringLiteral("Tab"), QStringLiteral("Return")});
+    const QString env = c().maison + QStringLiteral("/brelvo/.env");
+    EXPECT_TRUE(attendreQue([&] { return wxtest::lireFichier(env).contains("REALTIME_VOICE_GROK=rex\n"); },
+                            QStringLiteral("Rex in REALTIME_VOICE_GROK")))
+        << wxtest::lireFichier(env).toStdString();
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            return lireMots(s_cadre, {QStringLiteral("26"), QStringLiteral("voices")}, QStringLiteral("eng"))
+                .isNull();
+        },
+        QStringLiteral("the voice list closed")));
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the page at rest under Rex")));
+    photo(QStringLiteral("ReglagesVoix-selecteur-rex"));
+}
+
 TEST_F(ReglagesVoix, CtrlKInTheSettingsWindowBringsThePaletteForward)
 {
     ASSERT_FALSE(s_id.isEmpty());

@@ -1,12 +1,13 @@
 #include "app/door/EtiquettesCalcul.h"
 
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 
 namespace EtiquettesCalcul {
 
 QString cle(const QString &nom)
 {
-    return Pliage::plier(nom).toLower().trimmed().left(cleMax);
+    return Graphemes::debut(Pliage::plier(nom).toLower().trimmed(), cleMax);
 }
 
 QMap<QString, QString> poser(QMap<QString, QString> table, const QString &nom, const QString &cible)
@@ -30,9 +31,9 @@ QMap<QString, QString> purger(const QMap<QString, QString> &table, const QSet<QS
 QString texteNet(const QString &texte)
 {
     const QString net = texte.trimmed();
-    if (net.size() <= noteMax)
+    if (Graphemes::compter(net) <= noteMax)
         return net;
-    QString coupe = net.left(noteMax);
+    QString coupe = Graphemes::debut(net, noteMax);
     while (!coupe.isEmpty() && coupe.back().isSpace())
         coupe.chop(1);
     return coupe + QStringLiteral("…");

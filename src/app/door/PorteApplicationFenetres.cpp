@@ -23,6 +23,7 @@
 #include "kit/agents/AgentCLI.h"
 #include "kit/door/PorteControle.h"
 #include "kit/ssh/HotesSSH.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 #include "kit/voice/TexteVoix.h"
 #include "missions/MissionActions.h"
@@ -539,7 +540,8 @@ ReponsePorte PorteApplication::postitPorte(const QString &texteDemande)
     if (m_etat.notes().isEmpty())
         return ReponsePorte::echec(L(QStringLiteral("Le post-it n'a pas pu être posé.")));
     const NoteItem note = m_etat.notes().first();
-    m_etat.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Porte — post-it : %@"), texte.left(70)));
+    m_etat.addHistory(QStringLiteral("•"),
+                      Lf(QStringLiteral("Porte — post-it : %@"), Graphemes::debut(texte, 70)));
     return ReponsePorte::succes(
         Lf(QStringLiteral("Post-it posé : %@"), texte),
         PorteJSON::objet({{QStringLiteral("id"), PorteJSON::texte(note.id)},

@@ -9,6 +9,7 @@
 #include "kit/agents/SaisieTerminal.h"
 #include "kit/agents/ToucheNommee.h"
 #include "kit/ssh/CommandeSSH.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/voice/TamponVoix.h"
 #include "scenes/LayoutStore.h"
 #include "shell/Traduction.h"
@@ -203,7 +204,8 @@ ReponsePorte PorteApplication::shellPorte(const QString &commandeDemandee, const
     const auto session = id ? m_etat.terminaux().session(*id) : std::nullopt;
     if (!session)
         return ReponsePorte::echec(L(QStringLiteral("Le terminal dédié n'a pas pu s'ouvrir.")));
-    m_etat.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Porte — shell : %@"), commande.left(70)));
+    m_etat.addHistory(QStringLiteral("✓"),
+                      Lf(QStringLiteral("Porte — shell : %@"), Graphemes::debut(commande, 70)));
     return ReponsePorte::succes(
         Lf(QStringLiteral("Commande lancée dans un terminal dédié (%@)."), session->nom),
         PorteJSON::objet({{QStringLiteral("node"), PorteJSON::texte(session->nom)},

@@ -2,8 +2,9 @@
 
 #include "brains/JSONExtract.h"
 #include "kit/json/EcrivainJSON.h"
-#include "kit/voice/JSONVoix.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/OrdreTexte.h"
+#include "kit/voice/JSONVoix.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -153,7 +154,8 @@ QCoro::Task<> MCPManager::connecter(MCPServerConfig entree, SurEvenement onEvent
                          [](const MCPTool &a, const MCPTool &b) { return OrdreTexte::avant(a.id(), b.id()); });
         upsertStatus(nom, MCPServerStatus::Etat::connected, {}, int(listes.size()));
         if (onEvent)
-            onEvent(QStringLiteral("✓"), QStringLiteral("MCP %1 : %2 outils découverts").arg(nom).arg(listes.size()));
+            onEvent(QStringLiteral("✓"),
+                    QStringLiteral("MCP %1 : %2 outils découverts").arg(nom, QString::number(listes.size())));
         co_return;
     }
     const QString description = demarrage.error().description();
@@ -294,7 +296,8 @@ QString MCPManager::repairPrompt(const MCPTool &tool, const QString &argsJSON, c
     p += QStringLiteral("\n\nArguments actuels (à corriger) :\n") + argsJSON;
     p += QStringLiteral("\n\n");
     if (serverError && !serverError->isEmpty()) {
-        p += QStringLiteral("Le serveur a REJETÉ l'appel avec ce message :\n") + serverError->left(400) + u'\n';
+        p += QStringLiteral("Le serveur a REJETÉ l'appel avec ce message :\n") +
+             Graphemes::debut(*serverError, 400) + u'\n';
     } else if (!verdict.problems.isEmpty()) {
         QStringList lignes;
         for (const QString &probleme : verdict.problems)

@@ -1,6 +1,7 @@
 #include "mcp/SlackMessage.h"
 
 #include "aviary/ClarifyForm.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 #include "mcp/CartesOutils.h"
 #include "mcp/CockpitMCP.h"
@@ -122,7 +123,7 @@ std::optional<QString> SlackMessage::quotedMessage(const QString &texte)
         if (fin < 0)
             continue;
         const QString dedans = texte.mid(debut + 1, fin - debut - 1).trimmed();
-        if (dedans.size() < 2 || (ouvre == u'\'' && !dedans.contains(u' ')))
+        if (Graphemes::compter(dedans) < 2 || (ouvre == u'\'' && !dedans.contains(u' ')))
             continue;
         return dedans;
     }
@@ -131,14 +132,26 @@ std::optional<QString> SlackMessage::quotedMessage(const QString &texte)
 
 std::optional<QString> SlackMessage::tailAfter(const QString &requete)
 {
-    const QString plie = Pliage::plier(requete);
+    // Folded character by character, each folded unit remembering where its character starts:
+    // folding may change a character's length (« … » gives three full stops, an accent written
+    // apart goes), and the tail is the user's own text from the same character.
+    QString plie;
+    QList<qsizetype> origine;
+    qsizetype position = 0;
+    for (const QString &caractere : Graphemes::liste(requete)) {
+        const QString p = Pliage::plier(caractere);
+        for (qsizetype k = 0; k < p.size(); ++k)
+            origine.append(position);
+        plie += p;
+        position += caractere.size();
+    }
+    origine.append(position);
     for (const char *marque : {" que ", " qu'il ", " qu'elle ", " qu il ", " qu elle "}) {
         const QLatin1StringView m(marque);
         const qsizetype i = plie.indexOf(m);
         if (i < 0)
             continue;
-        // Folding keeps the number of characters: the user's own text from the same place.
-        const QString queue = requete.mid(i + m.size()).trimmed();
+        const QString queue = requete.mid(origine[i + m.size()]).trimmed();
         if (!queue.isEmpty())
             return queue;
     }

@@ -1,5 +1,6 @@
 #include "voicecost/NoteAnnonceRealtime.h"
 
+#include "kit/texte/Graphemes.h"
 #include "voice/AnnoncesTaches.h"
 
 namespace {
@@ -8,8 +9,9 @@ QString pourLaVoix(QString t)
 {
     t = t.trimmed();
     t.replace(u'\n', u' ');
-    if (t.size() > 160) {
-        t = t.left(160);
+    // Counted as heard: an accent written as two code points, or an emoji, is one character.
+    if (Graphemes::compter(t) > 160) {
+        t = Graphemes::debut(t, 160);
         const qsizetype espace = t.lastIndexOf(u' ');
         if (espace > 0)
             t = t.left(espace);

@@ -292,6 +292,19 @@ TEST(EtiquettesPorte, KeysPosingPurgingAndNotes)
     EXPECT_EQ(EtiquettesCalcul::texteNet(long_), QString(499, u'a') + u8("…"));
     EXPECT_EQ(EtiquettesCalcul::texteNet(QString(600, u'c')), QString(500, u'c') + u8("…"));
     EXPECT_EQ(EtiquettesCalcul::texteNet(QString(500, u'c')), QString(500, u'c'));
+
+    // Characters as seen: an emoji or an accent written as two code points is one, never split.
+    const QString renard = QStringLiteral("\U0001F98A"), eAigu = QStringLiteral("e\u0301");
+    const struct {
+        QString texte, note;
+    } notes[] = {
+        {renard.repeated(500), renard.repeated(500)},
+        {u'a' + renard.repeated(520), u'a' + renard.repeated(499) + u8("…")},
+        {eAigu.repeated(400), eAigu.repeated(400)},
+    };
+    for (const auto &n : notes)
+        EXPECT_EQ(EtiquettesCalcul::texteNet(n.texte), n.note) << n.texte.size();
+    EXPECT_EQ(EtiquettesCalcul::cle(u'a' + renard.repeated(70)), u'a' + renard.repeated(59));
 }
 
 TEST(ScriptPorte, KindsAndCommandsFromManifests)

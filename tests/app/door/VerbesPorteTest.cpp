@@ -657,6 +657,10 @@ TEST_F(VerbesPorte, PostItsAreCutAndPinnedFirst)
     ASSERT_TRUE(ordre.contains(QStringLiteral("note.") + note.id));
     EXPECT_LT(ordre.value(QStringLiteral("note.") + note.id), ordre.value(QStringLiteral("note.") + etat->notes().at(1).id));
     EXPECT_EQ(etat->history().first().text, u8("Porte — post-it : ") + QString(70, u'x'));
+    // The history's 70 are characters as seen: the emoji across the limit stays whole.
+    const QString renard = QStringLiteral("\U0001F98A");
+    ASSERT_TRUE(porte->postitPorte(u'a' + renard.repeated(80)).ok);
+    EXPECT_EQ(etat->history().first().text, u8("Porte — post-it : a") + renard.repeated(69));
 }
 
 TEST_F(VerbesPorte, RelaunchesRefusedBeforeAnythingIsTouched)
@@ -723,6 +727,13 @@ TEST_F(VerbesPorte, ScriptsNeedAKnownKindAFolderAndAManifest)
     const auto surface = std::static_pointer_cast<SurfaceScriptee>(etat->terminaux().surface(dediee->sessionId));
     ASSERT_TRUE(surface && surface->lance);
     EXPECT_EQ(surface->lance->arguments, (QStringList{QStringLiteral("-lc"), ligne}));
+    EXPECT_EQ(etat->history().first().text, u8("Porte — shell : ") + ligne.left(70));
+
+    // The history's 70 are characters as seen: the emoji across the limit stays whole.
+    const QString renard = QStringLiteral("\U0001F98A");
+    const QString echo = QStringLiteral("echo ") + QString(64, u'a') + renard.repeated(4);
+    ASSERT_TRUE(porte->shellPorte(echo, {}).ok);
+    EXPECT_EQ(etat->history().first().text, u8("Porte — shell : echo ") + QString(64, u'a') + renard);
 }
 
 TEST_F(VerbesPorte, PicturesGoInlineWithinTheLimitOrUnderHome)

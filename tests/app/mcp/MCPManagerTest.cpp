@@ -66,6 +66,16 @@ protected:
     std::unique_ptr<MCPManager> manager;
 };
 
+// A server's name is the user's text: a "%" in it is written as it stands.
+TEST_F(MCPManagerTest, TheDiscoveryLineWritesTheNameAsItStands)
+{
+    entrees = {serveurFactice("notes %2", "lignes", journal("notes"))};
+    recharger();
+    ASSERT_TRUE(attendreEtat("notes %2", Etat::connected));
+    EXPECT_TRUE(evenements.contains(QStringLiteral("✓ MCP notes %2 : 3 outils découverts")))
+        << evenements.join(u'\n').toStdString();
+}
+
 TEST_F(MCPManagerTest, TwoReloadsInARowStartEachServerOnceAndPublishSortedStatuses)
 {
     entrees = {serveurFactice("zz", "lignes", journal("zz")), serveurFactice("aa", "entete", journal("aa")),
@@ -220,6 +230,18 @@ TEST_F(MCPManagerTest, RepairKeepsTheArgumentsUnlessItFindsAnObjectThatFitsTheSc
     EXPECT_EQ(resultat(manager->validateAndRepair(echo, R"({"message":"x"})", std::nullopt, std::nullopt)),
               QStringLiteral(R"({"message":"x"})"));
     EXPECT_FALSE(demande);
+}
+
+// The server's message is quoted up to 400 characters as seen, never half an emoji.
+TEST_F(MCPManagerTest, TheRepairPromptQuotesTheServersMessageUpTo400Characters)
+{
+    const MCPTool echo{"s", "echo", "Renvoie", R"({"required":["message"]})", MCPToolPolicy::read};
+    const QString renard = QStringLiteral("\U0001F98A");
+    const QString message = u'x' + renard.repeated(450);
+    const QString prompt = MCPManager::repairPrompt(echo, "{}", std::nullopt, message,
+                                                    MCPSchemaCheck::verdict(echo.schemaJSON, "{}"));
+    EXPECT_TRUE(prompt.contains(QStringLiteral("avec ce message :\nx") + renard.repeated(399) + u'\n'))
+        << prompt.size();
 }
 
 TEST_F(MCPManagerTest, ToolsAreFoundByQualifiedNameThenBareNameThenEnding)

@@ -67,6 +67,34 @@ TEST(SlackRemise, TheReadOrWriteAnswerIsReadFromItsWords)
         EXPECT_EQ(slackGesteChoisi(QString::fromUtf8(reponse)), geste) << reponse;
 }
 
+// The message is a quoted text, else the user's own text after « que », wherever folding
+// changes a character's length before it.
+TEST(SlackRemise, TheMessageIsQuotedOrTheUsersTextAfterQue)
+{
+    const QList<std::pair<QString, std::optional<QString>>> table{
+        {QStringLiteral("dis à Paul sur #general que la démo est prête"),
+         QStringLiteral("la démo est prête")},
+        {QStringLiteral("dis à Paul… que la démo est prête"), QStringLiteral("la démo est prête")},
+        {QStringLiteral("dis à Rene\u0301 qu'il a gagné"), QStringLiteral("a gagné")},
+        {QStringLiteral("écris le ﬁchier ½ que c'est ﬁni"), QStringLiteral("c'est ﬁni")},
+        {QStringLiteral("dis à Paul que   "), std::nullopt},
+        {QStringLiteral("préviens Marie"), std::nullopt},
+    };
+    for (const auto &[demande, message] : table)
+        EXPECT_EQ(tailAfter(demande), message) << demande.toStdString();
+
+    // Between quotes, at least two characters as seen: one emoji is no message.
+    const QList<std::pair<QString, std::optional<QString>>> guillemets{
+        {QStringLiteral("écris sur #general \"On livre demain\""), QStringLiteral("On livre demain")},
+        {QStringLiteral("écris « \U0001F44D » sur #general"), std::nullopt},
+        {QStringLiteral("écris « \U0001F44D\U0001F44D » sur #general"),
+         QStringLiteral("\U0001F44D\U0001F44D")},
+        {QStringLiteral("écris 'ok' sur #general"), std::nullopt},
+    };
+    for (const auto &[demande, message] : guillemets)
+        EXPECT_EQ(quotedMessage(demande), message) << demande.toStdString();
+}
+
 // The hand-off against a stdio stand-in of a Slack workspace (channels, members, history): the
 // request the runner offers is read, posted on hold, asked about, or left to the runner.
 class RemiseSlack : public wxtest::EtatDeTest {

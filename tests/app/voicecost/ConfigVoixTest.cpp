@@ -167,4 +167,20 @@ TEST(NoteAnnonceRealtime, WordsTheBatch)
     const QString resume = phrase.mid(phrase.indexOf(" — ") + 3).chopped(1);
     EXPECT_LE(resume.size(), 161);
     EXPECT_TRUE(resume.endsWith("mot…"));
+
+    // The limit counts characters as heard, not code units.
+    const QString eDecompose = QStringLiteral("e\u0301");
+    const QString emoji = QStringLiteral("\U0001F600");
+    const struct {
+        QString resume;
+        QString attendu;
+    } cas[] = {
+        {eDecompose.repeated(150), eDecompose.repeated(150)},
+        {emoji.repeated(170), emoji.repeated(160) + "…"},
+        {(eDecompose.repeated(100) + ' ').repeated(2), eDecompose.repeated(100) + "…"},
+    };
+    for (const auto &c : cas) {
+        const QString p = NoteAnnonceRealtime::phrases({evenement("A", G::besoin, {}, c.resume)}).front();
+        EXPECT_EQ(p, "A a besoin de toi — " + c.attendu + '.') << p.size();
+    }
 }

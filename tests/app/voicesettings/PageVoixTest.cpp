@@ -254,4 +254,52 @@ TEST_F(PageVoix, aClickOnAKeyFieldSurvivesTheRowsChangingMeanwhile)
     QTest::keyClick(fenetre, Qt::Key_Escape);
 }
 
+// The voice picker of the realtime section: its symbols semibold, its rules where the list
+// parts, its footer inset like the rest, and its list opened, walked and left from the keyboard
+// and by a screen reader's Press. (Choosing by the keyboard is the settings journey's.)
+TEST_F(PageVoix, theVoicePickerDrawsItsRulesAndTakesTheKeyboard)
+{
+    ASSERT_NO_FATAL_FAILURE(ouvrirEnTempsReel());
+    ReglagesWindow::partage().navigation().allerA(SousSectionReglages::tempsReel);
+    QQuickItem *bouton = element("selecteurVoix.bouton");
+    ASSERT_TRUE(bouton);
+    for (const char *symbole : {"selecteurVoix.onde", "selecteurVoix.chevron"}) {
+        QQuickItem *i = element(symbole);
+        ASSERT_TRUE(i) << symbole;
+        EXPECT_EQ(wxtest::police(i).weight(), QFont::DemiBold) << symbole;
+    }
+
+    // Tab, then Space: the list opens and takes the keyboard.
+    ASSERT_TRUE(wxtest::tabJusqua(*fenetre, bouton));
+    QTest::keyClick(fenetre, Qt::Key_Space);
+    QQuickItem *regleDefaut = element("selecteurVoix.regleDefaut");
+    ASSERT_TRUE(regleDefaut);
+    ASSERT_TRUE(wxtest::attendre([&] { return regleDefaut->isVisible(); }));
+    // OpenAI's ten voices have no search row, so no rule under it; the default row has its own.
+    EXPECT_FALSE(element("selecteurVoix.regleRecherche")->isVisible());
+    EXPECT_DOUBLE_EQ(element("selecteurVoix.pied")->property("leftPadding").toDouble(), 12);
+    EXPECT_DOUBLE_EQ(element("selecteurVoix.pied")->property("rightPadding").toDouble(), 12);
+
+    // Tab walks the list's rows, not the page behind it.
+    bool surUneVoix = false;
+    for (int i = 0; i < 4 && !surUneVoix; ++i) {
+        QTest::keyClick(fenetre, Qt::Key_Tab);
+        QQuickItem *ici = fenetre->activeFocusItem();
+        surUneVoix = ici && ici->parentItem() && ici->parentItem()->objectName().startsWith("voix.");
+    }
+    EXPECT_TRUE(surUneVoix) << "Tab never reached a voice of the open list";
+
+    // Escape dismisses it, chooses nothing and leaves the window open.
+    QTest::keyClick(fenetre, Qt::Key_Escape);
+    EXPECT_TRUE(wxtest::attendre([&] { return !regleDefaut->isVisible(); }));
+    EXPECT_TRUE(fenetre->isVisible());
+    EXPECT_EQ(ReglagesVoixStore::partage().voix(), QString());
+
+    // A screen reader's Press opens it too, with the keyboard inside it.
+    ASSERT_TRUE(wxtest::presserCommeUnLecteur(bouton));
+    ASSERT_TRUE(wxtest::attendre([&] { return regleDefaut->isVisible(); }));
+    QTest::keyClick(fenetre, Qt::Key_Escape);
+    EXPECT_TRUE(wxtest::attendre([&] { return !regleDefaut->isVisible(); }));
+}
+
 } // namespace

@@ -35,7 +35,14 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 20
             spacing: 8
-            Symbole { nom: "waveform"; taille: 11; color: PaletteCartes.orchestrator; anchors.verticalCenter: parent.verticalCenter }
+            Symbole {
+                objectName: racine.objectName + ".onde"
+                nom: "waveform"
+                taille: 11
+                font.weight: Font.DemiBold
+                color: PaletteCartes.orchestrator
+                anchors.verticalCenter: parent.verticalCenter
+            }
             Column {
                 id: textes
                 width: parent.width - 40
@@ -54,7 +61,14 @@ Item {
                     elide: Text.ElideRight
                 }
             }
-            Symbole { nom: "chevron.up.chevron.down"; taille: 9; color: PaletteCartes.textDim; anchors.verticalCenter: parent.verticalCenter }
+            Symbole {
+                objectName: racine.objectName + ".chevron"
+                nom: "chevron.up.chevron.down"
+                taille: 9
+                font.weight: Font.DemiBold
+                color: PaletteCartes.textDim
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
         ZoneBouton {
             anchors.fill: parent
@@ -71,7 +85,10 @@ Item {
         width: 320
         padding: 0
         visible: modele.ouvert
-        onClosed: modele.fermer()
+        // Opened from the keyboard, the list takes it: Tab walks its rows, Escape dismisses it.
+        focus: true
+        // Later: closing while the binding above is being written would loop on it.
+        onClosed: Qt.callLater(modele.fermer)
         background: Rectangle {
             radius: 10
             color: PaletteCartes.cardFill
@@ -112,13 +129,19 @@ Item {
                         objectName: racine.objectName + ".recherche"
                         width: 270
                         placeholderText: OutilsCartes.texte("Chercher une voix")
+                        placeholderTextColor: PaletteCartes.textFaint
+                        color: PaletteCartes.textPrimary
+                        background: null
                         text: modele.requete
                         font.pixelSize: 11
                         onTextEdited: modele.requete = text
                     }
                 }
             }
-            SeparateurVoix {}
+            SeparateurVoix {
+                objectName: racine.objectName + ".regleRecherche"
+                visible: modele.rechercheVisible
+            }
             Flickable {
                 width: parent.width
                 height: Math.min(320, listeVoix.implicitHeight)
@@ -133,6 +156,10 @@ Item {
                         detail: modele.detailDefaut
                         choisie: modele.defautChoisi
                         onActive: modele.choisirDefaut()
+                    }
+                    SeparateurVoix {
+                        objectName: racine.objectName + ".regleDefaut"
+                        visible: modele.defautVisible
                     }
                     Repeater {
                         model: modele.groupes
@@ -174,11 +201,14 @@ Item {
             }
             SeparateurVoix {}
             Column {
+                objectName: racine.objectName + ".pied"
                 width: parent.width
-                padding: 8
+                leftPadding: 12
+                rightPadding: 12
+                topPadding: 8
+                bottomPadding: 8
                 Text {
                     visible: !modele.modeLibre
-                    leftPadding: 4
                     text: OutilsCartes.symbole("square.and.pencil") + " " + OutilsCartes.texte("Autre voix…")
                     color: PaletteCartes.textDim
                     font.pixelSize: 11
@@ -206,7 +236,7 @@ Item {
                 }
                 Text {
                     visible: modele.notice !== ""
-                    width: parent.width - 16
+                    width: parent.width - 24
                     text: modele.notice
                     color: PaletteCartes.warn
                     font.pixelSize: 10
