@@ -41,9 +41,10 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
+                objectName: "titreBarreFils"
                 text: OutilsCartes.texte("Fils").toUpperCase()
                 color: PaletteCartes.textMuted
-                font.pixelSize: 12; font.weight: Font.Medium
+                font.pointSize: PaletteCartes.pt(10); font.weight: Font.Medium
             }
             Row {
                 anchors.right: parent.right
@@ -92,7 +93,7 @@ Rectangle {
                     text: barre.enCours ? OutilsCartes.texte("Je demande la liste…")
                                         : OutilsCartes.texte("Aucun fil sur cette machine")
                     color: PaletteCartes.textFaint
-                    font.pixelSize: 12; font.weight: Font.Medium
+                    font.pointSize: PaletteCartes.pt(10); font.weight: Font.Medium
                 }
                 Repeater {
                     model: barre.lignes
@@ -112,10 +113,11 @@ Rectangle {
                             width: ligne.width - 16 - (croix.visible ? 20 : 0)
                             spacing: 1
                             Text {
+                                objectName: "nomLigneFil"
                                 width: parent.width
                                 text: ligne.modelData.nom
                                 color: ligne.modelData.courant ? PaletteCartes.textPrimary : PaletteCartes.textDim
-                                font.pixelSize: 14
+                                font.pointSize: PaletteCartes.pt(12)
                                 font.weight: ligne.modelData.courant ? Font.Medium : Font.Normal
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
@@ -125,7 +127,7 @@ Rectangle {
                                 width: parent.width
                                 text: ligne.modelData.quand
                                 color: PaletteCartes.textFaint
-                                font.pixelSize: 12; font.weight: Font.Medium
+                                font.pointSize: PaletteCartes.pt(10); font.weight: Font.Medium
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                             }
