@@ -15,6 +15,8 @@ Rectangle {
     signal choisir(string id)
     signal supprimer(string id)
 
+    // Where the deletion's confirmation stands, centred: the conversation beside the bar.
+    property Item cadreDialogue: parent
     property string survol: ""
     property var aSupprimer: null
     // The row that holds the keyboard: the rows are made again when the list changes (a thread
@@ -194,7 +196,7 @@ Rectangle {
     Popup {
         id: confirmation
         objectName: "confirmationSuppression"
-        parent: barre.parent
+        parent: barre.cadreDialogue
         visible: barre.aSupprimer !== null
         modal: true
         // Opened from the keyboard, the keyboard goes with it to its two buttons.

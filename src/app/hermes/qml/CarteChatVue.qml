@@ -118,6 +118,7 @@ Item {
                             id: barre
                             anchors.right: parent.right
                             height: parent.height
+                            cadreDialogue: volet.parent
                             lignes: vue.modele.lignes
                             enCours: vue.modele.listeEnCours
                             accent: vue.accent
