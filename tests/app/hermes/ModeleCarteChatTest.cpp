@@ -573,4 +573,36 @@ TEST_F(CarteChatSurLeCanvas, TheBubblesAndTheThreadBarAreDrawnAtTheirSizes)
     EXPECT_EQ(nom->property("font").value<QFont>().weight(), QFont::Medium);
 }
 
+// The title Ridaru gives the thread eases in over a quarter of a second in the footer and on the
+// bar's current row; with reduced motion it is there at once.
+TEST_F(CarteChatSurLeCanvas, TheTitleRidaruGivesTheThreadEasesIn)
+{
+    CarteChatHermes *carte = PosteChatHermes::de(*etat).ouvrirChatHermes(AgentCLI::hermes(), std::nullopt,
+                                                                         false, QStringLiteral("Juno"));
+    ASSERT_NE(carte, nullptr);
+    VueCarteChat v = carte->vue();
+    v.sessionId = QStringLiteral("20261219_abc123");
+    carte->setVue(v);
+    QQuickItem *vue = visibleNomme(QStringLiteral("carteChat.") + carte->id());
+    ASSERT_NE(vue, nullptr);
+    QQuickItem *pied = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        pied = wxtest::trouver(vue, QStringLiteral("textePied"));
+        return pied && pied->isVisible();
+    }));
+    const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+    for (const bool reduit : {false, true}) {
+        MouvementReduit::simuler(reduit);
+        carte->setTitre(reduit ? QStringLiteral("Rangement") : QStringLiteral("Rangement du dossier"));
+        emit carte->titreNomme();
+        if (reduit) {
+            EXPECT_EQ(pied->opacity(), 1) << "reduced motion: the title is there at once";
+            continue;
+        }
+        EXPECT_LT(pied->opacity(), 0.5) << "the title came at once";
+        EXPECT_TRUE(wxtest::attendre([&] { return pied->opacity() == 1; }));
+    }
+    EXPECT_TRUE(pied->property("text").toString().startsWith(QStringLiteral("Rangement")));
+}
+
 } // namespace

@@ -17,6 +17,8 @@ Rectangle {
 
     // Where the deletion's confirmation stands, centred: the conversation beside the bar.
     property Item cadreDialogue: parent
+    // The current row's name, while its new title eases in.
+    property real opaciteTitre: 1
     property string survol: ""
     property var aSupprimer: null
     // The row that holds the keyboard: the rows are made again when the list changes (a thread
@@ -118,6 +120,7 @@ Rectangle {
                                 objectName: "nomLigneFil"
                                 width: parent.width
                                 text: ligne.modelData.nom
+                                opacity: ligne.modelData.courant ? barre.opaciteTitre : 1
                                 color: ligne.modelData.courant ? PaletteCartes.textPrimary : PaletteCartes.textDim
                                 font.pointSize: PaletteCartes.pt(12)
                                 font.weight: ligne.modelData.courant ? Font.Medium : Font.Normal

@@ -26,6 +26,17 @@ Item {
         enabled: !OutilsCartes.reduit
         NumberAnimation { duration: 160; easing.type: Easing.OutQuad }
     }
+    // The title Ridaru gave the thread eases in where it shows: the footer and the bar's row.
+    property real fonduTitre: 1
+    NumberAnimation {
+        id: fonduDuTitre
+        target: vue; property: "fonduTitre"
+        from: 0; to: 1; duration: 250; easing.type: Easing.InOutQuad
+    }
+    Connections {
+        target: vue.modele
+        function onTitreNomme() { if (!OutilsCartes.reduit) fonduDuTitre.restart() }
+    }
 
     objectName: "carteChat." + modele.identifiant
     width: taille.width
@@ -119,6 +130,7 @@ Item {
                             anchors.right: parent.right
                             height: parent.height
                             cadreDialogue: volet.parent
+                            opaciteTitre: vue.fonduTitre
                             lignes: vue.modele.lignes
                             enCours: vue.modele.listeEnCours
                             accent: vue.accent
@@ -197,7 +209,9 @@ Item {
                             Text {
                                 width: parent.width - 20
                                 anchors.verticalCenter: parent.verticalCenter
+                                objectName: "textePied"
                                 text: vue.modele.pied
+                                opacity: vue.fonduTitre
                                 color: PaletteCartes.textFaint
                                 font.pixelSize: 12
                                 elide: Text.ElideMiddle
