@@ -137,9 +137,12 @@ TEST_F(RevueVersRidaru, ACommentOnAdasLineSentToRidaruIsAnsweredInItsCard)
         attendreDessin(trois, QRect(menu.x() - 240, menu.y(), 240, 40), QStringLiteral("the agents' menu")));
     attendreImmobile(QRect(menu.x() - 240, menu.y(), 240, 40), QStringLiteral("the menu at rest"));
     photo(QStringLiteral("RevueVersRidaru-menu"));
-    // Its one row, Ridaru's card under its thread's name; the menu stands left of the pointer
-    // at the screen's edge.
-    cliquer(menu.x() - 80, menu.y() + 13);
+    // Two lines of text: its heading « Le panier entier », then its one row, Ridaru's card under
+    // its thread's name; the menu stands left of the pointer at the screen's edge.
+    const QList<QPair<int, int>> lignes =
+        lignesEncrees(photo(QStringLiteral("attente")), QRect(menu.x() - 140, menu.y() + 4, 80, 66));
+    ASSERT_GE(lignes.size(), 2) << "the menu's heading and Ridaru's row";
+    cliquer(menu.x() - 80, (lignes[1].first + lignes[1].second) / 2);
     const QString envoyee = QStringLiteral("✓ Revue → fil neuf · 1 commentaire(s)");
     ASSERT_TRUE(attendreQue([&] { return c().historique().contains(envoyee); },
                             QStringLiteral("the review sent to Ridaru")))

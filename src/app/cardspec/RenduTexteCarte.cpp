@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -111,6 +112,11 @@ std::optional<double> numericValue(const QString &cellule)
         if (!c.isSpace() && c != QChar(0x20AC) && c != u'$' && c != QChar(0xA3) && c != u'%')
             t += c;
     if (t.isEmpty())
+        return std::nullopt;
+    // Plain decimal notation only: a cell such as "0x1A" or "inf" is a text to sort, not a number.
+    static const QRegularExpression decimal(
+        QStringLiteral("^[+-]?([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!decimal.match(t).hasMatch())
         return std::nullopt;
     return LectureJSON::exact(t);
 }

@@ -69,6 +69,8 @@ signals:
     void vueChanged();
     void champChanged();
     void titreChanged();
+    // Ridaru named the thread: the views ease its new title in.
+    void titreNomme();
     void nomChanged();
 
 private:

@@ -61,6 +61,7 @@ ModeleCarteChat::ModeleCarteChat(AppState &app, PosteChatHermes &poste, CarteCha
         emit change();
         emit filsChange();
     });
+    connect(&carte, &CarteChatHermes::titreNomme, this, &ModeleCarteChat::titreNomme);
     for (auto signal : {&CarteChatHermes::champChanged, &CarteChatHermes::nomChanged,
                         &CarteChatHermes::hermesAbsentSurHoteChanged})
         connect(&carte, signal, this, &ModeleCarteChat::change);

@@ -119,6 +119,7 @@ public:
 signals:
     void change();
     void filsChange();
+    void titreNomme();
 
 private:
     std::optional<LigneFil> ligne(const QString &id) const;

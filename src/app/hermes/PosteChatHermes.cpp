@@ -462,6 +462,7 @@ QCoro::Task<void> PosteChatHermes::nommer(QPointer<CarteChatHermes> carte, HoteS
     if (!moi || !carte || !titre)
         co_return;
     carte->setTitre(titre);
+    emit carte->titreNomme();
     historique(Lf(QStringLiteral("Ridaru a nommé son fil : %@"), *titre));
     if (m_crochets.rafraichirFils)
         m_crochets.rafraichirFils(hote, true);

@@ -1,6 +1,7 @@
 #include "hermes/TexteCarteChat.h"
 
 #include "kit/hermes/ComptesRendusVoix.h"
+#include "kit/texte/Graphemes.h"
 #include "shell/Traduction.h"
 
 #include <QLocale>
@@ -154,7 +155,8 @@ QString avis(const EchecHermes::Echec &echec, const QString &hote)
     if (const auto *h = std::get_if<E::Hermes>(&echec)) {
         const QString detail = h->message.trimmed();
         if (!detail.isEmpty())
-            return Lf(QStringLiteral("Ridaru a refusé la demande sur %@ (code %d) : %@"), hote, h->code, detail.left(240));
+            return Lf(QStringLiteral("Ridaru a refusé la demande sur %@ (code %d) : %@"), hote, h->code,
+                      Graphemes::debut(detail, 240));
         return Lf(QStringLiteral("Ridaru a refusé la demande sur %@ (code %d)."), hote, h->code);
     }
     if (std::holds_alternative<E::TropLong>(echec))

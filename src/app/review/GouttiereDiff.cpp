@@ -1,32 +1,8 @@
 #include "review/GouttiereDiff.h"
 
+#include "kit/theme/Tailles.h"
+
 #include <QPainter>
-
-namespace {
-
-// The fonts the line's own text uses beside it: numbers in the default face, the sign in the
-// line's monospace.
-const QFont &policeNumeros()
-{
-    static const QFont police = [] {
-        QFont f;
-        f.setPixelSize(11);
-        return f;
-    }();
-    return police;
-}
-
-const QFont &policeSigne()
-{
-    static const QFont police = [] {
-        QFont f(QStringLiteral("monospace"));
-        f.setPixelSize(13);
-        return f;
-    }();
-    return police;
-}
-
-} // namespace
 
 GouttiereDiff::GouttiereDiff(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
@@ -38,14 +14,15 @@ void GouttiereDiff::paint(QPainter *p)
 {
     const double h = height() - haut;
     p->setPen(m_teinteNumeros);
-    p->setFont(policeNumeros());
+    static const QFont numeros = policeNumeros();
+    p->setFont(numeros);
     if (!m_ancien.isEmpty())
         p->drawText(QRectF(xAncien, haut, largeurNumero, h), Qt::AlignRight | Qt::AlignTop, m_ancien);
     if (!m_nouveau.isEmpty())
         p->drawText(QRectF(xNouveau, haut, largeurNumero, h), Qt::AlignRight | Qt::AlignTop, m_nouveau);
     if (!m_signe.isEmpty()) {
         p->setPen(m_teinteSigne);
-        p->setFont(policeSigne());
+        p->setFont(m_policeSigne);
         p->drawText(QRectF(xSigne, haut, largeur - xSigne, h), Qt::AlignLeft | Qt::AlignTop, m_signe);
     }
 }
@@ -91,6 +68,17 @@ void GouttiereDiff::setTeinteSigne(const QColor &couleur)
 {
     if (poser(m_teinteSigne, couleur))
         changer();
+}
+
+void GouttiereDiff::setPoliceSigne(const QFont &police)
+{
+    if (poser(m_policeSigne, police))
+        changer();
+}
+
+QFont GouttiereDiff::policeNumeros()
+{
+    return Tailles::police(QFont(), 9);
 }
 
 void GouttiereDiff::changer()

@@ -15,6 +15,10 @@ class GouttiereDiff : public QQuickPaintedItem {
     Q_PROPERTY(QString signe READ signe WRITE setSigne NOTIFY change)
     Q_PROPERTY(QColor teinteNumeros READ teinteNumeros WRITE setTeinteNumeros NOTIFY change)
     Q_PROPERTY(QColor teinteSigne READ teinteSigne WRITE setTeinteSigne NOTIFY change)
+    // The sign's face: the one the line's text beside it uses.
+    Q_PROPERTY(QFont policeSigne READ policeSigne WRITE setPoliceSigne NOTIFY change)
+    // The numbers' face, for a reader of the row.
+    Q_PROPERTY(QFont policeNumeros READ policeNumeros CONSTANT)
 public:
     // Where each part sits, in the row's own pixels; the line's text starts at `largeur`.
     static constexpr double xAncien = 8, xNouveau = 48, largeurNumero = 34, xSigne = 90, largeur = 100;
@@ -34,6 +38,9 @@ public:
     void setTeinteNumeros(const QColor &couleur);
     QColor teinteSigne() const { return m_teinteSigne; }
     void setTeinteSigne(const QColor &couleur);
+    QFont policeSigne() const { return m_policeSigne; }
+    void setPoliceSigne(const QFont &police);
+    static QFont policeNumeros();
 
 signals:
     void change();
@@ -43,4 +50,5 @@ private:
 
     QString m_ancien, m_nouveau, m_signe;
     QColor m_teinteNumeros = Qt::gray, m_teinteSigne = Qt::gray;
+    QFont m_policeSigne;
 };

@@ -51,6 +51,8 @@ TEST_F(RangeeVoliereVueTest, ATerminalRowShowsWhatItsAgentChanged)
     QQuickItem *texte = wxtest::trouver(rangee, QStringLiteral("texteBadgeFichiers"));
     ASSERT_NE(texte, nullptr);
     EXPECT_EQ(texte->property("text").toString(), QStringLiteral("+12 −3"));
+    // It stands 30 points in from the row's trailing edge.
+    EXPECT_DOUBLE_EQ(badge()->mapToItem(rangee, QPointF(badge()->width(), 0)).x(), rangee->width() - 30);
 }
 
 // The icon's symbol and the host badge's are bold, and the badge is drawn at 95 %.

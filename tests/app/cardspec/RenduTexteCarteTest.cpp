@@ -74,7 +74,8 @@ TEST(TableSort, OrdersNumbersThenTexts)
 
     const std::pair<const char *, std::optional<double>> nombres[] = {
         {"48 213,55 €", 48213.55}, {"-3,2 %", -3.2}, {"1,234.5", std::nullopt}, {"N/A", std::nullopt},
-        {" $ ", std::nullopt},     {"nan", std::nullopt}};
+        {" $ ", std::nullopt},     {"nan", std::nullopt},  {"0x1A", std::nullopt}, {"inf", std::nullopt},
+        {"1e3", 1000.0},           {".5 %", 0.5}};
     for (const auto &[texte, attendu] : nombres)
         EXPECT_EQ(TableSort::numericValue(QString::fromUtf8(texte)), attendu) << texte;
 }

@@ -8,6 +8,8 @@
 #include "files/FichiersStore.h"
 #include "files/SelectionFichiers.h"
 #include "platform/MouvementReduit.h"
+#include "review/RevueDiff.h"
+#include "review/RevueStore.h"
 #include "terminals/TerminauxStore.h"
 
 #include "support/TerminauxDeTest.h"
@@ -127,6 +129,41 @@ TEST_F(FenetreFichiersVue, ThePreviewPaneFoldsAndUnfoldsWithItsEase)
             EXPECT_LT(volet->opacity(), 0.5) << "it unfolded at once";
             EXPECT_TRUE(wxtest::attendre([&] { return volet->isVisible() && volet->opacity() == 1; }));
         }
+    }
+}
+
+// Switching the review on cross-fades the preview into the diff review, and switching it off
+// brings the preview back the same way; with reduced motion each takes the other's place at once.
+TEST_F(FenetreFichiersVue, TheReviewAndThePreviewCrossFadeWhenTheReviewIsSwitched)
+{
+    SelectionFichiers::selectionnerFichier(*etat, montrerArbre());
+    QQuickItem *apercu = visibleNomme(QStringLiteral("voletApercu"));
+    ASSERT_NE(apercu, nullptr);
+    QQuickItem *revue = element(QStringLiteral("vueRevueDiff"));
+    ASSERT_NE(revue, nullptr);
+    ASSERT_FALSE(revue->isVisible());
+    const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+    // (the face coming, the face going): the one coming is there whole once the ease is over.
+    const auto croisement = [](QQuickItem *vient, QQuickItem *part, bool reduit) {
+        if (reduit) {
+            EXPECT_TRUE(vient->isVisible() && vient->opacity() == 1) << "reduced motion: it came at once";
+            EXPECT_FALSE(part->isVisible()) << "reduced motion: the other went at once";
+            return;
+        }
+        EXPECT_TRUE(!vient->isVisible() || vient->opacity() < 0.5) << "it came at once";
+        EXPECT_TRUE(part->isVisible() && part->opacity() > 0.5) << "the other went at once";
+        EXPECT_TRUE(wxtest::attendre([&] { return vient->opacity() == 1 && !part->isVisible(); }));
+    };
+    for (const bool reduit : {false, true}) {
+        MouvementReduit::simuler(reduit);
+        etat->revueDiff().basculerRevueFichiers();
+        ASSERT_TRUE(etat->revueDiff().store().actif());
+        croisement(revue, apercu, reduit);
+        EXPECT_TRUE(revue->isEnabled());
+        etat->revueDiff().basculerRevueFichiers();
+        ASSERT_FALSE(etat->revueDiff().store().actif());
+        EXPECT_FALSE(revue->isEnabled()) << "the review going still takes the pointer";
+        croisement(apercu, revue, reduit);
     }
 }
 

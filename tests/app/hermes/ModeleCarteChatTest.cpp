@@ -1,17 +1,22 @@
+#include "cards/PaletteVue.h"
 #include "hermes/ModeleBulles.h"
 #include "hermes/ModeleCarteChat.h"
 #include "hermes/PosteChatHermes.h"
 #include "hermes/StoreCartesChat.h"
 #include "hermes/TexteCarteChat.h"
 #include "kit/hermes/ComptesRendusVoix.h"
+#include "platform/MouvementReduit.h"
 #include "state/HudStore.h"
 
+#include "app/cards/RacineDeTest.h"
 #include "app/state/EtatDeTest.h"
 #include "support/Attente.h"
 #include "support/EnFrancais.h"
 
 #include <QCoroSignal>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QUuid>
 
 namespace {
 
@@ -437,6 +442,167 @@ TEST(BulleChat, EachMessageShowsWhatItsRoleAndStateCall)
     const QString html = blocs[0].toMap().value("html").toString();
     EXPECT_FALSE(html.contains("<img")) << html.toStdString();
     EXPECT_TRUE(html.contains("&lt;img")) << html.toStdString();
+}
+
+// A chat card on the real root view's canvas: its thread bar folds and unfolds with a short ease,
+// and its list eases down to the newest message; with reduced motion both happen at once.
+class CarteChatSurLeCanvas : public wxtest::RacineDeTest {};
+
+TEST_F(CarteChatSurLeCanvas, TheThreadBarFoldsAndTheListGoesDownToTheNewestMessageWithTheirEases)
+{
+    CarteChatHermes *carte = PosteChatHermes::de(*etat).ouvrirChatHermes(AgentCLI::hermes(), std::nullopt,
+                                                                         false, QStringLiteral("Juno"));
+    ASSERT_NE(carte, nullptr);
+    QQuickItem *vue = visibleNomme(QStringLiteral("carteChat.") + carte->id());
+    ASSERT_NE(vue, nullptr);
+    ASSERT_GE(vue->width(), 480) << "the bar shows only on a card this wide";
+    QQuickItem *volet = wxtest::trouver(vue, QStringLiteral("voletFils"));
+    QQuickItem *barre = wxtest::trouver(vue, QStringLiteral("barreFils"));
+    ASSERT_TRUE(volet && barre);
+    ASSERT_TRUE(wxtest::attendre([&] { return volet->isVisible() && volet->width() == barre->width(); }));
+    QObject *modele = vue->property("modele").value<QObject *>();
+    ASSERT_NE(modele, nullptr);
+    const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+    for (const bool reduit : {false, true}) {
+        MouvementReduit::simuler(reduit);
+        QMetaObject::invokeMethod(modele, "basculerBarre");
+        if (reduit) {
+            EXPECT_FALSE(volet->isVisible()) << "reduced motion: it folds at once";
+        } else {
+            EXPECT_TRUE(volet->isVisible() && volet->width() > barre->width() / 2) << "it folded at once";
+            EXPECT_TRUE(wxtest::attendre([&] { return !volet->isVisible(); }));
+        }
+        QMetaObject::invokeMethod(modele, "basculerBarre");
+        if (reduit) {
+            EXPECT_EQ(volet->width(), barre->width()) << "reduced motion: it unfolds at once";
+        } else {
+            EXPECT_LT(volet->width(), barre->width() / 2) << "it unfolded at once";
+        }
+        EXPECT_TRUE(wxtest::attendre([&] { return volet->isVisible() && volet->width() == barre->width(); }));
+    }
+
+    VueCarteChat v = carte->vue();
+    for (int i = 0; i < 40; ++i)
+        v.systeme(QStringLiteral("ligne %1").arg(i), QUuid::createUuid().toString(),
+                  QDateTime::currentDateTimeUtc());
+    carte->setVue(v);
+    QQuickItem *liste = wxtest::trouver(vue, QStringLiteral("bullesChat"));
+    ASSERT_NE(liste, nullptr);
+    QObject *defilement = liste->findChild<QObject *>(QStringLiteral("defilementChat"));
+    ASSERT_NE(defilement, nullptr);
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return liste->property("atYEnd").toBool() && !defilement->property("running").toBool(); }));
+    for (const bool reduit : {false, true}) {
+        MouvementReduit::simuler(reduit);
+        QSignalSpy court(defilement, SIGNAL(runningChanged(bool)));
+        const double avant = liste->property("contentY").toDouble();
+        v = carte->vue();
+        v.systeme(QStringLiteral("encore une"), QUuid::createUuid().toString(),
+                  QDateTime::currentDateTimeUtc());
+        carte->setVue(v);
+        // The new message lies below: the list goes down to it and comes to rest at its end.
+        EXPECT_TRUE(wxtest::attendre([&] {
+            return liste->property("contentY").toDouble() > avant && liste->property("atYEnd").toBool() &&
+                   !defilement->property("running").toBool();
+        })) << "reduced motion "
+            << reduit;
+        if (reduit) {
+            EXPECT_EQ(court.count(), 0) << "reduced motion: the list jumps to the end";
+        } else {
+            EXPECT_GE(court.count(), 1) << "the list jumped to the end";
+        }
+    }
+}
+
+// The bubbles' texts at their sizes: the messages and a green light's title at 11.5, its detail,
+// the time and the initiative's mark at 10, medium; the thread bar's heading and rows too.
+TEST_F(CarteChatSurLeCanvas, TheBubblesAndTheThreadBarAreDrawnAtTheirSizes)
+{
+    CarteChatHermes *carte = PosteChatHermes::de(*etat).ouvrirChatHermes(AgentCLI::hermes(), std::nullopt,
+                                                                         false, QStringLiteral("Juno"));
+    ASSERT_NE(carte, nullptr);
+    VueCarteChat v = carte->vue();
+    const QDateTime maintenant = QDateTime::currentDateTimeUtc();
+    v.envoyer(QStringLiteral("range"), QUuid::createUuid().toString(), maintenant);
+    v.demanderFeuVert({QStringLiteral("a1"),
+                       QStringLiteral("terminal"),
+                       QStringLiteral("Lancer make"),
+                       QStringLiteral("make -j4 all"),
+                       {}},
+                      QUuid::createUuid().toString(), maintenant);
+    v.recevoirInitiative({QStringLiteral("n1"), QStringLiteral("Le point")}, QStringLiteral("Coucou"),
+                         QUuid::createUuid().toString(), maintenant);
+    carte->setVue(v);
+    QQuickItem *vue = visibleNomme(QStringLiteral("carteChat.") + carte->id());
+    ASSERT_NE(vue, nullptr);
+    const PaletteVue &palette = PaletteVue::instance();
+    struct Taille {
+        const char *bulle, *texte;
+        double points;
+        bool moyen;
+    };
+    for (const Taille &t :
+         {Taille{"bulle.moi", "texteBulle", 11.5, false}, Taille{"bulle.moi", "heureBulle", 10, true},
+          Taille{"bulle.approbation", "titreFeuVert", 11.5, false},
+          Taille{"bulle.approbation", "detailFeuVert", 10, true},
+          Taille{"bulle.lui", "marqueInitiative", 10, true}}) {
+        QQuickItem *bulle = nullptr;
+        ASSERT_TRUE(wxtest::attendre([&] {
+            return (bulle = wxtest::trouver(vue, QString::fromLatin1(t.bulle)));
+        })) << t.bulle;
+        QQuickItem *texte = wxtest::trouver(bulle, QString::fromLatin1(t.texte));
+        ASSERT_NE(texte, nullptr) << t.texte;
+        const QFont f = texte->property("font").value<QFont>();
+        EXPECT_DOUBLE_EQ(f.pointSizeF(), palette.pt(t.points)) << t.texte;
+        EXPECT_EQ(f.weight(), t.moyen ? QFont::Medium : QFont::Normal) << t.texte;
+        EXPECT_NE(f.family(), palette.familleMono()) << t.texte << " in the system face";
+    }
+    // The thread bar: its heading at 10, medium; the fresh thread's row, current, at 12, medium.
+    QQuickItem *barre = wxtest::trouver(vue, QStringLiteral("barreFils"));
+    ASSERT_NE(barre, nullptr);
+    QQuickItem *titre = wxtest::trouver(barre, QStringLiteral("titreBarreFils"));
+    ASSERT_NE(titre, nullptr);
+    EXPECT_DOUBLE_EQ(titre->property("font").value<QFont>().pointSizeF(), palette.pt(10));
+    EXPECT_EQ(titre->property("font").value<QFont>().weight(), QFont::Medium);
+    QQuickItem *neuf = nullptr;
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return (neuf = wxtest::trouver(barre, QString::fromUtf8("ligneFil.\u2022neuf"))); }));
+    QQuickItem *nom = wxtest::trouver(neuf, QStringLiteral("nomLigneFil"));
+    ASSERT_NE(nom, nullptr);
+    EXPECT_DOUBLE_EQ(nom->property("font").value<QFont>().pointSizeF(), palette.pt(12));
+    EXPECT_EQ(nom->property("font").value<QFont>().weight(), QFont::Medium);
+}
+
+// The title Ridaru gives the thread eases in over a quarter of a second in the footer and on the
+// bar's current row; with reduced motion it is there at once.
+TEST_F(CarteChatSurLeCanvas, TheTitleRidaruGivesTheThreadEasesIn)
+{
+    CarteChatHermes *carte = PosteChatHermes::de(*etat).ouvrirChatHermes(AgentCLI::hermes(), std::nullopt,
+                                                                         false, QStringLiteral("Juno"));
+    ASSERT_NE(carte, nullptr);
+    VueCarteChat v = carte->vue();
+    v.sessionId = QStringLiteral("20261219_abc123");
+    carte->setVue(v);
+    QQuickItem *vue = visibleNomme(QStringLiteral("carteChat.") + carte->id());
+    ASSERT_NE(vue, nullptr);
+    QQuickItem *pied = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        pied = wxtest::trouver(vue, QStringLiteral("textePied"));
+        return pied && pied->isVisible();
+    }));
+    const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+    for (const bool reduit : {false, true}) {
+        MouvementReduit::simuler(reduit);
+        carte->setTitre(reduit ? QStringLiteral("Rangement") : QStringLiteral("Rangement du dossier"));
+        emit carte->titreNomme();
+        if (reduit) {
+            EXPECT_EQ(pied->opacity(), 1) << "reduced motion: the title is there at once";
+            continue;
+        }
+        EXPECT_LT(pied->opacity(), 0.5) << "the title came at once";
+        EXPECT_TRUE(wxtest::attendre([&] { return pied->opacity() == 1; }));
+    }
+    EXPECT_TRUE(pied->property("text").toString().startsWith(QStringLiteral("Rangement")));
 }
 
 } // namespace

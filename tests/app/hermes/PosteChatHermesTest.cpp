@@ -11,6 +11,7 @@
 #include "support/Attente.h"
 
 #include <QCoroSignal>
+#include <QSignalSpy>
 
 namespace {
 
@@ -140,6 +141,7 @@ TEST_F(ChatHermes, AStreamedTurnEndsReceivedOnItsSessionAndTheThreadIsNamedOnce)
                          E::Session{"20261219_abc123"}, E::Session{""}},
                         IssueTourChat{QString(), QStringLiteral("20261219_abc123"), {}, false},
                         true});
+    QSignalSpy nomme(c, &CarteChatHermes::titreNomme);
     envoyer(c, QStringLiteral("  range le dossier \n"));
     EXPECT_TRUE(c->champ().isEmpty());
     EXPECT_TRUE(c->vue().enVol);
@@ -155,6 +157,7 @@ TEST_F(ChatHermes, AStreamedTurnEndsReceivedOnItsSessionAndTheThreadIsNamedOnce)
     EXPECT_EQ(c->vue().messages[1].etat, EtatMessage::recu);
     EXPECT_EQ(c->titre(), QStringLiteral("Rangement du dossier"));
     EXPECT_TRUE(historique().contains(QStringLiteral("Ridaru a nommé son fil : Rangement du dossier")));
+    EXPECT_EQ(nomme.count(), 1) << "the views are told to ease the new title in";
 
     route.tours.append({{E::Texte{"Encore."}}, IssueTourChat{}, false});
     envoyer(c, QStringLiteral("et ensuite ?"));

@@ -142,6 +142,9 @@ TEST_F(Textes, EveryFailureAndRoadChangeNamesItsHostAndItsWay)
         {EH::BinaireAbsent{"sh: hermes"}, "Ridaru n'est pas installé sur banc — « Installer Ridaru » l'y pose."},
         {EH::Hermes{2, "  \n "}, "Ridaru a refusé la demande sur banc (code 2)."},
         {EH::Hermes{1, "\n " + longue + "\n"}, "Ridaru a refusé la demande sur banc (code 1) : " + longue.left(240)},
+        // Cut by whole characters: the emoji that straddles the 240th unit stays whole.
+        {EH::Hermes{3, QString(239, u'y') + QString::fromUtf8("\U0001F600") + "z"},
+         "Ridaru a refusé la demande sur banc (code 3) : " + QString(239, u'y') + QString::fromUtf8("\U0001F600")},
         {EH::TropLong{}, ComptesRendusVoix::hermesTropLong()},
         {EH::SessionAbsente{},
          "La conversation n'a pas pu s'ouvrir sur banc — réessayez, ou vérifiez « hermes sessions list » là-bas."},

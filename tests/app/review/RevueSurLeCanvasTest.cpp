@@ -79,7 +79,9 @@ TEST_F(RevueSurLeCanvas, TheFilesWindowShowsTheDiffInsteadOfThePreviewDuringARev
     cliquerAuRepos(QStringLiteral("apercu.bouton.revue"));
     ASSERT_TRUE(wxtest::attendre([&] { return montre(QStringLiteral("vueRevueDiff")); }));
     ASSERT_TRUE(wxtest::attendre([&] { return montre(QStringLiteral("ligneDiff.12")); }, 20000));
-    EXPECT_FALSE(montre(QStringLiteral("inspecteurFichiers"))) << "the preview gives way";
+    // The two faces cross-fade: the preview gives way once the ease is over.
+    EXPECT_TRUE(wxtest::attendre([&] { return !montre(QStringLiteral("inspecteurFichiers")); }))
+        << "the preview gives way";
     EXPECT_EQ(montre(QStringLiteral("chiffresRevue"))->property("text").toString(),
               QString::fromUtf8("1 hunk · +1 · −1 · modifié"));
     cliquerAuRepos(QStringLiteral("ligneDiff.12"));
@@ -88,8 +90,8 @@ TEST_F(RevueSurLeCanvas, TheFilesWindowShowsTheDiffInsteadOfThePreviewDuringARev
 
     cliquerAuRepos(QStringLiteral("quitterRevue"));
     ASSERT_TRUE(wxtest::attendre([&] { return montre(QStringLiteral("inspecteurFichiers")); }));
-    EXPECT_FALSE(montre(QStringLiteral("vueRevueDiff")));
     EXPECT_FALSE(app.revueDiff().store().actif());
+    EXPECT_TRUE(wxtest::attendre([&] { return !montre(QStringLiteral("vueRevueDiff")); }));
 }
 
 TEST_F(RevueSurLeCanvas, TheLettersWalkTheHunksOnlyWhileTheFilesWindowHasTheFocus)

@@ -3,8 +3,10 @@
 #include "app/review/AgentDeTest.h"
 #include "app/state/EtatDeTest.h"
 
+#include "cards/PaletteVue.h"
 #include "kit/git/DepotTemporaire.h"
 #include "mainwindow/OutilsVues.h"
+#include "platform/MouvementReduit.h"
 #include "review/RevueDiff.h"
 #include "windows/FenetresStore.h"
 
@@ -13,10 +15,12 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -271,6 +275,132 @@ TEST_F(VueRevue, TheCurrentHunksMarkEasesOffWhenTheNextHunkIsTaken)
     EXPECT_NE(entete->property("color").value<QColor>(), repos)
         << "the mark leaves at once instead of easing";
     EXPECT_TRUE(wxtest::attendre([&] { return entete->property("color").value<QColor>() == repos; }));
+}
+
+// The header, the body's message and the basket's rows wear their faces and sizes; the send-to
+// menu heads its agents with its one section; the basket panel opens and closes with its ease.
+TEST_F(VueRevue, TheHeaderAndTheBasketWearTheirSizesAndThePanelEases)
+{
+    ASSERT_TRUE(wxtest::attendre([&] { return rangee(QStringLiteral("ligneDiff.12")); }));
+    wxtest::cliquer(fenetre, rangee(QStringLiteral("ligneDiff.12")));
+    ASSERT_TRUE(wxtest::attendre([&] { return montre(QStringLiteral("saisieRevue")); }));
+    revue().store().setBrouillon(QStringLiteral("Pourquoi ?"));
+    revue().validerCommentaireRevue();
+    ASSERT_EQ(revue().panierRevue().commentaires.size(), 1);
+
+    QQuickItem *panneau = element(QStringLiteral("panneauPanier"));
+    ASSERT_NE(panneau, nullptr);
+    const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+    for (const bool reduit : {false, true}) {
+        MouvementReduit::simuler(reduit);
+        const auto ouvert = [&] {
+            return panneau->isVisible() &&
+                   panneau->height() == panneau->property("hauteurOuverte").toDouble();
+        };
+        revue().basculerPanier();
+        if (reduit) {
+            EXPECT_TRUE(ouvert()) << "reduced motion: it opens at once";
+        } else {
+            EXPECT_FALSE(ouvert()) << "it opened at once";
+            EXPECT_TRUE(wxtest::attendre(ouvert));
+        }
+        if (reduit)
+            break;
+        revue().basculerPanier();
+        EXPECT_TRUE(panneau->isVisible()) << "it closed at once";
+        EXPECT_TRUE(wxtest::attendre([&] { return !panneau->isVisible(); }));
+    }
+    ASSERT_TRUE(wxtest::attendre([&] { return montre(QStringLiteral("ancreCommentaire")); }));
+    photographier(QStringLiteral("entete-et-panier"));
+
+    struct Taille {
+        QString dans, nom;
+        double points;
+        bool terminal;
+    };
+    const QString mono = PaletteVue::instance().familleMono();
+    for (const Taille &t :
+         {Taille{{}, QStringLiteral("glypheRevue"), 10, true},
+          Taille{{}, QStringLiteral("nomFichierRevue"), 11, true},
+          Taille{{}, QStringLiteral("chiffresRevue"), 9, false},
+          Taille{{}, QStringLiteral("messageCorpsRevue"), 10.5, false},
+          Taille{QStringLiteral("badgePanier"), QStringLiteral("titrePilule"), 10.5, false},
+          Taille{QStringLiteral("quitterRevue"), QStringLiteral("titrePilule"), 10.5, false},
+          Taille{QStringLiteral("panneauPanier"), QStringLiteral("ancreCommentaire"), 9, false},
+          Taille{QStringLiteral("panneauPanier"), QStringLiteral("etatCommentaire"), 9, false},
+          Taille{QStringLiteral("panneauPanier"), QStringLiteral("texteCommentaire"), 10.5, false}}) {
+        QQuickItem *dans = t.dans.isEmpty() ? fenetre.contentItem() : element(t.dans);
+        ASSERT_NE(dans, nullptr) << t.dans.toStdString();
+        QQuickItem *texte = wxtest::trouver(dans, t.nom);
+        ASSERT_NE(texte, nullptr) << t.nom.toStdString();
+        const QFont f = texte->property("font").value<QFont>();
+        EXPECT_DOUBLE_EQ(f.pointSizeF(), PaletteVue::instance().pt(t.points)) << t.nom.toStdString();
+        if (t.terminal) {
+            EXPECT_EQ(f.family(), mono) << t.nom.toStdString();
+        }
+    }
+
+    QQuickItem *envoyerA = element(QStringLiteral("envoyerARevue"));
+    ASSERT_NE(envoyerA, nullptr);
+    QObject *menu = envoyerA->findChild<QObject *>(QStringLiteral("menuAgents"));
+    ASSERT_NE(menu, nullptr);
+    QQuickItem *premier = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, premier), Q_ARG(int, 0));
+    ASSERT_NE(premier, nullptr);
+    EXPECT_EQ(premier->property("text").toString(), QStringLiteral("Le panier entier"));
+    EXPECT_FALSE(premier->isEnabled()) << "a heading is not a choice";
+    QQuickItem *milan = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, milan), Q_ARG(int, 1));
+    ASSERT_NE(milan, nullptr);
+    EXPECT_TRUE(milan->property("text").toString().endsWith(QStringLiteral("Milan")));
+}
+
+// The hunk headers, the diff lines with their gutter and mark, and the comment entry wear their
+// faces and sizes: the diff in the terminal face in force, the rest in the system face.
+TEST_F(VueRevue, TheHunksLinesAndEntryWearTheirFacesAndSizes)
+{
+    ASSERT_TRUE(wxtest::attendre([&] { return rangee(QStringLiteral("ligneDiff.12")); }));
+    wxtest::cliquer(fenetre, rangee(QStringLiteral("ligneDiff.12")));
+    ASSERT_TRUE(wxtest::attendre([&] { return montre(QStringLiteral("saisieRevue")); }));
+    const PaletteVue &palette = PaletteVue::instance();
+    const QString mono = palette.familleMono();
+    const auto taille = [&](QQuickItem *texte, double points, bool terminal) {
+        ASSERT_NE(texte, nullptr);
+        const QFont f = texte->property("font").value<QFont>();
+        EXPECT_DOUBLE_EQ(f.pointSizeF(), palette.pt(points)) << texte->objectName().toStdString();
+        if (terminal) {
+            EXPECT_EQ(f.family(), mono) << texte->objectName().toStdString();
+        }
+    };
+    taille(element(QStringLiteral("champCommentaire")), 10.5, false);
+    taille(element(QStringLiteral("annulerCommentaire")), 10.5, false);
+    taille(element(QStringLiteral("validerCommentaire")), 10.5, false);
+    // Two lines high while empty.
+    QQuickItem *champ = element(QStringLiteral("champCommentaire"));
+    const double ligne = QFontMetricsF(champ->property("font").value<QFont>()).lineSpacing();
+    EXPECT_NEAR(champ->height(), 2 * ligne + 10, 1);
+    revue().store().setBrouillon(QStringLiteral("Pourquoi ?"));
+    revue().validerCommentaireRevue();
+    ASSERT_TRUE(wxtest::attendre([&] { return !montre(QStringLiteral("saisieRevue")); }));
+
+    QQuickItem *douze = rangee(QStringLiteral("ligneDiff.12"));
+    ASSERT_NE(douze, nullptr);
+    taille(wxtest::trouver(douze, QStringLiteral("texteLigneDiff")), 10.5, true);
+    taille(wxtest::trouver(douze, QStringLiteral("marqueCommentaire")), 9, false);
+    QObject *gouttiere = nullptr;
+    for (QQuickItem *enfant : douze->childItems())
+        if (enfant->inherits("GouttiereDiff"))
+            gouttiere = enfant;
+    ASSERT_NE(gouttiere, nullptr);
+    const QFont signe = gouttiere->property("policeSigne").value<QFont>();
+    EXPECT_EQ(signe.family(), mono);
+    EXPECT_DOUBLE_EQ(signe.pointSizeF(), palette.pt(10.5));
+    EXPECT_DOUBLE_EQ(gouttiere->property("policeNumeros").value<QFont>().pointSizeF(), palette.pt(9));
+    QQuickItem *position = rangee(QStringLiteral("positionHunk"));
+    ASSERT_NE(position, nullptr);
+    taille(position, 9, false);
+    taille(wxtest::trouver(position->parentItem(), QStringLiteral("texteHunk")), 10, true);
+    photographier(QStringLiteral("hunks-et-lignes"));
 }
 
 } // namespace

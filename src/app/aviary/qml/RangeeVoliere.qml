@@ -116,7 +116,7 @@ Item {
     // Above the row's click area, so a click on the badge opens the Files window.
     Loader {
         active: rangee.app !== null && rangee.agentFichiers !== ""
-        anchors { right: parent.right; rightMargin: 28; verticalCenter: parent.verticalCenter }
+        anchors { right: parent.right; rightMargin: 30; verticalCenter: parent.verticalCenter }
         sourceComponent: BadgeFichiers {
             app: rangee.app
             agent: rangee.agentFichiers

@@ -23,6 +23,13 @@ Column {
         enabled: !OutilsCartes.reduit
         NumberAnimation { duration: 180; easing.type: Easing.OutQuad }
     }
+    // How far the diff review has taken the preview's place: switching the review on or off
+    // cross-fades the two with an ease-out.
+    property real partRevue: app.revueDiff.store.actif && modele.selection !== "" ? 1 : 0
+    Behavior on partRevue {
+        enabled: !OutilsCartes.reduit
+        NumberAnimation { duration: 180; easing.type: Easing.OutQuad }
+    }
 
     // ---- The headline band.
     Rectangle {
@@ -303,22 +310,28 @@ Column {
             opacity: recto.partInspecteur
             width: recto.cote ? corps.width - corps.largeurArbre - 1 : corps.width
             height: recto.cote ? corps.height : corps.height - arbre.height - 1
-            ApercuFichierVue {
-                id: inspecteur
-                objectName: "inspecteurFichiers"
+            Item {
+                objectName: "voletApercu"
                 anchors.fill: parent
-                visible: recto.modele.contenu !== undefined && !revueFichiers.visible
-                chemin: recto.modele.selection
-                contenu: recto.modele.contenu
-                accent: recto.modele.accent
-                avecEpingler: true
-                avecOuvrir: true
-                avecCopier: true
-                onEpingler: recto.modele.epingler()
-                onOuvrir: recto.modele.ouvrir()
-                onCopierChemin: recto.modele.copierChemin()
-                avecRevue: true
-                onRevue: recto.app.revueDiff.basculerRevueFichiers()
+                visible: recto.partRevue < 1
+                opacity: 1 - recto.partRevue
+                ApercuFichierVue {
+                    id: inspecteur
+                    objectName: "inspecteurFichiers"
+                    anchors.fill: parent
+                    visible: recto.modele.contenu !== undefined
+                    chemin: recto.modele.selection
+                    contenu: recto.modele.contenu
+                    accent: recto.modele.accent
+                    avecEpingler: true
+                    avecOuvrir: true
+                    avecCopier: true
+                    onEpingler: recto.modele.epingler()
+                    onOuvrir: recto.modele.ouvrir()
+                    onCopierChemin: recto.modele.copierChemin()
+                    avecRevue: true
+                    onRevue: recto.app.revueDiff.basculerRevueFichiers()
+                }
             }
             // The preview read again from the changed file fades in with an ease-out.
             Connections {
@@ -334,7 +347,10 @@ Column {
             VueRevueDiff {
                 id: revueFichiers
                 anchors.fill: parent
-                visible: recto.app.revueDiff.store.actif && recto.modele.selection !== ""
+                visible: recto.partRevue > 0 && recto.modele.selection !== ""
+                opacity: recto.partRevue
+                // The review fading out no longer takes the pointer or the keys.
+                enabled: recto.app.revueDiff.store.actif
                 revue: recto.app.revueDiff
                 accent: recto.modele.accent
             }

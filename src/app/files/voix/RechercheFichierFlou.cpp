@@ -1,5 +1,6 @@
 #include "files/voix/RechercheFichierFlou.h"
 
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 
 namespace RechercheFichierFlou {
@@ -7,11 +8,12 @@ namespace RechercheFichierFlou {
 QString replier(const QString &texte)
 {
     const QString plie = Pliage::plier(texte.toLower());
+    // By code point: a letter outside the basic plane is two UTF-16 units, neither a letter alone.
     QString r;
     r.reserve(plie.size());
-    for (const QChar c : plie) {
-        if (c.isLetterOrNumber())
-            r.append(c);
+    for (const char32_t c : plie.toUcs4()) {
+        if (QChar::isLetterOrNumber(c))
+            r.append(QStringView(QChar::fromUcs4(c)));
     }
     return r;
 }
@@ -41,7 +43,7 @@ int score(const QString &chemin, const QString &requete)
 std::optional<QString> trouver(const QString &requete, const QStringList &chemins)
 {
     const QString q = replier(requete);
-    if (q.size() < 3)
+    if (Graphemes::compter(q) < 3)
         return std::nullopt;
     std::optional<QString> meilleur;
     int meilleurScore = 0;

@@ -15,6 +15,10 @@ Rectangle {
     signal choisir(string id)
     signal supprimer(string id)
 
+    // Where the deletion's confirmation stands, centred: the conversation beside the bar.
+    property Item cadreDialogue: parent
+    // The current row's name, while its new title eases in.
+    property real opaciteTitre: 1
     property string survol: ""
     property var aSupprimer: null
     // The row that holds the keyboard: the rows are made again when the list changes (a thread
@@ -41,9 +45,10 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
+                objectName: "titreBarreFils"
                 text: OutilsCartes.texte("Fils").toUpperCase()
                 color: PaletteCartes.textMuted
-                font.pixelSize: 12; font.weight: Font.Medium
+                font.pointSize: PaletteCartes.pt(10); font.weight: Font.Medium
             }
             Row {
                 anchors.right: parent.right
@@ -92,7 +97,7 @@ Rectangle {
                     text: barre.enCours ? OutilsCartes.texte("Je demande la liste…")
                                         : OutilsCartes.texte("Aucun fil sur cette machine")
                     color: PaletteCartes.textFaint
-                    font.pixelSize: 12; font.weight: Font.Medium
+                    font.pointSize: PaletteCartes.pt(10); font.weight: Font.Medium
                 }
                 Repeater {
                     model: barre.lignes
@@ -112,10 +117,12 @@ Rectangle {
                             width: ligne.width - 16 - (croix.visible ? 20 : 0)
                             spacing: 1
                             Text {
+                                objectName: "nomLigneFil"
                                 width: parent.width
                                 text: ligne.modelData.nom
+                                opacity: ligne.modelData.courant ? barre.opaciteTitre : 1
                                 color: ligne.modelData.courant ? PaletteCartes.textPrimary : PaletteCartes.textDim
-                                font.pixelSize: 14
+                                font.pointSize: PaletteCartes.pt(12)
                                 font.weight: ligne.modelData.courant ? Font.Medium : Font.Normal
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
@@ -125,7 +132,7 @@ Rectangle {
                                 width: parent.width
                                 text: ligne.modelData.quand
                                 color: PaletteCartes.textFaint
-                                font.pixelSize: 12; font.weight: Font.Medium
+                                font.pointSize: PaletteCartes.pt(10); font.weight: Font.Medium
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                             }
@@ -192,7 +199,7 @@ Rectangle {
     Popup {
         id: confirmation
         objectName: "confirmationSuppression"
-        parent: barre.parent
+        parent: barre.cadreDialogue
         visible: barre.aSupprimer !== null
         modal: true
         // Opened from the keyboard, the keyboard goes with it to its two buttons.

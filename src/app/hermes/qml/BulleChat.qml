@@ -55,16 +55,17 @@ Item {
                 Accessible.ignored: true
                 Symbole { nom: "bell.badge"; taille: 10; color: PaletteCartes.warn }
                 Text {
+                    objectName: "marqueInitiative"
                     text: rangee.bulle.marque || ""
                     color: PaletteCartes.warn
-                    font.pixelSize: 12; font.weight: Font.Medium
+                    font.pointSize: PaletteCartes.pt(10); font.weight: Font.Medium
                 }
                 Text {
                     visible: (rangee.bulle.titreInitiative || "") !== ""
                     width: Math.min(implicitWidth, Math.max(0, colonne.width - x))
                     text: "· " + (rangee.bulle.titreInitiative || "")
                     color: PaletteCartes.textFaint
-                    font.pixelSize: 12; font.weight: Font.Medium
+                    font.pointSize: PaletteCartes.pt(10); font.weight: Font.Medium
                     elide: Text.ElideMiddle
                 }
             }
@@ -90,7 +91,7 @@ Item {
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
                 color: rangee.role === "moi" ? PaletteCartes.textDim : PaletteCartes.textMuted
-                font.pixelSize: 14
+                font.pointSize: PaletteCartes.pt(11.5)
             }
 
             // A green light: the request, its whole detail, its verdict; the buttons while it waits.
@@ -112,7 +113,7 @@ Item {
                         width: parent.width
                         text: rangee.bulle.titreFeuVert || ""
                         color: PaletteCartes.textPrimary
-                        font.pixelSize: 14
+                        font.pointSize: PaletteCartes.pt(11.5)
                         wrapMode: Text.Wrap
                     }
                     TextEdit {
@@ -128,7 +129,7 @@ Item {
                         selectByMouse: true
                         wrapMode: TextEdit.WrapAnywhere
                         color: PaletteCartes.textMuted
-                        font.pixelSize: 12; font.weight: Font.Medium; font.family: "monospace"
+                        font.pointSize: PaletteCartes.pt(10); font.weight: Font.Medium
                     }
                     Text {
                         id: deplier
@@ -136,7 +137,7 @@ Item {
                         visible: detail.visible && detail.lineCount > 2
                         text: detail.deplie ? OutilsCartes.texte("replier") : OutilsCartes.texte("tout voir")
                         color: rangee.accent
-                        font.pixelSize: 11; font.weight: Font.Medium
+                        font.pointSize: PaletteCartes.pt(10); font.weight: Font.Medium
                         ZoneBouton {
                             anchors.fill: parent
                             Accessible.name: deplier.text
@@ -149,7 +150,7 @@ Item {
                         text: rangee.bulle.statut || ""
                         color: rangee.bulle.statutTon === "ok" ? PaletteCartes.ok
                              : rangee.bulle.statutTon === "danger" ? PaletteCartes.danger : PaletteCartes.textFaint
-                        font.pixelSize: 12; font.weight: Font.Medium
+                        font.pointSize: PaletteCartes.pt(10); font.weight: Font.Medium
                     }
                 }
                 Row {
@@ -182,18 +183,19 @@ Item {
                                    : rangee.bulle.etat === "envoi" ? horloge : null
                 }
                 Text {
+                    objectName: "heureBulle"
                     visible: rangee.role !== "approbation" || (rangee.bulle.statut || "") === ""
                     text: rangee.bulle.heure
                     color: PaletteCartes.textFaint
-                    font.pixelSize: 12; font.weight: Font.Medium
+                    font.pointSize: PaletteCartes.pt(10); font.weight: Font.Medium
                 }
             }
         }
     }
 
     // The natural widths of the texts, so that a short message makes a small bubble.
-    Text { id: mesure; visible: false; text: rangee.bulle.texte; font.pixelSize: 14 }
-    Text { id: mesureTitre; visible: false; text: rangee.bulle.titreFeuVert || ""; font.pixelSize: 14 }
+    Text { id: mesure; visible: false; text: rangee.bulle.texte; font: brut.font }
+    Text { id: mesureTitre; visible: false; text: rangee.bulle.titreFeuVert || ""; font.pointSize: PaletteCartes.pt(11.5) }
 
     Component { id: pouls; PulsingGlyph { accent: rangee.accent; taille: 7 } }
     Component { id: triangle; Symbole { nom: "exclamationmark.triangle.fill"; taille: 8; color: PaletteCartes.danger } }

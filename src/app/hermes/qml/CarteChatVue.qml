@@ -20,7 +20,23 @@ Item {
     signal focusDemande()
 
     readonly property color accent: modele.accent
-    readonly property bool mouvementReduit: OutilsCartes.mouvementReduit()
+    // How far the thread bar is unfolded: it folds and unfolds with a short ease-out.
+    property real partBarre: modele.barreVisible ? 1 : 0
+    Behavior on partBarre {
+        enabled: !OutilsCartes.reduit
+        NumberAnimation { duration: 160; easing.type: Easing.OutQuad }
+    }
+    // The title Ridaru gave the thread eases in where it shows: the footer and the bar's row.
+    property real fonduTitre: 1
+    NumberAnimation {
+        id: fonduDuTitre
+        target: vue; property: "fonduTitre"
+        from: 0; to: 1; duration: 250; easing.type: Easing.InOutQuad
+    }
+    Connections {
+        target: vue.modele
+        function onTitreNomme() { if (!OutilsCartes.reduit) fonduDuTitre.restart() }
+    }
 
     objectName: "carteChat." + modele.identifiant
     width: taille.width
@@ -102,21 +118,31 @@ Item {
                 Row {
                     width: parent.width
                     height: parent.height - entete.height - 1
-                    BarreFils {
-                        id: barre
-                        visible: vue.modele.barreVisible
+                    Item {
+                        id: volet
+                        objectName: "voletFils"
+                        visible: vue.partBarre > 0
+                        width: barre.width * vue.partBarre
                         height: parent.height
-                        lignes: vue.modele.lignes
-                        enCours: vue.modele.listeEnCours
-                        accent: vue.accent
-                        onNeuf: vue.modele.repartirDUnFilNeuf()
-                        onChoisir: (id) => vue.modele.reprendre(id)
-                        onSupprimer: (id) => vue.modele.supprimer(id)
+                        clip: true
+                        BarreFils {
+                            id: barre
+                            anchors.right: parent.right
+                            height: parent.height
+                            cadreDialogue: volet.parent
+                            opaciteTitre: vue.fonduTitre
+                            lignes: vue.modele.lignes
+                            enCours: vue.modele.listeEnCours
+                            accent: vue.accent
+                            onNeuf: vue.modele.repartirDUnFilNeuf()
+                            onChoisir: (id) => vue.modele.reprendre(id)
+                            onSupprimer: (id) => vue.modele.supprimer(id)
+                        }
                     }
-                    Rectangle { visible: barre.visible; width: 1; height: parent.height; color: PaletteCartes.stroke }
+                    Rectangle { visible: volet.visible; width: 1; height: parent.height; color: PaletteCartes.stroke }
                     Column {
                         id: conversation
-                        width: parent.width - (barre.visible ? barre.width + 1 : 0)
+                        width: parent.width - (volet.visible ? volet.width + 1 : 0)
                         height: parent.height
                         Item {
                             width: parent.width
@@ -142,13 +168,30 @@ Item {
                                     target: vue.modele
                                     function onChange() { liste.versLeBas() }
                                 }
-                                // Whenever a message comes or the streamed answer grows.
+                                // Whenever a message comes or the streamed answer grows: the last
+                                // message goes to the bottom with a short ease-out.
                                 function versLeBas() {
                                     if (count === 0)
                                         return
                                     Qt.callLater(() => {
+                                        defilement.stop()
+                                        const avant = liste.contentY
                                         liste.positionViewAtEnd()
+                                        if (OutilsCartes.reduit || liste.contentY === avant)
+                                            return
+                                        defilement.from = avant
+                                        defilement.to = liste.contentY
+                                        liste.contentY = avant
+                                        defilement.start()
                                     })
+                                }
+                                NumberAnimation {
+                                    id: defilement
+                                    objectName: "defilementChat"
+                                    target: liste
+                                    property: "contentY"
+                                    duration: 180
+                                    easing.type: Easing.OutQuad
                                 }
                             }
                             EtatVide { visible: vue.modele.vide; anchors.fill: parent }
@@ -166,7 +209,9 @@ Item {
                             Text {
                                 width: parent.width - 20
                                 anchors.verticalCenter: parent.verticalCenter
+                                objectName: "textePied"
                                 text: vue.modele.pied
+                                opacity: vue.fonduTitre
                                 color: PaletteCartes.textFaint
                                 font.pixelSize: 12
                                 elide: Text.ElideMiddle
@@ -384,13 +429,13 @@ Item {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 4
             nom: "arrow.up.circle.fill"
-            taille: 18
+            taille: 22
             font.weight: Font.DemiBold
             color: vue.modele.peutEnvoyer ? vue.accent : PaletteCartes.textFaint
             ZoneBouton {
                 anchors.fill: parent
                 enabled: vue.modele.peutEnvoyer
-                rayonAnneau: 9
+                rayonAnneau: 11
                 Accessible.name: OutilsCartes.texte("Envoyer la demande")
                 onActionne: vue.modele.envoyer()
             }

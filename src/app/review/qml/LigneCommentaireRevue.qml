@@ -32,17 +32,18 @@ Rectangle {
                 spacing: 6
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
+                    objectName: "ancreCommentaire"
                     visible: ligne.montrerAncre
                     text: ligne.commentaire.ancre
                     elide: Text.ElideLeft
                     width: Math.min(implicitWidth, ligne.width * 0.5)
-                    font.pixelSize: 11
+                    font.pointSize: PaletteCartes.pt(9)
                     color: PaletteCartes.textFaint
                 }
                 Text {
                     objectName: "etatCommentaire"
                     text: ligne.commentaire.libelle
-                    font.pixelSize: 11
+                    font.pointSize: PaletteCartes.pt(9)
                     color: ligne.pose ? ligne.accent : PaletteCartes.textFaint
                 }
             }
@@ -97,7 +98,7 @@ Rectangle {
             width: parent.width
             text: ligne.commentaire.texte
             wrapMode: Text.Wrap
-            font.pixelSize: 13
+            font.pointSize: PaletteCartes.pt(10.5)
             color: ligne.pose ? PaletteCartes.textDim : PaletteCartes.textFaint
         }
     }

@@ -9,6 +9,8 @@ Item {
     property var agents: []
     property bool actifs: true
     property string aide
+    // The heading of the menu's one section, none when empty.
+    property string section
     property bool capsule: true
     signal choisi(string id)
     implicitWidth: etiquette.implicitWidth + (capsule ? 14 : 0)
@@ -44,6 +46,14 @@ Item {
     Menu {
         id: menu
         objectName: "menuAgents"
+        MenuItem {
+            objectName: "sectionMenuAgents"
+            visible: racine.section !== ""
+            height: visible ? implicitHeight : 0
+            enabled: false
+            text: racine.section
+            font.weight: Font.DemiBold
+        }
         Instantiator {
             model: racine.agents
             delegate: MenuItem {
@@ -52,7 +62,7 @@ Item {
                 enabled: racine.actifs
                 onTriggered: racine.choisi(modelData.id)
             }
-            onObjectAdded: (index, objet) => menu.insertItem(index, objet)
+            onObjectAdded: (index, objet) => menu.insertItem(index + 1, objet)
             onObjectRemoved: (index, objet) => menu.removeItem(objet)
         }
     }

@@ -31,7 +31,7 @@ Item {
         Text {
             objectName: "titrePilule"
             text: pilule.titre
-            font.pixelSize: 13
+            font.pointSize: PaletteCartes.pt(10.5)
             font.weight: Font.DemiBold
             color: pilule.teinte
             anchors.verticalCenter: parent.verticalCenter

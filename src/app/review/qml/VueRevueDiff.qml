@@ -24,6 +24,8 @@ Rectangle {
     readonly property color teinteNumeros: PaletteCartes.textFaint
     // Read once for every row: a diff's first screen makes some forty of them at once.
     readonly property string aideLigne: OutilsCartes.texte("Cliquer pour commenter cette ligne")
+    // The diff's lines and signs, in the terminal face in force.
+    readonly property font policeLigne: PaletteCartes.mono(10.5, Font.Normal, PaletteCartes.zenT)
 
     Column {
         id: cadre
@@ -46,10 +48,10 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - quitter.width - 8
                     Text {
+                        objectName: "glypheRevue"
                         text: vue.revue.glypheFichier
                         color: PaletteCartes[vue.revue.teinteFichier]
-                        font.family: "monospace"
-                        font.pixelSize: 12
+                        font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Column {
@@ -60,14 +62,13 @@ Rectangle {
                             width: parent.width
                             text: vue.revue.nomFichier
                             elide: Text.ElideMiddle
-                            font.family: "monospace"
-                            font.pixelSize: 14
+                            font: PaletteCartes.mono(11, Font.Normal, PaletteCartes.zenT)
                             color: PaletteCartes.textPrimary
                         }
                         Text {
                             objectName: "chiffresRevue"
                             text: vue.revue.chiffres
-                            font.pixelSize: 11
+                            font.pointSize: PaletteCartes.pt(9)
                             color: PaletteCartes.textFaint
                         }
                     }
@@ -118,6 +119,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         agents: vue.revue.autresAgents
                         actifs: vue.revue.compteAEnvoyer > 0
+                        section: OutilsCartes.texte("Le panier entier")
                         aide: OutilsCartes.texte("Envoyer à un autre agent que celui de la fenêtre")
                         onChoisi: (id) => vue.revue.envoyerRevue(id)
                     }
@@ -126,13 +128,20 @@ Rectangle {
         }
         Rectangle { width: parent.width; height: 1; color: PaletteCartes.stroke }
 
-        // ---- Basket panel ----
+        // ---- Basket panel: it opens and closes with a short ease-out ----
         Rectangle {
             id: panneau
             objectName: "panneauPanier"
-            visible: vue.store.panierOuvert
+            property real part: vue.store.panierOuvert ? 1 : 0
+            Behavior on part {
+                enabled: !OutilsCartes.reduit
+                NumberAnimation { duration: 160; easing.type: Easing.OutQuad }
+            }
+            readonly property real hauteurOuverte: Math.min(170, listePanier.implicitHeight + 16)
+            visible: part > 0
             width: parent.width
-            height: Math.min(170, listePanier.implicitHeight + 16)
+            height: hauteurOuverte * part
+            clip: true
             color: PaletteCartes.cardFill
             Flickable {
                 anchors.fill: parent
@@ -158,7 +167,7 @@ Rectangle {
                 }
             }
         }
-        Rectangle { visible: vue.store.panierOuvert; width: parent.width; height: 1; color: PaletteCartes.stroke }
+        Rectangle { visible: panneau.visible; width: parent.width; height: 1; color: PaletteCartes.stroke }
 
         // ---- Body ----
         Item {
@@ -183,7 +192,7 @@ Rectangle {
                     text: vue.revue.messageCorps
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    font.pixelSize: 13
+                    font.pointSize: PaletteCartes.pt(10.5)
                     color: PaletteCartes.textMuted
                 }
             }
@@ -209,7 +218,7 @@ Rectangle {
                 contentWidth: Math.max(width, 92 + 10 + vue.revue.lignes.colonnesMax * largeurCar.advanceWidth + 40)
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
-                TextMetrics { id: largeurCar; font.family: "monospace"; font.pixelSize: 13; text: "m" }
+                TextMetrics { id: largeurCar; font: vue.policeLigne; text: "m" }
 
                 // The current hunk's header goes to the top, eased (never when the list first shows).
                 NumberAnimation {
@@ -274,15 +283,16 @@ Rectangle {
                             signe: rangee.signe
                             teinteNumeros: vue.teinteNumeros
                             teinteSigne: rangee.teinte
+                            policeSigne: vue.policeLigne
                         }
                         Text {
                             id: texteLigne
+                            objectName: "texteLigneDiff"
                             x: gouttiere.width
                             y: 1
                             text: rangee.estEntete ? "" : rangee.texte
                             textFormat: Text.PlainText
-                            font.family: "monospace"
-                            font.pixelSize: 13
+                            font: vue.policeLigne
                             color: rangee.teinte
                         }
                         Text {
@@ -293,7 +303,7 @@ Rectangle {
                             leftPadding: 8
                             text: "◗"
                             textFormat: Text.PlainText
-                            font.pixelSize: 11
+                            font.pointSize: PaletteCartes.pt(9)
                             color: vue.accent
                         }
                         HoverHandler { id: survolLigne }
@@ -333,11 +343,11 @@ Rectangle {
                         }
                         Text {
                             id: texteEntete
+                            objectName: "texteHunk"
                             x: 11
                             anchors.verticalCenter: parent.verticalCenter
                             text: entete.r ? entete.r.texte : ""
-                            font.family: "monospace"
-                            font.pixelSize: 12
+                            font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                             color: entete.r && entete.r.courant ? vue.accent : PaletteCartes.textFaint
                             Behavior on color {
                                 enabled: !OutilsCartes.reduit
@@ -349,7 +359,7 @@ Rectangle {
                             x: Math.min(parent.width, hunks.width + hunks.contentX) - width - 11
                             anchors.verticalCenter: parent.verticalCenter
                             text: entete.r ? entete.r.position : ""
-                            font.pixelSize: 11
+                            font.pointSize: PaletteCartes.pt(9)
                             color: PaletteCartes.textFaint
                         }
                     }
@@ -404,10 +414,13 @@ Rectangle {
                                 id: champ
                                 objectName: "champCommentaire"
                                 width: parent.width
-                                height: Math.min(Math.max(contentHeight, 2 * font.pixelSize * 1.3), 6 * font.pixelSize * 1.3) + 10
+                                // From two to six lines, growing downwards with the text.
+                                height: Math.min(Math.max(contentHeight, 2 * lignesChamp.lineSpacing),
+                                                 6 * lignesChamp.lineSpacing) + 10
+                                FontMetrics { id: lignesChamp; font: champ.font }
                                 placeholderText: OutilsCartes.texte("Votre commentaire sur cette ligne…")
                                 wrapMode: TextEdit.Wrap
-                                font.pixelSize: 13
+                                font.pointSize: PaletteCartes.pt(10.5)
                                 color: PaletteCartes.textPrimary
                                 leftPadding: 8
                                 rightPadding: 8
@@ -429,7 +442,7 @@ Rectangle {
                                 Text {
                                     objectName: "annulerCommentaire"
                                     text: OutilsCartes.texte("Annuler")
-                                    font.pixelSize: 13
+                                    font.pointSize: PaletteCartes.pt(10.5)
                                     color: PaletteCartes.textFaint
                                     ZoneBouton {
                                         anchors.fill: parent
@@ -440,7 +453,7 @@ Rectangle {
                                 Text {
                                     objectName: "validerCommentaire"
                                     text: vue.store.enEdition ? OutilsCartes.texte("Enregistrer") : OutilsCartes.texte("Ajouter au panier")
-                                    font.pixelSize: 13
+                                    font.pointSize: PaletteCartes.pt(10.5)
                                     font.weight: Font.DemiBold
                                     color: vue.accent
                                     ZoneBouton {

@@ -11,6 +11,9 @@ TEST(RechercheFichierFlou, ScoresRankExactBaseNamesFirst)
     EXPECT_EQ(RechercheFichierFlou::replier(QStringLiteral("Main_View.swift")), QStringLiteral("mainviewswift"));
     EXPECT_EQ(RechercheFichierFlou::replier(QStringLiteral("main view swift")), QStringLiteral("mainviewswift"));
     EXPECT_EQ(RechercheFichierFlou::replier(QStringLiteral("Élément-2.md")), QStringLiteral("element2md"));
+    // Letters outside the basic plane are letters, and count one each.
+    EXPECT_EQ(RechercheFichierFlou::replier(QStringLiteral("\U00020000\U00020001-x.md")),
+              QStringLiteral("\U00020000\U00020001xmd"));
     const struct {
         const char *chemin;
         const char *requete;
@@ -33,7 +36,8 @@ TEST(RechercheFichierFlou, ScoresRankExactBaseNamesFirst)
 
 TEST(RechercheFichierFlou, FindsTheFirstPathOfTheBestScore)
 {
-    const QStringList chemins{"Sources/App/MainView.swift", "Tests/MainViewTests.swift", "docs/view.md"};
+    const QStringList chemins{"Sources/App/MainView.swift", "Tests/MainViewTests.swift", "docs/view.md",
+                              QString::fromUtf8("notes/\U00020000\U00020001\U00020002.md")};
     const struct {
         const char *requete;
         std::optional<QString> attendu;
@@ -45,6 +49,8 @@ TEST(RechercheFichierFlou, FindsTheFirstPathOfTheBestScore)
         {"ab", std::nullopt},                    // under 3 useful characters
         {"-_ a b", std::nullopt},
         {"zorglub", std::nullopt},
+        {"\U00020000\U00020001\U00020002", "notes/\U00020000\U00020001\U00020002.md"},
+        {"\U00020000\U00020001", std::nullopt}, // two characters, four UTF-16 units
     };
     for (const auto &c : cas)
         EXPECT_EQ(RechercheFichierFlou::trouver(QString::fromUtf8(c.requete), chemins), c.attendu) << c.requete;
