@@ -166,7 +166,9 @@ CardChrome {
         border.color: PaletteCartes.orchestrator
         border.width: carte.allumee ? (PaletteCartes.zen ? 1.5 : 2) : 0
         opacity: carte.allumee ? (PaletteCartes.zen ? 0.55 : 0.9) : 0
+        // Width and opacity ease together: a border that lost its width first would not fade.
         Behavior on opacity { enabled: !carte.mouvementReduit; NumberAnimation { duration: 300; easing.type: Easing.OutQuad } }
+        Behavior on border.width { enabled: !carte.mouvementReduit; NumberAnimation { duration: 300; easing.type: Easing.OutQuad } }
     }
 
     Component {
