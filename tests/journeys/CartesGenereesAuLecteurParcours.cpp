@@ -1,0 +1,136 @@
+#include "journeys/BusPrives.h"
+#include "journeys/LecteurBoutons.h"
+#include "journeys/Parcours.h"
+
+#include "support/ServeurOpenAIFactice.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <memory>
+
+// A user with a screen reader and a generated card: the card's redraw button is pressed by the
+// reader, the history quotes the request by whole characters (an emoji at the cut included), and
+// each headline figure is read as one element, its label and its value, said critical when it
+// is. The reader is a client of our own on at-spi2-core's bus (python3-pyatspi). Its own
+// cockpit: the accessibility bridge delays every key a little.
+namespace {
+
+const QString carteChiffres = QStringLiteral(
+    R"({"title":"Santé du crew","blocks":[)"
+    R"({"kind":"kpis","items":[{"label":"Agents","value":"5","tone":"ok"},{"label":"Erreurs","value":"12 %","tone":"danger"}]},)"
+    R"({"kind":"text","text":"Cinq agents, deux au travail."}]})");
+
+// 39 characters, then an emoji of two code points and four UTF-16 units: the redraw's line
+// quotes 40 characters, so the cut falls inside it when it counts units.
+const QString demande =
+    QStringLiteral("fais-moi un tableau de bord des agents \U0001F44D\U0001F3FD et de leurs erreurs");
+
+class CartesGenereesAuLecteur : public wxtest::AvecLecteur<wxtest::Parcours> {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_cerveau = std::make_unique<wxtest::ServeurOpenAIFactice>();
+        s_cerveau->toujours(wxtest::ServeurOpenAIFactice::flux({carteChiffres}));
+        if (!s_lecteur.bureau.ouvrir())
+            return;
+        ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
+            ASSERT_TRUE(QDir().mkpath(k.maison + "/brelvo"));
+            wxtest::ecrireFichier(
+                k.maison + "/brelvo/.env",
+                "BRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\n"
+                "GROQ_BASE_URL=" +
+                    s_cerveau->base().toUtf8() + "\n");
+            s_lecteur.brancher(k.env, k.racine.path());
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        Parcours::TearDownTestSuite();
+        s_cerveau.reset();
+        s_lecteur.fermer();
+    }
+    void SetUp() override
+    {
+        if (!s_lecteur.pret())
+            GTEST_SKIP()
+                << "dbus-daemon, at-spi2-core and python3-pyatspi come with scripts/install-deps --tests";
+        Parcours::SetUp();
+    }
+    static inline std::unique_ptr<wxtest::ServeurOpenAIFactice> s_cerveau;
+    static inline wxtest::LecteurPrive s_lecteur;
+
+    qsizetype dessinees()
+    {
+        return c().historique().count(QStringLiteral("✓ Carte dessinée : Santé du crew"));
+    }
+    // What the reader says of the elements named `nom`, one object each.
+    QList<QJsonObject> lus(const QString &nom)
+    {
+        QString sortie;
+        QList<QJsonObject> l;
+        if (lecteur({QStringLiteral("lit"), nom}, &sortie) != 0)
+            return l;
+        for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts))
+            l << QJsonDocument::fromJson(ligne.toUtf8()).object();
+        return l;
+    }
+};
+
+TEST_F(CartesGenereesAuLecteur, TheReaderRedrawsTheCardAndHearsEachFigureAsOneElement)
+{
+    passerAccueil();
+    etape(QStringLiteral("the card asked for through the door"));
+    c().ctl({"commande", demande});
+    ASSERT_TRUE(attendreQue([&] { return dessinees() == 1; }, QStringLiteral("the card ready"), 30000));
+    // Its first 50 characters: the 39, the emoji and ten more.
+    EXPECT_TRUE(c().historique().contains(QStringLiteral("✻ Atelier : « ") + demande.left(39) +
+                                          QStringLiteral("\U0001F44D\U0001F3FD et de leu »")))
+        << c().historique().mid(0, 6).join('\n').toStdString();
+
+    ASSERT_TRUE(presser(QStringLiteral("Redessiner")));
+    ASSERT_TRUE(attendreQue([&] { return dessinees() == 2; }, QStringLiteral("the card drawn again"), 30000));
+    const QString redessine = QStringLiteral("✻ Atelier (redessine) : « ") + demande.left(39) +
+                              QStringLiteral("\U0001F44D\U0001F3FD »");
+    EXPECT_TRUE(c().historique().contains(redessine)) << "wanted « " << redessine.toStdString() << " » in\n"
+                                                      << c().historique().mid(0, 6).join('\n').toStdString();
+
+    etape(QStringLiteral("the figures as the reader says them"));
+    const struct {
+        QString nom, valeur;
+    } figures[] = {
+        {QStringLiteral("Agents"), QStringLiteral("5")},
+        {QStringLiteral("Erreurs"), QStringLiteral("12 %, critique")},
+    };
+    for (const auto &f : figures) {
+        QList<QJsonObject> dits;
+        const bool une = attendreQue(
+            [&] {
+                dits = lus(f.nom);
+                return std::any_of(dits.begin(), dits.end(), [&](const QJsonObject &o) {
+                    return o.value(QStringLiteral("description")).toString() == f.valeur;
+                });
+            },
+            QStringLiteral("« %1 » read with its value").arg(f.nom));
+        QStringList vus;
+        for (const QJsonObject &o : dits)
+            vus << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+        EXPECT_TRUE(une) << vus.join('\n').toStdString();
+        for (const QJsonObject &o : dits) {
+            if (o.value(QStringLiteral("description")).toString() != f.valeur)
+                continue;
+            // Qt names a static text « static » or « label » on the bus, by version.
+            const QString role = o.value(QStringLiteral("role")).toString();
+            EXPECT_TRUE(role == QStringLiteral("static") || role == QStringLiteral("label"))
+                << f.nom.toStdString() << ": " << role.toStdString();
+            EXPECT_EQ(o.value(QStringLiteral("enfants")).toInt(), 0)
+                << f.nom.toStdString() << ": its texts are read again one by one";
+        }
+    }
+    photo(QStringLiteral("CartesGenereesAuLecteur-chiffres"));
+}
+
+} // namespace
