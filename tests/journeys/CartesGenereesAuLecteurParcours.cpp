@@ -1,6 +1,7 @@
 #include "journeys/BusPrives.h"
 #include "journeys/LecteurBoutons.h"
 #include "journeys/Parcours.h"
+#include "journeys/ParcoursEcho.h"
 
 #include "support/ServeurOpenAIFactice.h"
 #include "support/TestSupport.h"
@@ -29,7 +30,7 @@ const QString carteChiffres = QStringLiteral(
 const QString demande =
     QStringLiteral("fais-moi un tableau de bord des agents \U0001F44D\U0001F3FD et de leurs erreurs");
 
-class CartesGenereesAuLecteur : public wxtest::AvecLecteur<wxtest::Parcours> {
+class CartesGenereesAuLecteur : public wxtest::AvecLecteurPrive<wxtest::Parcours> {
 protected:
     static void SetUpTestSuite()
     {
@@ -38,30 +39,16 @@ protected:
         if (!s_lecteur.bureau.ouvrir())
             return;
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
-            ASSERT_TRUE(QDir().mkpath(k.maison + "/brelvo"));
-            wxtest::ecrireFichier(
-                k.maison + "/brelvo/.env",
-                "BRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\n"
-                "GROQ_BASE_URL=" +
-                    s_cerveau->base().toUtf8() + "\n");
+            wxtest::brancherComposeur(k, *s_cerveau);
             s_lecteur.brancher(k.env, k.racine.path());
         });
     }
     static void TearDownTestSuite()
     {
-        Parcours::TearDownTestSuite();
+        AvecLecteurPrive::TearDownTestSuite();
         s_cerveau.reset();
-        s_lecteur.fermer();
-    }
-    void SetUp() override
-    {
-        if (!s_lecteur.pret())
-            GTEST_SKIP()
-                << "dbus-daemon, at-spi2-core and python3-pyatspi come with scripts/install-deps --tests";
-        Parcours::SetUp();
     }
     static inline std::unique_ptr<wxtest::ServeurOpenAIFactice> s_cerveau;
-    static inline wxtest::LecteurPrive s_lecteur;
 
     qsizetype dessinees()
     {
