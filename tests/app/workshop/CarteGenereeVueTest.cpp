@@ -226,6 +226,12 @@ TEST_F(CarteGenereeVue, ABuildingCardShowsItsSiteAndTheWorkshopsLatestStep)
     carte.pinned = true; // no pill while building
     modele.setCarte(carte);
     EXPECT_EQ(texte("titreCarteGeneree"), "Agents");
+    // The old title fades out where it stood while the new one comes in.
+    QQuickItem *ancien = element("ancienTitreCarteGeneree");
+    ASSERT_NE(ancien, nullptr);
+    EXPECT_EQ(ancien->property("text").toString(), "Je fais les courses…");
+    EXPECT_GT(ancien->opacity(), 0);
+    EXPECT_TRUE(wxtest::attendre([&] { return ancien->opacity() == 0; }));
     EXPECT_EQ(texte("bandeChantier"), "✻ le cerveau dessine");
     EXPECT_TRUE(montre("basculeJournal"));
     EXPECT_FALSE(montre("amorce"));
