@@ -3,6 +3,7 @@
 #include "workshop/CadreTirets.h"
 #include "workshop/ModeleCarteGeneree.h"
 
+#include "cards/Palette.h"
 #include "cards/PaletteVue.h"
 #include "mainwindow/OutilsVues.h"
 
@@ -574,4 +575,43 @@ TEST(BarreSquelette, TheSweepNeverShowsBeyondTheRoundedEnds)
     }
     EXPECT_GT(vues, 10);
     EXPECT_GT(balayees, 0) << "the band never crossed the bar";
+}
+
+// A figure glows in its own colour just beyond its strokes; in zen the glow goes.
+TEST_F(CarteGenereeVue, AFigureGlowsInItsToneAndNotInZen)
+{
+    KPIItem critique{QStringLiteral("erreurs"), QStringLiteral("88"), Tone::danger, {}, {}, {}};
+    GenerativeCardModel carte =
+        pret(CardSpec{QStringLiteral("Chiffre"), std::nullopt, {KpisBlock{{critique}}}});
+    montrer(carte, true, {420, 200});
+    QQuickItem *chiffre = element("chiffre");
+    ASSERT_NE(chiffre, nullptr);
+    QQuickItem *lueur = element("lueurChiffre");
+    ASSERT_NE(lueur, nullptr) << "no glow under the figure";
+    EXPECT_EQ(lueur->property("texte").toString(), QStringLiteral("88"));
+    const QColor ton = lueur->property("couleur").value<QColor>();
+    EXPECT_NEAR(ton.alphaF(), 0.5, 0.01);
+    // Around the figure the glow tints the tile: drawn with it and without it, the ring
+    // around the digits differs in red.
+    const QRect autour =
+        chiffre->mapRectToScene(QRectF(-6, -6, chiffre->width() + 12, chiffre->height() + 12)).toRect();
+    const auto rouge = [&](const QImage &image) {
+        qint64 somme = 0;
+        for (int y = autour.top(); y <= autour.bottom(); ++y)
+            for (int x = autour.left(); x <= autour.right(); ++x)
+                somme += image.pixelColor(x, y).red();
+        return somme;
+    };
+    const qint64 avec = rouge(garder("carte-generee-lueur.png"));
+    lueur->setVisible(false);
+    QTest::qWait(50);
+    const qint64 sans = rouge(vue->grabWindow());
+    EXPECT_GT(avec - sans, 20 * autour.width()) << avec << " with the glow, " << sans << " without";
+
+    Palette::setZen(true);
+    PaletteVue::instance().rafraichir();
+    EXPECT_TRUE(wxtest::attendre([&] { return lueur->property("couleur").value<QColor>().alpha() == 0; }))
+        << "a glow in zen";
+    Palette::setZen(false);
+    PaletteVue::instance().rafraichir();
 }
