@@ -117,7 +117,38 @@ TEST_F(CartesGenereesAuLecteur, TheReaderRedrawsTheCardAndHearsEachFigureAsOneEl
                 << f.nom.toStdString() << ": its texts are read again one by one";
         }
     }
-    photo(QStringLiteral("CartesGenereesAuLecteur-chiffres"));
+    const QImage ecran = photo(QStringLiteral("CartesGenereesAuLecteur-chiffres"));
+
+    etape(QStringLiteral("the figure « 5 » glows in its green"));
+    QJsonObject agents;
+    for (const QJsonObject &o : lus(QStringLiteral("Agents")))
+        if (o.value(QStringLiteral("description")).toString() == QStringLiteral("5"))
+            agents = o;
+    ASSERT_TRUE(agents.contains(QStringLiteral("x"))) << "the tile's place on the screen";
+    const QRect tuile(agents.value(QStringLiteral("x")).toInt(), agents.value(QStringLiteral("y")).toInt(),
+                      agents.value(QStringLiteral("largeur")).toInt(),
+                      agents.value(QStringLiteral("hauteur")).toInt());
+    const auto vert = [&](QPoint p) {
+        const QColor c = ecran.pixelColor(p);
+        return c.green() - (c.red() + c.blue()) / 2;
+    };
+    // The digit's row: its rightmost strongly green pixel, then the glow just beyond it against
+    // the tile's ground far to its right.
+    const int y = tuile.top() + 8 + 13;
+    int bord = -1;
+    for (int x = tuile.left() + 6; x < tuile.left() + 80; ++x)
+        if (vert(QPoint(x, y)) > 60)
+            bord = x;
+    ASSERT_GT(bord, 0) << "no green digit on its row";
+    // The glow is faint by nature (half strength, a few points): summed over the four pixels
+    // beyond the digit, it stands above the same four pixels of bare ground.
+    int pres = 0, loin = 0;
+    for (int d = 1; d <= 4; ++d) {
+        pres += vert(QPoint(bord + d, y));
+        loin += vert(QPoint(tuile.right() - 30 - d, y));
+    }
+    EXPECT_GT(pres, loin + 6) << "no glow beside the digit (" << pres << " beside, " << loin
+                              << " on the ground)";
 }
 
 } // namespace
