@@ -1,4 +1,5 @@
 #include "journeys/Parcours.h"
+#include "journeys/ParcoursEcho.h"
 
 #include "support/ServeurOpenAIFactice.h"
 #include "support/TestSupport.h"
@@ -26,14 +27,7 @@ protected:
         s_cerveauCarte->selon = [](const wxtest::RequeteOpenAI &) -> std::optional<wxtest::ReponseScriptee> {
             return wxtest::ServeurOpenAIFactice::flux({carteIssues});
         };
-        ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
-            ASSERT_TRUE(QDir().mkpath(k.maison + "/brelvo"));
-            wxtest::ecrireFichier(
-                k.maison + "/brelvo/.env",
-                "BRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\n"
-                "GROQ_BASE_URL=" +
-                    s_cerveauCarte->base().toUtf8() + "\n");
-        });
+        ouvrirCockpit({}, [](wxtest::CockpitReel &k) { wxtest::brancherComposeur(k, *s_cerveauCarte); });
     }
     static void TearDownTestSuite()
     {

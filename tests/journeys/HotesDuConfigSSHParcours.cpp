@@ -62,7 +62,9 @@ TEST_F(HotesDuConfigSSH, TheSshPageShowsEachHostWhereSshTakesIt)
         [&] {
             if (!auraRepos(page, s_repos, 5000))
                 return false;
-            texte = texteDe(page);
+            // The hosts' card only: the add form's fields below, in the terminal's face, led
+            // tesseract to misread the lines above them.
+            texte = texteDe(QRect(page.x(), page.y(), page.width(), 200));
             // At this size tesseract sometimes reads the « a » of « alice » as nothing.
             return texte.contains(QStringLiteral("moi@127.0.0.4:2222")) &&
                    texte.contains(QStringLiteral("ice@127.0.0.2"));

@@ -170,4 +170,24 @@ struct LecteurPrive {
     }
 };
 
+// A journey's fixture with a reader of its own, on private buses: `s_lecteur.bureau.ouvrir()`
+// before its cockpit is made, `s_lecteur.brancher` in the cockpit's `avant`; every case skips
+// when a piece of the reader is missing.
+template <class Base> class AvecLecteurPrive : public AvecLecteur<Base> {
+protected:
+    static void TearDownTestSuite()
+    {
+        Base::TearDownTestSuite();
+        s_lecteur.fermer();
+    }
+    void SetUp() override
+    {
+        if (!s_lecteur.pret())
+            GTEST_SKIP()
+                << "dbus-daemon, at-spi2-core and python3-pyatspi come with scripts/install-deps --tests";
+        Base::SetUp();
+    }
+    static inline LecteurPrive s_lecteur;
+};
+
 } // namespace wxtest

@@ -56,6 +56,16 @@ inline void brancherEcho(CockpitReel &k, const ServeurOpenAIFactice &cerveau)
             cerveau.base().toUtf8() + "\n");
 }
 
+// For `ouvrirCockpit`'s `avant`: the stand-in as the brain that routes and composes cards.
+inline void brancherComposeur(CockpitReel &k, const ServeurOpenAIFactice &cerveau)
+{
+    ASSERT_TRUE(QDir().mkpath(k.maison + "/brelvo"));
+    ecrireFichier(
+        k.maison + "/brelvo/.env",
+        "BRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\nGROQ_BASE_URL=" +
+            cerveau.base().toUtf8() + "\n");
+}
+
 // The echo calls the server received.
 inline int appelsEcho(CockpitReel &k)
 {

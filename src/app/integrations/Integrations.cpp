@@ -134,16 +134,26 @@ QString empreinte(const QString &cle)
     return QString::fromLatin1(QCryptographicHash::hash(cle.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
 }
 
-QString normaliserNom(const QString &t)
+// A name folded and cut into the characters a user sees, letters and digits only: a letter
+// beyond the basic plane is kept, and a Hangul syllable (three marks once decomposed) is one.
+QStringList normaliserNom(const QString &t)
 {
-    QString r;
-    for (const QChar c : Pliage::plier(t))
-        if (c.isLetterOrNumber())
-            r += c;
-    return r;
+    QString lettres;
+    for (const char32_t c : Pliage::plier(t).toUcs4())
+        if (QChar::isLetterOrNumber(c))
+            lettres += QString::fromUcs4(&c, 1);
+    return Graphemes::liste(lettres);
 }
 
-int levenshtein(const QString &a, const QString &b)
+bool contient(const QStringList &meule, const QStringList &aiguille)
+{
+    for (qsizetype i = 0; i + aiguille.size() <= meule.size(); ++i)
+        if (std::equal(aiguille.begin(), aiguille.end(), meule.begin() + i))
+            return true;
+    return false;
+}
+
+int levenshtein(const QStringList &a, const QStringList &b)
 {
     if (a.isEmpty())
         return int(b.size());
@@ -161,7 +171,7 @@ int levenshtein(const QString &a, const QString &b)
     return avant[b.size()];
 }
 
-double bestWindowDistanceRatio(const QString &aiguille, const QString &meule)
+double bestWindowDistanceRatio(const QStringList &aiguille, const QStringList &meule)
 {
     if (aiguille.isEmpty())
         return 1.0;
@@ -470,7 +480,7 @@ QCoro::Task<Resultat<QList<LinearUser>>> linearListUsers()
 
 std::optional<LinearUser> linearFindUser(const QString &nom, const QList<LinearUser> &users)
 {
-    const QString q = normaliserNom(nom);
+    const QStringList q = normaliserNom(nom);
     if (q.isEmpty())
         return std::nullopt;
     const LinearUser *contenu = nullptr;
@@ -487,10 +497,10 @@ std::optional<LinearUser> linearFindUser(const QString &nom, const QList<LinearU
         for (const QString &candidat : {u.name, u.displayName, local}) {
             if (candidat.isEmpty())
                 continue;
-            const QString c = normaliserNom(candidat);
+            const QStringList c = normaliserNom(candidat);
             if (c.size() < 3)
                 continue;
-            if (c == q || c.contains(q) || q.contains(c)) {
+            if (c == q || contient(c, q) || contient(q, c)) {
                 if (!contenu || c.size() > longueur) {
                     contenu = &u;
                     longueur = c.size();

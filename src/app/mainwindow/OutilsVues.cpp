@@ -408,6 +408,7 @@ void enregistrer()
     qmlRegisterType<CourbeSpark>("Wexmoor.Atelier", 1, 0, "CourbeSpark");
     qmlRegisterType<CadreTirets>("Wexmoor.Atelier", 1, 0, "CadreTirets");
     qmlRegisterType<ImageDesaturee>("Wexmoor.Atelier", 1, 0, "ImageDesaturee");
+    qmlRegisterType<LueurTexte>("Wexmoor.Atelier", 1, 0, "LueurTexte");
     qmlRegisterType<LignesTableau>("Wexmoor.Atelier", 1, 0, "LignesTableau");
     qmlRegisterSingletonType<OutilsVuesGenerees>(
         "Wexmoor.Atelier", 1, 0, "OutilsAtelier",

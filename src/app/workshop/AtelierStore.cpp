@@ -10,6 +10,7 @@
 #include "cardspec/LiaisonsJSON.h"
 #include "cardspec/SeriesEvaluator.h"
 #include "hold/SouteCockpit.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 #include "mcp/MCPManager.h"
 #include "orchestrator/Orchestrator.h"
@@ -209,7 +210,7 @@ void AtelierStore::startGenerativeCard(const QString &request)
     app.say(live ? L(QStringLiteral("Je te construis cet instrument.")) : L(QStringLiteral("Je te construis ça.")));
     app.addHistory(QStringLiteral("✻"), Lf(live ? QStringLiteral("Atelier (instrument) : « %@ »")
                                                 : QStringLiteral("Atelier : « %@ »"),
-                                           request.left(50)));
+                                           Graphemes::debut(request, 50)));
     runComposer(id, request, live);
 }
 
@@ -231,7 +232,8 @@ void AtelierStore::refreshGenerativeCard(const QUuid &id)
     signaler(id);
     arreterMinuterie(id);
     app.choreograph(QStringLiteral("gen-refresh"), true, false);
-    app.addHistory(QStringLiteral("✻"), Lf(QStringLiteral("Atelier (redessine) : « %@ »"), request.left(40)));
+    app.addHistory(QStringLiteral("✻"),
+                   Lf(QStringLiteral("Atelier (redessine) : « %@ »"), Graphemes::debut(request, 40)));
     runComposer(id, request, live);
 }
 
@@ -270,19 +272,23 @@ double AtelierStore::generativeAutoHeight(const QString &noeud) const
 
 QStringList AtelierStore::words(const QString &texte)
 {
-    const QString plie = Pliage::plier(texte);
+    // Walked by code point: a letter beyond the basic plane is one letter, not two halves.
     QStringList mots;
     QString courant;
+    qsizetype lettres = 0;
     const auto finir = [&] {
-        if (courant.size() >= 2)
+        if (lettres >= 2)
             mots.append(courant);
         courant.clear();
+        lettres = 0;
     };
-    for (const QChar c : plie) {
-        if (c.isLetterOrNumber())
-            courant += c;
-        else
+    for (const char32_t c : Pliage::plier(texte).toUcs4()) {
+        if (QChar::isLetterOrNumber(c)) {
+            courant += QString::fromUcs4(&c, 1);
+            ++lettres;
+        } else {
             finir();
+        }
     }
     finir();
     return mots;
@@ -290,12 +296,10 @@ QStringList AtelierStore::words(const QString &texte)
 
 QString AtelierStore::slug(const QString &texte)
 {
-    const QString plie = Pliage::plier(texte);
     QString s;
-    for (const QChar c : plie) {
-        const bool garde = c.isLetterOrNumber();
-        if (garde)
-            s += c;
+    for (const char32_t c : Pliage::plier(texte).toUcs4()) {
+        if (QChar::isLetterOrNumber(c))
+            s += QString::fromUcs4(&c, 1);
         else if (!s.endsWith(u'-'))
             s += u'-';
     }
@@ -306,7 +310,7 @@ QString AtelierStore::slug(const QString &texte)
     if (s.isEmpty())
         return QStringLiteral("carte");
     // A cut may leave a hyphen at the end: the name stays tidy.
-    s = s.left(40);
+    s = Graphemes::debut(s, 40);
     while (s.endsWith(u'-'))
         s.chop(1);
     return s;

@@ -1,6 +1,7 @@
 #include "workshop/CadreTirets.h"
 
 #include <QPainter>
+#include <QQuickWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -76,4 +77,101 @@ QImage ImageDesaturee::desaturer(const QImage &image, double saturation)
         }
     }
     return sortie;
+}
+
+LueurTexte::LueurTexte(QQuickItem *parent) : QQuickPaintedItem(parent) {}
+
+void LueurTexte::setTexte(const QString &t)
+{
+    if (t == m_texte)
+        return;
+    m_texte = t;
+    emit changed();
+    update();
+}
+
+void LueurTexte::setPolice(const QFont &f)
+{
+    if (f == m_police)
+        return;
+    m_police = f;
+    emit changed();
+    update();
+}
+
+void LueurTexte::setCouleur(const QColor &c)
+{
+    if (c == m_couleur)
+        return;
+    m_couleur = c;
+    emit changed();
+    update();
+}
+
+void LueurTexte::setRayon(double r)
+{
+    if (r == m_rayon)
+        return;
+    m_rayon = r;
+    emit changed();
+    update();
+}
+
+namespace {
+
+// One pass of a running average over `r` pixels each side, along the rows then the columns;
+// three passes come close to a Gaussian blur.
+void moyenne(QImage &image, int r)
+{
+    const int w = image.width(), h = image.height();
+    QList<int> somme;
+    for (int sens = 0; sens < 2; ++sens) {
+        const int n = sens == 0 ? w : h, lignes = sens == 0 ? h : w;
+        somme.resize(n + 1);
+        for (int l = 0; l < lignes; ++l) {
+            const auto alpha = [&](int i) -> uchar & {
+                return sens == 0 ? image.scanLine(l)[i] : image.scanLine(i)[l];
+            };
+            somme[0] = 0;
+            for (int i = 0; i < n; ++i)
+                somme[i + 1] = somme[i] + alpha(i);
+            for (int i = 0; i < n; ++i) {
+                const int a = std::max(0, i - r), b = std::min(n, i + r + 1);
+                alpha(i) = uchar((somme[b] - somme[a]) / (2 * r + 1));
+            }
+        }
+    }
+}
+
+} // namespace
+
+void LueurTexte::paint(QPainter *p)
+{
+    if (m_couleur.alpha() == 0 || m_texte.isEmpty() || width() < 1 || height() < 1)
+        return;
+    const double echelle = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    QImage masque(QSize(int(std::ceil(width() * echelle)), int(std::ceil(height() * echelle))),
+                  QImage::Format_Alpha8);
+    masque.fill(0);
+    {
+        QPainter q(&masque);
+        q.setRenderHint(QPainter::TextAntialiasing);
+        q.scale(echelle, echelle);
+        q.setFont(m_police);
+        q.setPen(Qt::black);
+        const double marge = 2 * m_rayon;
+        q.drawText(QRectF(marge, marge, width() - 2 * marge, height() - 2 * marge),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_texte);
+    }
+    const int r = std::max(1, int(std::lround(m_rayon * echelle / 2)));
+    for (int passe = 0; passe < 3; ++passe)
+        moyenne(masque, r);
+    QImage lueur(masque.size(), QImage::Format_ARGB32_Premultiplied);
+    lueur.fill(m_couleur);
+    {
+        QPainter q(&lueur);
+        q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        q.drawImage(0, 0, masque);
+    }
+    p->drawImage(QRectF(0, 0, width(), height()), lueur);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QQuickPaintedItem>
 
@@ -54,4 +55,34 @@ signals:
 private:
     QImage m_image, m_grise;
     double m_saturation = 1;
+};
+
+// The soft glow behind a figure's text: the same text, blurred over `rayon` points, in
+// `couleur`. It stands `rayon` × 2 beyond the text on every side; a clear colour draws nothing.
+class LueurTexte : public QQuickPaintedItem {
+    Q_OBJECT
+    Q_PROPERTY(QString texte READ texte WRITE setTexte NOTIFY changed)
+    Q_PROPERTY(QFont police READ police WRITE setPolice NOTIFY changed)
+    Q_PROPERTY(QColor couleur READ couleur WRITE setCouleur NOTIFY changed)
+    Q_PROPERTY(double rayon READ rayon WRITE setRayon NOTIFY changed)
+public:
+    explicit LueurTexte(QQuickItem *parent = nullptr);
+    QString texte() const { return m_texte; }
+    void setTexte(const QString &t);
+    QFont police() const { return m_police; }
+    void setPolice(const QFont &f);
+    QColor couleur() const { return m_couleur; }
+    void setCouleur(const QColor &c);
+    double rayon() const { return m_rayon; }
+    void setRayon(double r);
+    void paint(QPainter *p) override;
+
+signals:
+    void changed();
+
+private:
+    QString m_texte;
+    QFont m_police;
+    QColor m_couleur = Qt::transparent;
+    double m_rayon = 4;
 };

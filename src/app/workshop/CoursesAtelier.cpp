@@ -3,6 +3,7 @@
 
 #include "brains/BrainRouter.h"
 #include "brains/JSONExtract.h"
+#include "kit/texte/Graphemes.h"
 #include "mcp/CartesOutils.h"
 #include "mcp/MCPManager.h"
 #include "shell/Traduction.h"
@@ -18,9 +19,10 @@ QString AtelierStore::readCatalog(const QList<MCPTool> &tools)
             continue;
         if (lignes.size() == 160)
             break;
-        QString ligne = QStringLiteral("- ") + t.id() + QStringLiteral(" : ") + t.description.left(140);
+        QString ligne =
+            QStringLiteral("- ") + t.id() + QStringLiteral(" : ") + Graphemes::debut(t.description, 140);
         if (!t.schemaJSON.isEmpty())
-            ligne += QStringLiteral(" | schéma: ") + t.schemaJSON.left(260);
+            ligne += QStringLiteral(" | schéma: ") + Graphemes::debut(t.schemaJSON, 260);
         lignes.append(ligne);
     }
     return lignes.join(u'\n');
@@ -71,7 +73,7 @@ QCoro::Task<AtelierStore::Course> AtelierStore::runComposerCourses(QUuid id, QSt
             appendBuildLine(id, QStringLiteral("✕"), a.tool.name + QStringLiteral(" : erreur"));
             continue;
         }
-        course.fetched.append({nom, ToolResultCardModel::prettify(resultat->text).left(4000)});
+        course.fetched.append({nom, Graphemes::debut(ToolResultCardModel::prettify(resultat->text), 4000)});
         course.calls.append({nom, a.argsJSON});
         appendBuildLine(id, QStringLiteral("✓"), a.tool.name + QStringLiteral(" ✓"));
     }

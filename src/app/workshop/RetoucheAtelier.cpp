@@ -7,6 +7,7 @@
 #include "cardspec/CardSpecJSON.h"
 #include "cardspec/LiaisonsJSON.h"
 #include "cardspec/SeriesEvaluator.h"
+#include "kit/texte/Graphemes.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 
@@ -40,7 +41,8 @@ void AtelierStore::editGenerativeCard(int index, const QString &request)
         return;
     c.editing = true;
     signaler(c.id);
-    app.addHistory(QStringLiteral("✻"), Lf(QStringLiteral("Retouche : « %@ »"), request.left(50)));
+    app.addHistory(QStringLiteral("✻"),
+                   Lf(QStringLiteral("Retouche : « %@ »"), Graphemes::debut(request, 50)));
     app.say(L(QStringLiteral("Je retouche la carte.")));
     // A retouch supersedes any run or refresh still writing to this card.
     retoucher(c.id, request, CardSpecEncoder::encode(*spec), c.pinned,

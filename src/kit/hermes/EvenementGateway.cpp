@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTimeZone>
 
+#include <cmath>
 #include <initializer_list>
 
 namespace EvenementGateway {
@@ -95,11 +96,15 @@ std::optional<QString> replier(const QJsonValue &v)
 
 std::optional<QDateTime> depuisNombre(double n)
 {
-    if (!(n > 0))
+    if (!(n > 0) || !std::isfinite(n))
         return std::nullopt;
     if (n > 100000000000.0)
         n /= 1000.0;
-    return QDateTime::fromMSecsSinceEpoch(qint64(n * 1000.0), Qt::UTC);
+    // A deadline past what a count of milliseconds holds names no date: the next key decides.
+    const double ms = n * 1000.0;
+    if (ms >= 9.0e18)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC);
 }
 
 std::optional<QDateTime> dateDExpiration(const QJsonObject &d)

@@ -8,6 +8,8 @@
 #include <QTextBoundaryFinder>
 #include <QTimeZone>
 
+#include <cmath>
+
 namespace SessionsHermes {
 
 namespace {
@@ -143,13 +145,14 @@ QList<MessageChat> lignes(const QList<QJsonObject> &messages, const QString &ses
         else
             suffixe = QStringLiteral("r") + QString::number(i);
         const QJsonValue horodatage = m.value(QLatin1String("timestamp"));
+        // A number of seconds no date can hold is no time stamp.
+        const double secondes = horodatage.isDouble() ? horodatage.toDouble() : 0;
+        const bool date = horodatage.isDouble() && std::isfinite(secondes) && std::abs(secondes) < 9.0e15;
         sortie << MessageChat{
             .id = QStringLiteral("relu-") + session + u'-' + suffixe,
             .role = role == u"user" ? RoleChat::moi : RoleChat::lui,
             .texte = contenu,
-            .date = horodatage.isDouble()
-                        ? QDateTime::fromMSecsSinceEpoch(qint64(horodatage.toDouble() * 1000.0), Qt::UTC)
-                        : defaut,
+            .date = date ? QDateTime::fromMSecsSinceEpoch(qint64(secondes * 1000.0), Qt::UTC) : defaut,
             .etat = EtatMessage::recu,
         };
     }

@@ -415,6 +415,15 @@ TEST(Integrations, UsersAreFoundByTheLongestContainedNameThenByCloseSpelling)
     EXPECT_EQ(Integrations::linearFindUser("Marcal", membres)->id, "u3"); // one letter off a six-letter name
     EXPECT_EQ(Integrations::linearFindUser("Mirko", membres), std::nullopt);
     EXPECT_EQ(Integrations::linearFindUser("?!", membres), std::nullopt);
+    // Names are measured in the characters a user sees: a Hangul syllable is one, though its
+    // letters decompose into three marks.
+    const QList<LinearUser> coreens{{"k1", "Kim", QString::fromUtf8("민수"), "k@x.io"}};
+    EXPECT_EQ(Integrations::linearFindUser(QString::fromUtf8("민수"), coreens), std::nullopt)
+        << "two characters are too few";
+    const QList<LinearUser> minsu{{"k2", QString::fromUtf8("김민수"), "", ""}};
+    EXPECT_EQ(Integrations::linearFindUser(QString::fromUtf8("김민수"), minsu)->id, "k2");
+    EXPECT_EQ(Integrations::linearFindUser(QString::fromUtf8("김민주"), minsu), std::nullopt)
+        << "one in three is too far";
     EXPECT_EQ(Integrations::autorisationLinear("lin_api_abc"), "lin_api_abc");
     EXPECT_EQ(Integrations::autorisationLinear("oauth-tok"), "Bearer oauth-tok");
 }

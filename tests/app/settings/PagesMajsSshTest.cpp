@@ -1,6 +1,7 @@
 #include "settings/ModeleMisesAJour.h"
 #include "settings/ReglagesWindow.h"
 
+#include "cards/PaletteVue.h"
 #include "integrations/ConnectionsModel.h"
 #include "integrations/HotesSSHModele.h"
 #include "kit/ssh/HotesSSH.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
@@ -96,6 +98,11 @@ TEST_F(PagesFenetre, TheSshPageListsAndAddsHostsAndItsDirectModeMasksTheirDestin
     EXPECT_EQ(ReglagesWindow::partage().connexions().hotesVue(), &ReglagesWindow::partage().connexions().hotes());
     ASSERT_TRUE(wxtest::attendre([&] { return wxtest::trouver(p, "hote.web") != nullptr; }));
 
+    // A destination and a port are typed in the terminal's face in force.
+    for (const char *champ : {"champDestination", "champPort"})
+        EXPECT_EQ(wxtest::trouver(p, QString::fromLatin1(champ))->property("font").value<QFont>().family(),
+                  PaletteVue::instance().familleMono())
+            << champ;
     wxtest::trouver(p, "champNom")->setProperty("text", "banc");
     wxtest::trouver(p, "champDestination")->setProperty("text", "moi@banc.local");
     QQuickItem *ajouter = wxtest::trouver(p, "ajouter");

@@ -125,6 +125,29 @@ TEST_F(AtelierOutilsTest, ARequestThatNamesTheServerShopsReadOnlyDataFirst)
     EXPECT_FALSE(QFile::exists(interdit));
 }
 
+TEST_F(AtelierOutilsTest, AFetchedResultIsCutForThePromptByWholeCharacters)
+{
+    const QString pouce = QStringLiteral("\U0001F44D\U0001F3FD");
+    const QString long_ = fichiers.filePath(QStringLiteral("long.txt"));
+    ecrire(long_, (QString(3999, u'x') + pouce + QStringLiteral("au-delà")).toUtf8());
+    cerveau.selon = [&](const RequeteOpenAI &r) -> std::optional<ReponseScriptee> {
+        if (!r.json()["stream"].toBool())
+            return ServeurOpenAIFactice::json(
+                QStringLiteral(R"({"calls":[{"tool":"fs.read_text_file","args":{"path":"%1"}}]})")
+                    .arg(long_));
+        return ServeurOpenAIFactice::flux({carteVentes});
+    };
+    ouvrir();
+    atelier().startGenerativeCard(QStringLiteral("fais-moi une carte du long fichier depuis fs"));
+    ASSERT_TRUE(attendre(
+        [&] { return historique(*etat).contains(QStringLiteral("✓ Carte dessinée : Ventes")); }, 30000))
+        << historique(*etat).join('\n').toStdString();
+    const QString composeur =
+        cerveau.requetes().at(1).json()["messages"].toArray().last()["content"].toString();
+    EXPECT_TRUE(composeur.contains(QString(3999, u'x') + pouce));
+    EXPECT_FALSE(composeur.contains(QStringLiteral("au-delà")));
+}
+
 TEST_F(AtelierOutilsTest, AnInstrumentFollowsTheFileItReadsAndWarnsOnceUntilPaused)
 {
     ouvrir();

@@ -115,12 +115,19 @@ TEST(AtelierRegles, SlugWordsAndToolResultsReadAsTheCardsNeedThem)
         {QString(50, u'a'), QString(40, u'a')},
         // A cut that ends on a hyphen keeps the name tidy.
         {QString(39, u'b') + QStringLiteral(" c"), QString(39, u'b')},
+        // Letters beyond the basic plane are letters, and the cut never halves one.
+        {QStringLiteral("\U00010400\U00010401"), QStringLiteral("\U00010428\U00010429")},
+        {QString(39, u'a') + QStringLiteral("\U00010400\U00010401"),
+         QString(39, u'a') + QStringLiteral("\U00010428")},
     };
     for (const auto &c : slugs)
         EXPECT_EQ(AtelierStore::slug(c.texte), c.slug) << c.texte.toStdString();
 
     EXPECT_EQ(AtelierStore::words(QStringLiteral("Ça va, l'équipe ?")),
               QStringList({QStringLiteral("ca"), QStringLiteral("va"), QStringLiteral("equipe")}));
+    // One letter beyond the basic plane is one character, too short to be a word.
+    EXPECT_EQ(AtelierStore::words(QStringLiteral("\U00010400 \U00010400\U00010401 va")),
+              QStringList({QStringLiteral("\U00010428\U00010429"), QStringLiteral("va")}));
 
     EXPECT_EQ(AtelierStore::decodeToolJSON(QStringLiteral("[1,2]")), QJsonValue(QJsonArray{1, 2}));
     EXPECT_EQ(AtelierStore::decodeToolJSON(QStringLiteral("42")), QJsonValue(42));
@@ -256,6 +263,26 @@ TEST_F(AtelierStoreTest, NodeHeightsFollowTheCardsState)
     EXPECT_EQ(a.generativeAutoHeight(AtelierStore::noeudId(pret.id)),
               GenerativeCardModel::estimatedHeight(std::get<CardSpec>(pret.state)));
     EXPECT_EQ(a.generativeAutoHeight(QStringLiteral("gen.inconnue")), 240);
+}
+
+TEST_F(AtelierStoreTest, TheRequestQuotedInTheHistoryIsCutByWholeCharacters)
+{
+    AtelierStore &a = demarrer(false);
+    const QString pouce = QStringLiteral("\U0001F44D\U0001F3FD");
+    const QString demande = QString(39, u'a') + pouce + QString(9, u'b') + pouce + QStringLiteral(" zzz");
+    a.startGenerativeCard(demande);
+    ASSERT_TRUE(attendreEtat("failed"));
+    a.refreshGenerativeCard(premiere().id);
+    ASSERT_TRUE(attendreEtat("failed"));
+    a.setGenerativeCards({prete(QStringLiteral("Agents"))});
+    a.editGenerativeCard(0, demande);
+    const QString cinquante = QString(39, u'a') + pouce + QString(9, u'b') + pouce;
+    const QString quarante = QString(39, u'a') + pouce;
+    for (const QString &ligne :
+         {QStringLiteral("✻ Atelier : « ") + cinquante + QStringLiteral(" »"),
+          QStringLiteral("✻ Atelier (redessine) : « ") + quarante + QStringLiteral(" »"),
+          QStringLiteral("✻ Retouche : « ") + cinquante + QStringLiteral(" »")})
+        EXPECT_TRUE(dans(ligne)) << ligne.toStdString() << "\n" << historique().join('\n').toStdString();
 }
 
 // ---------------------------------------------------------------- the composer run

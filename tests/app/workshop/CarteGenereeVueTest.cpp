@@ -3,6 +3,8 @@
 #include "workshop/CadreTirets.h"
 #include "workshop/ModeleCarteGeneree.h"
 
+#include "cards/Palette.h"
+#include "cards/PaletteVue.h"
 #include "mainwindow/OutilsVues.h"
 
 #include "support/Attente.h"
@@ -11,6 +13,8 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFont>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
@@ -179,7 +183,15 @@ TEST_F(CarteGenereeVue, AReadyCardIsBornBlockByBlockAndItsFiguresEndAsWritten)
     garder("carte-generee-naissance.png");
     ASSERT_TRUE(wxtest::attendre([&] { return compter(blocs, "naissance.solid") == 7; }, 15000));
     ASSERT_TRUE(wxtest::attendre([&] { return textes(blocs, "chiffre") == QStringList{"3,14", "12 %", "42"}; }));
-    ASSERT_TRUE(wxtest::attendre([&] { return element("bordAllume")->opacity() == 0; }));
+    // The birth over, the border fades out whole: its width goes with its opacity.
+    QQuickItem *bord = element("bordAllume");
+    const auto largeur = [&] {
+        return bord->property("border").value<QObject *>()->property("width").toDouble();
+    };
+    ASSERT_TRUE(wxtest::attendre([&] { return bord->opacity() > 0 && bord->opacity() < 0.8; }, 15000));
+    EXPECT_GT(largeur(), 0) << "the border vanished at once";
+    ASSERT_TRUE(wxtest::attendre([&] { return bord->opacity() == 0; }));
+    EXPECT_EQ(largeur(), 0);
     EXPECT_TRUE(montre("boutonPartage"));
     EXPECT_TRUE(montre("boutonRedessiner"));
     EXPECT_TRUE(montre("bouton.fermer"));
@@ -215,6 +227,12 @@ TEST_F(CarteGenereeVue, ABuildingCardShowsItsSiteAndTheWorkshopsLatestStep)
     carte.pinned = true; // no pill while building
     modele.setCarte(carte);
     EXPECT_EQ(texte("titreCarteGeneree"), "Agents");
+    // The old title fades out where it stood while the new one comes in.
+    QQuickItem *ancien = element("ancienTitreCarteGeneree");
+    ASSERT_NE(ancien, nullptr);
+    EXPECT_EQ(ancien->property("text").toString(), "Je fais les courses…");
+    EXPECT_GT(ancien->opacity(), 0);
+    EXPECT_TRUE(wxtest::attendre([&] { return ancien->opacity() == 0; }));
     EXPECT_EQ(texte("bandeChantier"), "✻ le cerveau dessine");
     EXPECT_TRUE(montre("basculeJournal"));
     EXPECT_FALSE(montre("amorce"));
@@ -232,6 +250,21 @@ TEST_F(CarteGenereeVue, ABuildingCardShowsItsSiteAndTheWorkshopsLatestStep)
     EXPECT_TRUE(wxtest::attendre([&] { return !deplie(); })) << "Space folded nothing";
     QTest::keyClick(vue.get(), Qt::Key_Return);
     EXPECT_TRUE(wxtest::attendre(deplie)) << "Return unfolded nothing";
+
+    // The unfolded journal fades in; the band, the seconds and the journal are in the
+    // terminal's face in force.
+    QQuickItem *journal = element("journalChantier");
+    ASSERT_NE(journal, nullptr);
+    EXPECT_LT(journal->opacity(), 1);
+    EXPECT_TRUE(wxtest::attendre([&] { return journal->opacity() == 1; }));
+    for (const QString &nom : {QStringLiteral("bandeChantier"), QStringLiteral("secondesChantier"),
+                               QStringLiteral("glypheJournal"), QStringLiteral("ligneJournal")}) {
+        QQuickItem *e = element(nom);
+        ASSERT_NE(e, nullptr) << nom.toStdString();
+        EXPECT_EQ(e->property("font").value<QFont>().family(), PaletteVue::instance().familleMono())
+            << nom.toStdString();
+    }
+    EXPECT_EQ(textes(journal, "ligneJournal"), QStringList({"fs.read_file", "le cerveau dessine"}));
 }
 
 TEST_F(CarteGenereeVue, AFailedCardOffersARetryThatRedrawsLikeTheHeaderButton)
@@ -478,4 +511,107 @@ TEST_F(CarteGenereeVue, TheHeaderAndTheFadeFollowTheRoundedCorners)
     EXPECT_GT(ecart(QPoint(w / 2, 2)), 300) << "the band itself";
     EXPECT_GT(ecart(QPoint(w / 2, h - 3)), 300) << "the fade itself";
     garder("carte-generee-coins.png");
+}
+
+// A figure is one element for a screen reader: its label, and its figure as the value, said
+// critical for a danger tone; the danger mark is drawn bold.
+TEST_F(CarteGenereeVue, AFigureReadsAsOneElementWithItsLabelAndItsValue)
+{
+    GenerativeCardModel carte = pret();
+    carte.restored = true;
+    montrer(carte);
+    const struct {
+        const char *tuile;
+        QString nom, valeur;
+    } cas[] = {
+        {"kpi.0", QStringLiteral("agents actifs"), QStringLiteral("3,14")},
+        {"kpi.1", QStringLiteral("erreurs"), QStringLiteral("12 %, critique")},
+    };
+    for (const auto &c : cas) {
+        QQuickItem *tuile = element(c.tuile);
+        ASSERT_NE(tuile, nullptr) << c.tuile;
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(tuile);
+        ASSERT_NE(a, nullptr) << c.tuile;
+        EXPECT_EQ(a->role(), QAccessible::StaticText) << c.tuile;
+        EXPECT_EQ(a->text(QAccessible::Name), c.nom) << c.tuile;
+        EXPECT_EQ(a->text(QAccessible::Description), c.valeur) << c.tuile;
+        EXPECT_EQ(a->childCount(), 0) << c.tuile << ": its texts are not read again one by one";
+    }
+    QQuickItem *marque = element("critiqueKpi");
+    ASSERT_NE(marque, nullptr);
+    EXPECT_TRUE(marque->property("font").value<QFont>().bold());
+}
+
+// A skeleton's bar keeps its sweeping band within its rounded ends: over a whole sweep the
+// pixels beyond a pill's rounded corner stay the ground behind it.
+TEST(BarreSquelette, TheSweepNeverShowsBeyondTheRoundedEnds)
+{
+    TypesQml::enregistrer();
+    QQuickView vue;
+    TypesQml::equiper(*vue.engine());
+    vue.setResizeMode(QQuickView::SizeRootObjectToView);
+    vue.setInitialProperties({{QStringLiteral("hauteur"), 26}, {QStringLiteral("rayon"), 13}});
+    const QColor fond(255, 255, 255);
+    vue.setColor(fond);
+    vue.setSource(QUrl(QStringLiteral("qrc:/wexmoor/workshop/SkelBar.qml")));
+    ASSERT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
+    vue.resize(96, 26);
+    vue.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+    int vues = 0;
+    int balayees = 0;
+    QElapsedTimer temps;
+    temps.start();
+    while (temps.elapsed() < 1200) {
+        const QImage image = vue.grabWindow();
+        ++vues;
+        for (const QPoint coin : {QPoint(1, 1), QPoint(1, 24), QPoint(94, 1), QPoint(94, 24)})
+            EXPECT_EQ(image.pixelColor(coin), fond)
+                << "at " << coin.x() << "," << coin.y() << " after " << temps.elapsed() << " ms";
+        // The band does pass: along the middle line the bar is brighter somewhere than its base.
+        if (image.pixelColor(48, 13) != image.pixelColor(2, 13))
+            ++balayees;
+        QTest::qWait(20);
+    }
+    EXPECT_GT(vues, 10);
+    EXPECT_GT(balayees, 0) << "the band never crossed the bar";
+}
+
+// A figure glows in its own colour just beyond its strokes; in zen the glow goes.
+TEST_F(CarteGenereeVue, AFigureGlowsInItsToneAndNotInZen)
+{
+    KPIItem critique{QStringLiteral("erreurs"), QStringLiteral("88"), Tone::danger, {}, {}, {}};
+    GenerativeCardModel carte =
+        pret(CardSpec{QStringLiteral("Chiffre"), std::nullopt, {KpisBlock{{critique}}}});
+    montrer(carte, true, {420, 200});
+    QQuickItem *chiffre = element("chiffre");
+    ASSERT_NE(chiffre, nullptr);
+    QQuickItem *lueur = element("lueurChiffre");
+    ASSERT_NE(lueur, nullptr) << "no glow under the figure";
+    EXPECT_EQ(lueur->property("texte").toString(), QStringLiteral("88"));
+    const QColor ton = lueur->property("couleur").value<QColor>();
+    EXPECT_NEAR(ton.alphaF(), 0.5, 0.01);
+    // Around the figure the glow tints the tile: drawn with it and without it, the ring
+    // around the digits differs in red.
+    const QRect autour =
+        chiffre->mapRectToScene(QRectF(-6, -6, chiffre->width() + 12, chiffre->height() + 12)).toRect();
+    const auto rouge = [&](const QImage &image) {
+        qint64 somme = 0;
+        for (int y = autour.top(); y <= autour.bottom(); ++y)
+            for (int x = autour.left(); x <= autour.right(); ++x)
+                somme += image.pixelColor(x, y).red();
+        return somme;
+    };
+    const qint64 avec = rouge(garder("carte-generee-lueur.png"));
+    lueur->setVisible(false);
+    QTest::qWait(50);
+    const qint64 sans = rouge(vue->grabWindow());
+    EXPECT_GT(avec - sans, 20 * autour.width()) << avec << " with the glow, " << sans << " without";
+
+    Palette::setZen(true);
+    PaletteVue::instance().rafraichir();
+    EXPECT_TRUE(wxtest::attendre([&] { return lueur->property("couleur").value<QColor>().alpha() == 0; }))
+        << "a glow in zen";
+    Palette::setZen(false);
+    PaletteVue::instance().rafraichir();
 }

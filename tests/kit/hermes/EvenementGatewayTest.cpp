@@ -120,6 +120,9 @@ TEST(EvenementGateway, ApprovalTitleAndDeadlineFallBackInOrder)
         {R"({"type":"approval.request","id":"a","expires":"2023-11-14T22:13:20"})", std::nullopt},
         {R"({"type":"approval.request","id":"a","expires":" 1700000000"})", std::nullopt},
         {R"({"type":"approval.request","id":"a","expires":0,"request":{"deadline":1700000000}})", attendue},
+        // A number no date can hold is passed over like any other unusable value.
+        {R"({"type":"approval.request","id":"a","expires_at":1e300,"deadline":1700000000})", attendue},
+        {R"({"type":"approval.request","id":"a","expires":"inf","deadline":1700000000})", attendue},
     };
     for (const Cas &c : cas)
         EXPECT_EQ(demandeDe(c.charge).expiration, c.expiration) << c.charge;

@@ -81,6 +81,12 @@ TEST(TranscriptHermes, AnExportIsFoundAndItsReadableMessagesKept)
 
     for (const char *refuse : {"} avant {", "{\"id\":\"\"}", "{\"id\":3}", "{\"title\":\"x\"}", "", "[1]"})
         EXPECT_FALSE(TranscriptHermes::lire(refuse, defaut)) << refuse;
+
+    // A time stamp no date can hold counts as none.
+    const auto hors = TranscriptHermes::lignes(
+        {QJsonObject{{"role", "user"}, {"content", "x"}, {"timestamp", 1e300}}}, "s", defaut, 80);
+    ASSERT_EQ(hors.size(), 1);
+    EXPECT_EQ(hors.first().date, defaut);
 }
 
 TEST(TranscriptHermes, OnlyTheLastMessagesUpToTheCapRemain)

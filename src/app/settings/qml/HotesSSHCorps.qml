@@ -198,16 +198,14 @@ ColumnLayout {
                 id: destination
                 objectName: "champDestination"
                 placeholderText: "user@machine"
-                font.family: "monospace"
-                font.pointSize: PaletteCartes.pt(12)
+                font: PaletteCartes.mono(12, Font.Normal, PaletteCartes.zenT)
                 Layout.fillWidth: true
             }
             TextField {
                 id: port
                 objectName: "champPort"
                 placeholderText: OutilsCartes.texte("port")
-                font.family: "monospace"
-                font.pointSize: PaletteCartes.pt(12)
+                font: PaletteCartes.mono(12, Font.Normal, PaletteCartes.zenT)
                 Layout.preferredWidth: 62
             }
             BoutonPoussoir {

@@ -80,7 +80,16 @@ Item {
                         width: lignesTableau.width
                         height: 12 + (index === 0 ? 8 : 9)
                         color: index === 0 ? PaletteCartes.cardFillHi : "transparent"
+                        // Only the table's own top corners are round: the header's lower edge
+                        // meets the first row square.
                         radius: index === 0 ? 8 : 0
+                        Rectangle {
+                            visible: index === 0
+                            y: parent.height / 2
+                            width: parent.width
+                            height: parent.height / 2
+                            color: parent.color
+                        }
                         RowLayout {
                             x: 10; y: 6
                             width: parent.width - 20

@@ -82,8 +82,7 @@ Flickable {
                     objectName: "bandeChantier"
                     text: site.modele ? site.modele.texteBande : ""
                     textFormat: Text.PlainText
-                    font.family: "monospace"
-                    font.pixelSize: 11
+                    font: PaletteCartes.mono(11, Font.Normal, PaletteCartes.zenT)
                     color: PaletteCartes.textFaint
                     maximumLineCount: 1
                     elide: Text.ElideRight
@@ -109,24 +108,30 @@ Flickable {
                 Text {
                     objectName: "secondesChantier"
                     text: OutilsCartes.textef("%lld s", [site.modele ? site.modele.secondes : 0])
-                    font.family: "monospace"
-                    font.pixelSize: 10
+                    font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT)
                     color: PaletteCartes.textFaint
                     opacity: 0.7
                 }
             }
             Column {
                 objectName: "journalChantier"
-                visible: site.logExpanded && site.journal.length >= 2
+                readonly property bool present: site.logExpanded && site.journal.length >= 2
+                // It comes and goes by its opacity, with the fold's 0.2 s ease.
+                visible: opacity > 0
+                opacity: present ? 1 : 0
+                Behavior on opacity { enabled: !OutilsCartes.mouvementReduit(); NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+                height: present ? implicitHeight : 0
+                Behavior on height { enabled: !OutilsCartes.mouvementReduit(); NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+                clip: true
                 width: parent.width
                 spacing: 3
                 Repeater {
-                    model: parent.visible ? site.journal : []
+                    model: parent.present ? site.journal : []
                     delegate: Row {
                         required property var modelData
                         spacing: 6
-                        Text { text: modelData.glyph; textFormat: Text.PlainText; font.family: "monospace"; font.pixelSize: 10; color: PaletteCartes.textFaint }
-                        Text { text: modelData.text; textFormat: Text.PlainText; font.family: "monospace"; font.pixelSize: 10; color: PaletteCartes.textFaint; elide: Text.ElideRight; width: pile.width - 20 }
+                        Text { objectName: "glypheJournal"; text: modelData.glyph; textFormat: Text.PlainText; font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT); color: PaletteCartes.textFaint }
+                        Text { objectName: "ligneJournal"; text: modelData.text; textFormat: Text.PlainText; font: PaletteCartes.mono(10, Font.Normal, PaletteCartes.zenT); color: PaletteCartes.textFaint; elide: Text.ElideRight; maximumLineCount: 1; width: pile.width - 20 }
                     }
                 }
             }

@@ -25,6 +25,19 @@ Text {
     // Counts again from 0, as when the figure came on screen.
     function recommencer() { start = Date.now(); paused = false; ecoule = 0 }
 
+    // The glow under every form of the figure: its own colour at half strength, none in zen.
+    LueurTexte {
+        objectName: "lueurChiffre"
+        z: -1
+        x: -2 * rayon
+        y: -2 * rayon
+        width: chiffre.width + 4 * rayon
+        height: chiffre.height + 4 * rayon
+        rayon: 4
+        texte: chiffre.text
+        police: chiffre.font
+        couleur: PaletteCartes.zen ? "transparent" : Qt.rgba(chiffre.couleur.r, chiffre.couleur.g, chiffre.couleur.b, 0.5)
+    }
     FrameAnimation {
         running: chiffre.compte && !chiffre.paused
         onTriggered: {

@@ -71,25 +71,52 @@ CardChrome {
             onFermer: carte.close()
             onFocusDemande: carte.focusDemande()
             nom: Component {
-                Text {
-                    id: titre
-                    objectName: "titreCarteGeneree"
-                    // A new title comes down from 4 points above while fading in.
-                    property bool place: false
-                    Component.onCompleted: place = true
-                    onTextChanged: if (place && !carte.mouvementReduit) arrivee.restart()
-                    transform: Translate { id: decalageTitre }
-                    ParallelAnimation {
-                        id: arrivee
-                        NumberAnimation { target: decalageTitre; property: "y"; from: -4; to: 0; duration: 250; easing.type: Easing.OutQuad }
-                        NumberAnimation { target: titre; property: "opacity"; from: 0; to: 1; duration: 250; easing.type: Easing.OutQuad }
+                // A new title comes down from 4 points above while fading in; the old one fades
+                // out where it stood.
+                Item {
+                    implicitWidth: titre.implicitWidth
+                    implicitHeight: titre.implicitHeight
+                    Text {
+                        id: ancien
+                        objectName: "ancienTitreCarteGeneree"
+                        width: parent.width
+                        opacity: 0
+                        visible: opacity > 0
+                        textFormat: Text.PlainText
+                        font: titre.font
+                        color: titre.color
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
+                        NumberAnimation on opacity { id: depart; running: false; from: 1; to: 0; duration: 250; easing.type: Easing.OutQuad }
                     }
-                    text: carte.modele ? carte.modele.titre : ""
-                    textFormat: Text.PlainText
-                    font: PaletteCartes.cardTitle(13, PaletteCartes.zenT)
-                    color: PaletteCartes.textPrimary
-                    maximumLineCount: 1
-                    elide: Text.ElideRight
+                    Text {
+                        id: titre
+                        objectName: "titreCarteGeneree"
+                        width: parent.width
+                        property bool place: false
+                        property string precedent
+                        Component.onCompleted: { precedent = text; place = true }
+                        onTextChanged: {
+                            if (place && !carte.mouvementReduit) {
+                                ancien.text = precedent
+                                depart.restart()
+                                arrivee.restart()
+                            }
+                            precedent = text
+                        }
+                        transform: Translate { id: decalageTitre }
+                        ParallelAnimation {
+                            id: arrivee
+                            NumberAnimation { target: decalageTitre; property: "y"; from: -4; to: 0; duration: 250; easing.type: Easing.OutQuad }
+                            NumberAnimation { target: titre; property: "opacity"; from: 0; to: 1; duration: 250; easing.type: Easing.OutQuad }
+                        }
+                        text: carte.modele ? carte.modele.titre : ""
+                        textFormat: Text.PlainText
+                        font: PaletteCartes.cardTitle(13, PaletteCartes.zenT)
+                        color: PaletteCartes.textPrimary
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
+                    }
                 }
             }
             extra: Component {
@@ -166,7 +193,9 @@ CardChrome {
         border.color: PaletteCartes.orchestrator
         border.width: carte.allumee ? (PaletteCartes.zen ? 1.5 : 2) : 0
         opacity: carte.allumee ? (PaletteCartes.zen ? 0.55 : 0.9) : 0
+        // Width and opacity ease together: a border that lost its width first would not fade.
         Behavior on opacity { enabled: !carte.mouvementReduit; NumberAnimation { duration: 300; easing.type: Easing.OutQuad } }
+        Behavior on border.width { enabled: !carte.mouvementReduit; NumberAnimation { duration: 300; easing.type: Easing.OutQuad } }
     }
 
     Component {

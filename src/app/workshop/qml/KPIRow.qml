@@ -38,7 +38,9 @@ RowLayout {
             radius: 10
             color: PaletteCartes.cardFillHi
             border.width: 1
-            border.color: Qt.rgba(ton.r, ton.g, ton.b, pulse ? 0.6 : 0.25)
+            // The outline swells and settles with the tile, on the pulse's own springs.
+            property real alphaBord: pulse ? 0.6 : 0.25
+            border.color: Qt.rgba(ton.r, ton.g, ton.b, alphaBord)
             scale: pulse ? 1.06 : 1
             Behavior on scale {
                 NumberAnimation {
@@ -46,6 +48,14 @@ RowLayout {
                     easing: OutilsAtelier.ressort(tuile.pulse ? 280 : 340, tuile.pulse ? 50 : 72)
                 }
             }
+            Behavior on alphaBord {
+                NumberAnimation {
+                    duration: OutilsAtelier.dureeRessort(tuile.pulse ? 280 : 340, tuile.pulse ? 50 : 72)
+                    easing: OutilsAtelier.ressort(tuile.pulse ? 280 : 340, tuile.pulse ? 50 : 72)
+                }
+            }
+            // One element for a screen reader: the label, and the figure (said critical) as its value.
+            Accessible.role: Accessible.StaticText
             Accessible.name: modelData.label
             Accessible.description: critique ? OutilsCartes.textef("%@, critique", [modelData.value]) : modelData.value
             Component.onCompleted: battre()
@@ -82,14 +92,18 @@ RowLayout {
                     spacing: 6
                     Symbole {
                         visible: tuile.critique
+                        objectName: "critiqueKpi"
                         nom: "arrowtriangle.down.fill"
                         taille: 9
+                        font.bold: true
                         color: PaletteCartes.danger
+                        Accessible.ignored: true
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 4
                     }
                     CountUpText {
                         id: chiffre
+                        Accessible.ignored: true
                         target: tuile.modelData.value
                         couleur: tuile.ton
                         snapshot: rangee.snapshot
@@ -107,6 +121,8 @@ RowLayout {
                     }
                 }
                 Text {
+                    objectName: "libelleKpi"
+                    Accessible.ignored: true
                     width: parent.width
                     text: tuile.modelData.label
                     textFormat: Text.PlainText
