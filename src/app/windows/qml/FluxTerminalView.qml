@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Wexmoor.Cartes
 import Wexmoor.Fenetres
 import "qrc:/wexmoor/cards"
@@ -71,6 +72,11 @@ Rectangle {
         // Only the user's hand moves a Flickable through these; our animation does not.
         onMovementStarted: modele.debrayer()
         onFlickStarted: modele.debrayer()
+        ScrollBar.vertical: ScrollBar {
+            objectName: "barreFlux"
+            // Its bar taken in hand is the user's scroll too.
+            onPressedChanged: if (pressed) modele.debrayer()
+        }
     }
 
     Rectangle {
@@ -90,8 +96,10 @@ Rectangle {
             anchors.centerIn: parent
             spacing: 5
             Symbole {
+                objectName: "symboleSuivre"
                 nom: "arrow.down"
                 taille: 10
+                font.weight: Font.DemiBold
                 color: PaletteCartes.textPrimary
                 anchors.verticalCenter: parent.verticalCenter
             }
