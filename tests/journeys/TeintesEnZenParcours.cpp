@@ -1,0 +1,72 @@
+#include "journeys/Parcours.h"
+
+#include <QColor>
+
+// A user clicks into an agent's terminal card, whose border then lights in the cockpit's
+// accent, and turns zen mode on from the palette: the border takes the zen accent with the rest
+// of the cockpit, nothing of the session having changed.
+namespace {
+
+class TeintesEnZen : public wxtest::Parcours {
+protected:
+    static void SetUpTestSuite() { ouvrirCockpit({"claude"}); }
+
+    // Pixels of the screen within `ecart` of `teinte` on each channel, one in two looked at.
+    static int proches(const QImage &ecran, const QColor &teinte, int ecart = 22)
+    {
+        int n = 0;
+        for (int y = 30; y < ecran.height() - 120; y += 2)
+            for (int x = 0; x < ecran.width(); x += 2) {
+                const QColor p = ecran.pixelColor(x, y);
+                n += std::abs(p.red() - teinte.red()) <= ecart &&
+                     std::abs(p.green() - teinte.green()) <= ecart &&
+                     std::abs(p.blue() - teinte.blue()) <= ecart;
+            }
+        return n;
+    }
+    // The night theme's accent and the zen one at the border's 0.9 over the card's dark or white
+    // fill, as the screen shows them.
+    static inline const QColor nuit = QColor(58, 152, 165);
+    static inline const QColor zen = QColor(62, 118, 127);
+};
+
+TEST_F(TeintesEnZen, AFocusedTerminalsBorderTakesTheZenAccentWithTheRestOfTheCockpit)
+{
+    passerAccueil();
+    etape(QStringLiteral("a claude opened through the door"));
+    const QString nom = ouvrirParLaPorte(QStringLiteral("claude"), QStringLiteral("Faux agent pret"));
+    ASSERT_FALSE(nom.isEmpty());
+
+    etape(QStringLiteral("a click into its terminal: the card's border in the night accent"));
+    cliquer(720, 420);
+    // The border of the card, which takes most of the canvas, and the microphone's disc.
+    ASSERT_TRUE(attendreQue([&] { return proches(photo(QStringLiteral("attente")), nuit, 16) > 500; },
+                            QStringLiteral("the focused card's border in the accent")));
+    photo(QStringLiteral("TeintesEnZen-nuit"));
+
+    etape(QStringLiteral("zen mode from the palette"));
+    cliquer(560, 860);
+    const QImage sansPalette = photo(QStringLiteral("attente"));
+    touches(QStringLiteral("ctrl+k"));
+    const QRect rangees(240, 560, 960, 280);
+    ASSERT_TRUE(attendreDessin(sansPalette, QRect(240, 60, 960, 780), QStringLiteral("the palette open")));
+    ASSERT_TRUE(attendreImmobile(rangees, QStringLiteral("the palette still")));
+    const QImage catalogue = photo(QStringLiteral("attente"));
+    taper(QStringLiteral("Mode Zen"));
+    ASSERT_TRUE(attendreDessin(catalogue, rangees, QStringLiteral("the palette filtered")));
+    ASSERT_TRUE(attendreImmobile(rangees, QStringLiteral("the filtered palette still")));
+    touches(QStringLiteral("Tab Return"));
+    touches(QStringLiteral("Escape"));
+    ASSERT_TRUE(
+        attendreQue([&] { return photo(QStringLiteral("attente")).pixelColor(720, 60).lightness() > 200; },
+                    QStringLiteral("the zen canvas, pale")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 760), QStringLiteral("the zen canvas still")));
+
+    etape(QStringLiteral("the card's border in the zen accent, none left in the night one"));
+    cliquer(720, 420);
+    const QImage ecran = photo(QStringLiteral("TeintesEnZen-zen"));
+    EXPECT_LT(proches(ecran, nuit, 16), 100) << "the border kept the night accent";
+    EXPECT_GT(proches(ecran, zen, 16), 500) << "no border in the zen accent";
+}
+
+} // namespace
