@@ -3,8 +3,9 @@
 #include <QColor>
 
 // A user clicks into an agent's terminal card, whose border then lights in the cockpit's
-// accent, and turns zen mode on from the palette: the border takes the zen accent with the rest
-// of the cockpit, nothing of the session having changed.
+// accent and whose header shows the tool's mark alone, and turns zen mode on from the palette:
+// the border takes the zen accent with the rest of the cockpit, nothing of the session having
+// changed.
 namespace {
 
 class TeintesEnZen : public wxtest::Parcours {
@@ -42,7 +43,15 @@ TEST_F(TeintesEnZen, AFocusedTerminalsBorderTakesTheZenAccentWithTheRestOfTheCoc
     // The border of the card, which takes most of the canvas, and the microphone's disc.
     ASSERT_TRUE(attendreQue([&] { return proches(photo(QStringLiteral("attente")), nuit, 16) > 500; },
                             QStringLiteral("the focused card's border in the accent")));
-    photo(QStringLiteral("TeintesEnZen-nuit"));
+    // Its header shows claude's mark alone, with no tile of the accent behind it.
+    const QImage nuitVue = photo(QStringLiteral("TeintesEnZen-nuit"));
+    int tuile = 0;
+    for (int y = 62; y <= 86; ++y)
+        for (int x = 26; x <= 50; ++x) {
+            const QColor p = nuitVue.pixelColor(x, y);
+            tuile += p.blue() > p.red() + 40 && p.green() > 60;
+        }
+    EXPECT_LT(tuile, 10) << "an accent tile behind the tool's mark";
 
     etape(QStringLiteral("zen mode from the palette"));
     cliquer(560, 860);
