@@ -54,17 +54,7 @@ TEST_F(TeintesEnZen, AFocusedTerminalsBorderTakesTheZenAccentWithTheRestOfTheCoc
     EXPECT_LT(tuile, 10) << "an accent tile behind the tool's mark";
 
     etape(QStringLiteral("zen mode from the palette"));
-    cliquer(560, 860);
-    const QImage sansPalette = photo(QStringLiteral("attente"));
-    touches(QStringLiteral("ctrl+k"));
-    const QRect rangees(240, 560, 960, 280);
-    ASSERT_TRUE(attendreDessin(sansPalette, QRect(240, 60, 960, 780), QStringLiteral("the palette open")));
-    ASSERT_TRUE(attendreImmobile(rangees, QStringLiteral("the palette still")));
-    const QImage catalogue = photo(QStringLiteral("attente"));
-    taper(QStringLiteral("Mode Zen"));
-    ASSERT_TRUE(attendreDessin(catalogue, rangees, QStringLiteral("the palette filtered")));
-    ASSERT_TRUE(attendreImmobile(rangees, QStringLiteral("the filtered palette still")));
-    touches(QStringLiteral("Tab Return"));
+    ASSERT_TRUE(choisirDansLaPalette(QStringLiteral("Mode Zen")));
     touches(QStringLiteral("Escape"));
     ASSERT_TRUE(
         attendreQue([&] { return photo(QStringLiteral("attente")).pixelColor(720, 60).lightness() > 200; },
