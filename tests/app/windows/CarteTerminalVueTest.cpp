@@ -725,6 +725,13 @@ TEST_F(CarteDessinee, TurnedOverItShowsTheSummarySheetAndKeepsTheFrontMounted)
     EXPECT_EQ(texte("surtitreVerso"), "Terminal · ANTHROPIC");
     EXPECT_EQ(texte("nomVerso"), "Orion");
     EXPECT_EQ(texte("titreVerso"), "atlas");
+    // The folder symbol stands on the title's first baseline.
+    QQuickItem *symbole = element("symboleTitreVerso");
+    QQuickItem *titre = element("titreVerso");
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return std::abs(symbole->mapToScene(QPointF(0, symbole->baselineOffset())).y() -
+                        titre->mapToScene(QPointF(0, titre->baselineOffset())).y()) < 0.5;
+    }));
     EXPECT_EQ(texte("resumeVerso"), "réécrit le lexer");
     EXPECT_EQ(texte("dossierVerso"), "/home/ada/projets/atlas");
     EXPECT_TRUE(montre(element("versoTerminal")));

@@ -109,6 +109,13 @@ TEST_F(FenetreAgentVue, TheBackFacesTitleWrapsThenShrinks)
             EXPECT_GE(taille, 27 * 0.55);
         } else {
             EXPECT_EQ(taille, 27);
+            // The symbol stands on the title's first baseline (Qt does not announce the
+            // baseline of a text it shrinks to fit, so only a title at its full size shows it).
+            QQuickItem *symbole = element("symboleTitreAgent");
+            EXPECT_TRUE(wxtest::attendre([&] {
+                return std::abs(symbole->mapToScene(QPointF(0, symbole->baselineOffset())).y() -
+                                titre->mapToScene(QPointF(0, titre->baselineOffset())).y()) < 0.5;
+            }));
         }
     }
 }
