@@ -82,10 +82,14 @@ TEST_F(FluxVue, WaitsThenFollowsTheNewestLineUntilTheHandScrollsBack)
     // The stream shows where it stands in its lines; its bar taken in hand declutches it too.
     QQuickItem *barre = element(QStringLiteral("barreFlux"));
     ASSERT_NE(barre, nullptr) << "no scroll indicator";
+    // Taken while the stream goes down to a new line, it stops it there.
+    QObject *descente = vue.rootObject()->findChild<QObject *>(QStringLiteral("descenteFlux"));
+    ASSERT_NE(descente, nullptr);
     ecrire(1);
-    ASSERT_TRUE(wxtest::attendre([&] { return barre->property("active").toBool() || barre->isVisible(); }));
+    ASSERT_TRUE(descente->property("running").toBool());
     const QPoint poignee = barre->mapToScene(QPointF(barre->width() / 2, barre->height() - 4)).toPoint();
     QTest::mousePress(&vue, Qt::LeftButton, Qt::NoModifier, poignee);
+    EXPECT_FALSE(descente->property("running").toBool()) << "the way down goes on under the hand";
     QTest::mouseMove(&vue, poignee - QPoint(0, 60));
     QTest::mouseRelease(&vue, Qt::LeftButton, Qt::NoModifier, poignee - QPoint(0, 60));
     ASSERT_TRUE(wxtest::attendre([&] { return suivre->opacity() == 1; })) << "the bar did not declutch";

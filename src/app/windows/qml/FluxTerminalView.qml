@@ -35,8 +35,15 @@ Rectangle {
         descente.start()
     }
 
+    // The hand's scroll takes the stream off the newest line, and stops its way down there.
+    function debrayer() {
+        descente.stop()
+        modele.debrayer()
+    }
+
     NumberAnimation {
         id: descente
+        objectName: "descenteFlux"
         target: liste
         property: "contentY"
         easing.type: Easing.OutQuad
@@ -70,12 +77,12 @@ Rectangle {
             paused: flux.paused
         }
         // Only the user's hand moves a Flickable through these; our animation does not.
-        onMovementStarted: modele.debrayer()
-        onFlickStarted: modele.debrayer()
+        onMovementStarted: flux.debrayer()
+        onFlickStarted: flux.debrayer()
         ScrollBar.vertical: ScrollBar {
             objectName: "barreFlux"
             // Its bar taken in hand is the user's scroll too.
-            onPressedChanged: if (pressed) modele.debrayer()
+            onPressedChanged: if (pressed) flux.debrayer()
         }
     }
 
