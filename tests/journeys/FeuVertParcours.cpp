@@ -26,25 +26,25 @@ namespace {
 constexpr int ralenti = 10;
 
 // The chat-completions stand-in that routes each « dis … avec echo » to the echo tool.
-std::unique_ptr<wxtest::ServeurOpenAIFactice> s_cerveau;
+std::unique_ptr<wxtest::ServeurOpenAIFactice> s_cerveauFeuVert;
 
 class FeuVert : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
-        s_cerveau = wxtest::cerveauEcho({QStringLiteral("dis bonjour avec echo"),
+        s_cerveauFeuVert = wxtest::cerveauEcho({QStringLiteral("dis bonjour avec echo"),
                                          QStringLiteral("dis encore avec echo"),
                                          QStringLiteral("dis adieu avec echo")},
                                         message);
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
-            wxtest::brancherEcho(k, *s_cerveau);
+            wxtest::brancherEcho(k, *s_cerveauFeuVert);
             k.env.insert("WX_FEU_VERT_RALENTI", QString::number(ralenti));
         });
     }
     static void TearDownTestSuite()
     {
         Parcours::TearDownTestSuite();
-        s_cerveau.reset();
+        s_cerveauFeuVert.reset();
     }
 
     static QString message(const QString &phrase)
