@@ -1,5 +1,5 @@
-#include "journeys/BusPrives.h"
 #include "journeys/LecteurBoutons.h"
+#include "journeys/Parcours.h"
 
 #include "support/TestSupport.h"
 
@@ -9,33 +9,15 @@
 // back. The reader is a client of our own on at-spi2-core's bus (python3-pyatspi).
 namespace {
 
-class CarteTerminalAuLecteur : public wxtest::AvecLecteur<wxtest::Parcours> {
+class CarteTerminalAuLecteur : public wxtest::AvecLecteurPrive<wxtest::Parcours> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!s_lecteur.bureau.ouvrir())
-            return;
-        ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) { s_lecteur.brancher(k.env, k.racine.path()); });
-    }
-    static void TearDownTestSuite()
-    {
-        Parcours::TearDownTestSuite();
-        s_lecteur.fermer();
-    }
-    void SetUp() override
-    {
-        if (!s_lecteur.pret())
-            GTEST_SKIP()
-                << "dbus-daemon, at-spi2-core and python3-pyatspi come with scripts/install-deps --tests";
-        Parcours::SetUp();
-    }
+    static void SetUpTestSuite() { ouvrirAvecLecteur({"claude"}); }
     // The reader's list holds `nom` with its Press.
     bool listeAvec(const QString &nom, QString &liste)
     {
         lecteur({QStringLiteral("liste")}, &liste);
         return liste.contains(QStringLiteral(R"("nom": "%1", "actions": ["Press")").arg(nom));
     }
-    static inline wxtest::LecteurPrive s_lecteur;
 };
 
 TEST_F(CarteTerminalAuLecteur, TheHeadersControlsArePressedByTheReader)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journeys/BusPrives.h"
+#include "support/CockpitHorsEcran.h"
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>
@@ -168,6 +169,31 @@ struct LecteurPrive {
         bureau.fermer({oreille.ecoute.get()});
         oreille.ecoute.reset();
     }
+};
+
+// A journey of its own cockpit with the reader on private buses: `ouvrirAvecLecteur` opens
+// `Base`'s cockpit once they stand; every case skips where a piece is missing.
+template <class Base> class AvecLecteurPrive : public AvecLecteur<Base> {
+protected:
+    static void ouvrirAvecLecteur(std::initializer_list<const char *> outils)
+    {
+        if (!s_lecteur.bureau.ouvrir())
+            return;
+        Base::ouvrirCockpit(outils, [](CockpitReel &k) { s_lecteur.brancher(k.env, k.racine.path()); });
+    }
+    static void TearDownTestSuite()
+    {
+        Base::TearDownTestSuite();
+        s_lecteur.fermer();
+    }
+    void SetUp() override
+    {
+        if (!s_lecteur.pret())
+            GTEST_SKIP()
+                << "dbus-daemon, at-spi2-core and python3-pyatspi come with scripts/install-deps --tests";
+        Base::SetUp();
+    }
+    static inline LecteurPrive s_lecteur;
 };
 
 } // namespace wxtest
