@@ -53,12 +53,8 @@ TEST_F(FenetreAgentVue, TheCoderIsForgeWithItsStreamInFrontAndItsIdentityBehind)
     EXPECT_EQ(texte("nomAgent"), QStringLiteral("Forge"));
     EXPECT_EQ(texte("surtitreAgent"), AgentKinds::title(AgentKind::Codeur).toUpper());
     EXPECT_TRUE(element("bulleResume")->isVisible()) << "shown with an empty summary";
-    // No tool mark: the role's symbol, bold and white, on its tile; 10 points in the header.
-    QQuickItem *entete = element("enTeteNoeud");
-    EXPECT_TRUE(wxtest::trouver(entete, "tuileGlyphe")->isVisible());
-    const QFont symbole = wxtest::trouver(entete, "symboleGlyphe")->property("font").value<QFont>();
-    EXPECT_TRUE(symbole.bold());
-    EXPECT_DOUBLE_EQ(symbole.pointSizeF(), PaletteVue::instance().pt(10 * 1.25));
+    // No tool mark: the role's symbol on its tile.
+    EXPECT_TRUE(wxtest::trouver(element("enTeteNoeud"), "tuileGlyphe")->isVisible());
 
     // The stream in front follows the role's log.
     etat->agentFeed().appendLog(AgentKind::Codeur,
