@@ -78,22 +78,7 @@ TEST_F(BordVocal, HoldingTheKeyLightsTheFourEdgesAndZenKeepsAHairline)
     ASSERT_TRUE(attendreQue([&] { return !quatreBordsTeintes(6, 100); }, QStringLiteral("the edges dark again")));
 
     etape(QStringLiteral("zen mode from the palette, then the key held again: a 1-point border"));
-    cliquer(560, 860);
-    // Each step once the cockpit shows the last one: keys typed ahead of the palette would land
-    // in the console and be sent as an order.
-    const QImage sansPalette = photo(QStringLiteral("attente"));
-    touches(QStringLiteral("ctrl+k"));
-    // The palette's rows grow above the console's field. Watched down to where they rest: a busy
-    // machine may draw no frame of the opening higher up, only the open palette.
-    const QRect rangees(240, 560, 960, 280);
-    ASSERT_TRUE(attendreDessin(sansPalette, QRect(240, 60, 960, 780), QStringLiteral("the palette open")));
-    ASSERT_TRUE(attendreImmobile(rangees, QStringLiteral("the palette still")));
-    const QImage catalogue = photo(QStringLiteral("attente"));
-    taper(QStringLiteral("Mode Zen"));
-    // A Tab before the filtered row shows moves the focus to the cards instead.
-    ASSERT_TRUE(attendreDessin(catalogue, rangees, QStringLiteral("the palette filtered")));
-    ASSERT_TRUE(attendreImmobile(rangees, QStringLiteral("the filtered palette still")));
-    touches(QStringLiteral("Tab Return"));
+    ASSERT_TRUE(choisirDansLaPalette(QStringLiteral("Mode Zen")));
     touches(QStringLiteral("Escape"));
     // Zen is light: the canvas' middle turns pale.
     ASSERT_TRUE(attendreQue(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journeys/BusPrives.h"
+#include "support/CockpitHorsEcran.h"
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>
@@ -170,11 +171,17 @@ struct LecteurPrive {
     }
 };
 
-// A journey's fixture with a reader of its own, on private buses: `s_lecteur.bureau.ouvrir()`
-// before its cockpit is made, `s_lecteur.brancher` in the cockpit's `avant`; every case skips
-// when a piece of the reader is missing.
+// A journey of its own cockpit with the reader on private buses: `ouvrirAvecLecteur` opens
+// `Base`'s cockpit once they stand (or `s_lecteur.bureau.ouvrir()` before the cockpit is made and
+// `s_lecteur.brancher` in its `avant`); every case skips where a piece is missing.
 template <class Base> class AvecLecteurPrive : public AvecLecteur<Base> {
 protected:
+    static void ouvrirAvecLecteur(std::initializer_list<const char *> outils)
+    {
+        if (!s_lecteur.bureau.ouvrir())
+            return;
+        Base::ouvrirCockpit(outils, [](CockpitReel &k) { s_lecteur.brancher(k.env, k.racine.path()); });
+    }
     static void TearDownTestSuite()
     {
         Base::TearDownTestSuite();

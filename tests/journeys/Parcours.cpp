@@ -111,6 +111,27 @@ void Parcours::taper(const QString &texte)
     c().touches({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), texte});
 }
 
+bool Parcours::choisirDansLaPalette(const QString &mots)
+{
+    cliquer(560, 860);
+    const QImage sansPalette = photo(QStringLiteral("attente"));
+    touches(QStringLiteral("ctrl+k"));
+    // The palette's rows grow above the console's field. Watched down to where they rest: a busy
+    // machine may draw no frame of the opening higher up, only the open palette.
+    const QRect rangees(240, 560, 960, 280);
+    if (!attendreDessin(sansPalette, QRect(240, 60, 960, 780), QStringLiteral("the palette open")) ||
+        !attendreImmobile(rangees, QStringLiteral("the palette still")))
+        return false;
+    const QImage catalogue = photo(QStringLiteral("attente"));
+    taper(mots);
+    // A Tab before the filtered row shows moves the focus to the cards instead.
+    if (!attendreDessin(catalogue, rangees, QStringLiteral("the palette filtered")) ||
+        !attendreImmobile(rangees, QStringLiteral("the filtered palette still")))
+        return false;
+    touches(QStringLiteral("Tab Return"));
+    return true;
+}
+
 bool Parcours::paletteAvec(const QString &mots, const QRect &rangees)
 {
     cliquer(560, 860);

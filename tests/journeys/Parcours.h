@@ -92,6 +92,10 @@ protected:
                              int ms = 20000);
     // What a tmux pane shows (its visible screen, joined lines).
     QString ecranDe(const QString &nom);
+    // The palette opened from the console, `mots` typed and the first row they leave chosen,
+    // each key once the cockpit shows the last one's effect: a key typed ahead of the palette
+    // would land in the console and be sent as an order.
+    bool choisirDansLaPalette(const QString &mots);
     // The palette opened over the console and `mots` typed into its field, once the cockpit has
     // taken every key and the rows in `rangees` are at rest: a look caught between two keys shows
     // the rows of part of the words, and a click then meets rows being replaced. False (and a

@@ -5,7 +5,7 @@
 #include "canvas/Choregraphe.h"
 #include "headless/StatutsExacts.h"
 #include "hosts/PosteBecquee.h"
-#include "cards/Palette.h"
+#include "cards/PaletteVue.h"
 #include "kit/theme/MarqueEditeur.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -50,14 +50,13 @@ QVariantMap pastilleBecquee(const SessionTerminal &s)
     if (!s.becquee)
         return {};
     const QString lieu = s.hote ? s.hote->nom : s.nom;
-    const QColor muet = Palette::couleur(Palette::Couleur::textMuted);
     return std::visit(
         [&](const auto &b) -> QVariantMap {
             using T = std::decay_t<decltype(b)>;
             if constexpr (std::is_same_v<T, EtatsBecquee::Echec>)
                 return {{QStringLiteral("symbole"), QStringLiteral("exclamationmark.triangle.fill")},
                         {QStringLiteral("texte"), b.texte},
-                        {QStringLiteral("couleur"), Palette::couleur(Palette::Couleur::danger)},
+                        {QStringLiteral("echec"), true},
                         {QStringLiteral("largeurMax"), 240},
                         {QStringLiteral("eliderAuMilieu"), false},
                         {QStringLiteral("infobulle"), b.texte},
@@ -66,7 +65,7 @@ QVariantMap pastilleBecquee(const SessionTerminal &s)
             return {{QStringLiteral("symbole"),
                      envoi ? QStringLiteral("arrow.up.circle") : QStringLiteral("arrow.down.circle")},
                     {QStringLiteral("texte"), b.texte},
-                    {QStringLiteral("couleur"), muet},
+                    {QStringLiteral("echec"), false},
                     {QStringLiteral("largeurMax"), 150},
                     {QStringLiteral("eliderAuMilieu"), true},
                     {QStringLiteral("infobulle"),
@@ -79,7 +78,10 @@ QVariantMap pastilleBecquee(const SessionTerminal &s)
 
 } // namespace
 
-CarteTerminalVue::CarteTerminalVue(QObject *parent) : QObject(parent) {}
+CarteTerminalVue::CarteTerminalVue(QObject *parent) : QObject(parent)
+{
+    connect(&PaletteVue::instance(), &PaletteVue::change, this, &CarteTerminalVue::teinteChanged);
+}
 
 // The surface outlives the card; its hooks hold the card weakly, and the next card of the
 // session puts its own in their place.
@@ -173,7 +175,7 @@ void CarteTerminalVue::recalculer()
         v.nom = s->nom;
         v.symbole = s->cli.symbole;
         v.marque = MarqueEditeur::pour(s->cli.id) ? s->cli.id : QString();
-        v.teinte = CarteTerminal::teinte(s->cli.teinte);
+        v.teinte = s->cli.teinte;
         v.infobulle = s->enTete();
         v.detail = CarteTerminal::detail(*s);
         v.resume = s->resume;
@@ -218,9 +220,12 @@ void CarteTerminalVue::recalculer()
         brancherConversation();
         return;
     }
+    const bool autreTeinte = v.teinte != m_v.teinte;
     m_v = std::move(v);
     brancherConversation();
     emit change();
+    if (autreTeinte)
+        emit teinteChanged();
 }
 
 void CarteTerminalVue::brancherConversation()

@@ -33,7 +33,8 @@ class CarteTerminalVue : public QObject {
     Q_PROPERTY(QString symbole READ symbole NOTIFY change)
     // The tool whose mark MarqueCLI draws, "" for a tool without one.
     Q_PROPERTY(QString marque READ marque NOTIFY change)
-    Q_PROPERTY(QColor teinte READ teinte NOTIFY change)
+    // The tool's tint as the palette in force draws it: it follows a theme or zen change.
+    Q_PROPERTY(QColor teinte READ teinte NOTIFY teinteChanged)
     Q_PROPERTY(QString infobulle READ infobulle NOTIFY change)
     Q_PROPERTY(QString detail READ detail NOTIFY change)
     Q_PROPERTY(QString resume READ resume NOTIFY change)
@@ -56,7 +57,7 @@ class CarteTerminalVue : public QObject {
     Q_PROPERTY(QString etiquette READ etiquette NOTIFY change)
     Q_PROPERTY(QString surtitreVerso READ surtitreVerso NOTIFY change)
     Q_PROPERTY(QObject *surface READ surface NOTIFY change)
-    // Empty while no transfer is in flight; else {symbole, texte, couleur, largeurMax,
+    // Empty while no transfer is in flight; else {symbole, texte, echec, largeurMax,
     // eliderAuMilieu, infobulle, libelleAcces}.
     Q_PROPERTY(QVariantMap becquee READ becquee NOTIFY change)
     // Newest first: {chemin, titre}.
@@ -86,7 +87,7 @@ public:
     QString nom() const { return m_v.nom; }
     QString symbole() const { return m_v.symbole; }
     QString marque() const { return m_v.marque; }
-    QColor teinte() const { return m_v.teinte; }
+    QColor teinte() const { return CarteTerminal::teinte(m_v.teinte); }
     QString infobulle() const { return m_v.infobulle; }
     QString detail() const { return m_v.detail; }
     QString resume() const { return m_v.resume; }
@@ -146,13 +147,14 @@ signals:
     void appChanged();
     void sessionIdChanged();
     void change();
+    void teinteChanged();
     void editionChanged();
 
 private:
     struct Valeurs {
         bool presente = false;
         QString nom, symbole, marque;
-        QColor teinte;
+        TeinteLanceur teinte = TeinteLanceur::accent;
         QString infobulle, detail, resume, cwd, etat;
         bool comete = false, flipped = false, chat = false;
         QString animation, corps = QStringLiteral("fin"), libelleVie, fin, attente, attenteAide, etiquette, surtitreVerso;

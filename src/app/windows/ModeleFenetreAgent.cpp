@@ -1,6 +1,7 @@
 #include "windows/ModeleFenetreAgent.h"
 
 #include "cards/Palette.h"
+#include "cards/PaletteVue.h"
 #include "cards/VuesCartes.h"
 #include "missions/MissionStore.h"
 #include "shell/AgentFeedStore.h"
@@ -10,7 +11,10 @@
 #include "windows/OperationsFenetres.h"
 #include "windows/PresentationFenetres.h"
 
-ModeleFenetreAgent::ModeleFenetreAgent(QObject *parent) : QObject(parent) {}
+ModeleFenetreAgent::ModeleFenetreAgent(QObject *parent) : QObject(parent)
+{
+    connect(&PaletteVue::instance(), &PaletteVue::change, this, &ModeleFenetreAgent::accentChanged);
+}
 
 QObject *ModeleFenetreAgent::appObjet() const
 {
@@ -47,6 +51,7 @@ void ModeleFenetreAgent::setRole(const QString &role)
         return;
     m_role = role;
     emit change();
+    emit accentChanged();
 }
 
 QString ModeleFenetreAgent::nomEquipage() const

@@ -18,7 +18,8 @@ class ModeleFenetreAgent : public QObject {
     Q_PROPERTY(QString role READ role WRITE setRole NOTIFY change)
     Q_PROPERTY(QString nomEquipage READ nomEquipage NOTIFY change)
     Q_PROPERTY(QString symbole READ symbole NOTIFY change)
-    Q_PROPERTY(QColor accent READ accent NOTIFY change)
+    // The role accent as the palette in force draws it: it follows a theme or zen change.
+    Q_PROPERTY(QColor accent READ accent NOTIFY accentChanged)
     Q_PROPERTY(QString titreRole READ titreRole NOTIFY change)
     Q_PROPERTY(QString titre READ titre NOTIFY change)
     Q_PROPERTY(QString resume READ resume NOTIFY change)
@@ -49,6 +50,7 @@ public:
 
 signals:
     void change();
+    void accentChanged();
 
 private:
     QObject *appObjet() const;

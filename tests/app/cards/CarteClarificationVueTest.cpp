@@ -240,6 +240,10 @@ TEST_F(CarteOutilEnAttenteVue, VasYClickedTooSoonDoesNothingAndLaterSendsOnce)
     QQuickItem *vasY = wxtest::trouver(carte, "feuVertConfirmer");
     QQuickItem *annuler = wxtest::trouver(carte, "feuVertAnnuler");
     ASSERT_TRUE(vasY && annuler);
+    // The go-ahead's check mark is bold, as its title.
+    QQuickItem *coche = wxtest::trouver(vasY, "cocheFeuVert");
+    ASSERT_NE(coche, nullptr);
+    EXPECT_TRUE(coche->property("font").value<QFont>().bold());
     horloge->avancer(100ms);
     wxtest::cliquer(*fenetre, vasY);
     wxtest::cliquer(*fenetre, annuler);

@@ -167,4 +167,11 @@ TEST_F(CartesResultatsVue, TheMemoryCardsEditorAndActionsReachTheMemory)
     ASSERT_TRUE(hits.has_value());
     for (const MemoireHit &h : *hits)
         EXPECT_NE(h.sourceId, "vue-1");
+
+    // The lessons tab lists the lesson the correction wrote: its scope and « Corriger » 8 apart.
+    clic("onglet.lecons");
+    QQuickItem *actions = nullptr;
+    ASSERT_TRUE(
+        wxtest::attendre([&] { return (actions = wxtest::trouver(carte, "actionsLecon")) != nullptr; }));
+    EXPECT_EQ(actions->property("spacing").toDouble(), 8);
 }

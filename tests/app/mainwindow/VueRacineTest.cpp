@@ -1140,6 +1140,14 @@ TEST_F(FondusTheme, TheWelcomeCardsShadowIsThereOverAWallpaperAndTheCardFadesAsI
     EXPECT_EQ(ombre->property("flou").toReal(), 30);
     EXPECT_EQ(ombre->property("decalageY").toReal(), 14);
 
+    // The session line's moon is an 11-point symbol of the icon font, as every symbol.
+    etat->posteTerminaux().survivants().setSurvivants(
+        {Survivant{QStringLiteral("harlune-codex"), QStringLiteral("codex"), 1}});
+    ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("ligneNuit"))->isVisible(); }));
+    QQuickItem *lune = element(QStringLiteral("luneAccueil"));
+    ASSERT_NE(lune, nullptr);
+    EXPECT_DOUBLE_EQ(lune->property("font").value<QFont>().pointSizeF(), Tailles::pointsQt(11 * 1.25));
+
     QQuickItem *chargeur = element(QStringLiteral("chargeurAccueil"));
     ASSERT_NE(chargeur, nullptr);
     ASSERT_TRUE(wxtest::attendre([&] { return chargeur->opacity() == 1; }));

@@ -2,6 +2,8 @@
 #include "app/terminals/SurfaceScriptee.h"
 
 #include "canvas/Choregraphe.h"
+#include "cards/Palette.h"
+#include "cards/PaletteVue.h"
 #include "headless/HooksStatut.h"
 #include "mainwindow/OutilsVues.h"
 #include "shell/AppLanguage.h"
@@ -418,7 +420,16 @@ TEST_F(CarteDessinee, ShowsTheHeaderAndTheBodyOfItsSession)
     EXPECT_EQ(texte("nomAffiche"), "Orion");
     EXPECT_EQ(texte("detailEntete"), "Refonte du parseur");
     EXPECT_TRUE(montre(wxtest::trouver(element("enTeteNoeud"), "marqueGlyphe"))) << "the publisher's mark";
+    // The mark takes the glyph's whole 20-point square, in place of the tile.
+    QQuickItem *marque = wxtest::trouver(element("enTeteNoeud"), "marqueGlyphe");
+    EXPECT_EQ(marque->property("cote").toDouble(), 20);
+    EXPECT_EQ(marque->property("monochrome").value<QColor>(), PaletteVue::instance().textPrimary());
+    EXPECT_FALSE(montre(wxtest::trouver(element("enTeteNoeud"), "tuileGlyphe")));
     EXPECT_EQ(texte("libelleVie"), "démarrage") << "the end panel stands in until the surface comes";
+    // The life state reads in the terminal's face at 11.
+    const QFont vie = element("libelleVie")->property("font").value<QFont>();
+    EXPECT_EQ(vie.family(), PaletteVue::instance().mono(11).family());
+    EXPECT_DOUBLE_EQ(vie.pointSizeF(), PaletteVue::instance().mono(11).pointSizeF());
     for (const char *absent : {"bouton.reduire", "boutonFichiers", "pastilleBecquee"})
         EXPECT_FALSE(montre(element(absent))) << absent;
     EXPECT_TRUE(montre(element("bouton.fermer")));
@@ -547,6 +558,39 @@ TEST_F(CarteDessinee, TheFilesButtonAndItsMenuAnswerTheKeyboardAndAReader)
     }
 }
 
+// Zen mode or another theme redraws the card's accents and the transfer badge in the colours
+// in force, with nothing else of the session changed.
+TEST_F(CarteDessinee, TheTintAndTheTransferBadgeFollowTheColoursInForce)
+{
+    struct Retour {
+        ~Retour()
+        {
+            Palette::setZen(false);
+            Palette::setT(0);
+            PaletteVue::instance().setZenT(0);
+        }
+    } retour;
+    modifier([](SessionTerminal &s) { s.becquee = EtatsBecquee::Echec{"scp: permission refusée"}; });
+    QQuickItem *symbole = element("symboleBecquee");
+    ASSERT_NE(symbole, nullptr);
+    EXPECT_EQ(symbole->property("font").value<QFont>().weight(), QFont::DemiBold) << "as its text";
+    const auto couleurs = [&] {
+        return std::pair(element("enTeteNoeud")->property("accent").value<QColor>().name(),
+                         symbole->property("color").value<QColor>().name());
+    };
+    const auto avant = couleurs();
+    EXPECT_EQ(avant, std::pair(PaletteVue::instance().orchestrator().name(),
+                               PaletteVue::instance().danger().name()));
+
+    Palette::setZen(true);
+    Palette::setT(1);
+    PaletteVue::instance().setZenT(1);
+    const auto zen = std::pair(Palette::zenDe(Palette::Couleur::orchestrator).color().name(),
+                               Palette::zenDe(Palette::Couleur::danger).color().name());
+    ASSERT_NE(zen.first, avant.first) << "the fixture needs a tint that zen changes";
+    EXPECT_TRUE(wxtest::attendre([&] { return couleurs() == zen; })) << couleurs().first.toStdString();
+}
+
 // A tool that ran and ended leaves its last screen on the card, with how it ended over it;
 // nothing on the card calls it at rest.
 TEST_F(CarteDessinee, AnEndedToolKeepsItsLastScreenAndSaysHowItEnded)
@@ -560,6 +604,8 @@ TEST_F(CarteDessinee, AnEndedToolKeepsItsLastScreenAndSaysHowItEnded)
     modifier([](SessionTerminal &s) { s.vie = EtatsTerminal::Termine{1}; });
     ASSERT_TRUE(wxtest::attendre([&] { return montre(element("pastilleFin")); }));
     EXPECT_EQ(texte("libelleFin"), "terminé (code 1)");
+    EXPECT_EQ(element("libelleFin")->property("font").value<QFont>().family(),
+              PaletteVue::instance().mono(11).family());
     EXPECT_TRUE(montre(element("vueTerminal"))) << "its last screen stays";
     EXPECT_EQ(element("panneauFin"), nullptr);
 
@@ -679,6 +725,13 @@ TEST_F(CarteDessinee, TurnedOverItShowsTheSummarySheetAndKeepsTheFrontMounted)
     EXPECT_EQ(texte("surtitreVerso"), "Terminal · ANTHROPIC");
     EXPECT_EQ(texte("nomVerso"), "Orion");
     EXPECT_EQ(texte("titreVerso"), "atlas");
+    // The folder symbol stands on the title's first baseline.
+    QQuickItem *symbole = element("symboleTitreVerso");
+    QQuickItem *titre = element("titreVerso");
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return std::abs(symbole->mapToScene(QPointF(0, symbole->baselineOffset())).y() -
+                        titre->mapToScene(QPointF(0, titre->baselineOffset())).y()) < 0.5;
+    }));
     EXPECT_EQ(texte("resumeVerso"), "réécrit le lexer");
     EXPECT_EQ(texte("dossierVerso"), "/home/ada/projets/atlas");
     EXPECT_TRUE(montre(element("versoTerminal")));

@@ -1,6 +1,7 @@
 #include "../state/EtatDeTest.h"
 
 #include "cards/Palette.h"
+#include "cards/PaletteVue.h"
 #include "mainwindow/OutilsVues.h"
 #include "shell/AgentFeedStore.h"
 #include "support/Attente.h"
@@ -10,6 +11,7 @@
 
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -51,6 +53,8 @@ TEST_F(FenetreAgentVue, TheCoderIsForgeWithItsStreamInFrontAndItsIdentityBehind)
     EXPECT_EQ(texte("nomAgent"), QStringLiteral("Forge"));
     EXPECT_EQ(texte("surtitreAgent"), AgentKinds::title(AgentKind::Codeur).toUpper());
     EXPECT_TRUE(element("bulleResume")->isVisible()) << "shown with an empty summary";
+    // No tool mark: the role's symbol on its tile.
+    EXPECT_TRUE(wxtest::trouver(element("enTeteNoeud"), "tuileGlyphe")->isVisible());
 
     // The stream in front follows the role's log.
     etat->agentFeed().appendLog(AgentKind::Codeur,
@@ -70,6 +74,65 @@ TEST_F(FenetreAgentVue, TheCoderIsForgeWithItsStreamInFrontAndItsIdentityBehind)
 
     modele->fermer();
     EXPECT_FALSE(etat->fenetres().estOuverte(AgentKind::Codeur));
+}
+
+// A long title wraps to two lines and then shrinks, down to 0.55 of its 27 points, before it is
+// cut; a short one keeps its size.
+TEST_F(FenetreAgentVue, TheBackFacesTitleWrapsThenShrinks)
+{
+    modele->retourner();
+    struct Cas {
+        const char *nom;
+        QString titre;
+        bool reduit;
+    };
+    const Cas cas[] = {
+        {"short", QStringLiteral("Refonte"), false},
+        {"long",
+         QStringLiteral("Refonte complète du parseur de configuration et de ses tests de non-régression"),
+         true},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        etat->fenetres().setFenetres(
+            {{.kind = AgentKind::Codeur, .rang = 1, .flipped = true, .titre = c.titre}});
+        QQuickItem *titre = element("titreAgent");
+        ASSERT_TRUE(wxtest::attendre([&] { return titre->property("text").toString() == c.titre; }));
+        const int taille = titre->property("fontInfo").toMap().value("pixelSize").toInt();
+        EXPECT_LE(titre->property("lineCount").toInt(), 2);
+        if (c.reduit) {
+            EXPECT_LT(taille, 27);
+            EXPECT_GE(taille, 27 * 0.55);
+        } else {
+            EXPECT_EQ(taille, 27);
+            // The symbol stands on the title's first baseline (Qt does not announce the
+            // baseline of a text it shrinks to fit, so only a title at its full size shows it).
+            QQuickItem *symbole = element("symboleTitreAgent");
+            EXPECT_TRUE(wxtest::attendre([&] {
+                return std::abs(symbole->mapToScene(QPointF(0, symbole->baselineOffset())).y() -
+                                titre->mapToScene(QPointF(0, titre->baselineOffset())).y()) < 0.5;
+            }));
+        }
+    }
+}
+
+// Another theme or zen mode redraws the role accent with nothing else of the window changed.
+TEST_F(FenetreAgentVue, TheRoleAccentFollowsTheColoursInForce)
+{
+    const ThemeCouleurs theme = Palette::theme();
+    const auto retour = qScopeGuard([&] {
+        Palette::setTheme(theme);
+        PaletteVue::instance().rafraichir();
+    });
+    const auto accent = [&] { return element("enTeteNoeud")->property("accent").value<QColor>().name(); };
+    const QString avant = accent();
+    EXPECT_EQ(avant, Palette::couleur(Palette::Couleur::forge).name());
+    ThemeCouleurs autre = theme;
+    autre.forge = {1, 0.2, 0.2, 1};
+    Palette::setTheme(autre);
+    PaletteVue::instance().rafraichir();
+    EXPECT_TRUE(wxtest::attendre([&] { return accent() == QStringLiteral("#ff3333"); }))
+        << accent().toStdString();
 }
 
 } // namespace

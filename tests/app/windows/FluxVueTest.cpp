@@ -72,9 +72,28 @@ TEST_F(FluxVue, WaitsThenFollowsTheNewestLineUntilTheHandScrollsBack)
     QTest::qWait(50);
     EXPECT_EQ(y(), laisse) << "declutched: a new line leaves the list alone";
 
+    // The follow button's arrow is semibold, as its word.
+    EXPECT_EQ(element(QStringLiteral("symboleSuivre"))->property("font").value<QFont>().weight(),
+              QFont::DemiBold);
     wxtest::cliquer(vue, suivre);
     ASSERT_TRUE(wxtest::attendre([&] { return enBas(); }));
     ASSERT_TRUE(wxtest::attendre([&] { return suivre->opacity() == 0; }));
+
+    // The stream shows where it stands in its lines; its bar taken in hand declutches it too.
+    QQuickItem *barre = element(QStringLiteral("barreFlux"));
+    ASSERT_NE(barre, nullptr) << "no scroll indicator";
+    // Taken while the stream goes down to a new line, it stops it there.
+    QObject *descente = vue.rootObject()->findChild<QObject *>(QStringLiteral("descenteFlux"));
+    ASSERT_NE(descente, nullptr);
+    ecrire(1);
+    ASSERT_TRUE(descente->property("running").toBool());
+    const QPoint poignee = barre->mapToScene(QPointF(barre->width() / 2, barre->height() - 4)).toPoint();
+    QTest::mousePress(&vue, Qt::LeftButton, Qt::NoModifier, poignee);
+    EXPECT_FALSE(descente->property("running").toBool()) << "the way down goes on under the hand";
+    QTest::mouseMove(&vue, poignee - QPoint(0, 60));
+    QTest::mouseRelease(&vue, Qt::LeftButton, Qt::NoModifier, poignee - QPoint(0, 60));
+    ASSERT_TRUE(wxtest::attendre([&] { return suivre->opacity() == 1; })) << "the bar did not declutch";
+    EXPECT_FALSE(enBas());
 }
 
 } // namespace

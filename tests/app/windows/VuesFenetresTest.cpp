@@ -6,6 +6,7 @@
 #include "orchestrator/Orchestrator.h"
 #include "orchestrator/ResumesCrew.h"
 #include "platform/MouvementReduit.h"
+#include "scenes/LayoutStore.h"
 #include "shell/AppDelegate.h"
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
@@ -142,6 +143,20 @@ TEST_F(VuesFenetres, TheMinimapShowsTheWindowsThenFadesAndAClickFocusesOne)
     ASSERT_TRUE(wxtest::attendre([&] { return carte->opacity() == 1; }));
     QTest::mouseClick(w, Qt::LeftButton, {}, horsFenetre);
     EXPECT_EQ(sonde->property("clics").toInt(), 2);
+
+    // A scene on an SSH host marks the card's corner with the network glyph, in bold.
+    QQuickItem *reseau = element(QStringLiteral("miniReseau"));
+    ASSERT_NE(reseau, nullptr);
+    EXPECT_FALSE(reseau->isVisible());
+    SceneWorkspace distante = SceneWorkspace::principale();
+    distante.id = QStringLiteral("distante");
+    distante.hote = QStringLiteral("atelier");
+    QList<SceneWorkspace> scenes = etat->geo().scenes();
+    scenes.append(distante);
+    etat->geo().setScenes(scenes);
+    etat->geo().setSceneActive(distante.id);
+    ASSERT_TRUE(wxtest::attendre([&] { return reseau->isVisible(); }));
+    EXPECT_TRUE(reseau->property("font").value<QFont>().bold());
 }
 
 TEST_F(VuesFenetres, FilesDroppedOnATerminalCardReachItsAgentInDropOrder)

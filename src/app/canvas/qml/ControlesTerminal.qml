@@ -18,14 +18,18 @@ Row {
         id: becquee
         objectName: "pastilleBecquee"
         readonly property var etat: controles.modele.becquee
+        readonly property color couleur: !visible ? "transparent"
+                                         : etat.echec ? PaletteCartes.danger : PaletteCartes.textMuted
         visible: etat.texte !== undefined
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
         Symbole {
             anchors.verticalCenter: parent.verticalCenter
+            objectName: "symboleBecquee"
             nom: becquee.visible ? becquee.etat.symbole : ""
             taille: 9
-            color: becquee.visible ? becquee.etat.couleur : "transparent"
+            font.weight: Font.DemiBold
+            color: becquee.couleur
         }
         Text {
             objectName: "texteBecquee"
@@ -37,7 +41,7 @@ Row {
             maximumLineCount: 1
             font.pixelSize: 9
             font.weight: Font.DemiBold
-            color: becquee.visible ? becquee.etat.couleur : "transparent"
+            color: becquee.couleur
         }
         Accessible.role: Accessible.StaticText
         Accessible.name: becquee.visible && becquee.etat.libelleAcces !== "" ? becquee.etat.libelleAcces

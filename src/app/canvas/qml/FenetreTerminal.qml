@@ -245,8 +245,7 @@ Item {
                         objectName: "libelleFin"
                         anchors.verticalCenter: parent.verticalCenter
                         text: modele.fin
-                        font.family: "monospace"
-                        font.pixelSize: 11
+                        font: PaletteCartes.mono(11, Font.Normal, PaletteCartes.zenT)
                         color: PaletteCartes.textPrimary
                     }
                 }
@@ -273,8 +272,7 @@ Item {
                     objectName: "libelleVie"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: modele.libelleVie
-                    font.family: "monospace"
-                    font.pixelSize: 11
+                    font: PaletteCartes.mono(11, Font.Normal, PaletteCartes.zenT)
                     color: PaletteCartes.textDim
                 }
             }

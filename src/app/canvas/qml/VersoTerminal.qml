@@ -72,13 +72,18 @@ Rectangle {
             Layout.leftMargin: 22
             Layout.rightMargin: 22
             Layout.topMargin: 18
+            // The symbol on the title's first baseline.
             Symbole {
+                id: symboleTitre
+                objectName: "symboleTitreVerso"
                 nom: "folder"
                 taille: 13
                 color: PaletteCartes.textFaint
                 Layout.alignment: Qt.AlignTop
+                Layout.topMargin: Math.max(0, titre.baselineOffset - symboleTitre.baselineOffset)
             }
             Text {
+                id: titre
                 objectName: "titreVerso"
                 text: verso.modele.detail
                 font.pixelSize: 27
@@ -92,6 +97,7 @@ Rectangle {
                 minimumPixelSize: Math.round(27 * 0.55)
                 Layout.fillWidth: true
                 Layout.maximumHeight: 2 * 27 * 1.25
+                Layout.alignment: Qt.AlignTop
             }
         }
         RowLayout {

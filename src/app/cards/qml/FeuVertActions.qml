@@ -70,7 +70,14 @@ FocusScope {
                 Keys.onSpacePressed: rangee.guarded(rangee.confirm)
                 Row {
                     spacing: 6
-                    Symbole { nom: "checkmark.circle.fill"; taille: 12; color: confirmer.encre; anchors.verticalCenter: parent.verticalCenter }
+                    Symbole {
+                        objectName: "cocheFeuVert"
+                        nom: "checkmark.circle.fill"
+                        taille: 12
+                        font.bold: true
+                        color: confirmer.encre
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
                     Text {
                         text: rangee.confirmTitle
                         font.pixelSize: 12

@@ -1,8 +1,8 @@
 import QtQuick
 import Wexmoor.Cartes
 
-// A node's glyph tile on a gradient of its accent: its symbol in white, or the publisher's
-// mark when it has one, in the brand's colour.
+// A node's glyph: the agent tool's mark when it has one, in the brand's colour; otherwise its
+// symbol in white on a rounded tile shaded from the accent to a fainter accent.
 Item {
     id: tuile
     property string symbole
@@ -16,6 +16,8 @@ Item {
     height: cote
 
     Rectangle {
+        objectName: "tuileGlyphe"
+        visible: tuile.marque === ""
         anchors.fill: parent
         radius: tuile.rayon
         gradient: Gradient {
@@ -28,12 +30,13 @@ Item {
         visible: tuile.marque !== ""
         anchors.centerIn: parent
         cli: tuile.marque
-        cote: Math.round(tuile.cote * 0.62)
+        cote: tuile.cote
         width: cote
         height: cote
-        monochrome: "white"
+        monochrome: PaletteCartes.textPrimary
     }
     Text {
+        objectName: "symboleGlyphe"
         visible: tuile.marque === ""
         anchors.centerIn: parent
         text: OutilsCartes.symbole(tuile.symbole)

@@ -335,7 +335,8 @@ CardChrome {
                             elide: Text.ElideRight
                         }
                         Row {
-                            spacing: 6
+                            objectName: "actionsLecon"
+                            spacing: 8
                             Text {
                                 text: lecon.modelData.portee
                                 color: PaletteCartes.textFaint

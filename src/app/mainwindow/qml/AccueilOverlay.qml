@@ -312,10 +312,11 @@ Item {
                 objectName: "ligneNuit"
                 visible: accueil.survivants && accueil.survivants.nombre > 0
                 spacing: 7
-                Text {
-                    text: OutilsCartes.symbole("moon")
-                    font.family: OutilsCartes.familleSymboles
-                    font.pixelSize: 11
+                Symbole {
+                    objectName: "luneAccueil"
+                    anchors.verticalCenter: parent.verticalCenter
+                    nom: "moon"
+                    taille: 11
                     color: PaletteCartes.textFaint
                 }
                 Text {

@@ -164,11 +164,15 @@ Item {
                     Layout.leftMargin: 22
                     Layout.rightMargin: 22
                     Layout.topMargin: 18
+                    // The symbol on the title's first baseline.
                     Symbole {
+                        id: symboleTitre
+                        objectName: "symboleTitreAgent"
                         nom: "doc.text"
                         taille: 13
                         color: PaletteCartes.textFaint
                         Layout.alignment: Qt.AlignTop
+                        Layout.topMargin: Math.max(0, titreAgent.baselineOffset - symboleTitre.baselineOffset)
                     }
                     Text {
                         id: titreAgent
@@ -185,6 +189,7 @@ Item {
                         fontSizeMode: Text.HorizontalFit
                         minimumPixelSize: Math.round(27 * 0.55)
                         elide: Text.ElideRight
+                        Layout.alignment: Qt.AlignTop
                     }
                 }
                 RowLayout {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Wexmoor.Cartes
 import Wexmoor.Fenetres
 import "qrc:/wexmoor/cards"
@@ -34,8 +35,15 @@ Rectangle {
         descente.start()
     }
 
+    // The hand's scroll takes the stream off the newest line, and stops its way down there.
+    function debrayer() {
+        descente.stop()
+        modele.debrayer()
+    }
+
     NumberAnimation {
         id: descente
+        objectName: "descenteFlux"
         target: liste
         property: "contentY"
         easing.type: Easing.OutQuad
@@ -69,8 +77,13 @@ Rectangle {
             paused: flux.paused
         }
         // Only the user's hand moves a Flickable through these; our animation does not.
-        onMovementStarted: modele.debrayer()
-        onFlickStarted: modele.debrayer()
+        onMovementStarted: flux.debrayer()
+        onFlickStarted: flux.debrayer()
+        ScrollBar.vertical: ScrollBar {
+            objectName: "barreFlux"
+            // Its bar taken in hand is the user's scroll too.
+            onPressedChanged: if (pressed) flux.debrayer()
+        }
     }
 
     Rectangle {
@@ -90,8 +103,10 @@ Rectangle {
             anchors.centerIn: parent
             spacing: 5
             Symbole {
+                objectName: "symboleSuivre"
                 nom: "arrow.down"
                 taille: 10
+                font.weight: Font.DemiBold
                 color: PaletteCartes.textPrimary
                 anchors.verticalCenter: parent.verticalCenter
             }

@@ -85,9 +85,11 @@ Item {
             }
         }
         Symbole {
+            objectName: "miniReseau"
             visible: modele.sceneDistante
             nom: "network"
             taille: 8
+            font.bold: true
             color: PaletteCartes.orchestrator
             opacity: 0.9
             anchors { top: parent.top; right: parent.right; margins: 4 }
