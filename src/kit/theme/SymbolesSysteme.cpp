@@ -211,6 +211,9 @@ constexpr std::pair<const char *, char16_t> table[] = {
     // The tutorial's feathers and streak.
     {"leaf.fill", 0xea35},                          // eco
     {"bell.fill", 0xe7f4},                          // notifications
+    // The checkpoints panel's lines.
+    {"externaldrive", 0xe1db},                      // storage
+    {"scalemass", 0xeb5f},                          // scale
 };
 
 } // namespace
