@@ -276,6 +276,62 @@ TEST_F(SansSouris, TheSettingsPagesAreButtonsThatAReaderPresses)
     c().xdo({QStringLiteral("key"), QStringLiteral("Escape")});
 }
 
+// The checkpoints' switch of the agents page: the reader finds it by its name and its Press
+// switches the setting on; Tab reaches it after the sessions' switches and Space switches it off.
+TEST_F(SansSouris, TheCheckpointsSwitchIsNamedPressedAndReachedByTab)
+{
+    touches(QStringLiteral("ctrl+comma"));
+    const QString id = attendreFenetre(titreReglages, QStringLiteral("the settings window shown"));
+    ASSERT_FALSE(id.isEmpty());
+    const QRect cadre = cadreFenetre(id);
+    ASSERT_TRUE(presser(QStringLiteral("Agents & CLIs")));
+    const QString nom = QStringLiteral("Mesurer ce que chaque agent a changé");
+    const QString cle = QStringLiteral("fichiers.jalons.actifs");
+    // The reader finds what the page shows: the wheel brings the switch up, then its Press.
+    etape(QStringLiteral("the page turned down to « %1 », the reader's Press").arg(nom));
+    c().xdo(
+        {QStringLiteral("mousemove"), QString::number(cadre.x() + 560), QString::number(cadre.center().y())});
+    int code = 3;
+    attendreQue(
+        [&] {
+            if ((code = lecteur({QStringLiteral("presse"), nom})) != 3)
+                return true;
+            c().xdo({QStringLiteral("click"), QStringLiteral("5")});
+            return false;
+        },
+        QStringLiteral("« %1 » on the accessibility bus").arg(nom));
+    ASSERT_EQ(code, 0) << (code == 3 ? "not found" : "no Press");
+    EXPECT_TRUE(attendreQue([&] { return c().reglage(cle) == QJsonValue(true); },
+                            QStringLiteral("the checkpoints switched on")))
+        << c().reglage(cle).toString().toStdString();
+
+    // The keyboard: Tab past the sessions' switches onto it, Space.
+    const QString avant = QStringLiteral("Sessions reprenables (tmux)");
+    const auto tab = [&] {
+        c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"),
+                 QStringLiteral("Tab")});
+    };
+    ASSERT_TRUE(tabJusqua(avant, QStringLiteral("SansSouris-jalons-avant"), tab));
+    tab();
+    c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"),
+             QStringLiteral("space")});
+    EXPECT_TRUE(attendreQue([&] { return c().reglage(cle) == QJsonValue(false); },
+                            QStringLiteral("the checkpoints switched off by Space")))
+        << c().reglage(cle).toString().toStdString();
+    ASSERT_TRUE(attendreImmobile(cadre, QStringLiteral("the page at rest")));
+    photo(QStringLiteral("SansSouris-jalons"));
+    // Left on the page the settings showed before, for the keyboard's own walk.
+    ASSERT_TRUE(presser(QStringLiteral("Apparence")));
+    QString vus;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            lecteur({QStringLiteral("liste"), reglages}, &vus);
+            return vus.contains(QStringLiteral("\"nom\": \"Thème Encre\""));
+        },
+        QStringLiteral("the Apparence page shown")));
+    c().xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+}
+
 // A held action, then a second: the reader finds the approvals card and its buttons, and its
 // Press on one row's approval does what a click does.
 TEST_F(SansSouris, AnApprovalIsPressedByTheReader)

@@ -42,13 +42,6 @@ QString sansBlancs(const QString &texte)
     return texte.mid(debut, fin - debut);
 }
 
-QString coupe(const QString &texte, qsizetype limite)
-{
-    if (Graphemes::compter(texte) <= limite)
-        return texte;
-    return Graphemes::debut(texte, limite - 1) + QStringLiteral("…");
-}
-
 } // namespace
 
 // ---- The view record
@@ -74,7 +67,7 @@ void VueCarteHeadless::appliquer(const EvenementHeadless &evenement)
                        }
                        QString ligne = e.nom + u' ' + resume;
                        ligne.replace(u'\n', u' ');
-                       derniereLigne = coupe(ligne, 60);
+                       derniereLigne = Graphemes::abreger(ligne, 60);
                    },
                    [&](const E::ResultatOutil &e) {
                        if (e.erreur)
@@ -120,7 +113,7 @@ QString TexteCarteHeadless::uneLigne(const QString &texte)
 {
     QString ligne = texte;
     ligne.replace(u'\n', u' ');
-    return coupe(sansBlancs(ligne), 120);
+    return Graphemes::abreger(sansBlancs(ligne), 120);
 }
 
 QString TexteCarteHeadless::resume(const VueCarteHeadless &vue)

@@ -1,6 +1,7 @@
 #include "headless/DecodeurStreamJSON.h"
 
 #include "kit/texte/Graphemes.h"
+#include "kit/texte/Pliage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -112,13 +113,8 @@ QString texteContenu(const std::optional<QJsonValue> &contenu)
         texte = parties.join(u' ');
     }
     texte.replace(u'\n', u' ');
-    qsizetype debut = 0, fin = texte.size();
-    auto blanc = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (debut < fin && blanc(texte.at(debut)))
-        ++debut;
-    while (fin > debut && blanc(texte.at(fin - 1)))
-        --fin;
-    return Graphemes::tronquer(texte.mid(debut, fin - debut), 200);
+    // Every horizontal space goes at the ends (a no-break space too); a carriage return stays.
+    return Graphemes::tronquer(Pliage::rognerEspaces(texte), 200);
 }
 
 QList<EvenementHeadless> ligne(const QString &brute)

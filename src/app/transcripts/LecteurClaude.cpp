@@ -1,6 +1,7 @@
 #include "transcripts/LecteurClaude.h"
 
 #include "kit/json/EntierJSON.h"
+#include "kit/texte/Graphemes.h"
 #include "shell/Traduction.h"
 #include "transcripts/CibleJournal.h"
 
@@ -165,9 +166,7 @@ QString titrePour(const QString &nom, const QJsonObject &entree)
     const QString ligne = debut == a.size() ? a : a.mid(debut, fin < 0 ? -1 : fin - debut);
     if (ligne.isEmpty())
         return nom;
-    if (ligne.size() > 72)
-        return ligne.left(71) + QChar(0x2026);
-    return ligne;
+    return Graphemes::abreger(ligne, 72);
 }
 
 } // namespace LecteurClaude

@@ -1,6 +1,7 @@
 #include "transcripts/LecteurKimi.h"
 
 #include "kit/json/EntierJSON.h"
+#include "kit/texte/Graphemes.h"
 #include "transcripts/CibleJournal.h"
 #include "transcripts/LecteurClaude.h"
 
@@ -211,7 +212,7 @@ QString LecteurKimi::titrePour(const QString &nom, const QJsonObject &arguments,
         }
     if (ligne.isEmpty())
         return nom;
-    return ligne.size() > 72 ? ligne.left(71) + QChar(0x2026) : ligne;
+    return Graphemes::abreger(ligne, 72);
 }
 
 EvenementsJournal LecteurKimi::lire(const QByteArray &ligne)

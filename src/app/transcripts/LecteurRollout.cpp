@@ -1,6 +1,7 @@
 #include "transcripts/LecteurRollout.h"
 
 #include "kit/json/EntierJSON.h"
+#include "kit/texte/Graphemes.h"
 #include "shell/Traduction.h"
 #include "transcripts/CibleJournal.h"
 
@@ -113,7 +114,7 @@ QString abrege(const QString &texte)
             ligne = l;
             break;
         }
-    return ligne.size() > 72 ? ligne.left(71) + QChar(0x2026) : ligne;
+    return Graphemes::abreger(ligne, 72);
 }
 
 QString fichiersDuPatch(const QString &sortie)

@@ -57,4 +57,11 @@ QString tronquer(const QString &texte, qsizetype limite)
     return coupe < 0 ? texte : texte.left(coupe) + QChar(0x2026);
 }
 
+QString abreger(const QString &texte, qsizetype limite)
+{
+    if (fin(texte, limite) < 0)
+        return texte;
+    return debut(texte, limite - 1) + QChar(0x2026);
+}
+
 } // namespace Graphemes

@@ -19,4 +19,8 @@ QString debut(const QString &texte, qsizetype limite);
 // characters followed by "…".
 QString tronquer(const QString &texte, qsizetype limite);
 
+// The text itself when it has at most `limite` characters, else its first `limite` - 1
+// characters followed by "…": never longer than `limite`.
+QString abreger(const QString &texte, qsizetype limite);
+
 } // namespace Graphemes

@@ -221,6 +221,9 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"ear.trianglebadge.exclamationmark", 0xe023},  // hearing
     {"door.left.hand.closed", 0xeb4f},              // meeting_room
     {"network.slash", 0xe648},                      // wifi_off
+    // The checkpoints panel's lines.
+    {"externaldrive", 0xe1db},                      // storage
+    {"scalemass", 0xeb5f},                          // scale
 };
 
 } // namespace

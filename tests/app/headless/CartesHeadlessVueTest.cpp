@@ -13,6 +13,7 @@
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
+#include "support/TaillesTextes.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -163,6 +164,7 @@ TEST_F(VuesHeadless, ACardFollowsItsTurnAndItsApprovalOnTheCanvas)
     ASSERT_TRUE(wxtest::attendre([&] { return etat->cartesHeadless().nombre() == 0; }));
 }
 
+// The settings' shared switch row, with the section title and the three lines at their sizes.
 TEST_F(VuesHeadless, TheCheckpointsPanelTurnsTheSettingOnAndOff)
 {
     TypesQml::enregistrer();
@@ -173,14 +175,24 @@ TEST_F(VuesHeadless, TheCheckpointsPanelTurnsTheSettingOnAndOff)
     auto *racine = qobject_cast<QQuickItem *>(panneau.get());
     QQuickItem *bascule = wxtest::trouver(racine, QStringLiteral("basculeJalons"));
     ASSERT_NE(bascule, nullptr);
-    EXPECT_FALSE(bascule->property("checked").toBool()) << "off until the user switches it on";
+    // The row named for the screen reader, as every settings switch is.
+    QQuickItem *interrupteur = wxtest::trouver(racine, u8("bascule.Mesurer ce que chaque agent a changé"));
+    ASSERT_NE(interrupteur, nullptr) << "not the settings' switch row";
+    EXPECT_FALSE(bascule->property("valeur").toBool()) << "off until the user switches it on";
     EXPECT_FALSE(JalonsTerminaux::actifs());
     QObject *modele = racine->property("modele").value<QObject *>();
     modele->setProperty("actifs", true);
     EXPECT_TRUE(JalonsTerminaux::actifs());
-    EXPECT_TRUE(bascule->property("checked").toBool());
+    EXPECT_TRUE(bascule->property("valeur").toBool());
+    EXPECT_TRUE(interrupteur->property("checked").toBool());
     modele->setProperty("actifs", false);
     EXPECT_FALSE(JalonsTerminaux::actifs());
+    EXPECT_FALSE(interrupteur->property("checked").toBool());
+
+    wxtest::verifierTailles(racine, {{"titreJalons", 9},
+                                     {"ligneJalons.externaldrive", 10},
+                                     {"ligneJalons.scalemass", 10},
+                                     {"ligneJalons.questionmark.folder", 10}});
 }
 
 } // namespace

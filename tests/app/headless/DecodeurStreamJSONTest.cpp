@@ -88,6 +88,18 @@ TEST(DecodeurStreamJSON, ToolResultsAreFlattenedAndBounded)
               QList<EvenementHeadless>{(ResultatOutil{"", true, "a b c"})});
     EXPECT_EQ(DecodeurStreamJSON::texteContenu(std::nullopt), "");
     EXPECT_EQ(DecodeurStreamJSON::texteContenu(QJsonValue(QJsonArray{1, 2})), "");
+
+    // The ends lose every horizontal space, line feeds made spaces included; a carriage return is kept.
+    const struct {
+        QString contenu, extrait;
+    } bords[] = {
+        {QStringLiteral("\u00A0\tok\u2003\n"), QStringLiteral("ok")},
+        {QStringLiteral("\u202Fa b\u3000"), QStringLiteral("a b")},
+        {QStringLiteral(" fin\r"), QStringLiteral("fin\r")},
+    };
+    for (const auto &b : bords)
+        EXPECT_EQ(DecodeurStreamJSON::texteContenu(QJsonValue(b.contenu)), b.extrait)
+            << b.contenu.toStdString();
 }
 
 TEST(DecodeurStreamJSON, ResultLines)

@@ -18,8 +18,9 @@
 
 namespace {
 
-const QStringList cles{"agent.flags.claude", "agent.fonce.claude", "agents.reponsesDirectes",
-                       "agents.reponsesDirectes.codex", "agents.caveman"};
+const QStringList cles{"agent.flags.claude",      "agent.fonce.claude",
+                       "agents.reponsesDirectes", "agents.reponsesDirectes.codex",
+                       "agents.caveman",          "fichiers.jalons.actifs"};
 
 // The agents page in the process's settings window, with a claude installed where the
 // catalogue looks for it.
@@ -71,6 +72,23 @@ TEST_F(VuePageAgents, HostsEveryPanelInItsThreeGroups)
         EXPECT_TRUE(element(nom)) << nom;
     for (const char *nom : {"groupe.agentsCommunication", "groupe.agentsLanceurs", "groupe.agentsSessions"})
         EXPECT_GT(element(nom)->height(), 20) << nom << " drew nothing";
+}
+
+// The checkpoints' switch is the settings' own row: a reader's Press flips it, Tab reaches it
+// and Space flips it back, each stored at once.
+TEST_F(VuePageAgents, TheCheckpointsSwitchTakesAReadersPressTabAndSpace)
+{
+    QQuickItem *interrupteur = element(QStringLiteral("bascule.Mesurer ce que chaque agent a changé"));
+    ASSERT_NE(interrupteur, nullptr);
+    ASSERT_TRUE(wxtest::presserCommeUnLecteur(interrupteur));
+    EXPECT_TRUE(wxtest::attendre([] { return stocke("fichiers.jalons.actifs").toBool(); }))
+        << "the Press did nothing";
+    ASSERT_TRUE(wxtest::tabJusqua(*fenetre(), interrupteur)) << "Tab never reaches it";
+    QTest::keyClick(fenetre(), Qt::Key_Space);
+    EXPECT_TRUE(wxtest::attendre([] { return !stocke("fichiers.jalons.actifs").toBool(); }))
+        << "Space did nothing";
+    wxtest::verifierTailles(element(QStringLiteral("jalonsPanneau")),
+                            {{"titreJalons", 9}, {"ligneJalons.externaldrive", 10}});
 }
 
 // The call signs: the caption, the reset and the editor at their sizes; a refused line is said

@@ -14,6 +14,7 @@
 
 #include "support/TerminauxDeTest.h"
 
+#include "cards/Palette.h"
 #include "cards/PaletteVue.h"
 #include "mainwindow/OutilsVues.h"
 #include "platform/MouvementReduit.h"
@@ -586,6 +587,12 @@ TEST(CorpsJournalVue, AToolShowsItsFileAndWhetherItRunsAndTheSendButtonTellsItsK
     EXPECT_FALSE(fichiers[1]->isVisible()) << "no path, no name";
     EXPECT_FALSE(enCours[0]->isVisible());
     EXPECT_TRUE(enCours[1]->isVisible()) << "the running tool spins";
+    // Each kind in its colour: a read in the system's cyan, a command in the warning colour.
+    const QList<QQuickItem *> symboles = tous(racine, QStringLiteral("symboleOutil"));
+    ASSERT_EQ(symboles.size(), 2);
+    EXPECT_EQ(symboles[0]->property("color").value<QColor>().name(), QColor(100, 210, 255).name());
+    EXPECT_EQ(symboles[1]->property("color").value<QColor>().name(),
+              Palette::couleur(Palette::Couleur::warn).name());
     // The state mark stands at the row's trailing edge, after a flexible space.
     const QList<QQuickItem *> rangees = tous(racine, QStringLiteral("rangeeOutil"));
     const QList<QQuickItem *> marques = tous(racine, QStringLiteral("marqueOutil"));
@@ -689,6 +696,54 @@ TEST(CorpsJournalVue, EachControlActsOnTheKeyboardAndOnAReadersPress)
         return chevron->rotation() == (ouvert ? 90 : 0) &&
                contenu->height() == (ouvert ? contenu->childItems().value(0)->implicitHeight() : 0);
     }));
+}
+
+// The prompt's rows: a box takes the key's 15-point square, so every label starts at one place,
+// and the key or the box stands centred on a label that wraps.
+TEST(CorpsJournalVue, ThePromptsKeysAndBoxesLineUpAndStandCentredOnTheirLabels)
+{
+    JournalVu j;
+    ASSERT_TRUE(j.pret()) << j.erreur();
+    ASSERT_TRUE(j.montrer({360, 600}));
+    QQuickItem *racine = j.vue.rootObject();
+    const QString long_ =
+        QStringLiteral("Autoriser aussi les écritures dans le dossier parent, et ce pour toute la "
+                       "durée de la session en cours");
+    racine->setProperty(
+        "demande",
+        QVariantMap{
+            {"titre", "Une décision vous attend"},
+            {"question", "Que faire ?"},
+            {"choix",
+             QVariantList{QVariantMap{{"id", "1"}, {"touche", "1"}, {"libelle", long_}},
+                          QVariantMap{{"id", "2"}, {"touche", "2"}, {"libelle", "Oui"}, {"coche", false}},
+                          QVariantMap{{"id", "3"}, {"touche", "3"}, {"libelle", long_}, {"coche", true}}}},
+            {"actions", QVariantList{}}});
+    const auto dans = [&](const char *ligne, const char *nom) -> QQuickItem * {
+        QQuickItem *l = nullptr;
+        wxtest::attendre(
+            [&] { return (l = wxtest::trouver(racine, QString::fromLatin1(ligne))) && l->isVisible(); });
+        return l ? wxtest::trouver(l, QString::fromLatin1(nom)) : nullptr;
+    };
+    const struct {
+        const char *ligne, *marque;
+    } lignes[] = {{"choix.1", "toucheChoix"}, {"choix.2", "caseChoix"}, {"choix.3", "caseChoix"}};
+    for (const auto &l : lignes) {
+        SCOPED_TRACE(l.ligne);
+        QQuickItem *marque = dans(l.ligne, l.marque);
+        QQuickItem *libelle = dans(l.ligne, "libelleChoix");
+        ASSERT_TRUE(marque && libelle);
+        EXPECT_EQ(marque->width(), 15);
+        EXPECT_EQ(marque->height(), 15);
+        EXPECT_EQ(libelle->x(), 21) << "the label starts after the 15-point square and its 6 points";
+        EXPECT_NEAR(marque->y() + marque->height() / 2, libelle->y() + libelle->height() / 2, 0.5);
+    }
+    EXPECT_GT(dans("choix.1", "libelleChoix")->height(), 20) << "the long label wraps";
+    if (const QString captures = qEnvironmentVariable("WX_CAPTURES"); !captures.isEmpty()) {
+        QQuickItem *panneau = wxtest::trouver(racine, "panneauApprobation");
+        wxtest::attendre([&] { return panneau && panneau->opacity() == 1.0; });
+        j.vue.grabWindow().save(captures + "/journal-invite-cases.png");
+    }
 }
 
 // An agent's answer in its bubble: its block marks as typed, inline code in the monospaced font

@@ -11,6 +11,7 @@
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
+#include "support/TaillesTextes.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -101,9 +102,19 @@ TEST_F(FenetreACPVue, ShownByItsSwitchItDrivesTheAgentAndKeepsItsConversation)
     ASSERT_TRUE(wxtest::attendre([&] { return (autoriser = wxtest::trouver(fenetre, "autoriserACP")) && autoriser->isVisible(); }));
     EXPECT_EQ(wxtest::trouver(fenetre, "jetonsJournal")->property("text").toString(),
               QLocale().toString(12000) + " / " + QLocale().toString(200000));
+    // The request's title at its half point, its mark centred on it, the two answers at 11.
+    wxtest::verifierTailles(fenetre,
+                            {{"titrePermissionACP", 11.5}, {"autoriserACP", 11}, {"refuserACP", 11}});
+    QQuickItem *marque = wxtest::trouver(fenetre, "symbolePermissionACP");
+    QQuickItem *titre = wxtest::trouver(fenetre, "titrePermissionACP");
+    ASSERT_TRUE(marque && titre);
+    EXPECT_NEAR(marque->y() + marque->height() / 2, titre->y() + titre->height() / 2, 0.5);
+    if (const QString captures = qEnvironmentVariable("WX_CAPTURES"); !captures.isEmpty())
+        w->grabWindow().save(captures + "/acp-permission.png");
     wxtest::cliquer(*w, autoriser);
     ASSERT_TRUE(wxtest::attendre([&] { return !c.enVol(); }));
     EXPECT_EQ(wxtest::trouver(fenetre, "verdictACP")->property("text").toString(), "autorisé");
+    wxtest::verifierTailles(fenetre, {{"verdictACP", 10}});
 
     // Off and on again: the same blocks, no second agent.
     basculer(false);

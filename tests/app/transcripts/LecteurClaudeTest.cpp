@@ -98,6 +98,9 @@ TEST_F(LecteurClaudeTest, KindsAndTitles)
     };
     const QString cent = QString(100, u'c');
     const QString soixanteDouze = QString(72, u'd');
+    // Counted as seen: an emoji is one character, two UTF-16 units.
+    const QString fusee = QStringLiteral("🚀");
+    const QString fusees72 = fusee.repeated(72);
     const QList<Cas> cas{
         {"mcp__serveur__outil", {}, "execute", "serveur · outil"},
         {"mcp__a__b__c", {}, "execute", "a · b c"},
@@ -115,6 +118,8 @@ TEST_F(LecteurClaudeTest, KindsAndTitles)
         {"MultiEdit", {}, "other", "MultiEdit"},
         {"Bash", {{"command", cent}}, "execute", cent.left(71) + QChar(0x2026)},
         {"Bash", {{"command", soixanteDouze}}, "execute", soixanteDouze},
+        {"Bash", {{"command", fusees72}}, "execute", fusees72},
+        {"Bash", {{"command", fusees72 + fusee}}, "execute", fusee.repeated(71) + QChar(0x2026)},
         {"Bash", {{"command", "\n\nsecond"}}, "execute", "second"},
     };
     for (const Cas &c : cas) {

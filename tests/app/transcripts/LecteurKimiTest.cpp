@@ -68,6 +68,12 @@ TEST(LecteurKimi, RecordsToEvents)
         QString genre, titre;
     };
     for (const Titre &t : QList<Titre>{{"Bash", {{"command", cent}}, {}, "execute", cent.left(71) + QChar(0x2026)},
+                                       // A letter and its combining accent are one character.
+                                       {"Bash",
+                                        {{"command", QStringLiteral("e\u0301").repeated(73)}},
+                                        {},
+                                        "execute",
+                                        QStringLiteral("e\u0301").repeated(71) + QChar(0x2026)},
                                        {"Read", {}, "/p/a.txt", "read", "a.txt"},
                                        {"Read", {}, {}, "read", "Read"},
                                        {"Run", {{"command", "x"}}, {}, "execute", "Run"},

@@ -43,6 +43,10 @@ TEST(LecteurRollout, LinesToEvents)
          Outil{"", "edit", "a.py +2", "completed", {}}},
         {"web search cut", msg(R"({"type":"web_search_end","call_id":"w","query":")" + cent.toUtf8() + R"("})"),
          Outil{"w", "search", cent.left(71) + QChar(0x2026), "completed", {}}},
+        {"web search of 72 emoji kept whole",
+         msg(R"({"type":"web_search_end","call_id":"w","query":")" +
+             QStringLiteral("🚀").repeated(72).toUtf8() + R"("})"),
+         Outil{"w", "search", QStringLiteral("🚀").repeated(72), "completed", {}}},
         {"mcp", msg(R"({"type":"mcp_tool_call_end","invocation":{"server":"s","tool":"t"}})"),
          Outil{"", "execute", "s.t", "completed", {}}},
         {"mcp unnamed", msg(R"({"type":"mcp_tool_call_end"})"), Outil{"", "execute", "outil MCP", "completed", {}}},

@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-// Every symbol a view names by a plain literal is in the table: a name outside it draws the
-// dashed placeholder square in place of the icon.
+// Every symbol a view names by a plain literal, its rows' models included, is in the table: a
+// name outside it draws the dashed placeholder square in place of the icon.
 TEST(SymbolesSysteme, EverySymbolTheViewsNameIsInTheTable)
 {
     const QRegularExpression litteral(
-        QStringLiteral(R"re((?:\bnom:\s*|symbole\()"([a-z0-9]+(?:\.[a-z0-9]+)*)")re"));
+        QStringLiteral(R"re((?:\bnom:\s*|\bsymbole:\s*|symbole\()"([a-z0-9]+(?:\.[a-z0-9]+)*)")re"));
     const QStringList table = SymbolesSysteme::noms();
     const QSet<QString> connus(table.cbegin(), table.cend());
     QStringList inconnus;

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Wexmoor.Cartes
 import Wexmoor.Headless
 import "qrc:/wexmoor/cards"
+import "qrc:/wexmoor/settings"
 
 // The checkpoints' switch and what it does, for the agents' section of the settings.
 Column {
@@ -13,39 +14,20 @@ Column {
     property JalonsPanneau modele: JalonsPanneau {}
 
     Text {
+        objectName: "titreJalons"
         text: OutilsCartes.texte("DIFFS PAR AGENT")
         color: PaletteCartes.textMuted
-        font.pixelSize: 11
+        font.pixelSize: 9
         font.weight: Font.DemiBold
         font.letterSpacing: 1.2
     }
-    Row {
-        width: parent.width
-        spacing: 10
-        Column {
-            width: parent.width - bascule.width - 10
-            spacing: 2
-            Text {
-                width: parent.width
-                text: OutilsCartes.texte("Mesurer ce que chaque agent a changé")
-                color: PaletteCartes.textPrimary
-                font.pixelSize: 13
-                wrapMode: Text.Wrap
-            }
-            Text {
-                width: parent.width
-                text: OutilsCartes.texte("Sans ça, le badge d'une fenêtre compte tout le dossier depuis le dernier commit — donc le travail des autres agents et vos modifications non commitées, et il affiche le même chiffre pour tout le monde. Armé, l'app photographie le chantier à la naissance de chaque agent et à chaque tour, et le badge ne compte plus que lui.")
-                color: PaletteCartes.textDim
-                font.pixelSize: 11
-                wrapMode: Text.Wrap
-            }
-        }
-        Switch {
-            id: bascule
-            objectName: "basculeJalons"
-            checked: panneau.modele.actifs
-            onToggled: panneau.modele.actifs = checked
-        }
+    BasculeReglage {
+        objectName: "basculeJalons"
+        width: panneau.width
+        titre: OutilsCartes.texte("Mesurer ce que chaque agent a changé")
+        detail: OutilsCartes.texte("Sans ça, le badge d'une fenêtre compte tout le dossier depuis le dernier commit — donc le travail des autres agents et vos modifications non commitées, et il affiche le même chiffre pour tout le monde. Armé, l'app photographie le chantier à la naissance de chaque agent et à chaque tour, et le badge ne compte plus que lui.")
+        valeur: panneau.modele.actifs
+        onBascule: function (oui) { panneau.modele.actifs = oui }
     }
     Column {
         x: 2
@@ -63,10 +45,11 @@ Column {
                 spacing: 6
                 Symbole { width: 14; nom: modelData.symbole; taille: 10; color: PaletteCartes.textDim }
                 Text {
+                    objectName: "ligneJalons." + modelData.symbole
                     width: parent.width - 20
                     text: OutilsCartes.texte(modelData.texte)
                     color: PaletteCartes.textDim
-                    font.pixelSize: 12
+                    font.pixelSize: 10
                     wrapMode: Text.Wrap
                 }
             }

@@ -46,6 +46,8 @@ Item {
         palette.highlight: PaletteCartes.orchestrator
         Accessible.name: racine.titre
         Accessible.description: racine.detail
+        // A reader's Press only clicks, which flips nothing on its own: it asks as a flip does.
+        Accessible.onPressAction: racine.bascule(!racine.valeur)
         onToggled: {
             const voulu = checked
             // The shown state stays the caller's until it stores the new one.

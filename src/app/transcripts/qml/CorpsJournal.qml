@@ -48,8 +48,9 @@ Rectangle {
         return "<p style=\"white-space:pre-wrap; line-height:3px; -qt-line-height-type:line-distance\">" + echappe + "</p>"
     }
 
+    // "cyan" is the system's own cyan (the dark appearance's), not a theme colour.
     function teinte(nom) {
-        return nom === "cyan" ? "#4fc3d9" : (PaletteCartes[nom] !== undefined ? PaletteCartes[nom] : PaletteCartes.textBody)
+        return nom === "cyan" ? "#64d2ff" : (PaletteCartes[nom] !== undefined ? PaletteCartes[nom] : PaletteCartes.textBody)
     }
 
     Binding {
@@ -164,13 +165,19 @@ Rectangle {
                 spacing: 7
                 Row {
                     spacing: 6
-                    Symbole { nom: "exclamationmark.triangle.fill"; taille: 10; color: PaletteCartes.warn }
+                    Symbole {
+                        objectName: "symbolePermissionACP"
+                        anchors.verticalCenter: parent.verticalCenter
+                        nom: "exclamationmark.triangle.fill"; taille: 10; color: PaletteCartes.warn
+                    }
                     Text {
+                        objectName: "titrePermissionACP"
                         width: pilePermission.width - 20
+                        anchors.verticalCenter: parent.verticalCenter
                         text: titreBloc
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight
-                        font.pixelSize: 11
+                        font.pointSize: PaletteCartes.pt(11.5)
                         color: PaletteCartes.textPrimary
                     }
                 }
@@ -462,7 +469,7 @@ Rectangle {
                                         width: 17; height: 17; radius: 5
                                         color: "transparent"
                                         border.color: Qt.alpha(corps.teinte(rangeeOutil.modelData.teinte), 0.35)
-                                        Symbole { anchors.centerIn: parent; nom: rangeeOutil.modelData.symbole; taille: 9; color: corps.teinte(rangeeOutil.modelData.teinte) }
+                                        Symbole { objectName: "symboleOutil"; anchors.centerIn: parent; nom: rangeeOutil.modelData.symbole; taille: 9; color: corps.teinte(rangeeOutil.modelData.teinte) }
                                     }
                                     Text {
                                         id: titreOutil
@@ -569,8 +576,11 @@ Rectangle {
                     onActionne: corps.repondre(modelData.id)
                     Row {
                         spacing: 6
+                        // The key or the box, in one 15-point square centred on the label.
                         Rectangle {
+                            objectName: "toucheChoix"
                             visible: ligneChoix.modelData.coche === undefined
+                            anchors.verticalCenter: parent.verticalCenter
                             width: 15; height: 15; radius: 4
                             color: Qt.alpha(PaletteCartes.warn, 0.18)
                             Text {
@@ -581,13 +591,18 @@ Rectangle {
                             }
                         }
                         Symbole {
+                            objectName: "caseChoix"
                             visible: ligneChoix.modelData.coche !== undefined
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 15; height: 15
                             nom: ligneChoix.modelData.coche === true ? "checkmark.square.fill" : "square"
                             taille: 11
                             color: ligneChoix.modelData.coche === true ? PaletteCartes.warn : PaletteCartes.textFaint
                         }
                         Text {
                             id: libelleChoix
+                            objectName: "libelleChoix"
+                            anchors.verticalCenter: parent.verticalCenter
                             width: pilePanneau.width - 21
                             text: ligneChoix.modelData.libelle
                             textFormat: Text.PlainText
