@@ -818,6 +818,13 @@ TEST(CorpsJournalVue, ALongCodeBoxOrThoughtInSectionsShowsAndCopiesAsOne)
                 << "the other sections let go";
         QTest::keyClick(&j.vue, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), milieu->property("text").toString().left(5));
+        // Where the box's first stretch meets its second.
+        if (const QString captures = qEnvironmentVariable("WX_CAPTURES"); !captures.isEmpty()) {
+            QQuickItem *liste = wxtest::trouver(racine, "blocsJournal");
+            auto *contenu = liste->property("contentItem").value<QQuickItem *>();
+            liste->setProperty("contentY", cadres[1]->mapToItem(contenu, {0, 0}).y() - 200);
+            j.vue.grabWindow().save(captures + "/journal-code-en-sections.png");
+        }
     }
     {
         JournalVu j;
