@@ -4,6 +4,7 @@
 // the text, the sections put back together are the pieces its fences make; cut again from any
 // section's start, the text gives the same sections from there on; a text that grows keeps every
 // section it had but its last; and the answer streamed in is drawn as the whole answer would be.
+// Read verbatim, as a thought is, the sections put back together are the text itself.
 #include "Octets.h"
 
 #include "app/transcripts/MorceauxReponse.h"
@@ -50,6 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t taille)
             std::abort();
     }
 
+    // Read verbatim, as a thought is, no fence counts: its sections put back together are the text.
+    QStringList verbatim;
+    for (const Section &s : RenduConversation::sections(texte, 0, false, false, longueur, false)) {
+        if (s.code || s.suite != !verbatim.isEmpty())
+            std::abort();
+        verbatim.push_back(s.texte);
+    }
+    if (verbatim.join(u'\n') != texte)
+        std::abort();
+
     // Streamed, its first 256 characters: each step walks all it has.
     const QString court = texte.left(256);
     MorceauxReponse flot(QStringLiteral("#e0913a"));
@@ -68,6 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t taille)
     MorceauxReponse entier(QStringLiteral("#e0913a"));
     entier.changer(court);
     if (!court.isEmpty() && flot.liste() != entier.liste())
+        std::abort();
+    MorceauxReponse pensee(QStringLiteral("#e0913a"), nullptr, MorceauxReponse::Lecture::Verbatim);
+    MorceauxReponse penseeEntiere(QStringLiteral("#e0913a"), nullptr, MorceauxReponse::Lecture::Verbatim);
+    for (qsizetype i = 0; i < court.size(); i += pas) {
+        pensee.changer(court.left(i + pas));
+        pensee.appliquer();
+    }
+    penseeEntiere.changer(court);
+    if (!court.isEmpty() && pensee.liste() != penseeEntiere.liste())
         std::abort();
     return 0;
 }

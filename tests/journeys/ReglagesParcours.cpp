@@ -20,7 +20,8 @@ protected:
     }
     QRect cadre(const QString &id) { return cadreFenetre(id); }
 
-    // The page's heading: the section's title and its subtitle, right of the sidebar.
+    // The top of the page, right of the sidebar: the section's title and its subtitle, or on the
+    // voice page, which has no such heading, its first section's.
     static QRect entete(const QRect &fenetre) { return QRect(fenetre.x() + 200, fenetre.y() + 16, 460, 60); }
     // A section's row in the sidebar, counted from the top.
     static QPoint rangee(const QRect &fenetre, int rang) { return {fenetre.x() + 100, fenetre.y() + 62 + 36 * rang}; }
@@ -52,7 +53,19 @@ TEST_F(Reglages, CtrlCommaOpensTheVoicePageAndTheNextOpeningShowsThePageLeft)
     ASSERT_GE(f.height(), 480);
     ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the settings window drawn")));
     s_enteteVoix = photo(QStringLiteral("Reglages-voix")).copy(entete(f));
-    EXPECT_GT(clairs(s_enteteVoix, s_enteteVoix.rect()), 50) << "no heading on the voice page";
+    // The control mode's title first, its subtitle under it: no « Voix » heading above them.
+    QRect mode;
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            mode = lireMots(entete(f),
+                            {QStringLiteral("Mode"), QStringLiteral("de"), QStringLiteral("contrôle")});
+            return !mode.isNull() && !lireMots(entete(f), {QStringLiteral("Ce"), QStringLiteral("qui"),
+                                                           QStringLiteral("écoute")})
+                                          .isNull();
+        },
+        QStringLiteral("the control mode's title and subtitle at the top of the voice page")));
+    EXPECT_LT(mode.top(), f.y() + 40)
+        << "something above the control mode's title, at " << mode.top() - f.y();
 
     etape(QStringLiteral("the Son row of the sidebar"));
     const QPoint son = rangee(f, 5);

@@ -20,6 +20,19 @@ inline QQuickItem *trouver(QQuickItem *item, const QString &nom)
     return nullptr;
 }
 
+// The first visible item under `item` (itself included) that shows `texte`, or null.
+inline QQuickItem *texteVisible(QQuickItem *item, const QString &texte)
+{
+    if (!item || !item->isVisible() || item->opacity() <= 0)
+        return nullptr;
+    if (item->property("text").toString() == texte)
+        return item;
+    for (QQuickItem *enfant : item->childItems())
+        if (QQuickItem *t = texteVisible(enfant, texte))
+            return t;
+    return nullptr;
+}
+
 // A left click in the middle of the item.
 inline void cliquer(QQuickWindow &fenetre, QQuickItem *item)
 {

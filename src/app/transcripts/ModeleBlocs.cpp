@@ -89,12 +89,14 @@ void ModeleBlocs::setCouleurCode(const QString &couleur)
 MorceauxReponse *ModeleBlocs::morceaux(const BlocACP::Bloc &bloc) const
 {
     const auto *p = std::get_if<BlocACP::Prose>(&bloc);
-    if (!p)
+    const auto *r = std::get_if<BlocACP::Raisonnement>(&bloc);
+    if (!p && !r)
         return nullptr;
-    MorceauxReponse *&m = m_morceaux[p->id];
+    MorceauxReponse *&m = m_morceaux[BlocACP::id(bloc)];
     if (!m) {
-        m = new MorceauxReponse(m_couleurCode, const_cast<ModeleBlocs *>(this));
-        m->changer(p->texte);
+        m = new MorceauxReponse(m_couleurCode, const_cast<ModeleBlocs *>(this),
+                                p ? MorceauxReponse::Lecture::Reponse : MorceauxReponse::Lecture::Verbatim);
+        m->changer(p ? p->texte : r->pensee);
     }
     return m;
 }
@@ -237,14 +239,25 @@ void ModeleBlocs::remplacer(qsizetype rang, const BlocACP::Bloc &bloc)
 {
     m_poids += poids(bloc) - poids(m_blocs.at(rang));
     const QModelIndex i = index(int(rang));
-    // An answer that grows keeps its sections, which follow its text: the view draws again the
-    // sections that changed, not the whole answer.
+    // An answer or a thought that grows keeps its sections, which follow its text: the view
+    // draws again the sections that changed, not the whole text.
     if (const auto *p = std::get_if<BlocACP::Prose>(&bloc);
         p && std::holds_alternative<BlocACP::Prose>(m_blocs.at(rang))) {
         m_blocs[rang] = bloc;
         if (MorceauxReponse *m = m_morceaux.value(p->id))
             m->changer(p->texte);
         emit dataChanged(i, i, {TexteRole});
+        return;
+    }
+    if (const auto *r = std::get_if<BlocACP::Raisonnement>(&bloc);
+        r && std::holds_alternative<BlocACP::Raisonnement>(m_blocs.at(rang))) {
+        // A thought that grows leaves its tools' rows as they are.
+        const bool outils = std::get<BlocACP::Raisonnement>(m_blocs.at(rang)).outils != r->outils;
+        m_blocs[rang] = bloc;
+        if (MorceauxReponse *m = m_morceaux.value(r->id))
+            m->changer(r->pensee);
+        emit dataChanged(i, i,
+                         outils ? QList<int>{TexteRole, OutilsRole, ResumeRole} : QList<int>{TexteRole});
         return;
     }
     oublierMorceaux(m_blocs.at(rang));

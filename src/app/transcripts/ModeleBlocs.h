@@ -25,7 +25,7 @@ public:
         OutilsRole,
         TitreRole,
         VerdictRole,
-        ReponseRole, // an answer's sections (a `MorceauxReponse`), as the views draw them
+        ReponseRole, // an answer's or a thought's sections (a `MorceauxReponse`), as the views draw them
         ResumeRole,  // a reasoning's one-line summary
         RequeteRole, // a permission's request id
     };
@@ -68,7 +68,8 @@ signals:
 
 private:
     static qsizetype poids(const BlocACP::Bloc &bloc);
-    // The sections of a prose block the views asked for, kept with its text as it grows.
+    // The sections of an answer or of a reasoning's thought that the views asked for, kept with
+    // its text as it grows.
     MorceauxReponse *morceaux(const BlocACP::Bloc &bloc) const;
     void oublierMorceaux(const BlocACP::Bloc &bloc);
     // Lets go of the oldest blocks past the bounds, the open batch's included.

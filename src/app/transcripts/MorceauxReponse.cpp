@@ -2,10 +2,12 @@
 
 #include "transcripts/RenduConversation.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QVariantMap>
 
-MorceauxReponse::MorceauxReponse(const QString &couleurCode, QObject *parent)
-    : QAbstractListModel(parent), m_couleurCode(couleurCode)
+MorceauxReponse::MorceauxReponse(const QString &couleurCode, QObject *parent, Lecture lecture)
+    : QAbstractListModel(parent), m_couleurCode(couleurCode), m_lecture(lecture)
 {
     m_frame.setSingleShot(true);
     m_frame.setInterval(frameMs);
@@ -26,7 +28,7 @@ QVariant MorceauxReponse::data(const QModelIndex &index, int role) const
     case CodeRole:
         return s.morceau.code;
     case TexteRole:
-        return s.morceau.code ? s.morceau.texte : QString();
+        return s.morceau.code || m_lecture == Lecture::Verbatim ? s.morceau.texte : QString();
     case HtmlRole:
         return s.html;
     case SuiteRole:
@@ -63,10 +65,10 @@ void MorceauxReponse::changer(const QString &texte)
 
 void MorceauxReponse::rendre(Section &s)
 {
-    if (s.morceau.code)
-        return;
-    s.html = RenduConversation::rendu(s.morceau.texte, m_couleurCode, RenduConversation::tailleCodeEnLigne);
     m_rendus += s.morceau.texte.size();
+    if (!s.morceau.code && m_lecture == Lecture::Reponse)
+        s.html =
+            RenduConversation::rendu(s.morceau.texte, m_couleurCode, RenduConversation::tailleCodeEnLigne);
 }
 
 void MorceauxReponse::setCouleurCode(const QString &couleur)
@@ -74,6 +76,8 @@ void MorceauxReponse::setCouleurCode(const QString &couleur)
     if (couleur == m_couleurCode)
         return;
     m_couleurCode = couleur;
+    if (m_lecture == Lecture::Verbatim)
+        return;
     for (qsizetype i = 0; i < m_sections.size(); ++i) {
         if (m_sections.at(i).morceau.code)
             continue;
@@ -96,8 +100,8 @@ void MorceauxReponse::appliquer()
     const RenduConversation::Section depart =
         garde > 0 ? m_sections.at(garde).morceau : RenduConversation::Section{};
     QList<Section> suite;
-    for (RenduConversation::Section &m :
-         RenduConversation::sections(texte, depart.debut, depart.code, depart.suite, sectionMin))
+    for (RenduConversation::Section &m : RenduConversation::sections(
+             texte, depart.debut, depart.code, depart.suite, sectionMin, m_lecture == Lecture::Reponse))
         suite.push_back({std::move(m), {}, true});
     m_texte = texte;
     // A section stays its piece's last until one goes on from it.
@@ -142,11 +146,27 @@ QVariantList MorceauxReponse::liste() const
         QVariantMap m{{QStringLiteral("code"), s.morceau.code},
                       {QStringLiteral("suite"), s.morceau.suite},
                       {QStringLiteral("fin"), s.fin}};
-        if (s.morceau.code)
+        if (s.morceau.code || m_lecture == Lecture::Verbatim)
             m.insert(QStringLiteral("texte"), s.morceau.texte);
         else
             m.insert(QStringLiteral("html"), s.html);
         l.push_back(m);
     }
     return l;
+}
+
+void MorceauxReponse::copierMorceau(int rang) const
+{
+    if (rang < 0 || rang >= m_sections.size())
+        return;
+    qsizetype debut = rang, fin = rang;
+    while (debut > 0 && m_sections.at(debut).morceau.suite)
+        --debut;
+    while (fin + 1 < m_sections.size() && m_sections.at(fin + 1).morceau.suite)
+        ++fin;
+    // A piece is cut after a line feed: its sections joined by one are the piece.
+    QStringList textes;
+    for (qsizetype i = debut; i <= fin; ++i)
+        textes.push_back(m_sections.at(i).morceau.texte);
+    QGuiApplication::clipboard()->setText(textes.join(u'\n'));
 }

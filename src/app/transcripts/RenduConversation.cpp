@@ -22,7 +22,8 @@ QList<Morceau> morceaux(const QString &texte)
     return pieces;
 }
 
-QList<Section> sections(const QString &texte, qsizetype depuis, bool code, bool suite, qsizetype longueur)
+QList<Section> sections(const QString &texte, qsizetype depuis, bool code, bool suite, qsizetype longueur,
+                        bool clotures)
 {
     QList<Section> liste;
     qsizetype debut = depuis, taille = 0;
@@ -41,7 +42,7 @@ QList<Section> sections(const QString &texte, qsizetype depuis, bool code, bool 
         if (fin < 0)
             fin = n;
         const QStringView ligne = QStringView(texte).mid(pos, fin - pos);
-        if (ligne.startsWith(u"```")) {
+        if (clotures && ligne.startsWith(u"```")) {
             vider(false);
             code = !code;
             suite = false;
@@ -51,7 +52,7 @@ QList<Section> sections(const QString &texte, qsizetype depuis, bool code, bool 
             tampon.push_back(ligne.toString());
             taille += ligne.size() + 1;
             // Cut after a whole line only: the next one starts the next part.
-            if (!code && taille >= longueur && fin < n)
+            if (taille >= longueur && fin < n)
                 vider(true);
         }
         if (fin >= n)

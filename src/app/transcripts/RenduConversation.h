@@ -33,10 +33,11 @@ struct Section {
 };
 
 // The answer from the line that starts at `depuis` (inside a code piece or not, going on with
-// the piece before or not) cut as `morceaux` cuts it, a prose piece cut further after each line
-// that brings its part to `longueur` characters.
+// the piece before or not) cut as `morceaux` cuts it, each piece cut further after each line
+// that brings its part to `longueur` characters. Without `clotures`, a fence is a line like any
+// other: the text is one prose piece, cut by length alone.
 QList<Section> sections(const QString &texte, qsizetype depuis = 0, bool code = false, bool suite = false,
-                        qsizetype longueur = std::numeric_limits<qsizetype>::max());
+                        qsizetype longueur = std::numeric_limits<qsizetype>::max(), bool clotures = true);
 
 // The inline marks of a prose piece (emphasis, strong, strikethrough, inline code, links) as
 // styled text; everything the agent wrote is escaped first, so no tag of its own (an image,

@@ -276,19 +276,6 @@ TEST_F(UsageEtPanneau, ThePanelShowsTheServedAccountAndWhatIsLeft)
     EXPECT_EQ(modele->comptes().value(0).toMap().value("badge").toString(), "ACTIF");
 }
 
-// A visible text anywhere in the window's tree (tool tips live in its overlay).
-bool texteVisible(QQuickItem *racine, const QString &texte)
-{
-    if (!racine || !racine->isVisible())
-        return false;
-    if (racine->property("text").toString() == texte && racine->opacity() > 0)
-        return true;
-    for (QQuickItem *enfant : racine->childItems())
-        if (texteVisible(enfant, texte))
-            return true;
-    return false;
-}
-
 // Renaming in place, the help texts on hover, the picker's titles, and the disk read again.
 TEST_F(UsageEtPanneau, AnAccountIsRenamedInPlaceAndTheBlockFollowsTheDisk)
 {
@@ -345,10 +332,10 @@ TEST_F(UsageEtPanneau, AnAccountIsRenamedInPlaceAndTheBlockFollowsTheDisk)
     for (const auto &[item, aide] : survols) {
         ASSERT_NE(item, nullptr) << aide.toStdString();
         survoler(item);
-        EXPECT_TRUE(wxtest::attendre([&] { return texteVisible(fenetre.contentItem(), aide); }))
+        EXPECT_TRUE(wxtest::attendre([&] { return wxtest::texteVisible(fenetre.contentItem(), aide); }))
             << aide.toStdString();
         QTest::mouseMove(&fenetre, QPoint(550, 350));
-        EXPECT_TRUE(wxtest::attendre([&] { return !texteVisible(fenetre.contentItem(), aide); }))
+        EXPECT_TRUE(wxtest::attendre([&] { return !wxtest::texteVisible(fenetre.contentItem(), aide); }))
             << aide.toStdString();
     }
 

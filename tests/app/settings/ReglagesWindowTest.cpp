@@ -11,8 +11,10 @@
 #include "platform/UserDefaults.h"
 #include "shell/BusWx.h"
 #include "shell/LogLine.h"
+#include "shell/NomsWx.h"
 #include "state/HudStore.h"
 #include "support/Attente.h"
+#include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
 #include "support/TestSupport.h"
 
@@ -274,6 +276,65 @@ TEST_F(FenetreReglages, AskingForTheConnectionsOpensTheVoicePage)
     ASSERT_TRUE(wxtest::attendre([&] { return app.hud().toast().has_value(); }));
     EXPECT_EQ(*app.hud().toast(), u8("Les clés vivent dans Réglages ▸ Voix (Ctrl+,)."));
     EXPECT_FALSE(w().fenetre()->isVisible());
+}
+
+// Every page but the voice one wears the section's heading; the voice page starts with its
+// own first section at the page's top margin, in both languages.
+TEST_F(FenetreReglages, TheVoicePageOpensOnItsFirstSectionWhereTheOthersWearTheirHeading)
+{
+    // The window rebuilds its page on the queued turn after the news.
+    const auto parler = [](AppLanguage langue) {
+        Langue::setOverride(langue);
+        BusWx::instance().poster(QString(NomsWx::appLanguageChanged), {});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    };
+    const struct {
+        AppLanguage langue;
+        const char *premiereSection;
+    } langues[] = {{AppLanguage::Fr, "Mode de contrôle"}, {AppLanguage::En, "Control mode"}};
+    for (const auto &l : langues) {
+        w().present(S::son);
+        parler(l.langue);
+        for (const S s : {S::voix, S::agents, S::langue}) {
+            const std::string cas =
+                SR::toRaw(s).toStdString() + (l.langue == AppLanguage::En ? " (en)" : " (fr)");
+            w().present(s);
+            QQuickItem *racine = w().fenetre()->contentItem();
+            QQuickItem *entete = wxtest::trouver(racine, "entetePage");
+            QQuickItem *titre = wxtest::trouver(racine, "titrePage");
+            QQuickItem *contenu = wxtest::trouver(racine, "contenuPage");
+            ASSERT_TRUE(entete && titre && contenu) << cas;
+            EXPECT_EQ(titre->property("text").toString(), SR::titre(s)) << cas;
+            // Where an item stands in what scrolls (an earlier case may have left the page
+            // scrolled), once the columns have placed it at the next frame.
+            QQuickItem *defile = wxtest::trouver(racine, "pageReglages." + SR::toRaw(s));
+            ASSERT_TRUE(defile) << cas;
+            const auto haut = [&](QQuickItem *item) {
+                auto *flick = defile->property("contentItem").value<QQuickItem *>();
+                return qRound(
+                    item->mapToItem(flick->property("contentItem").value<QQuickItem *>(), {0, 0}).y());
+            };
+            if (s == S::voix) {
+                EXPECT_FALSE(titre->isVisible()) << cas;
+                EXPECT_FALSE(wxtest::texteVisible(racine, SR::sousTitre(s))) << cas;
+                int y = -1;
+                EXPECT_TRUE(wxtest::attendre([&] {
+                    QQuickItem *premiere = wxtest::texteVisible(contenu, u8(l.premiereSection));
+                    return premiere && (y = haut(premiere)) == 24;
+                })) << cas
+                    << ": the first section's title at " << y;
+            } else {
+                EXPECT_TRUE(titre->isVisible()) << cas;
+                EXPECT_TRUE(wxtest::texteVisible(entete, SR::sousTitre(s))) << cas;
+                EXPECT_TRUE(wxtest::attendre([&] {
+                    return haut(contenu) >= haut(entete) + entete->height() + 16;
+                })) << cas
+                    << ": the page at " << haut(contenu) << ", the heading at " << haut(entete);
+            }
+        }
+    }
+    parler(AppLanguage::Fr);
+    w().fenetre()->close();
 }
 
 } // namespace

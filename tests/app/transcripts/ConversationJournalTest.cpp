@@ -26,12 +26,14 @@
 #include "support/ImpressionQt.h"
 #include "support/TestSupport.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEasingCurve>
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickTextDocument>
@@ -803,6 +805,119 @@ TEST(CorpsJournalVue, AnAnswerShowsItsMarksAsTypedAndItsCodeWrappedInABox)
         vue.grabWindow().save(captures + "/journal-reponse.png");
 }
 
+// A long code box comes in sections that make one box: their texts end to end are the code,
+// each stretch starts where the one before ends, with the margin and the rounded corners at the
+// box's two ends only; selecting all and copying in any section copies the whole code, a part
+// selected copies that part. A long thought, opened, shows its text verbatim section after
+// section.
+TEST(CorpsJournalVue, ALongCodeBoxOrThoughtInSectionsShowsAndCopiesAsOne)
+{
+    QString lignes;
+    for (int i = 0; i < 300; ++i)
+        lignes += QStringLiteral("ligne %1 ").arg(i) + QString(40, u'x') + u'\n';
+    lignes += QStringLiteral("fin");
+    // Each item starts on screen where the one before ends, once the column has placed them.
+    const auto bout = [](const QList<QQuickItem *> &items) {
+        return wxtest::attendre([&] {
+            for (qsizetype i = 1; i < items.size(); ++i)
+                if (items[i]->mapToScene({0, 0}).y() !=
+                    items[i - 1]->mapToScene({0, items[i - 1]->height()}).y())
+                    return false;
+            return true;
+        });
+    };
+    {
+        JournalVu j;
+        ASSERT_TRUE(j.pret()) << j.erreur();
+        j.c.absorber(Prose{QStringLiteral("Voici :\n```sh\n") + lignes + QStringLiteral("\n```\nFini.")});
+        ASSERT_TRUE(j.montrer({480, 700}));
+        QQuickItem *racine = j.vue.rootObject();
+        QList<QQuickItem *> codes;
+        ASSERT_TRUE(wxtest::attendre([&] {
+            codes = nommes(racine, QStringLiteral("texteCode"));
+            return codes.size() > 2;
+        }));
+        ASSERT_GE(codes.size(), lignes.size() / MorceauxReponse::sectionMin);
+        QStringList textes;
+        for (QQuickItem *t : codes)
+            textes << t->property("text").toString();
+        EXPECT_EQ(textes.join(u'\n'), lignes);
+        const QList<QQuickItem *> boites = nommes(racine, QStringLiteral("boiteCode"));
+        ASSERT_EQ(boites.size(), codes.size());
+        QList<QQuickItem *> cadres;
+        for (QQuickItem *t : codes)
+            cadres << t->parentItem();
+        EXPECT_TRUE(bout(cadres)) << "the box's stretches end to end";
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            QQuickItem *cadre = codes[i]->parentItem();
+            const bool premier = i == 0, dernier = i + 1 == codes.size();
+            EXPECT_EQ(codes[i]->y(), premier ? 9 : 0) << i;
+            EXPECT_EQ(cadre->height(), codes[i]->height() + (premier ? 9 : 0) + (dernier ? 9 : 0)) << i;
+            // The box's rounded ends lie outside the stretch that is cut off.
+            const QRectF boite = boites[i]->mapRectToItem(cadre, boites[i]->boundingRect());
+            EXPECT_EQ(boite.top() < 0, !premier) << i;
+            EXPECT_EQ(boite.bottom() > cadre->height(), !dernier) << i;
+            EXPECT_EQ(cadre->clip(), !(premier && dernier)) << i;
+        }
+        QQuickItem *milieu = codes[codes.size() / 2];
+        milieu->forceActiveFocus();
+        QTest::keyClick(&j.vue, Qt::Key_A, Qt::ControlModifier);
+        for (QQuickItem *t : codes)
+            EXPECT_EQ(t->property("selectedText").toString().size(), t->property("length").toInt())
+                << "the whole box selected";
+        QTest::keyClick(&j.vue, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), lignes);
+        QMetaObject::invokeMethod(milieu, "select", Q_ARG(int, 0), Q_ARG(int, 5));
+        for (QQuickItem *t : codes)
+            EXPECT_TRUE(t == milieu || t->property("selectedText").toString().isEmpty())
+                << "the other sections let go";
+        QTest::keyClick(&j.vue, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), milieu->property("text").toString().left(5));
+        // Where the box's first stretch meets its second.
+        if (const QString captures = qEnvironmentVariable("WX_CAPTURES"); !captures.isEmpty()) {
+            QQuickItem *liste = wxtest::trouver(racine, "blocsJournal");
+            auto *contenu = liste->property("contentItem").value<QQuickItem *>();
+            liste->setProperty("contentY", cadres[1]->mapToItem(contenu, {0, 0}).y() - 200);
+            j.vue.grabWindow().save(captures + "/journal-code-en-sections.png");
+        }
+    }
+    {
+        JournalVu j;
+        ASSERT_TRUE(j.pret()) << j.erreur();
+        const QString pensee = QStringLiteral("Je lis **tout**.\n```\n") + lignes;
+        j.c.absorber(Pensee{pensee});
+        ASSERT_TRUE(j.montrer({480, 700}));
+        QQuickItem *racine = j.vue.rootObject();
+        QQuickItem *entete = nullptr;
+        ASSERT_TRUE(
+            wxtest::attendre([&] { return (entete = wxtest::trouver(racine, "enteteRaisonnement")); }));
+        EXPECT_TRUE(nommes(racine, QStringLiteral("sectionPensee")).isEmpty()) << "folded, nothing laid out";
+        wxtest::cliquer(j.vue, entete);
+        QList<QQuickItem *> sections;
+        ASSERT_TRUE(wxtest::attendre([&] {
+            sections = nommes(racine, QStringLiteral("sectionPensee"));
+            return sections.size() > 2;
+        }));
+        QStringList textes;
+        for (QQuickItem *t : sections) {
+            textes << t->property("text").toString();
+            EXPECT_EQ(t->property("textFormat").toInt(), int(Qt::PlainText));
+        }
+        EXPECT_EQ(textes.join(u'\n'), pensee);
+        EXPECT_TRUE(bout(sections)) << "the thought's sections end to end";
+        // Let go at rest: an ease still running when the view goes would outlive its item.
+        QQuickItem *chevron = wxtest::trouver(racine, "chevronRaisonnement");
+        QQuickItem *contenu = wxtest::trouver(racine, "contenuRaisonnement");
+        ASSERT_TRUE(chevron && contenu);
+        EXPECT_TRUE(wxtest::attendre([&] {
+            return chevron->rotation() == 90 &&
+                   contenu->height() == contenu->childItems().value(0)->implicitHeight();
+        }));
+        if (const QString captures = qEnvironmentVariable("WX_CAPTURES"); !captures.isEmpty())
+            j.vue.grabWindow().save(captures + "/journal-longue-pensee.png");
+    }
+}
+
 // Ends the run when the GUI thread does not come back within `ms`: a list that makes and drops
 // its rows forever inside one layout pass never returns to the event loop, and a wait there
 // would never end either.
@@ -1056,6 +1171,67 @@ TEST(ModeleBlocs, AStreamingAnswerLaysOutItsLastSectionOnly)
     EXPECT_EQ(vue->liste().first().toMap().value("html"), grandit);
     EXPECT_EQ(blocs.index(0).data(ModeleBlocs::ReponseRole).value<QObject *>(), vue)
         << "the same sections, kept";
+}
+
+// A long code box and a reasoning's thought are cut the same way as a long answer: a thought
+// verbatim (its fence lines and marks as written), a code box into code sections. Growing a
+// line at a time, each lays out again at most its last section and the line, and ends with the
+// sections it would have had read at once.
+TEST(ModeleBlocs, AStreamingThoughtOrCodeBoxLaysOutItsLastSectionOnly)
+{
+    const QString ligne = QStringLiteral("un **mot** `code` ") + QString(60, u'm');
+    struct Cas {
+        const char *nom;
+        QString debut;     // what the block says before it streams on
+        qsizetype premier; // the row where the growing piece starts
+        bool code;
+        std::function<BlocACP::Bloc(const QString &)> bloc;
+    };
+    const QList<Cas> cas{
+        {"a code box", QStringLiteral("Voici :\n```sh\n"), 1, true,
+         [](const QString &t) {
+             return BlocACP::Prose{1, t};
+         }},
+        {"a thought", QStringLiteral("Je lis.\n```\n"), 0, false,
+         [](const QString &t) {
+             return BlocACP::Raisonnement{1, t, {}};
+         }},
+    };
+    for (const Cas &c : cas) {
+        ModeleBlocs blocs;
+        QString dit = c.debut;
+        blocs.ajouter(c.bloc(dit));
+        auto *flot =
+            qobject_cast<MorceauxReponse *>(blocs.index(0).data(ModeleBlocs::ReponseRole).value<QObject *>());
+        ASSERT_NE(flot, nullptr) << c.nom;
+        for (int i = 0; i < 1000; ++i) {
+            dit += ligne + u'\n';
+            const qint64 avant = flot->caracteresRendus();
+            blocs.remplacerDernier(c.bloc(dit));
+            flot->appliquer();
+            ASSERT_LE(flot->caracteresRendus() - avant, MorceauxReponse::sectionMin + 2 * ligne.size() + 2)
+                << c.nom << " " << i;
+        }
+        ASSERT_EQ(blocs.index(0).data(ModeleBlocs::ReponseRole).value<QObject *>(), flot) << c.nom;
+        const QVariantList l = flot->liste();
+        ASSERT_GT(l.size(), c.premier + 2) << c.nom;
+        QStringList textes;
+        for (qsizetype i = c.premier; i < l.size(); ++i) {
+            const QVariantMap s = l.at(i).toMap();
+            EXPECT_EQ(s.value("code").toBool(), c.code) << c.nom << " " << i;
+            EXPECT_EQ(s.value("suite").toBool(), i > c.premier) << c.nom << " " << i;
+            EXPECT_EQ(s.value("fin").toBool(), i + 1 == l.size()) << c.nom << " " << i;
+            textes << s.value("texte").toString();
+        }
+        EXPECT_EQ(textes.join(u'\n'), c.code ? dit.mid(c.debut.size()) : dit) << c.nom;
+        // The same block read at once, through a list of its own.
+        ModeleBlocs entier;
+        entier.ajouter(c.bloc(dit));
+        auto *lu = qobject_cast<MorceauxReponse *>(
+            entier.index(0).data(ModeleBlocs::ReponseRole).value<QObject *>());
+        ASSERT_NE(lu, nullptr) << c.nom;
+        EXPECT_EQ(l, lu->liste()) << c.nom << ": the same sections as the text read at once";
+    }
 }
 
 // What one read brings reaches the views as one insertion of its new blocks in their last form;

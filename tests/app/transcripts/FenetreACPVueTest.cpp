@@ -19,6 +19,10 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <functional>
+
 namespace {
 
 class FenetreACPVue : public wxtest::EtatDeTest {
@@ -37,8 +41,8 @@ protected:
         delegue.reset();
         vue.reset();
         AppDelegate::installerRacine({}, {});
-        for (const char *nom :
-             {"SPIKE_ACP_BIN", "SPIKE_ACP_CWD", "FAUX_ACP_JOURNAL", "FAUX_ACP_DEBIT", "FAUX_ACP_FINI"})
+        for (const char *nom : {"SPIKE_ACP_BIN", "SPIKE_ACP_CWD", "FAUX_ACP_JOURNAL", "FAUX_ACP_DEBIT",
+                                "FAUX_ACP_FINI", "FAUX_ACP_FEU"})
             qunsetenv(nom);
         EtatDeTest::TearDown();
     }
@@ -46,9 +50,10 @@ protected:
     {
         AppState &app = construire();
         vue = std::make_unique<VueRacine>(app, VueRacine::Porte{.demarrer = [] {}, .arreter = [] {}});
-        AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
-                                     {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
-                                      {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
+        AppDelegate::installerRacine(
+            QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
+            {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
+             {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
         delegue = std::make_unique<AppDelegate>();
         delegue->applicationDidFinishLaunching();
         QQuickWindow *w = delegue->window();
@@ -59,7 +64,20 @@ protected:
         app.setAccueilVisible(false);
         return w;
     }
-    QQuickItem *element(const QString &nom) const { return wxtest::trouver(delegue->window()->contentItem(), nom); }
+    QQuickItem *element(const QString &nom) const
+    {
+        return wxtest::trouver(delegue->window()->contentItem(), nom);
+    }
+    // The cockpit composed with its switch on, and the conversation's window once it shows.
+    QQuickItem *montrer()
+    {
+        if (!ouvrir())
+            return nullptr;
+        basculer(true);
+        QQuickItem *fenetre = nullptr;
+        wxtest::attendre([&] { return (fenetre = element("fenetreACP")); });
+        return fenetre;
+    }
     // The switch as the user sets it; the canvas reads it again at its next redraw.
     void basculer(bool oui)
     {
@@ -99,7 +117,8 @@ TEST_F(FenetreACPVue, ShownByItsSwitchItDrivesTheAgentAndKeepsItsConversation)
     c.setSaisie("lis main.py");
     c.envoyer();
     QQuickItem *autoriser = nullptr;
-    ASSERT_TRUE(wxtest::attendre([&] { return (autoriser = wxtest::trouver(fenetre, "autoriserACP")) && autoriser->isVisible(); }));
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return (autoriser = wxtest::trouver(fenetre, "autoriserACP")) && autoriser->isVisible(); }));
     EXPECT_EQ(wxtest::trouver(fenetre, "jetonsJournal")->property("text").toString(),
               QLocale().toString(12000) + " / " + QLocale().toString(200000));
     // The request's title at its half point, its mark centred on it, the two answers at 11.
@@ -126,14 +145,70 @@ TEST_F(FenetreACPVue, ShownByItsSwitchItDrivesTheAgentAndKeepsItsConversation)
     EXPECT_EQ(initialisations(), 1);
 }
 
-// The prose sections under an item, in the tree's order.
-void sectionsProse(QQuickItem *item, QList<QQuickItem *> &trouvees)
+// The items named `nom` under an item, in the tree's order.
+void nommes(QQuickItem *item, const QString &nom, QList<QQuickItem *> &trouves)
 {
-    if (item->objectName() == u"morceauProse")
-        trouvees.push_back(item);
+    if (item->objectName() == nom)
+        trouves.push_back(item);
     for (QQuickItem *enfant : item->childItems())
-        sectionsProse(enfant, trouvees);
+        nommes(enfant, nom, trouves);
 }
+
+// What a window hands the text items named `nom`: an item's characters count again each time its
+// length changes, read at every turn of the loop.
+struct Releve {
+    Releve(QQuickItem *fenetre, QString nom) : fenetre(fenetre), nom(std::move(nom)) {}
+    QQuickItem *fenetre;
+    QString nom;
+    QHash<QQuickItem *, qsizetype> vus;
+    qint64 rendus = 0;
+
+    // A text item's characters (a styled text would be written out again to be read).
+    static qsizetype longueur(QQuickItem *t)
+    {
+        const QVariant n = t->property("length");
+        return n.isValid() ? n.toInt() : t->property("text").toString().size();
+    }
+    // The items now, in the tree's order.
+    QList<QQuickItem *> relever()
+    {
+        QList<QQuickItem *> l;
+        nommes(fenetre, nom, l);
+        for (QQuickItem *t : l) {
+            const qsizetype n = longueur(t);
+            auto it = vus.find(t);
+            if (it == vus.end() || *it != n) {
+                rendus += n;
+                vus.insert(t, n);
+            }
+        }
+        return l;
+    }
+    // Read until `fini` holds.
+    bool suivre(const std::function<bool()> &fini)
+    {
+        return wxtest::attendre(
+            [&] {
+                relever();
+                return fini();
+            },
+            120000);
+    }
+    // The items of the last frame, once their texts and a line feed between two make `auMoins`
+    // characters; none when they never do.
+    std::optional<QList<QQuickItem *>> derniers(qint64 auMoins)
+    {
+        QList<QQuickItem *> l;
+        const bool vus = wxtest::attendre([&] {
+            l = relever();
+            qint64 n = 0;
+            for (QQuickItem *t : l)
+                n += longueur(t) + 1;
+            return n >= auMoins;
+        });
+        return vus ? std::optional(l) : std::nullopt;
+    }
+};
 
 // An agent that streams one long answer as fast as it can: the window lays out again only the
 // answer's newest lines as they come, not all it has said at each piece. What it is handed in
@@ -145,48 +220,21 @@ TEST_F(FenetreACPVue, AFloodOfOneAnswerLaysOutItsNewestLinesOnly)
     const QString fini = chantier.filePath("fini");
     qputenv("FAUX_ACP_DEBIT", "flot:200000");
     qputenv("FAUX_ACP_FINI", fini.toUtf8());
-    QQuickWindow *w = ouvrir();
-    ASSERT_NE(w, nullptr);
+    QQuickItem *fenetre = montrer();
+    ASSERT_NE(fenetre, nullptr);
+    QQuickWindow *w = delegue->window();
     ConversationACP &c = ConversationACP::partage(*etat);
-    basculer(true);
-    QQuickItem *fenetre = nullptr;
-    ASSERT_TRUE(wxtest::attendre([&] { return (fenetre = element("fenetreACP")); }));
 
-    // The characters of a section's text (its styled text would be written out again to be read).
-    const auto longueur = [](QQuickItem *t) { return t->property("length").toInt(); };
-    QHash<QQuickItem *, int> vus;
-    qint64 rendus = 0;
-    const auto relever = [&] {
-        QList<QQuickItem *> l;
-        sectionsProse(fenetre, l);
-        for (QQuickItem *t : l) {
-            const int n = longueur(t);
-            auto it = vus.find(t);
-            if (it == vus.end() || *it != n) {
-                rendus += n;
-                vus.insert(t, n);
-            }
-        }
-        return l;
-    };
-    ASSERT_TRUE(wxtest::attendre(
-        [&] {
-            relever();
-            return QFileInfo::exists(fini) && c.jetons() == 200000;
-        },
-        120000));
+    Releve releve(fenetre, QStringLiteral("morceauProse"));
+    ASSERT_TRUE(releve.suivre([&] { return QFileInfo::exists(fini) && c.jetons() == 200000; }));
     // The last frame's sections drawn.
-    QList<QQuickItem *> finales;
-    ASSERT_TRUE(wxtest::attendre([&] {
-        finales = relever();
-        qint64 n = 0;
-        for (QQuickItem *t : finales)
-            n += longueur(t) + 1;
-        return n >= 200000 * 4;
-    }));
+    const auto dernieres = releve.derniers(200000 * 4);
+    ASSERT_TRUE(dernieres);
+    const QList<QQuickItem *> &finales = *dernieres;
     qint64 total = 0;
     for (QQuickItem *t : finales)
-        total += longueur(t);
+        total += Releve::longueur(t);
+    const qint64 rendus = releve.rendus;
     ASSERT_EQ(c.blocs().size(), 1);
     const qsizetype dit = std::get<BlocACP::Prose>(c.blocs().first()).texte.size();
     EXPECT_EQ(dit, 200000 * 4 + 2000 * 2);
@@ -195,6 +243,80 @@ TEST_F(FenetreACPVue, AFloodOfOneAnswerLaysOutItsNewestLinesOnly)
     if (const QString captures = qEnvironmentVariable("WX_CAPTURES"); !captures.isEmpty())
         w->grabWindow().save(captures + "/acp-longue-reponse.png");
 }
+
+// A thought or a code box that an agent streams as fast as it can, as one block, in a window where
+// it shows: the window lays out again only its newest lines, as for an answer.
+struct Flot {
+    const char *debit;
+    const char *section; // the text items that draw it
+    qsizetype dit;       // the characters of the thought or of the code
+};
+
+void PrintTo(const Flot &flot, std::ostream *os)
+{
+    *os << flot.debit;
+}
+
+class FenetreACPFlot : public FenetreACPVue, public ::testing::WithParamInterface<Flot> {};
+
+TEST_P(FenetreACPFlot, LaysOutItsNewestLinesOnly)
+{
+    const Flot &flot = GetParam();
+    wxtest::EnFrancais fr;
+    const QString fini = chantier.filePath("fini"), feu = chantier.filePath("feu");
+    ASSERT_EQ(mkfifo(QFile::encodeName(feu).constData(), 0600), 0);
+    qputenv("FAUX_ACP_DEBIT", flot.debit);
+    qputenv("FAUX_ACP_FINI", fini.toUtf8());
+    qputenv("FAUX_ACP_FEU", feu.toUtf8());
+    QQuickItem *fenetre = montrer();
+    ASSERT_NE(fenetre, nullptr);
+    QQuickWindow *w = delegue->window();
+    ConversationACP &c = ConversationACP::partage(*etat);
+    // The first piece shown, the reasoning opened by the user, then the rest streams in.
+    ASSERT_TRUE(wxtest::attendre([&] { return c.blocs().size() == 1; }));
+    if (std::holds_alternative<BlocACP::Raisonnement>(c.blocs().first())) {
+        QQuickItem *entete = nullptr;
+        ASSERT_TRUE(
+            wxtest::attendre([&] { return (entete = wxtest::trouver(fenetre, "enteteRaisonnement")); }));
+        wxtest::cliquer(*w, entete);
+    }
+    QList<QQuickItem *> l;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        l.clear();
+        nommes(fenetre, QString::fromUtf8(flot.section), l);
+        return !l.isEmpty();
+    }));
+    {
+        QFile f(feu);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\n");
+    }
+
+    Releve releve(fenetre, QString::fromUtf8(flot.section));
+    ASSERT_TRUE(releve.suivre([&] { return QFileInfo::exists(fini) && c.jetons() == 200000; }));
+    // The last frame's sections drawn, a line feed between two.
+    const auto dernieres = releve.derniers(flot.dit);
+    ASSERT_TRUE(dernieres);
+    const QList<QQuickItem *> &finales = *dernieres;
+    qint64 total = 0;
+    for (QQuickItem *t : finales)
+        total += Releve::longueur(t) + 1;
+    const qint64 rendus = releve.rendus;
+    ASSERT_EQ(c.blocs().size(), 1);
+    const BlocACP::Bloc &bloc = c.blocs().first();
+    const QString dit = std::holds_alternative<BlocACP::Raisonnement>(bloc)
+                            ? std::get<BlocACP::Raisonnement>(bloc).pensee
+                            : std::get<BlocACP::Prose>(bloc).texte;
+    EXPECT_EQ(dit.size(), flot.dit + (flot.section == std::string_view("texteCode") ? 4 : 0));
+    EXPECT_GT(finales.size(), flot.dit / MorceauxReponse::sectionMin / 2) << "drawn in sections";
+    EXPECT_LT(rendus, 6 * total) << "characters handed to the texts, for " << total << " shown";
+    if (const QString captures = qEnvironmentVariable("WX_CAPTURES"); !captures.isEmpty())
+        w->grabWindow().save(captures + "/acp-flot-" + QString::fromUtf8(flot.section) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(PenseeEtCode, FenetreACPFlot,
+                         ::testing::Values(Flot{"pensee:200000", "sectionPensee", 200000 * 4 + 2000 * 2 + 10},
+                                           Flot{"code:200000", "texteCode", 200000 * 4 + 2000}));
 
 // A session longer than the window keeps: the line above its blocks says how many older ones
 // it no longer shows.

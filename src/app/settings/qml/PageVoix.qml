@@ -4,7 +4,7 @@ import Wexmoor.Cartes
 import Wexmoor.Reglages
 import "qrc:/wexmoor/cards"
 
-// The voice page, under the heading the window draws: up to ten sections, each at its anchor.
+// The voice page: up to ten sections, each at its anchor, the first at the top of the page.
 Column {
     id: page
     property QtObject navigation

@@ -84,7 +84,10 @@ Window {
                     y: 24
                     width: page.width - 48
                     spacing: 16
+                    // The voice page opens on its own first section, with no heading above it.
                     Column {
+                        objectName: "entetePage"
+                        visible: fenetre.navigation.section !== "voix"
                         spacing: 3
                         width: parent.width
                         Text {

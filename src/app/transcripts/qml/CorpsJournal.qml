@@ -314,6 +314,33 @@ Rectangle {
                                 l = Math.max(l, children[i].naturelle + 2)
                         return l
                     }
+                    // The code editors of the piece that the section `rang` belongs to.
+                    function editeursDuMorceau(rang) {
+                        const rangees = []
+                        for (let i = 0; i < children.length; ++i)
+                            if (children[i].editeurCode !== undefined && children[i].editeurCode !== null)
+                                rangees[children[i].index] = children[i]
+                        let debut = rang, fin = rang
+                        while (debut > 0 && rangees[debut] && rangees[debut].suite && rangees[debut - 1])
+                            --debut
+                        while (rangees[fin + 1] && rangees[fin + 1].suite)
+                            ++fin
+                        const editeurs = []
+                        for (let j = debut; j <= fin; ++j)
+                            if (rangees[j])
+                                editeurs.push(rangees[j].editeurCode)
+                        return editeurs
+                    }
+                    // Selects or lets go of the whole piece, but for `sauf`.
+                    function choisirMorceau(rang, oui, sauf) {
+                        for (const e of editeursDuMorceau(rang))
+                            if (e !== sauf)
+                                oui ? e.selectAll() : e.deselect()
+                    }
+                    function morceauChoisi(rang) {
+                        const editeurs = editeursDuMorceau(rang)
+                        return editeurs.length > 0 && editeurs.every(e => e.length > 0 && e.selectionStart === 0 && e.selectionEnd === e.length)
+                    }
                     Repeater {
                         model: reponse.morceaux
                         delegate: Item {
@@ -326,8 +353,10 @@ Rectangle {
                             required property bool fin
                             readonly property real naturelle: code ? 0 : texteProse.implicitWidth
                             readonly property real ecart: index > 0 && !suite ? 4 : 0
+                            // The code editor of a code section, for the piece's other sections.
+                            readonly property var editeurCode: code ? texteCode : null
                             width: pile.width
-                            implicitHeight: ecart + (code ? boite.height : texteProse.height)
+                            implicitHeight: ecart + (code ? cadre.height : texteProse.height)
                             TextEdit {
                                 id: texteProse
                                 objectName: morceau.code ? "" : "morceauProse"
@@ -351,20 +380,30 @@ Rectangle {
                                 ToolTip.visible: hoveredLink !== ""
                                 ToolTip.text: hoveredLink
                             }
-                            Rectangle {
-                                id: boite
-                                objectName: morceau.code ? "boiteCode" : ""
+                            // A long code box comes in sections too: each draws its stretch of
+                            // the one box, the margin and rounded corners only where the box
+                            // starts and ends.
+                            Item {
+                                id: cadre
                                 visible: morceau.code
                                 y: morceau.ecart
                                 width: parent.width
-                                height: visible ? texteCode.height + 18 : 0
-                                radius: 8
-                                color: Qt.alpha(PaletteCartes.bg, 0.55)
+                                height: visible ? texteCode.height + (morceau.suite ? 0 : 9) + (morceau.fin ? 9 : 0) : 0
+                                clip: morceau.suite || !morceau.fin
+                                Rectangle {
+                                    id: boite
+                                    objectName: morceau.code ? "boiteCode" : ""
+                                    y: morceau.suite ? -radius : 0
+                                    width: parent.width
+                                    height: parent.height + (morceau.suite ? radius : 0) + (morceau.fin ? 0 : radius)
+                                    radius: 8
+                                    color: Qt.alpha(PaletteCartes.bg, 0.55)
+                                }
                                 // Long lines wrap inside the box: nothing scrolls sideways.
                                 TextEdit {
                                     id: texteCode
                                     objectName: morceau.code ? "texteCode" : ""
-                                    x: 9; y: 9
+                                    x: 9; y: morceau.suite ? 0 : 9
                                     width: parent.width - 18
                                     readOnly: true
                                     selectByMouse: true
@@ -374,6 +413,21 @@ Rectangle {
                                     font.family: "monospace"
                                     font.pointSize: PaletteCartes.pt(10.5)
                                     color: PaletteCartes.textBody
+                                    // Selecting all and copying take the whole box, whatever the
+                                    // section the keys were typed in.
+                                    Keys.onPressed: (evenement) => {
+                                        if (evenement.matches(StandardKey.SelectAll)) {
+                                            pile.choisirMorceau(morceau.index, true)
+                                            evenement.accepted = true
+                                        } else if (evenement.matches(StandardKey.Copy) && pile.morceauChoisi(morceau.index)) {
+                                            reponse.morceaux.copierMorceau(morceau.index)
+                                            evenement.accepted = true
+                                        }
+                                    }
+                                    onActiveFocusChanged: if (!activeFocus) pile.choisirMorceau(morceau.index, false)
+                                    // A new selection in the section lets go of the others'.
+                                    onSelectedTextChanged: if (activeFocus && !(selectionStart === 0 && selectionEnd === length))
+                                                               pile.choisirMorceau(morceau.index, false, texteCode)
                                 }
                             }
                         }
@@ -444,15 +498,25 @@ Rectangle {
                         spacing: 4
                         // Made while it shows, and until it has closed.
                         readonly property bool monte: bloc.ouvert || contenu.height > 0
-                        Text {
+                        // The thought verbatim, in sections laid end to end, so that a thought
+                        // streaming in lays out its last section only.
+                        Column {
                             objectName: "penseeRaisonnement"
                             visible: dedans.monte && texteBloc.length > 0
                             width: dedans.width
-                            text: dedans.monte ? texteBloc : ""
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            font.italic: true; font.pixelSize: 11
-                            color: PaletteCartes.textMuted
+                            Repeater {
+                                model: dedans.monte ? reponseBloc : null
+                                delegate: Text {
+                                    required property string texte
+                                    objectName: "sectionPensee"
+                                    width: dedans.width
+                                    text: texte
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    font.italic: true; font.pixelSize: 11
+                                    color: PaletteCartes.textMuted
+                                }
+                            }
                         }
                         Repeater {
                             model: dedans.monte ? outilsBloc : []
