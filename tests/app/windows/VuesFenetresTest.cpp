@@ -236,33 +236,70 @@ TEST_F(VuesFenetres, ATerminalWindowOnlyFadesInUnderReducedMotion)
     }
 }
 
-// A crew window's new summary fades out and back in on its back side; under reduced motion it
-// simply changes.
-TEST_F(VuesFenetres, ANewSummaryFadesInOnACrewWindowsBack)
+// A crew window's new live title and summary fade out and back in, on its back side and in
+// its front header alike; under reduced motion they simply change. Another window's header,
+// here a terminal's retitled session, keeps changing at once.
+TEST_F(VuesFenetres, ANewLiveTitleAndSummaryFadeInOnACrewWindowOnly)
 {
     for (const bool reduit : {false, true}) {
         SCOPED_TRACE(reduit ? "reduced motion" : "motion");
         MouvementReduit::simuler(reduit);
         const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
         ASSERT_NE(ouvrir(), nullptr);
+        SessionTerminal merlin = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Merlin"));
+        merlin.vie = EtatsTerminal::Vivant{};
+        merlin.cwd = QStringLiteral("/tmp/atelier");
+        etat->terminaux().setSessions({merlin});
         OperationsFenetres::ouvrirFenetre(*etat, AgentKind::Codeur, QStringLiteral("test"));
-        ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.fen.codeur")) != nullptr; }));
-        QQuickItem *resume =
-            wxtest::trouver(element(QStringLiteral("carte.fen.codeur")), QStringLiteral("resumeAgent"));
-        ASSERT_NE(resume, nullptr);
+        ASSERT_TRUE(wxtest::attendre([&] {
+            return element(QStringLiteral("carte.fen.codeur")) && element(QStringLiteral("carte.term.1"));
+        }));
+        struct Texte {
+            const char *carte, *nom;
+            QString attendu;
+            bool enFondu;
+            QQuickItem *item = nullptr;
+            double plusBas = 1;
+        };
+        std::vector<Texte> textes{
+            {"carte.fen.codeur", "detailEntete", QStringLiteral("Parseur"), true},
+            {"carte.fen.codeur", "titreAgent", QStringLiteral("Parseur"), true},
+            {"carte.fen.codeur", "resumeAgent", QStringLiteral("Refond le parseur."), true},
+            {"carte.term.1", "detailEntete", QStringLiteral("Compilation"), false},
+        };
+        for (Texte &t : textes) {
+            t.item = wxtest::trouver(element(QLatin1StringView(t.carte)), QLatin1StringView(t.nom));
+            ASSERT_NE(t.item, nullptr) << t.carte << " " << t.nom;
+            ASSERT_NE(t.item->property("text").toString(), t.attendu) << t.carte << " " << t.nom;
+            ASSERT_EQ(t.item->opacity(), 1) << t.carte << " " << t.nom;
+        }
+        // Read at every frame: a loaded machine may poll less often than a 0.2 s fade lasts.
+        const auto lire = [&] {
+            for (Texte &t : textes)
+                t.plusBas = std::min(t.plusBas, t.item->opacity());
+        };
+        const QMetaObject::Connection lecture =
+            QObject::connect(delegue->window(), &QQuickWindow::afterAnimating, textes.front().item, lire);
+        const auto fin = qScopeGuard([&] { QObject::disconnect(lecture); });
         etat->orchestrator().resumes().appliquerResume(AgentKind::Codeur, QStringLiteral("Parseur"),
                                                        QStringLiteral("Refond le parseur."),
                                                        SourceResume::cascade);
-        const double plusBas = plusBasJusqua([&] { return resume->opacity(); },
-                                             [&] {
-                                                 return resume->property("text").toString() ==
-                                                            QStringLiteral("Refond le parseur.") &&
-                                                        resume->opacity() == 1;
-                                             });
-        if (reduit)
-            EXPECT_EQ(plusBas, 1);
-        else
-            EXPECT_LT(plusBas, 0.9);
+        merlin.titre = QStringLiteral("Compilation");
+        etat->terminaux().setSessions({merlin});
+        ASSERT_TRUE(wxtest::attendre([&] {
+            lire();
+            bool fini = true;
+            for (const Texte &t : textes)
+                fini = fini && t.item->property("text").toString() == t.attendu && t.item->opacity() == 1;
+            return fini;
+        }));
+        for (const Texte &t : textes) {
+            if (t.enFondu && !reduit)
+                EXPECT_LT(t.plusBas, 1) << t.carte << " " << t.nom << ": changed at once";
+            else
+                EXPECT_EQ(t.plusBas, 1) << t.carte << " " << t.nom << ": faded";
+        }
+        QObject::disconnect(lecture);
         fermer();
     }
 }

@@ -15,13 +15,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -198,6 +202,49 @@ TEST_F(CarteGenereeVue, AReadyCardIsBornBlockByBlockAndItsFiguresEndAsWritten)
     EXPECT_TRUE(montre("sparkline"));
     EXPECT_EQ(texte("valeurBarre"), "14");
     garder("carte-generee-prete.png");
+}
+
+// The first block's colours through its birth, read at every frame: they leave easing out as it
+// starts writing, never below the look's 0.15, and come back inside the spring that makes it
+// solid, swinging past their full strength before they settle there.
+TEST_F(CarteGenereeVue, ABlockWritesEasingOutAndTurnsSolidInsideASpring)
+{
+    montrer(pret(), false, {560, 1300});
+    QQuickItem *premier = wxtest::trouver(element("blocsCarte"), "naissance.skeleton");
+    ASSERT_NE(premier, nullptr);
+    QQuickItem *look = wxtest::trouver(premier, "lookEcriture");
+    ASSERT_NE(look, nullptr);
+    QHash<QString, QList<double>> vues;
+    const auto lire = [&] { vues[premier->objectName()].append(look->property("saturation").toDouble()); };
+    const QMetaObject::Connection lecture =
+        QObject::connect(vue.get(), &QQuickWindow::afterAnimating, look, lire);
+    const auto fin = qScopeGuard([&] { QObject::disconnect(lecture); });
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            return premier->objectName() == "naissance.solid" && look->property("saturation").toDouble() == 1;
+        },
+        15000));
+    lire();
+
+    // Writing: down to the look's 0.15 and no further. Solid: past 1 (a spring of damping 0.82
+    // swings about 1 % beyond its end) for about 0.2 s, never back below the writing look.
+    struct Pas {
+        const char *rendu;
+        bool ressort;
+    };
+    for (const Pas &p : {Pas{"naissance.writing", false}, Pas{"naissance.solid", true}}) {
+        const QList<double> &l = vues.value(p.rendu);
+        ASSERT_GE(l.size(), 3) << p.rendu;
+        const auto [bas, haut] = std::minmax_element(l.begin(), l.end());
+        EXPECT_GE(*bas, 0.15 - 1e-9) << p.rendu;
+        if (p.ressort) {
+            EXPECT_GT(*haut, 1.002) << p.rendu << ": no spring";
+        } else {
+            EXPECT_LE(*bas, 0.2) << p.rendu << ": never wrote";
+            EXPECT_LE(*haut, 1) << p.rendu;
+        }
+    }
+    EXPECT_EQ(vues.value("naissance.solid").last(), 1) << "settled at full strength";
 }
 
 // A building card: the primer until a block streams in, the band with the phase's sentence,

@@ -16,6 +16,8 @@ Item {
     property string detail
     property string titreTexte
     property string resume
+    // The detail fades out and back in when it changes: a crew window's live title.
+    property bool detailEnFondu: false
     property string etat: "" // "", "travaille", "besoinDeVous", "idle"
     property bool paused: false
     property bool actif: false
@@ -93,7 +95,7 @@ Item {
         }
         Text {
             visible: entete.detail !== ""
-            opacity: texteDetail.opacity
+            opacity: texteDetail.place
             text: "·"
             color: PaletteCartes.textFaint
             Layout.alignment: Qt.AlignVCenter
@@ -103,8 +105,11 @@ Item {
             objectName: "detailEntete"
             visible: entete.detail !== ""
             // Squeezed to nothing, a text is no longer elided: it is not drawn then.
-            opacity: width >= font.pixelSize ? 1 : 0
+            readonly property real place: width >= font.pixelSize ? 1 : 0
+            property real fondu: 1
+            opacity: place * fondu
             text: entete.detail
+            FonduTexte on text { cible: texteDetail; propriete: "fondu"; actif: entete.detailEnFondu }
             color: PaletteCartes.textMuted
             font.pixelSize: 11
             maximumLineCount: 1

@@ -73,6 +73,7 @@ Item {
                 accent: modele.accent
                 infobulle: modele.titreRole
                 detail: modele.titre
+                detailEnFondu: true
                 titreTexte: modele.nomEquipage
                 resume: modele.resume
                 etat: modele.etat

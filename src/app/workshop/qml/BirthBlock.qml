@@ -2,7 +2,8 @@ import QtQuick
 import Wexmoor.Cartes
 
 // One block of a ready card as its birth shows it: its skeleton, its writing look, or the
-// block itself. Stateless: the card's counters decide, and each change of look cross-fades.
+// block itself. Stateless: the card's counters decide, and each change of look cross-fades,
+// the last one, to solid, inside the spring of the step that makes it.
 Item {
     id: naissance
     property string rendu: "solid" // "absent", "skeleton", "writing", "solid"
@@ -32,12 +33,13 @@ Item {
         height: childrenRect.height
         visible: !naissance.squeletteMontre
         opacity: naissance.rendu === "writing" ? 0.62 : 1
-        Behavior on opacity { enabled: !naissance.mouvementReduit; NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
+        FonduNaissance on opacity { enabled: !naissance.mouvementReduit }
     }
     LookEcriture {
+        objectName: "lookEcriture"
         anchors.fill: place
         contenu: place
         ecriture: naissance.rendu === "writing"
-        Behavior on saturation { enabled: !naissance.mouvementReduit; NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
+        FonduNaissance on saturation { enabled: !naissance.mouvementReduit }
     }
 }

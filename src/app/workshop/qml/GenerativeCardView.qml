@@ -250,9 +250,10 @@ CardChrome {
                 visible: rendu !== "absent"
                 width: carte.width - 28
                 height: visible ? porteur.height : 0
-                // Coming in: up from 6 points below while fading in.
+                // Coming in: up from 6 points below while fading in, inside the spring of the step
+                // that turns the block before it solid.
                 opacity: visible ? 1 : 0
-                Behavior on opacity { enabled: !carte.sansNaissance; NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
+                Behavior on opacity { enabled: !carte.sansNaissance; NumberAnimation { duration: OutilsAtelier.dureeRessort(400, 82); easing: OutilsAtelier.ressort(400, 82) } }
                 transform: Translate {
                     y: entree.visible ? 0 : 6
                     Behavior on y { enabled: !carte.sansNaissance; NumberAnimation { duration: OutilsAtelier.dureeRessort(400, 82); easing: OutilsAtelier.ressort(400, 82) } }
