@@ -3,6 +3,7 @@
 
 #include "kit/transfer/Becquee.h"
 #include "mainwindow/VueRacine.h"
+#include "platform/MouvementReduit.h"
 #include "shell/AppDelegate.h"
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
@@ -18,6 +19,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -174,6 +176,38 @@ TEST_F(VuesFenetres, FilesDroppedOnATerminalCardReachItsAgentInDropOrder)
     EXPECT_TRUE(wxtest::attendre([&] { return contour->opacity() == 0; }))
         << "the outline goes with the drop";
     EXPECT_EQ(etat->history().first().text, QStringLiteral("Becquée → Merlin · 2 fichier(s)"));
+}
+
+// A terminal window enters from a slightly smaller scale as it fades in; under reduced motion
+// it only fades.
+TEST_F(VuesFenetres, ATerminalWindowOnlyFadesInUnderReducedMotion)
+{
+    for (const bool reduit : {false, true}) {
+        SCOPED_TRACE(reduit ? "reduced motion" : "motion");
+        MouvementReduit::simuler(reduit);
+        const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+        QQuickWindow *w = ouvrir();
+        ASSERT_NE(w, nullptr);
+        SessionTerminal merlin = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Merlin"));
+        merlin.vie = EtatsTerminal::Vivant{};
+        etat->terminaux().setSessions({merlin});
+        ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.term.1")) != nullptr; }));
+        QQuickItem *carte = element(QStringLiteral("carte.term.1"));
+        double plusPetite = 1;
+        ASSERT_TRUE(wxtest::attendre([&] {
+            plusPetite = std::min(plusPetite, carte->property("entreeEchelle").toDouble());
+            return carte->property("entreeOpacite").toDouble() == 1 &&
+                   carte->property("entreeEchelle").toDouble() > 0.999;
+        }));
+        if (reduit)
+            EXPECT_EQ(plusPetite, 1);
+        else
+            EXPECT_LT(plusPetite, 0.97);
+        delegue.reset();
+        vue.reset();
+        AppDelegate::installerRacine({}, {});
+        etat.reset();
+    }
 }
 
 TEST_F(VuesFenetres, ACrewWindowAndThePlanSelectorShowOnTheRealCanvas)

@@ -688,7 +688,8 @@ Item {
                 vue: fenetre.vue
                 paused: monde.app.animationsPaused || monde.controleur.mouvementReduit
             }
-            Entree { cible: fenetre; depart: 0.94 }
+            // Under reduced motion a terminal only fades in.
+            Entree { cible: fenetre; depart: monde.controleur.mouvementReduit ? 1 : 0.94 }
         }
     }
 
