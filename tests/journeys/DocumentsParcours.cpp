@@ -21,9 +21,10 @@ namespace {
 
 // A French note with what a careless write would lose: accents, a no-break space, a tab, a
 // character outside the BMP and no final newline.
-const QByteArray notesInitiales = "# Notes de chantier\n\nCafé et crème\u00a0: \U0001F426 la volière.\n\n## À faire\n\n"
-                                  "- [ ] relire le plan\n- [x] écrire\tla liste\n\n> Une citation.\n\n"
-                                  "```\nmake build\n```\n\n1. premier\n2. second";
+const QByteArray notesInitiales =
+    "# Notes de chantier\n\nCafé et crème\u00a0: \U0001F426 la volière.\n\n## À faire\n\n"
+    "- [ ] relire le plan\n- [x] écrire\tla liste\n\n> Une citation.\n\n"
+    "```\nmake build\n```\n\n1. premier\n2. second";
 
 class Documents : public wxtest::Parcours {
 protected:
@@ -31,10 +32,13 @@ protected:
     {
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             k.enregistrerLaVoix();
+            // The cards' fades ten times slower, so that screenshots catch a window leaving.
+            k.env.insert(QStringLiteral("WX_TRANSITIONS_RALENTI"), QStringLiteral("10"));
             // The agent Atlas is a plain `cat`: what reaches it shows in its pane as sent.
             const QString outil = k.maison + QStringLiteral("/.local/bin/codex");
-            wxtest::ecrireFichier(outil, "#!/bin/sh\n[ \"$1\" = --version ] && { echo 'codex-cli 0.50.0'; exit 0; }\n"
-                                         "exec cat\n");
+            wxtest::ecrireFichier(
+                outil, "#!/bin/sh\n[ \"$1\" = --version ] && { echo 'codex-cli 0.50.0'; exit 0; }\n"
+                       "exec cat\n");
             QFile::setPermissions(outil, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             // Windows open where there is room and stay there, so a click finds what it aims at.
             wxtest::ecrireFichier(k.maison + QStringLiteral("/.config/Wexmoor/Wexmoor.json"),
@@ -109,8 +113,10 @@ protected:
         EXPECT_TRUE(attendreDessin(vide, canvas(), QStringLiteral("the window of %1").arg(quoi)));
         EXPECT_TRUE(attendreImmobile(canvas(), QStringLiteral("the window of %1 at rest").arg(quoi)));
         const QRect f = cadre(vide, photo(QStringLiteral("attente")));
-        EXPECT_GT(f.width(), 300) << "frame " << f.x() << "," << f.y() << " " << f.width() << "×" << f.height();
-        EXPECT_GT(f.height(), 200) << "frame " << f.x() << "," << f.y() << " " << f.width() << "×" << f.height();
+        EXPECT_GT(f.width(), 300) << "frame " << f.x() << "," << f.y() << " " << f.width() << "×"
+                                  << f.height();
+        EXPECT_GT(f.height(), 200) << "frame " << f.x() << "," << f.y() << " " << f.width() << "×"
+                                   << f.height();
         return f;
     }
     // « crée un document <nom> » on a file already in ~/Documents: it opens as it is.
@@ -129,7 +135,10 @@ protected:
         return attendreDessin(avant, f, quoi) && attendreImmobile(f, quoi + QStringLiteral(", at rest"));
     }
     // Closes the document titled `titre` through the door; the door's answer.
-    wxtest::CockpitReel::Sortie fermer(const QString &titre) { return c().appel({QStringLiteral("fermer"), titre}); }
+    wxtest::CockpitReel::Sortie fermer(const QString &titre)
+    {
+        return c().appel({QStringLiteral("fermer"), titre});
+    }
     // Types `texte` at the end of the editor of the window in write mode.
     void taperALaFin(const QRect &f, const QString &texte)
     {
@@ -162,8 +171,8 @@ protected:
             ASSERT_TRUE(attendreImmobile(liste, QStringLiteral("the panel's list at rest")));
             if (!photoDuPanneau.isEmpty() && dossier == c().maison)
                 photo(photoDuPanneau);
-            const QStringList entrees = QDir(dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot,
-                                                                QDir::DirsFirst | QDir::Name | QDir::IgnoreCase);
+            const QStringList entrees = QDir(dossier).entryList(
+                QDir::AllEntries | QDir::NoDotAndDotDot, QDir::DirsFirst | QDir::Name | QDir::IgnoreCase);
             const qsizetype rang = entrees.indexOf(partie);
             ASSERT_GE(rang, 0) << partie.toStdString() << " in " << dossier.toStdString();
             // A click on its row gives the list the keyboard and picks it; Return opens it.
@@ -175,7 +184,8 @@ protected:
                 ASSERT_TRUE(attendreDessin(ecran, liste, QStringLiteral("the panel in %1").arg(partie)));
             }
         }
-        ASSERT_TRUE(attendreQue([&] { return lignes(ouvert) > avant; }, QStringLiteral("« %1 »").arg(ouvert)));
+        ASSERT_TRUE(
+            attendreQue([&] { return lignes(ouvert) > avant; }, QStringLiteral("« %1 »").arg(ouvert)));
     }
 
     QString fichier() const { return c().maison + QStringLiteral("/Documents/Courses.md"); }
@@ -192,34 +202,58 @@ TEST_F(Documents, ADictatedListIsWrittenFollowedAndClosed)
     passerAccueil();
     etape(QStringLiteral("« crée un document Courses »: the file and its window"));
     QImage avant = photo(QStringLiteral("attente"));
+    const QImage sansFenetre = avant;
     commander(QStringLiteral("cree un document Courses")); // xdotool types ASCII only
-    ASSERT_TRUE(attendreQue([&] { return contenu() == "# Courses\n\n"; }, QStringLiteral("Courses.md written")));
+    ASSERT_TRUE(
+        attendreQue([&] { return contenu() == "# Courses\n\n"; }, QStringLiteral("Courses.md written")));
     EXPECT_TRUE(attendreDessin(avant, canvas(), QStringLiteral("the document's window on the canvas")));
-    EXPECT_TRUE(attendreQue([&] { return c().historique().join(u'\n').contains(QStringLiteral("Document créé : ") + fichier()); },
-                            QStringLiteral("the history line")));
+    EXPECT_TRUE(attendreQue(
+        [&] { return c().historique().join(u'\n').contains(QStringLiteral("Document créé : ") + fichier()); },
+        QStringLiteral("the history line")));
     photo(QStringLiteral("Documents-cree"));
 
     etape(QStringLiteral("« ajoute les tâches : pain, lait et œufs »: three task lines in the file"));
     commander(QStringLiteral("ajoute les taches : pain, lait et oeufs"));
     const QByteArray attendu = QStringLiteral("# Courses\n\n- [ ] pain\n- [ ] lait\n- [ ] oeufs").toUtf8();
-    ASSERT_TRUE(attendreQue([&] { return contenu() == attendu; }, QStringLiteral("the three tasks in the file")));
+    ASSERT_TRUE(
+        attendreQue([&] { return contenu() == attendu; }, QStringLiteral("the three tasks in the file")));
     ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the window drawn with its tasks")));
     avant = photo(QStringLiteral("Documents-taches"));
 
     etape(QStringLiteral("sed -i on the file: the clean window takes the new text"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("sed"), {QStringLiteral("-i"), QStringLiteral("s/lait/lait d'avoine/"),
-                                                        fichier()}),
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sed"),
+                                {QStringLiteral("-i"), QStringLiteral("s/lait/lait d'avoine/"), fichier()}),
               0);
-    EXPECT_TRUE(attendreDessin(avant, canvas(), QStringLiteral("the window redrawn with the agent's change")));
+    EXPECT_TRUE(
+        attendreDessin(avant, canvas(), QStringLiteral("the window redrawn with the agent's change")));
     ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the window at rest after the reload")));
     photo(QStringLiteral("Documents-recharge"));
 
-    etape(QStringLiteral("harlunectl fermer Courses: the window goes, the file stays"));
+    etape(QStringLiteral("harlunectl fermer Courses: the window fades out where it stood, the file stays"));
     avant = photo(QStringLiteral("attente"));
+    const int fenetre = pixelsChanges(sansFenetre, avant, canvas());
+    ASSERT_GT(fenetre, 20000) << "the window on the canvas";
     const auto ferme = c().appel({QStringLiteral("fermer"), QStringLiteral("Courses")});
     EXPECT_EQ(ferme.code, 0) << ferme.texte.toStdString();
     EXPECT_TRUE(ferme.texte.contains(QStringLiteral("J'ai fermé"))) << ferme.texte.toStdString();
-    EXPECT_TRUE(attendreDessin(avant, canvas(), QStringLiteral("the window gone")));
+    // What is left of the window on each screenshot: a fade passes through part of it, a
+    // window dropped at once goes from all to nothing.
+    QStringList restes;
+    bool enFondu = false;
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            const QImage ecran = photo(QStringLiteral("attente"));
+            const int reste = pixelsChanges(sansFenetre, ecran, canvas());
+            restes << QString::number(reste);
+            if (!enFondu && reste > fenetre / 8 && reste < fenetre * 7 / 8) {
+                enFondu = true;
+                ecran.save(dossierArtefacts() + QStringLiteral("/Documents-fermeture.png"));
+            }
+            return reste < fenetre / 50;
+        },
+        QStringLiteral("the window gone")));
+    EXPECT_TRUE(enFondu) << "no screenshot caught the window fading, what was left of its " << fenetre
+                         << " pixels: " << restes.join(u' ').toStdString();
     EXPECT_TRUE(contenu().contains("lait d'avoine"));
     photo(QStringLiteral("Documents-ferme"));
 }
@@ -245,8 +279,9 @@ TEST_F(Documents, AnOutsideChangeUnderTheUsersEditWaitsInABannerUntilReloaded)
     ASSERT_TRUE(attendreImmobile(s_notes, QStringLiteral("the typed word drawn")));
 
     etape(QStringLiteral("sed -i on the file: the banner, the user's text kept"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("sed"), {QStringLiteral("-i"), QStringLiteral("s/relire le plan/relire le plan v2/"),
-                                                        notes()}),
+    ASSERT_EQ(QProcess::execute(
+                  QStringLiteral("sed"),
+                  {QStringLiteral("-i"), QStringLiteral("s/relire le plan/relire le plan v2/"), notes()}),
               0);
     QByteArray disque = notesInitiales;
     disque.replace("relire le plan", "relire le plan v2");
@@ -255,7 +290,8 @@ TEST_F(Documents, AnOutsideChangeUnderTheUsersEditWaitsInABannerUntilReloaded)
                             QStringLiteral("the banner")));
     ASSERT_TRUE(attendreImmobile(s_notes, QStringLiteral("the banner at rest")));
     EXPECT_TRUE(banniere(photo(QStringLiteral("Documents-banniere")), s_notes));
-    EXPECT_EQ(wxtest::lireFichier(notes()), disque) << "the user's edit is not written over the agent's change";
+    EXPECT_EQ(wxtest::lireFichier(notes()), disque)
+        << "the user's edit is not written over the agent's change";
 
     etape(QStringLiteral("« Recharger »: the disk's text replaces the edit, « lire » writes nothing"));
     cliquerEn(recharger(s_notes));
@@ -273,7 +309,8 @@ TEST_F(Documents, AnOutsideChangeUnderTheUsersEditWaitsInABannerUntilReloaded)
 TEST_F(Documents, LeavingWriteModeWritesTheFileByteForByteAndKeepsItsMode)
 {
     ASSERT_FALSE(s_notes.isEmpty());
-    const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    const QFileDevice::Permissions mode =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(notes(), mode));
     const QByteArray attendu = wxtest::lireFichier(notes()) + "\nfin de note";
 
@@ -284,8 +321,10 @@ TEST_F(Documents, LeavingWriteModeWritesTheFileByteForByteAndKeepsItsMode)
     taper(QStringLiteral("fin de note"));
     ASSERT_TRUE(attendreImmobile(s_notes, QStringLiteral("the typed line drawn")));
     ASSERT_TRUE(cliquerEtAttendre(s_notes, lire(s_notes), QStringLiteral("the blocks again")));
-    EXPECT_TRUE(attendreQue([&] { return wxtest::lireFichier(notes()) == attendu; }, QStringLiteral("the file written")))
-        << wxtest::lireFichier(notes()).toHex(' ').toStdString() << "\n" << attendu.toHex(' ').toStdString();
+    EXPECT_TRUE(attendreQue([&] { return wxtest::lireFichier(notes()) == attendu; },
+                            QStringLiteral("the file written")))
+        << wxtest::lireFichier(notes()).toHex(' ').toStdString() << "\n"
+        << attendu.toHex(' ').toStdString();
     // The owner's, group's and others' bits (the "user" ones repeat the owner's for us).
     EXPECT_EQ(QFileInfo(notes()).permissions() & 0x7077, mode) << "the file's mode is kept";
     photo(QStringLiteral("Documents-ecrit"));
@@ -308,12 +347,16 @@ TEST_F(Documents, AFileTooLargeOrNotUtf8OpensReadOnlyAndStaysByteIdentical)
     QByteArray grand = "# Grand journal\n\n";
     for (int n = 0; grand.size() < 600000; ++n)
         grand += "- [ ] ligne " + QByteArray::number(n) + " du journal\n";
-    const Cas cas[] = {{"Grand", "Grand journal", grand}, {"Inventaire", "Inventaire.md", "# Caf\xe9 cr\xe8me\n\n- [ ] th\xe9\n"}};
+    const Cas cas[] = {{"Grand", "Grand journal", grand},
+                       {"Inventaire", "Inventaire.md", "# Caf\xe9 cr\xe8me\n\n- [ ] th\xe9\n"}};
     const QString refus = QStringLiteral("Document trop grand ou illisible : il reste en lecture.");
     for (const Cas &k : cas) {
-        const QString chemin = c().maison + QStringLiteral("/Documents/") + QLatin1StringView(k.nom) + QStringLiteral(".md");
+        const QString chemin =
+            c().maison + QStringLiteral("/Documents/") + QLatin1StringView(k.nom) + QStringLiteral(".md");
         wxtest::ecrireFichier(chemin, k.octets);
         etape(QStringLiteral("« crée un document %1 »: the file already there opens").arg(k.nom));
+        // A window closed before may still be fading out.
+        ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the canvas at rest")));
         const QImage vide = photo(QStringLiteral("attente"));
         ouvrirDansDocuments(QLatin1StringView(k.nom));
         ASSERT_TRUE(attendreDessin(vide, canvas(), QStringLiteral("the window of %1").arg(k.nom)));
@@ -330,8 +373,9 @@ TEST_F(Documents, AFileTooLargeOrNotUtf8OpensReadOnlyAndStaysByteIdentical)
         etape(QStringLiteral("%1 closed: the file as it was").arg(k.nom));
         const auto ferme = fermer(QLatin1StringView(k.titre));
         EXPECT_TRUE(ferme.texte.contains(QStringLiteral("J'ai fermé"))) << ferme.texte.toStdString();
-        EXPECT_TRUE(attendreQue([&] { return photo(QStringLiteral("attente")).copy(canvas()) == vide.copy(canvas()); },
-                                QStringLiteral("the canvas empty again")));
+        EXPECT_TRUE(attendreQue(
+            [&] { return photo(QStringLiteral("attente")).copy(canvas()) == vide.copy(canvas()); },
+            QStringLiteral("the canvas empty again")));
         EXPECT_TRUE(wxtest::lireFichier(chemin) == k.octets) << k.nom;
         QFile::remove(chemin);
     }
@@ -351,7 +395,8 @@ public:
     {
         if (geteuid() == 0)
             QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), dossier_});
-        QFile::setPermissions(dossier_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(dossier_,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
 private:
@@ -389,14 +434,18 @@ TEST_F(Documents, AFolderThatRefusesTheWriteKeepsTheWindowAndItsText)
 TEST_F(Documents, AnObjectiveGoesToAtlasByItsNumber)
 {
     etape(QStringLiteral("an agent opened: it is Atlas, a plain cat"));
-    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("codex")}).code, 0);
-    ASSERT_TRUE(attendreQue([&] { return !tmuxDe(QStringLiteral("Atlas")).isEmpty(); }, QStringLiteral("Atlas listed")));
+    ASSERT_EQ(
+        c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("codex")}).code,
+        0);
+    ASSERT_TRUE(attendreQue([&] { return !tmuxDe(QStringLiteral("Atlas")).isEmpty(); },
+                            QStringLiteral("Atlas listed")));
 
     etape(QStringLiteral("« crée un document Courses »: the list of the first case opens again"));
     commander(QStringLiteral("cree un document Courses"));
     EXPECT_TRUE(attendreQue([&] { return lignes(QStringLiteral("✓ Document ouvert : ") + fichier()) == 1; },
                             QStringLiteral("« Document ouvert » in the history")));
-    EXPECT_EQ(lignes(QStringLiteral("✓ Document créé : ") + fichier()), 1) << "created once, in the first case";
+    EXPECT_EQ(lignes(QStringLiteral("✓ Document créé : ") + fichier()), 1)
+        << "created once, in the first case";
 
     etape(QStringLiteral("« envoie à Atlas objectif 2 et coche-la »"));
     commander(QStringLiteral("envoie a Atlas objectif 2 et coche-la"));

@@ -13,6 +13,7 @@
 #include "canvas/ControleurCanvas.h"
 #include "canvas/DessinsFonds.h"
 #include "canvas/FondsCanvas.h"
+#include "canvas/ModeleSorties.h"
 #include "canvas/NoeudVue.h"
 #include "canvas/PalierCanvas.h"
 #include "canvas/PileAttente.h"
@@ -83,6 +84,7 @@
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
+#include <QQuickItem>
 
 #include <cstdio>
 
@@ -241,6 +243,48 @@ bool OutilsCartesQml::mouvementReduit() const
 
 // ---- Canvas ----
 
+int OutilsCanvasQml::dureeFondu() const
+{
+    return ModeleSorties::dureeFondu();
+}
+
+namespace {
+
+const char *const marqueTu = "wxTuParSortie";
+
+} // namespace
+
+void OutilsCanvasQml::taireAuLecteur(QQuickItem *racine, bool taire)
+{
+    if (!racine)
+        return;
+    for (QObject *enfant : racine->children()) {
+        const QMetaObject *meta = enfant->metaObject();
+        if (qstrcmp(meta->className(), "QQuickAccessibleAttached") != 0)
+            continue;
+        const QMetaMethod change = meta->method(meta->indexOfSignal("ignoredChanged()"));
+        const QMetaMethod retour = metaObject()->method(metaObject()->indexOfSlot("retaire()"));
+        if (taire && !enfant->property("ignored").toBool()) {
+            enfant->setProperty(marqueTu, true);
+            enfant->setProperty("ignored", true);
+            connect(enfant, change, this, retour);
+        } else if (!taire && enfant->property(marqueTu).toBool()) {
+            disconnect(enfant, change, this, retour);
+            enfant->setProperty(marqueTu, QVariant());
+            enfant->setProperty("ignored", false);
+        }
+    }
+    for (QQuickItem *item : racine->childItems())
+        taireAuLecteur(item, taire);
+}
+
+void OutilsCanvasQml::retaire()
+{
+    QObject *attache = sender();
+    if (attache && attache->property(marqueTu).toBool() && !attache->property("ignored").toBool())
+        attache->setProperty("ignored", true);
+}
+
 QString OutilsCanvasQml::palier(double s, const QString &courant) const
 {
     const auto c = PaliersCanvas::fromRaw(courant).value_or(PalierCanvas::terminal);
@@ -344,6 +388,7 @@ void enregistrer()
                                               [](QQmlEngine *, QJSEngine *) { return new OutilsCanvasQml; });
     qmlRegisterSingletonInstance("Wexmoor.Canvas", 1, 0, "CacheFonds", &CacheFonds::partage());
     qmlRegisterType<NoeudVue>("Wexmoor.Canvas", 1, 0, "NoeudVue");
+    qmlRegisterType<ModeleSorties>("Wexmoor.Canvas", 1, 0, "ModeleSorties");
     qmlRegisterType<ChantierCartes>("Wexmoor.Canvas", 1, 0, "ChantierCartes");
     qmlRegisterType<ControleurCanvas>("Wexmoor.Canvas", 1, 0, "ControleurCanvas");
     qmlRegisterType<GrillePoints>("Wexmoor.Canvas", 1, 0, "GrillePoints");

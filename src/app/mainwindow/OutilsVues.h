@@ -44,11 +44,20 @@ signals:
     void reduitChange();
 };
 
+class QQuickItem;
+
 class OutilsCanvasQml : public QObject {
     Q_OBJECT
+    // How long a node's card fades in or out, as long as a leaving row is kept.
+    Q_PROPERTY(int dureeFondu READ dureeFondu CONSTANT)
 public:
     using QObject::QObject;
     Q_INVOKABLE QString palier(double echelle, const QString &courant) const;
+    int dureeFondu() const;
+    // Takes a subtree out of the screen reader's tree (or gives it back): an ignored item still
+    // hands its children on, so each accessible item under it is ignored, and only those this
+    // did are given back.
+    Q_INVOKABLE void taireAuLecteur(QQuickItem *racine, bool taire);
     Q_INVOKABLE QVariantMap mesuresVignette(double largeur) const;
     Q_INVOKABLE QVariantMap mesuresPastille(double largeur, double hauteur) const;
     Q_INVOKABLE QPointF decalageFond(QPointF decalageCanvas) const;
@@ -59,6 +68,10 @@ public:
                                 QSizeF affiche) const;
     // The video wallpaper's player failing, and what the wallpaper does about it ("wx.fond").
     Q_INVOKABLE void signalerFond(const QString &message) const;
+
+private slots:
+    // A binding of an item taken out gave it back to the reader: out again.
+    void retaire();
 };
 
 class QQmlEngine;

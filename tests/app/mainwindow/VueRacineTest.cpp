@@ -7,6 +7,9 @@
 #include "canvas/ChantierCartes.h"
 #include "canvas/NavigationClavier.h"
 #include "canvas/RaccourcisCanvas.h"
+#include "forge/ForgeMissionCard.h"
+#include "forge/ForgeMissions.h"
+#include "kit/theme/Tailles.h"
 #include "mainwindow/MoniteursRacine.h"
 #include "mainwindow/VueRacine.h"
 #include "scenes/LayoutStore.h"
@@ -22,13 +25,10 @@
 #include "terminals/EcranTerminal.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/StoreSurvivants.h"
-#include "windows/StageFenetres.h"
-#include "kit/theme/Tailles.h"
-#include "forge/ForgeMissionCard.h"
-#include "forge/ForgeMissions.h"
 #include "terminals/TerminauxStore.h"
 #include "terminals/VueEmulateur.h"
 #include "windows/FenetresStore.h"
+#include "windows/StageFenetres.h"
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
@@ -615,7 +615,8 @@ TEST_F(Racine, TheForgeMissionCardStandsAboveTheStagesBackdrop)
     ForgeMissionCard carte;
     carte.mission = QStringLiteral("un tableur des ventes");
     etat->forge().showForgeMission(carte);
-    ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.card.forge.mission")) != nullptr; }));
+    ASSERT_TRUE(
+        wxtest::attendre([&] { return element(QStringLiteral("carte.card.forge.mission")) != nullptr; }));
     QQuickItem *couche = element(QStringLiteral("coucheForge"));
     QQuickItem *fond = element(QStringLiteral("fondStage"));
     ASSERT_NE(couche, nullptr);
@@ -855,11 +856,13 @@ TEST_F(Racine, NotesAreStackedInTheListsOrderAsTheyComeAndGo)
     ASSERT_NE(w, nullptr);
     QQuickItem *monde = element(QStringLiteral("monde"));
     ASSERT_NE(monde, nullptr);
-    // The notes' loaders as the world stacks them, the first drawn first.
+    // The notes' loaders as the world stacks them, the first drawn first; a note removed fades
+    // out on its own and is no longer one of them.
     const auto pile = [&] {
         QStringList ids;
         for (QQuickItem *enfant : monde->childItems())
-            if (const QVariant id = enfant->property("noteId"); id.isValid())
+            if (const QVariant id = enfant->property("noteId");
+                id.isValid() && !enfant->property("partant").toBool())
                 ids.append(id.toString());
         return ids;
     };

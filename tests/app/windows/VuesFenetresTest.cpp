@@ -3,6 +3,7 @@
 
 #include "kit/transfer/Becquee.h"
 #include "mainwindow/VueRacine.h"
+#include "mcp/CockpitMCP.h"
 #include "orchestrator/Orchestrator.h"
 #include "orchestrator/ResumesCrew.h"
 #include "platform/MouvementReduit.h"
@@ -322,6 +323,155 @@ TEST_F(VuesFenetres, ACrewWindowAndThePlanSelectorShowOnTheRealCanvas)
     EXPECT_NE(element(QStringLiteral("vignette:grille")), nullptr);
     OperationsFenetres::fermerFenetre(*etat, AgentKind::Codeur);
     ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.fen.codeur")) == nullptr; }));
+}
+
+// The items of the tree named so, and whether the screen reader's tree reaches into an item.
+int combien(QQuickItem *item, const QString &nom)
+{
+    if (!item)
+        return 0;
+    int n = item->objectName() == nom ? 1 : 0;
+    for (QQuickItem *enfant : item->childItems())
+        n += combien(enfant, nom);
+    return n;
+}
+
+bool luParLecteur(QAccessibleInterface *i, const QQuickItem *dans, int profondeur = 0)
+{
+    if (!i || profondeur > 60)
+        return false;
+    for (auto *o = qobject_cast<QQuickItem *>(i->object()); o; o = o->parentItem())
+        if (o == dans)
+            return true;
+    for (int k = 0; k < i->childCount(); ++k)
+        if (luParLecteur(i->child(k), dans, profondeur + 1))
+            return true;
+    return false;
+}
+
+// A card or window closed stays drawn where it stood while it fades out, shrinking to the
+// scale it entered from (not under reduced motion for a terminal), inert, out of focus and out
+// of the screen reader's tree, and no longer named as a node; then it is gone.
+TEST_F(VuesFenetres, AClosedCardOrWindowFadesOutInertBeforeItIsGone)
+{
+    struct Cas {
+        const char *nom;
+        bool reduit;
+        double echelle;
+        std::function<QString(AppState &)> poser;
+        std::function<void(AppState &)> retirer;
+    };
+    const QUuid outil = QUuid::createUuid();
+    const std::vector<Cas> cas = {
+        {"terminal window", false, 0.94,
+         [](AppState &app) {
+             SessionTerminal merlin = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Merlin"));
+             merlin.vie = EtatsTerminal::Vivant{};
+             app.terminaux().setSessions({merlin});
+             return QStringLiteral("term.1");
+         },
+         [](AppState &app) { app.terminaux().setSessions({}); }},
+        {"terminal window, reduced motion", true, 1,
+         [](AppState &app) {
+             SessionTerminal merlin = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Merlin"));
+             merlin.vie = EtatsTerminal::Vivant{};
+             app.terminaux().setSessions({merlin});
+             return QStringLiteral("term.1");
+         },
+         [](AppState &app) { app.terminaux().setSessions({}); }},
+        {"tool result card", false, 0.9,
+         [&](AppState &app) {
+             app.mcpCockpit().addToolResult(
+                 {outil, QStringLiteral("s.t"), std::nullopt, QStringLiteral("42"), std::nullopt, {}});
+             return "tool." + outil.toString(QUuid::WithoutBraces).toUpper();
+         },
+         [&](AppState &app) { app.mcpCockpit().removeToolResult(outil); }},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        MouvementReduit::simuler(c.reduit);
+        const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
+        QQuickWindow *w = ouvrir();
+        ASSERT_NE(w, nullptr);
+        const QString id = c.poser(*etat);
+        ASSERT_TRUE(wxtest::attendre([&] {
+            QQuickItem *carte = element("carte." + id);
+            return carte && carte->property("entreeOpacite").toDouble() == 1 &&
+                   carte->property("entreeEchelle").toDouble() > 0.999;
+        }));
+        QQuickItem *carte = element("carte." + id);
+        carte->forceActiveFocus();
+        ASSERT_TRUE(carte->hasActiveFocus());
+        const QPointF ou = carte->position();
+
+        c.retirer(*etat);
+        EXPECT_EQ(element("carte." + id), nullptr);
+        ASSERT_EQ(element("partant." + id), carte);
+        EXPECT_FALSE(carte->isEnabled());
+        EXPECT_FALSE(carte->hasActiveFocus());
+        EXPECT_FALSE(luParLecteur(QAccessible::queryAccessibleInterface(w), carte));
+
+        QPointer<QQuickItem> partant = carte;
+        double plusPetite = 1;
+        bool mieTransparente = false;
+        ASSERT_TRUE(wxtest::attendre([&] {
+            if (!partant)
+                return true;
+            EXPECT_EQ(partant->position(), ou);
+            EXPECT_TRUE(partant->isVisible());
+            plusPetite = std::min(plusPetite, partant->property("entreeEchelle").toDouble());
+            const double o = partant->opacity();
+            mieTransparente = mieTransparente || (o > 0 && o < 1);
+            return false;
+        }));
+        EXPECT_TRUE(mieTransparente);
+        if (c.reduit)
+            EXPECT_EQ(plusPetite, 1);
+        else
+            EXPECT_NEAR(plusPetite, c.echelle, 0.03);
+        EXPECT_EQ(element("partant." + id), nullptr);
+        fermer();
+    }
+}
+
+// A window removed and added back in one change keeps its card as it was; one added back while
+// it fades takes that card back, whole again, and never shows twice.
+TEST_F(VuesFenetres, AWindowAddedBackAtOnceOrWhileItFadesKeepsOneCard)
+{
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    SessionTerminal merlin = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Merlin"));
+    merlin.vie = EtatsTerminal::Vivant{};
+    etat->terminaux().setSessions({merlin});
+    ASSERT_TRUE(wxtest::attendre([&] {
+        QQuickItem *carte = element(QStringLiteral("carte.term.1"));
+        return carte && carte->property("entreeOpacite").toDouble() == 1;
+    }));
+    QQuickItem *carte = element(QStringLiteral("carte.term.1"));
+    const auto une = [&] {
+        return combien(w->contentItem(), QStringLiteral("carte.term.1")) +
+               combien(w->contentItem(), QStringLiteral("partant.term.1"));
+    };
+
+    etat->terminaux().setSessions({});
+    etat->terminaux().setSessions({merlin});
+    EXPECT_EQ(element(QStringLiteral("carte.term.1")), carte);
+    EXPECT_EQ(une(), 1);
+    QTest::qWait(50);
+    EXPECT_EQ(carte->property("entreeOpacite").toDouble(), 1);
+
+    etat->terminaux().setSessions({});
+    ASSERT_TRUE(wxtest::attendre([&] { return carte->property("entreeOpacite").toDouble() < 0.9; }));
+    etat->terminaux().setSessions({merlin});
+    EXPECT_EQ(element(QStringLiteral("carte.term.1")), carte);
+    EXPECT_TRUE(carte->isEnabled());
+    ASSERT_TRUE(wxtest::attendre([&] {
+        EXPECT_EQ(une(), 1);
+        return carte->property("entreeOpacite").toDouble() == 1;
+    }));
+    QTest::qWait(400);
+    EXPECT_EQ(element(QStringLiteral("carte.term.1")), carte);
+    EXPECT_EQ(une(), 1);
 }
 
 } // namespace

@@ -21,7 +21,32 @@ FocusScope {
     readonly property bool reduite: reductible && vue.reduite
     readonly property real echelleCanvas: app ? app.geo.canvasScale : 1
 
-    objectName: "carte." + noeudId
+    // A card leaving the world (its row kept by ModeleSorties while it fades): it stays where it
+    // last stood, at its last size, takes no pointer or key and is left out of the screen
+    // reader's tree, and its name no longer says a node is there.
+    property bool partant: false
+    property bool fige: false
+    property real largeurFigee: 0
+    property real hauteurFigee: 0
+    property real echelleFigee: 1
+    property real opaciteFigee: 1
+    onPartantChanged: {
+        if (partant) {
+            largeurFigee = width
+            hauteurFigee = height
+            echelleFigee = vue.echelle
+            opaciteFigee = opaciteVue
+            ressortX.stop(); ressortY.stop(); fondu.stop()
+            fige = true
+            focus = false
+        } else {
+            fige = false
+            suivre()
+        }
+        OutilsCanvas.taireAuLecteur(carte, partant)
+    }
+
+    objectName: (partant ? "partant." : "carte.") + noeudId
     NoeudVue { id: vue; app: carte.app; noeudId: carte.noeudId }
     EnvironnementCarte {
         id: env
@@ -40,21 +65,22 @@ FocusScope {
     }
     property bool vedetteDemandee: false
 
-    width: vue.largeurCadre
-    height: vue.hauteurCadre
+    width: fige ? largeurFigee : vue.largeurCadre
+    height: fige ? hauteurFigee : vue.hauteurCadre
     x: cx - width / 2
     y: cy - height / 2
     // The entry's animation plays on these two (see Entree).
     property real entreeEchelle: 1
     property real entreeOpacite: 1
-    scale: vue.echelle * entreeEchelle
-    opacity: (vue.attenue ? 0.5 : 1) * entreeOpacite * opaciteReduite
+    scale: (fige ? echelleFigee : vue.echelle) * entreeEchelle
+    readonly property real opaciteVue: (vue.attenue ? 0.5 : 1) * opaciteReduite
+    opacity: (fige ? opaciteFigee : opaciteVue) * entreeOpacite
     property real opaciteReduite: reduite ? 0 : 1
     Behavior on opaciteReduite {
         enabled: !carte.vue.stageActif
         NumberAnimation { duration: 250; easing.type: Easing.OutQuad }
     }
-    enabled: !reduite
+    enabled: !reduite && !partant
 
     // Where the frame is drawn; it follows the node's position with the move's own animation.
     property real cx: 400
@@ -62,6 +88,8 @@ FocusScope {
     property real cibleX: NaN
     property real cibleY: NaN
     function suivre() {
+        if (fige)
+            return
         if (vue.cx === cibleX && vue.cy === cibleY)
             return
         cibleX = vue.cx
@@ -92,6 +120,8 @@ FocusScope {
     Connections {
         target: vue
         function onChange() {
+            if (carte.fige)
+                return
             carte.suivre()
             if (vue.auRegard && !carte.activeFocus)
                 carte.forceActiveFocus()
@@ -116,7 +146,7 @@ FocusScope {
 
     Accessible.role: Accessible.Grouping
     Accessible.name: vue.libelle
-    Accessible.ignored: reduite
+    Accessible.ignored: reduite || partant
     Accessible.onPressAction: vue.ouvrir()
 
     Item {

@@ -95,10 +95,14 @@ Item {
             required property var logs
             required property string errorRemedy
             NoeudVue { id: presence; app: monde.app; noeudId: "agent." + agent.kind }
-            Loader {
-                active: presence.carteAgentVisible
-                sourceComponent: DraggableCard {
+            Repeater {
+                model: ModeleSorties {
+                    source: presence.carteAgentVisible
+                    retard: agent.index * 45
+                }
+                delegate: DraggableCard {
                     id: carte
+                    required partant
                     reductible: true
                     app: monde.app
                     noeudId: "agent." + agent.kind
@@ -140,7 +144,7 @@ Item {
     }
     Repeater {
         id: notes
-        model: monde.controleur.notes
+        model: ModeleSorties { source: monde.controleur.notes; cle: "noteId" }
         // The rows run from the oldest note to the newest, so that a new note is a row added at
         // the end and no other delegate is renumbered; the newest is still drawn first, under
         // the older ones, as the list puts it.
@@ -155,21 +159,42 @@ Item {
                     return
                 }
         }
+        // Notes moved in the list are drawn in its new order.
+        readonly property Connections suiviDesDeplacements: Connections {
+            target: notes.model
+            function onOrdreChange() {
+                for (let i = 1; i < notes.count; ++i)
+                    if (notes.itemAt(i) && notes.itemAt(i - 1))
+                        chantier.empiler(notes.itemAt(i), notes.itemAt(i - 1), true)
+            }
+        }
         delegate: Loader {
             id: note
             required property string noteId
             required property string texte
             required property string heure
+            required property bool partant
             // Set by the builder: "" (nothing), "vignette", "pastille" or "carte"; a face is
             // placed and sized by the builder, at its node's rectangle.
             property string forme: ""
-            active: forme !== ""
-            sourceComponent: forme === "carte" ? carteNote : forme === "vignette" ? vignetteNote : pastilleNote
+            // A note that leaves keeps its card while it fades, whatever the builder decides
+            // for a node no longer laid out.
+            property string formeGardee: ""
+            property bool fige: false
+            onPartantChanged: {
+                formeGardee = forme
+                fige = partant
+            }
+            // Its light faces come without a transition and go at once.
+            readonly property string formeVue: !fige ? forme : formeGardee === "carte" ? "carte" : ""
+            active: formeVue !== ""
+            sourceComponent: formeVue === "carte" ? carteNote : formeVue === "vignette" ? vignetteNote : pastilleNote
             Component.onCompleted: chantier.inscrire(note, "note." + noteId)
             Component {
                 id: carteNote
                 DraggableCard {
                     id: carte
+                    partant: note.partant
                     reductible: true
                     app: monde.app
                     noeudId: "note." + note.noteId
@@ -220,9 +245,10 @@ Item {
 
     // 10b. The results of the tool calls, newest first.
     Repeater {
-        model: monde.app.mcpCockpit.toolResults
+        model: ModeleSorties { source: monde.app.mcpCockpit.toolResults; cle: "cardId" }
         delegate: DraggableCard {
             id: carteOutil
+            required partant
             reductible: true
             required property string cardId
             required property string titre
@@ -257,9 +283,10 @@ Item {
     // 10c. The memory cards, newest first, with the lessons and skills they list.
     ModeleCartesMemoire { id: memoire; app: monde.app }
     Repeater {
-        model: memoire.cartes
+        model: ModeleSorties { source: memoire.cartes; cle: "cardId" }
         delegate: DraggableCard {
             id: carteMemoire
+            required partant
             reductible: true
             required property string cardId
             required property string query
@@ -299,13 +326,18 @@ Item {
     ModeleSoute {
         id: soute
         app: monde.app
-        onDossierDemande: (dans, selection) => { if (carteSoute.item) carteSoute.item.carte.demanderDossier(dans, selection) }
+        onDossierDemande: (dans, selection) => {
+            const cadre = carteSoute.count > 0 ? carteSoute.itemAt(0) : null
+            if (cadre && !cadre.partant)
+                cadre.carte.demanderDossier(dans, selection)
+        }
     }
-    Loader {
+    Repeater {
         id: carteSoute
-        active: soute.visible
-        sourceComponent: DraggableCard {
+        model: ModeleSorties { source: soute.visible }
+        delegate: DraggableCard {
             id: cadreSoute
+            required partant
             reductible: true
             property alias carte: vueSoute
             app: monde.app
@@ -334,9 +366,10 @@ Item {
         }
     }
     Repeater {
-        model: soute.cartes
+        model: ModeleSorties { source: soute.cartes; cle: "cardId" }
         delegate: DraggableCard {
             id: carteClasseur
+            required partant
             reductible: true
             required property string cardId
             required property string titre
@@ -370,9 +403,10 @@ Item {
     // 10d. The generated cards, newest first, and the still copy of one drawn for its picture.
     SourceAtelier { id: atelier; app: monde.app }
     Repeater {
-        model: atelier.cartes
+        model: ModeleSorties { source: atelier.cartes; cle: "cardId" }
         delegate: DraggableCard {
             id: carteGeneree
+            required partant
             reductible: true
             required property string cardId
             required property var carte
@@ -405,9 +439,10 @@ Item {
 
     // 11. The headless runs, each a status card with its instruction field.
     Repeater {
-        model: monde.app.cartesHeadless
+        model: ModeleSorties { source: monde.app.cartesHeadless; cle: "identifiant" }
         delegate: DraggableCard {
             id: carte
+            required partant
             required property QtObject carteHeadless
             required property string identifiant
             app: monde.app
@@ -431,9 +466,10 @@ Item {
     // 11b. The crew missions, each its card of waves, tasks and criteria.
     ModeleMissions { id: missions; app: monde.app }
     Repeater {
-        model: missions
+        model: ModeleSorties { source: missions; cle: "identifiant" }
         delegate: DraggableCard {
             id: carteMission
+            required partant
             reductible: true
             required property string identifiant
             required property string noeud
@@ -458,12 +494,14 @@ Item {
 
     // 11c. The forge mission card, while a forge mission is shown: above the stage's backdrop
     // and the windows, so its green light stays in reach.
-    Loader {
+    Item {
         objectName: "coucheForge"
         z: 44
-        active: monde.app.forge.carte.etat !== undefined
-        sourceComponent: DraggableCard {
+        Repeater {
+        model: ModeleSorties { source: monde.app.forge.carte.etat !== undefined }
+        delegate: DraggableCard {
             id: carteForge
+            required partant
             app: monde.app
             noeudId: "card.forge.mission"
             ForgeMissionCard {
@@ -477,14 +515,16 @@ Item {
             }
             Entree { cible: carteForge; depart: 0.92 }
         }
+        }
     }
 
     // 11c. The recurring jobs and the relays, each card while its store holds something.
     ModeleJobs { id: jobs; app: monde.app }
-    Loader {
-        active: jobs.nombre > 0
-        sourceComponent: DraggableCard {
+    Repeater {
+        model: ModeleSorties { source: jobs.nombre > 0 }
+        delegate: DraggableCard {
             id: carteJobs
+            required partant
             reductible: true
             app: monde.app
             noeudId: "card.jobs"
@@ -503,10 +543,11 @@ Item {
         }
     }
     ModeleRelais { id: relais; app: monde.app }
-    Loader {
-        active: relais.nombre > 0
-        sourceComponent: DraggableCard {
+    Repeater {
+        model: ModeleSorties { source: relais.nombre > 0 }
+        delegate: DraggableCard {
             id: carteRelais
+            required partant
             app: monde.app
             noeudId: "card.relais"
             RelaisCard {
@@ -519,10 +560,11 @@ Item {
 
     // 11e. The browser tile, while it is on the canvas. The card, and the web engine with it,
     // load only when it first shows.
-    Loader {
-        active: monde.app.tuiles.browserVisible
-        sourceComponent: DraggableCard {
+    Repeater {
+        model: ModeleSorties { source: monde.app.tuiles.browserVisible }
+        delegate: DraggableCard {
             id: carteNavigateur
+            required partant
             reductible: true
             app: monde.app
             noeudId: "card.browser"
@@ -536,10 +578,11 @@ Item {
     }
 
     // 11e'. The focus tile, while it is on the canvas; its player goes with it.
-    Loader {
-        active: monde.app.tuiles.focusVisible
-        sourceComponent: DraggableCard {
+    Repeater {
+        model: ModeleSorties { source: monde.app.tuiles.focusVisible }
+        delegate: DraggableCard {
             id: carteFocus
+            required partant
             reductible: true
             app: monde.app
             noeudId: "card.focus"
@@ -554,10 +597,11 @@ Item {
 
     // 11f. The reading of the open page, while there is one.
     AccesPage { id: accesPage; app: monde.app }
-    Loader {
-        active: accesPage.actions !== null && accesPage.actions.lecture
-        sourceComponent: DraggableCard {
+    Repeater {
+        model: ModeleSorties { source: accesPage.actions !== null && accesPage.actions.lecture }
+        delegate: DraggableCard {
             id: carteLecture
+            required partant
             reductible: true
             app: monde.app
             noeudId: "card.pagereading"
@@ -641,9 +685,10 @@ Item {
 
     // 22. The crew's windows: each role's activity stream, its identity behind.
     Repeater {
-        model: monde.controleur.fenetresAgents
+        model: ModeleSorties { source: monde.controleur.fenetresAgents }
         delegate: DraggableCard {
             id: fenetreAgent
+            required partant
             required property string modelData
             app: monde.app
             noeudId: "fen." + modelData
@@ -671,9 +716,10 @@ Item {
 
     // 23. The windows: terminals.
     Repeater {
-        model: monde.controleur.terminaux
+        model: ModeleSorties { source: monde.controleur.terminaux; cle: "sessionId" }
         delegate: DraggableCard {
             id: fenetre
+            required partant
             required property string sessionId
             app: monde.app
             noeudId: sessionId
@@ -706,9 +752,10 @@ Item {
         onAccepted: documents.ouvrirFichier(selectedFile)
     }
     Repeater {
-        model: documents.liste
+        model: ModeleSorties { source: documents.liste; cle: "docId" }
         delegate: DraggableCard {
             id: fenetreDoc
+            required partant
             reductible: true
             required property string docId
             required property var doc

@@ -6,17 +6,17 @@ import "qrc:/wexmoor/canvas"
 import "qrc:/wexmoor/review"
 
 // The Files window on the canvas while it is open: a window like the terminals, at the depth
-// the window manager gives it (the layer stands at its window's depth among the others),
+// the window manager gives it (the card stands among the other windows),
 // hidden while another one is maximised or on the stage.
-Loader {
+Repeater {
     id: couche
     required property QtObject app
     readonly property ModeleFenetreFichiers modele: ModeleFenetreFichiers { app: couche.app }
 
-    active: modele.ouverte
-    z: item ? item.z : 0
-    sourceComponent: DraggableCard {
+    model: ModeleSorties { source: couche.modele.ouverte }
+    delegate: DraggableCard {
         id: carte
+        required partant
         app: couche.app
         noeudId: "fichiers.fenetre"
         z: vue.zFenetre

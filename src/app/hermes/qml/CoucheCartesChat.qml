@@ -8,9 +8,11 @@ import "qrc:/wexmoor/canvas"
 Repeater {
     id: couche
     required property QtObject app
-    model: ModeleCartesChat { app: couche.app }
+    readonly property ModeleCartesChat cartesChat: ModeleCartesChat { app: couche.app }
+    model: ModeleSorties { source: couche.cartesChat; cle: "identifiant" }
     delegate: DraggableCard {
         id: carte
+        required partant
         required property string identifiant
         required property QtObject carteChat
         app: couche.app
