@@ -552,4 +552,19 @@ TEST_F(ReglagesVoix, CtrlKInTheSettingsWindowBringsThePaletteForward)
     photo(QStringLiteral("ReglagesVoix-palette"));
 }
 
+// Last: the cockpit quits with the settings window still open on the voice page, under the note
+// of the voice picked last. It ends cleanly, its session written as it goes.
+TEST_F(ReglagesVoix, QuittingWithTheVoicePageOpenEndsCleanlyAndSavesTheSession)
+{
+    ASSERT_FALSE(s_id.isEmpty());
+    const QString session = c().support() + QStringLiteral("/session.json");
+    ASSERT_TRUE(QFile::exists(session));
+    ASSERT_TRUE(QFile::remove(session));
+    etape(QStringLiteral("the cockpit asked to quit, the voice page open"));
+    ASSERT_TRUE(c().arreter());
+    EXPECT_EQ(c().cockpit.exitStatus(), QProcess::NormalExit) << wxtest::lireFichier(c().erreurs()).right(3000).toStdString();
+    EXPECT_EQ(c().cockpit.exitCode(), 0) << wxtest::lireFichier(c().erreurs()).right(3000).toStdString();
+    EXPECT_TRUE(QFile::exists(session)) << "no session written at quit";
+}
+
 } // namespace

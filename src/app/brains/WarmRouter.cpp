@@ -75,6 +75,23 @@ void WarmRouter::fermer()
     (void)moteur.release();
 }
 
+void WarmRouter::oublier()
+{
+    std::unique_ptr<WarmRouterEngine> moteur;
+    {
+        QMutexLocker verrou(&lock);
+        moteur = std::move(engine);
+        ferme = false;
+        recycleNoted = 0;
+        onEvent = nullptr;
+    }
+    if (!moteur)
+        return;
+    moteur->fermer();
+    // As in fermer: a turn suspended on it may still hold it.
+    (void)moteur.release();
+}
+
 void WarmRouter::annoncerFin()
 {
     QMutexLocker verrou(&lock);

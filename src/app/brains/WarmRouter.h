@@ -39,6 +39,9 @@ public:
     void setOnEvent(SurEvenement rappel);
     // Ends the warm child and drops the engine for good; later calls find the router off.
     void fermer();
+    // Ends the warm child and forgets the engine, the recycle count and the listener: the next
+    // use starts as the process's first did (a process that hosts one cockpit after another).
+    void oublier();
     // The quit has begun: the warm child is asked to end now, in parallel with the rest.
     void annoncerFin();
 

@@ -34,6 +34,8 @@
 #include <QScreen>
 #include <QtQml>
 
+#include <utility>
+
 ReglagesWindow::ReglagesWindow(QObject *parent)
     : QObject(parent), m_navigation(std::make_unique<ReglagesNavigation>(SectionReglages::voix))
 {
@@ -53,8 +55,22 @@ ReglagesWindow::~ReglagesWindow()
 
 ReglagesWindow &ReglagesWindow::partage()
 {
-    static ReglagesWindow *const instance = new ReglagesWindow(qApp);
+    static ReglagesWindow *const instance = [] {
+        auto *w = new ReglagesWindow(qApp);
+        qAddPostRoutine([] { partage().demonter(); });
+        return w;
+    }();
     return *instance;
+}
+
+// Run as the application object begins to go, while its fonts are still there: a page item
+// torn down later, losing its parent, lays its text out again and aborts the process.
+void ReglagesWindow::demonter()
+{
+    delete std::exchange(m_fenetre, nullptr);
+    m_moteurPropre.reset();
+    // The rows a page made again wait on an event loop that has ended.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void ReglagesWindow::present(std::optional<SectionReglages> section)

@@ -43,6 +43,7 @@ private:
     explicit ReglagesWindow(QObject *parent = nullptr);
     ~ReglagesWindow() override;
     void creer();
+    void demonter();
 
     std::unique_ptr<ReglagesNavigation> m_navigation;
     // Used only when no main window's engine is there to share (its palette, its singletons).

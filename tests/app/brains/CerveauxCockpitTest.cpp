@@ -18,6 +18,7 @@
 #include "support/HorlogeSimulee.h"
 #include "support/OutilsFactices.h"
 #include "support/ReponsesMessages.h"
+#include "support/RouteurChaudDuCas.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,8 @@ protected:
     }
 
     QMap<QString, QString> env;
+    // Before the state, so that it goes after it.
+    wxtest::RouteurChaudDuCas routeurChaud;
     QTemporaryDir dossier;
     ServeurOpenAIFactice groq;
     ServeurOpenAIFactice cerebras;

@@ -171,6 +171,26 @@ TEST_F(WarmRouterTest, TheWarmChildIsAskedToEndAsTheQuitBegins)
     EXPECT_LT(fermeture.elapsed(), 500) << "closing waited for a child that had already ended";
 }
 
+// Forgotten, the router ends its child and starts again as new: closed or not, it serves the
+// next turn with the threshold and the claude of that moment, and no longer tells its listener.
+TEST_F(WarmRouterTest, ForgottenItEndsItsChildAndStartsAgainAsNew)
+{
+    wxtest::poserEnv({{QStringLiteral("BRAIN_WARM_RECYCLE"), QStringLiteral("2")}});
+    ASSERT_TRUE(tour(QStringLiteral("Premier")).has_value());
+    const qint64 pid = demarrages().last().value("pid").toInteger();
+    for (const bool fermeAvant : {false, true}) {
+        if (fermeAvant)
+            r().fermer();
+        r().oublier();
+        EXPECT_TRUE(wxtest::attendre([&] { return fini(pid); })) << fermeAvant;
+    }
+    wxtest::poserEnv({});
+    ASSERT_TRUE(tour(QStringLiteral("Deuxième")).has_value());
+    ASSERT_TRUE(tour(QStringLiteral("Troisième")).has_value());
+    EXPECT_EQ(demarrages().size(), 2) << "a threshold of 15 now: no replacement after two turns";
+    EXPECT_TRUE(evenements.isEmpty());
+}
+
 TEST_F(WarmRouterTest, ItIsRecycledAfterItsThresholdAndSaysSoOnTheFirstAndFifthTime)
 {
     wxtest::poserEnv({{QStringLiteral("BRAIN_WARM_RECYCLE"), QStringLiteral("2")}});

@@ -5,7 +5,6 @@
 
 #include "../state/EtatDeTest.h"
 
-#include "brains/WarmRouter.h"
 #include "door/PorteApplication.h"
 #include "integrations/EnvFile.h"
 #include "mcp/CockpitMCP.h"
@@ -245,7 +244,6 @@ TEST_F(OrchestrateurTest, TheWarmClaudeProcessServesSeveralRequests)
     ASSERT_EQ(tours.size(), 2);
     EXPECT_TRUE(tours[0].startsWith("Operator request: \"pourquoi le cache est froid\"\n")) << tours[0].toStdString();
     EXPECT_TRUE(tours[1].startsWith("Operator request: \"pourquoi les tests sont lents\"\n"));
-    WarmRouter::shared().fermer();
 }
 
 TEST_F(OrchestrateurTest, ARefusedCallIsRetriedOnceWithItsReason)

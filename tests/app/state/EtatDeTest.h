@@ -5,6 +5,7 @@
 #include "state/SortieParole.h"
 
 #include "support/HorlogeSimulee.h"
+#include "support/RouteurChaudDuCas.h"
 
 #include <QTemporaryDir>
 
@@ -77,6 +78,8 @@ protected:
         return l;
     }
 
+    // Before the state, so that it goes after it.
+    RouteurChaudDuCas routeurChaud;
     QTemporaryDir dossier;
     QString repertoire;
     int constructions = 0;

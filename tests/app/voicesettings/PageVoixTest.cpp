@@ -13,6 +13,7 @@
 #include "support/TaillesTextes.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -300,6 +301,37 @@ TEST_F(PageVoix, theVoicePickerDrawsItsRulesAndTakesTheKeyboard)
     ASSERT_TRUE(wxtest::attendre([&] { return regleDefaut->isVisible(); }));
     QTest::keyClick(fenetre, Qt::Key_Escape);
     EXPECT_TRUE(wxtest::attendre([&] { return !regleDefaut->isVisible(); }));
+}
+
+// A voice picked in the realtime section: the note saying it was written shows under that
+// section, and under no other.
+TEST_F(PageVoix, aVoicePickedIsNotedUnderTheRealtimeSection)
+{
+    ASSERT_NO_FATAL_FAILURE(ouvrirEnTempsReel());
+    ReglagesVoixStore::partage().choisirVoix(QStringLiteral("alloy"));
+    QQuickItem *note = element("noteEnv.tempsReel");
+    ASSERT_TRUE(note);
+    ASSERT_TRUE(wxtest::attendre([&] { return note->isVisible(); }));
+    EXPECT_EQ(note->property("text").toString(), "Voix « alloy » posée — la prochaine session l'emploiera.");
+    for (const char *autre : {"noteEnv.cles", "noteEnv.sortie"}) {
+        QQuickItem *n = element(autre);
+        EXPECT_TRUE(!n || !n->isVisible()) << autre;
+    }
+}
+
+// The window and the rows its pages dropped go while the application can still lay text out:
+// a process whose voice page had noted a write, once the keys had been asked for by name,
+// aborted as it ended.
+TEST(PageVoixFinDuProcessus, endsCleanlyAfterThePageNotedAWrite)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=PageVoix.theKeysAskedForByNameShowEvenInLocalMode:"
+                            "PageVoix.aVoicePickedIsNotedUnderTheRealtimeSection")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QByteArray sortie = p.readAllStandardOutput().right(2000) + p.readAllStandardError().right(2000);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << sortie.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << sortie.toStdString();
 }
 
 } // namespace
