@@ -112,9 +112,9 @@ TEST(WarmRouterSettings, ReadFromTheKeyFile)
 TEST(WarmRouterSettings, TheProcessStartsWithTheRoutingInstructionsAndNoTools)
 {
     const QString prompt = WarmRouter::systemPrompt();
-    EXPECT_EQ(prompt.toUtf8().size(), 4743);
+    EXPECT_EQ(prompt.toUtf8().size(), 4742);
     EXPECT_TRUE(prompt.startsWith(ClaudeBridge::systemPrompt(BrainTask::routing, std::nullopt) + QStringLiteral("\n\nYou are the orchestrator")));
-    EXPECT_TRUE(prompt.endsWith(QStringLiteral("\"url\" = the explicit URL if dictated.)")));
+    EXPECT_TRUE(prompt.endsWith(QStringLiteral("\"url\" = the explicit URL if dictated.")));
     EXPECT_EQ(WarmProcess::arguments(prompt, QStringLiteral("haiku"), ClaudeBridge::outilsInterdits()),
               (QStringList{"-p", "--input-format", "stream-json", "--output-format", "stream-json", "--verbose",
                            "--include-partial-messages", "--max-turns", "1", "--strict-mcp-config", "--tools", "", "--model",
