@@ -106,9 +106,12 @@ TEST_F(RelaisEtJobs, AJobIsListedAndARelayTypesIntoArthurOnceMerlinHasFinished)
         arme, QRect(0, 125, 720, 600),
         [](QRgb p) { return qRed(p) > 150 && qGreen(p) > 90 && qGreen(p) < 190 && qBlue(p) < 90; }, 20);
     ASSERT_FALSE(ambre.isEmpty()) << "no relay card on the canvas";
+    // The relay card's frame and glyph begin left of the windows; a claude window's own orange
+    // mark, in its header past x = 346, is not the card's.
     QRect carte;
     for (const QRect &r : ambre)
-        carte |= r;
+        if (r.left() < 346)
+            carte |= r;
     EXPECT_GE(carte.left(), 8) << "the card runs past the window's left edge";
     EXPECT_LE(carte.right(), 346) << "the card reaches under the windows, which begin at x = 346";
 

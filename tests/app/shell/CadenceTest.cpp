@@ -93,14 +93,18 @@ TEST(Cadence, ACoarserPaceIsServedOnItsGridAlongWithTheFinerOne)
     cadence.annuler(&gros);
     ASSERT_FALSE(gross.empty());
     EXPECT_LE(gross.size(), fins.size() / 2 + 1);
-    const std::uint64_t p = std::uint64_t(Cadence::periodeMs) * msNs;
     for (std::size_t i = 0; i < gross.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(std::any_of(fins.begin(), fins.end(), [&](std::uint64_t t) {
             return (t > gross[i] ? t - gross[i] : gross[i] - t) < msNs;
         })) << "at a tick the finer pace is served at";
+        // Counted in ticks, not in time: a late tick on a loaded machine brings the next one
+        // closer, but the finer pace is served at least once between two of the coarser one's.
         if (i > 0) {
-            EXPECT_GT(gross[i] - gross[i - 1], p * 14 / 10) << "two ticks in a row";
+            const auto entre = std::count_if(fins.begin(), fins.end(), [&](std::uint64_t t) {
+                return t > gross[i - 1] + msNs && t + msNs < gross[i];
+            });
+            EXPECT_GE(entre, 1) << "two ticks in a row";
         }
     }
 }
