@@ -92,6 +92,12 @@ protected:
         }
         return l;
     }
+    // The reader finds no button named `nom` in the main window.
+    static bool sansBouton(const QString &nom)
+    {
+        const QList<BoutonLu> l = boutons(principale);
+        return std::none_of(l.cbegin(), l.cend(), [&](const BoutonLu &b) { return b.nom == nom; });
+    }
     // Every button the reader finds in the window titled `fenetre` has a name and a Press;
     // `surface` names what is open there, `attendus` the buttons it holds. The reader sees only
     // what a page shows: with `page`, the wheel turns there until the page's end has come.
@@ -162,6 +168,10 @@ TEST_F(SansSouris, TheMainWindowIsButtonsForAReader)
     boutonsDe(QStringLiteral("the welcome"), {QStringLiteral("Nouvelle scène"), QStringLiteral("Distant")});
     photo(QStringLiteral("SansSouris-accueil"));
     passerAccueil();
+    // The welcome fades out before it goes: until then the reader still finds its buttons, and
+    // one may go between being listed and being read.
+    EXPECT_TRUE(attendreQue([] { return sansBouton(QStringLiteral("Nouvelle scène")); },
+                            QStringLiteral("the welcome gone")));
     boutonsDe(QStringLiteral("the main window"),
               {QStringLiteral("Réglages"), QStringLiteral("Guide Harlune"),
                QStringLiteral("Signaler un problème"), QStringLiteral("Micro — parler"),
@@ -195,13 +205,8 @@ TEST_F(SansSouris, TheMainWindowIsButtonsForAReader)
     ASSERT_FALSE(fermer.isEmpty()) << "the focus card has no close button";
     photo(QStringLiteral("SansSouris-focus"));
     ASSERT_TRUE(presser(fermer));
-    EXPECT_TRUE(attendreQue(
-        [&] {
-            const QList<BoutonLu> l = boutons(principale);
-            return std::none_of(l.cbegin(), l.cend(),
-                                [](const BoutonLu &b) { return b.nom == QStringLiteral("Stations"); });
-        },
-        QStringLiteral("the focus card closed")));
+    EXPECT_TRUE(attendreQue([] { return sansBouton(QStringLiteral("Stations")); },
+                            QStringLiteral("the focus card closed")));
 }
 
 TEST_F(SansSouris, TheSettingsPagesAreButtonsThatAReaderPresses)

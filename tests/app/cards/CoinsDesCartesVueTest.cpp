@@ -26,7 +26,47 @@
 
 namespace {
 
-class CoinsDesCartesVue : public wxtest::RacineDeTest {};
+class CoinsDesCartesVue : public wxtest::RacineDeTest {
+protected:
+    // The item's opacity as drawn: its own times its ancestors'.
+    static double opaciteVue(const QQuickItem *item)
+    {
+        double o = 1;
+        for (; item; item = item->parentItem())
+            o *= item->opacity();
+        return o;
+    }
+    // The header bands drawn in the item: the items that follow a card's top corners.
+    static void bandes(QQuickItem *item, QList<QQuickItem *> &trouvees)
+    {
+        for (QQuickItem *enfant : item->childItems()) {
+            if (enfant->isVisible() && enfant->property("rayonHaut").isValid())
+                trouvees << enfant;
+            bandes(enfant, trouvees);
+        }
+    }
+    // How far the pixel just inside the item's top-left corner moves once its header bands are
+    // made transparent: outside the corner's curve a band draws nothing, whatever glows or lies
+    // behind.
+    int ecartDesBandes(QQuickItem *item, const QList<QQuickItem *> &lesBandes) const
+    {
+        const QPoint coin =
+            (item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).topLeft() + QPointF(1, 1))
+                .toPoint();
+        const QRgb avec = fenetre->grabWindow().pixel(coin);
+        // Transparent rather than hidden: a column would close up over a hidden one.
+        QList<qreal> opacites;
+        for (QQuickItem *b : lesBandes) {
+            opacites << b->opacity();
+            b->setOpacity(0);
+        }
+        const QRgb sans = fenetre->grabWindow().pixel(coin);
+        for (qsizetype i = 0; i < lesBandes.size(); ++i)
+            lesBandes[i]->setOpacity(opacites[i]);
+        return std::max({std::abs(qRed(avec) - qRed(sans)), std::abs(qGreen(avec) - qGreen(sans)),
+                         std::abs(qBlue(avec) - qBlue(sans))});
+    }
+};
 
 TEST_F(CoinsDesCartesVue, EachCardsHeaderBandKeepsToItsRoundedTopCorners)
 {
@@ -88,11 +128,28 @@ TEST_F(CoinsDesCartesVue, EachCardsHeaderBandKeepsToItsRoundedTopCorners)
         QQuickItem *carte = visibleNomme(nom);
         ASSERT_NE(carte, nullptr) << k.carte;
         // Unfocused, without the glow that lights around the active card; once it has come in
-        // and stands still: it grows in from a smaller scale.
+        // and stands still: it grows in from a smaller scale, and fades in.
         etat->fenetres().setFocusId(std::nullopt);
-        int ecart = 0;
-        EXPECT_TRUE(wxtest::attendre([&] { return (ecart = ecartAuCoin(carte)) <= 2; }))
-            << k.carte << ": " << ecart << " from the canvas at the top-left corner";
+        QList<QQuickItem *> lesBandes;
+        bandes(carte, lesBandes);
+        ASSERT_FALSE(lesBandes.isEmpty()) << k.carte << " has no header band";
+        // Measured while it fades or moves, the corner would pass whatever the band draws there.
+        QRectF avant;
+        EXPECT_TRUE(wxtest::attendre([&] {
+            const QRectF cadre = carte->mapRectToScene(QRectF(0, 0, carte->width(), carte->height()));
+            const bool immobile = cadre == avant && opaciteVue(carte) == 1;
+            avant = cadre;
+            return immobile;
+        })) << k.carte
+            << " never stood still at full opacity";
+        EXPECT_LE(ecartDesBandes(carte, lesBandes), 2)
+            << k.carte << ": its band shows at the top-left corner";
+        // What lies behind shows there, as just above the card (a glow aside).
+        if (!carte->property("glow").toBool()) {
+            int ecart = 0;
+            EXPECT_TRUE(wxtest::attendre([&] { return (ecart = ecartAuCoin(carte)) <= 2; }))
+                << k.carte << ": " << ecart << " from the canvas at the top-left corner";
+        }
     }
 }
 
