@@ -54,17 +54,6 @@ protected:
     {
         return c().historique().count(QStringLiteral("✓ Carte dessinée : Santé du crew"));
     }
-    // What the reader says of the elements named `nom`, one object each.
-    QList<QJsonObject> lus(const QString &nom)
-    {
-        QString sortie;
-        QList<QJsonObject> l;
-        if (lecteur({QStringLiteral("lit"), nom}, &sortie) != 0)
-            return l;
-        for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts))
-            l << QJsonDocument::fromJson(ligne.toUtf8()).object();
-        return l;
-    }
 };
 
 TEST_F(CartesGenereesAuLecteur, TheReaderRedrawsTheCardAndHearsEachFigureAsOneElement)

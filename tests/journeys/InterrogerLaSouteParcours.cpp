@@ -1,3 +1,4 @@
+#include "journeys/LecteurBoutons.h"
 #include "journeys/Parcours.h"
 
 #include "support/TestSupport.h"
@@ -41,26 +42,31 @@ with zipfile.ZipFile(chemin, 'w', zipfile.ZIP_DEFLATED) as z:
     z.writestr('xl/sharedStrings.xml', '<?xml version="1.0" encoding="UTF-8"?><sst xmlns="%s" count="%d" uniqueCount="%d">%s</sst>' % (ns, len(textes), len(textes), ''.join('<si><t>%s</t></si>' % escape(t) for t in textes)))
 )PY";
 
-class InterrogerLaSoute : public wxtest::Parcours {
+class InterrogerLaSoute : public wxtest::AvecLecteurPrive<wxtest::Parcours> {
 protected:
     static QString s_ouverts;
 
     static void SetUpTestSuite()
     {
+        if (!s_lecteur.bureau.ouvrir())
+            return;
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
+            s_lecteur.brancher(k.env, k.racine.path());
             const QString soute = k.maison + QStringLiteral("/brelvo/SeedData");
             QDir().mkpath(soute);
             // Windows-1252, « ; » between the cells, CRLF: as a French spreadsheet saves it.
             wxtest::ecrireFichier(soute + QStringLiteral("/commandes.csv"),
                                   "N\xB0;Nom;Produit;Prix;Etat;Date\r\n"
-                                  "CMD-1042;Dupont;Pommes;89,90 \x80;Livr\xE9" "e;2024-03-02\r\n"
+                                  "CMD-1042;Dupont;Pommes;89,90 \x80;Livr\xE9"
+                                  "e;2024-03-02\r\n"
                                   "CMD-0042;Martin Claire;Caf\xE9;4,20 \x80;En cours;2024-03-03\r\n"
-                                  "CMD-1043;Martin Paul;Poires;12,00 \x80;Livr\xE9" "e;2024-03-04\r\n");
+                                  "CMD-1043;Martin Paul;Poires;12,00 \x80;Livr\xE9"
+                                  "e;2024-03-04\r\n");
             classeur(k, soute + QStringLiteral("/ventes.xlsx"), QStringLiteral("Janvier"),
                      {"Mois;Total", "janvier;1250", "février;980", "mars;1430"});
             classeur(k, soute + QStringLiteral("/stock.xlsx"), QStringLiteral("Stock"),
-                     {"Inventaire", "Mis à jour lundi", "Réf.;Désignation;Quantité", "A-1;Vis;0", "A-2;Écrous;3",
-                      "A-3;Rondelles;12"});
+                     {"Inventaire", "Mis à jour lundi", "Réf.;Désignation;Quantité", "A-1;Vis;0",
+                      "A-2;Écrous;3", "A-3;Rondelles;12"});
             const QString ailleurs = k.maison + QStringLiteral("/ailleurs");
             QDir().mkpath(ailleurs);
             wxtest::ecrireFichier(ailleurs + QStringLiteral("/archive.csv"), "Client,Total\nDurand,10\n");
@@ -88,8 +94,8 @@ protected:
         const QString notes = k.journal + QStringLiteral("/ouverts.txt");
         QDir().mkpath(bin);
         wxtest::ecrireFichier(bin + QStringLiteral("/xdg-open"),
-                              "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + notes.toUtf8() + "\"\nexit $(cat \""
-                                  + notes.toUtf8() + ".code\" 2>/dev/null || echo 0)\n");
+                              "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + notes.toUtf8() +
+                                  "\"\nexit $(cat \"" + notes.toUtf8() + ".code\" 2>/dev/null || echo 0)\n");
         QFile::setPermissions(bin + QStringLiteral("/xdg-open"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         k.env.insert(QStringLiteral("PATH"), bin + u':' + k.env.value(QStringLiteral("PATH")));
@@ -100,7 +106,8 @@ protected:
     bool ordre(const QString &texte, const QString &ligne)
     {
         c().ctl({QStringLiteral("commande"), texte});
-        return attendreQue([&] { return c().historique().contains(ligne); }, QStringLiteral("« ") + ligne + " »");
+        return attendreQue([&] { return c().historique().contains(ligne); },
+                           QStringLiteral("« ") + ligne + " »");
     }
     QString historique() const { return c().historique().mid(0, 12).join(u'\n'); }
 
@@ -122,31 +129,20 @@ protected:
         ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the filtered palette still")));
         touches(QStringLiteral("Up Return"));
     }
-    // The hold card's folder button: the green text on the row of a header's green tile (a
-    // workbook card's header has no green text).
-    static std::optional<QRect> boutonDossier(const QImage &ecran, QRect *tuileTrouvee = nullptr)
-    {
-        const QList<QRect> verts = taches(ecran, canvas(), vert, 20);
-        for (const QRect &tuile : verts) {
-            // Patches snap to a 6-pixel grid: a square tile may come out one cell wider than high.
-            if (std::abs(tuile.width() - tuile.height()) > 6 || tuile.width() < 14 || tuile.height() < 14)
-                continue;
-            for (const QRect &t : verts)
-                if (t.left() > tuile.right() + 40 && std::abs(t.center().y() - tuile.center().y()) < 8 && t.width() > 40) {
-                    if (tuileTrouvee)
-                        *tuileTrouvee = tuile;
-                    return t;
-                }
-        }
-        return std::nullopt;
-    }
+    // The hold card's glyph, named for the reader as its tooltip reads, and its folder button.
+    static QList<QRect> glypheSoute() { return places(QStringLiteral("Soute — les classeurs indexés")); }
+    static QList<QRect> boutonDossier() { return places(QStringLiteral("Choisir le dossier")); }
     static bool vert(QRgb p) { return qGreen(p) > 150 && qRed(p) < 120 && qBlue(p) > 90 && qBlue(p) < 200; }
     // By their hue, so that the thin strokes of a figure count as well as its core.
     static bool orange(QRgb p)
     {
-        return qRed(p) > 150 && qGreen(p) > qRed(p) * 0.55 && qGreen(p) < qRed(p) * 0.85 && qBlue(p) < qRed(p) * 0.4;
+        return qRed(p) > 150 && qGreen(p) > qRed(p) * 0.55 && qGreen(p) < qRed(p) * 0.85 &&
+               qBlue(p) < qRed(p) * 0.4;
     }
-    static bool rouge(QRgb p) { return qRed(p) > 150 && qGreen(p) < qRed(p) * 0.5 && qBlue(p) < qRed(p) * 0.5; }
+    static bool rouge(QRgb p)
+    {
+        return qRed(p) > 150 && qGreen(p) < qRed(p) * 0.5 && qBlue(p) < qRed(p) * 0.5;
+    }
     // How many pixels 2 to 5 pixels outside a figure's strokes (`encre`, near the patch
     // `tache`) are tinted by `teinte`: the glow around it. A plain figure's neighbours are the
     // card's grey.
@@ -179,18 +175,23 @@ TEST_F(InterrogerLaSoute, TheHoldCardListsItsFilesAndLinks)
     ASSERT_TRUE(ordre(QStringLiteral("montre la soute"), QStringLiteral("✓ Soute : 5 classeur(s) indexé(s)")))
         << historique().toStdString();
     // The broken link's question-mark folder and its warning are the only red of the canvas.
-    ASSERT_TRUE(attendreQue([&] { return !taches(photo(QStringLiteral("attente")), canvas(), rouge, 15).isEmpty(); },
-                            QStringLiteral("the broken alias drawn in red")));
+    ASSERT_TRUE(
+        attendreQue([&] { return !taches(photo(QStringLiteral("attente")), canvas(), rouge, 15).isEmpty(); },
+                    QStringLiteral("the broken alias drawn in red")));
+    QRect tuile;
+    ASSERT_TRUE(attendreTuileSeule([](const QImage &) { return glypheSoute(); }, tuile,
+                                   QStringLiteral("one hold card at rest on the canvas")));
+    const QList<QRect> bouton = boutonDossier();
+    ASSERT_EQ(bouton.size(), 1) << "the folder button beside the hold card's title";
+    EXPECT_LT(std::abs(bouton.first().center().y() - tuile.center().y()), 4) << "on the header's row";
     const QImage soute = photo(QStringLiteral("InterrogerLaSoute-soute"));
 
     etape(QStringLiteral("« Choisir le dossier » clicked: the dialog opens in ~/Documents/Harlune/Soute"));
-    QRect tuile;
-    const auto bouton = boutonDossier(soute, &tuile);
-    ASSERT_TRUE(bouton) << "the folder button beside the hold card's title";
-    cliquer(bouton->center().x(), bouton->center().y());
+    cliquer(bouton.first().center().x(), bouton.first().center().y());
     ASSERT_TRUE(attendreDessin(soute, canvas(), QStringLiteral("the folder dialog")));
-    EXPECT_TRUE(attendreQue([&] { return QFileInfo(c().maison + QStringLiteral("/Documents/Harlune/Soute")).isDir(); },
-                            QStringLiteral("the proposed folder made")));
+    EXPECT_TRUE(attendreQue(
+        [&] { return QFileInfo(c().maison + QStringLiteral("/Documents/Harlune/Soute")).isDir(); },
+        QStringLiteral("the proposed folder made")));
     photo(QStringLiteral("InterrogerLaSoute-dossier"));
     touches(QStringLiteral("Escape"));
     ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the dialog gone")));
@@ -198,17 +199,21 @@ TEST_F(InterrogerLaSoute, TheHoldCardListsItsFilesAndLinks)
     etape(QStringLiteral("the second file's row clicked: commandes.csv opens in its application"));
     // The rows follow the header, 49 pixels apart: archive.csv, then commandes.csv.
     cliquer(tuile.center().x() + 80, tuile.center().y() + 96);
-    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("✓ Classeur ouvert : commandes.csv")); },
-                            QStringLiteral("the opened file's history line")))
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().contains(QStringLiteral("✓ Classeur ouvert : commandes.csv")); },
+        QStringLiteral("the opened file's history line")))
         << historique().toStdString();
-    EXPECT_EQ(QString::fromUtf8(wxtest::lireFichier(s_ouverts)).trimmed(), c().maison + QStringLiteral("/brelvo/SeedData/commandes.csv"));
+    EXPECT_EQ(QString::fromUtf8(wxtest::lireFichier(s_ouverts)).trimmed(),
+              c().maison + QStringLiteral("/brelvo/SeedData/commandes.csv"));
 
     // Zen mode hides the crew's cards only: the hold card stays, in zen's pale colours.
     for (const bool zen : {true, false}) {
-        etape(zen ? QStringLiteral("zen mode on: the hold card stays, pale") : QStringLiteral("zen mode off: the hold card dark again"));
+        etape(zen ? QStringLiteral("zen mode on: the hold card stays, pale")
+                  : QStringLiteral("zen mode off: the hold card dark again"));
         basculerZen();
-        ASSERT_TRUE(attendreQue([&] { return (photo(QStringLiteral("attente")).pixelColor(1000, 600).lightness() > 200) == zen; },
-                                zen ? QStringLiteral("the zen canvas, pale") : QStringLiteral("the canvas dark again")));
+        ASSERT_TRUE(attendreQue(
+            [&] { return (photo(QStringLiteral("attente")).pixelColor(1000, 600).lightness() > 200) == zen; },
+            zen ? QStringLiteral("the zen canvas, pale") : QStringLiteral("the canvas dark again")));
         ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the canvas still")));
         const QImage ecran = photo(zen ? QStringLiteral("InterrogerLaSoute-zen") : QStringLiteral("attente"));
         EXPECT_FALSE(taches(ecran, canvas(), rouge, 15).isEmpty()) << "the broken alias still listed";
@@ -219,7 +224,8 @@ TEST_F(InterrogerLaSoute, AnOrderNumberShowsItsLineAndItsLinkOpensTheSheet)
 {
     etape(QStringLiteral("harlunectl commande « commande 1042 »"));
     const QList<QRect> avant = taches(photo(QStringLiteral("attente")), canvas(), vert, 30);
-    ASSERT_TRUE(ordre(QStringLiteral("commande 1042"), QStringLiteral("✓ Commande 1042 — 89,90 €, Livrée, 2024-03-02")))
+    ASSERT_TRUE(ordre(QStringLiteral("commande 1042"),
+                      QStringLiteral("✓ Commande 1042 — 89,90 €, Livrée, 2024-03-02")))
         << historique().toStdString();
     // The new card's green lines of text: its answer, then its row's link.
     QList<QRect> liens;
@@ -227,7 +233,8 @@ TEST_F(InterrogerLaSoute, AnOrderNumberShowsItsLineAndItsLinkOpensTheSheet)
         [&] {
             liens.clear();
             for (const QRect &t : taches(photo(QStringLiteral("attente")), canvas(), vert, 30)) {
-                const bool deja = std::any_of(avant.cbegin(), avant.cend(), [&](const QRect &a) { return a.intersects(t); });
+                const bool deja = std::any_of(avant.cbegin(), avant.cend(),
+                                              [&](const QRect &a) { return a.intersects(t); });
                 // The minimap in the bottom corner, back after zen mode, is no card's text.
                 if (!deja && t.height() < 20 && t.width() > 40 && !minimap().intersects(t))
                     liens.append(t);
@@ -240,8 +247,11 @@ TEST_F(InterrogerLaSoute, AnOrderNumberShowsItsLineAndItsLinkOpensTheSheet)
 
     etape(QStringLiteral("the row's link clicked: the sheet opens, « ligne 2 » is told"));
     cliquer(lien.center().x(), lien.center().y());
-    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("✓ Classeur ouvert : commandes.csv (ligne 2)")); },
-                            QStringLiteral("the opening's history line")))
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            return c().historique().contains(QStringLiteral("✓ Classeur ouvert : commandes.csv (ligne 2)"));
+        },
+        QStringLiteral("the opening's history line")))
         << historique().toStdString();
     EXPECT_EQ(QString::fromUtf8(wxtest::lireFichier(s_ouverts)).trimmed().split(u'\n').last(),
               c().maison + QStringLiteral("/brelvo/SeedData/commandes.csv"));
@@ -249,8 +259,12 @@ TEST_F(InterrogerLaSoute, AnOrderNumberShowsItsLineAndItsLinkOpensTheSheet)
     etape(QStringLiteral("the opener fails (status 3): no « Classeur ouvert », a line and a toast say so"));
     wxtest::ecrireFichier(s_ouverts + QStringLiteral(".code"), "3\n");
     cliquer(lien.center().x(), lien.center().y());
-    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("• Le classeur « commandes.csv » ne s'est pas ouvert.")); },
-                            QStringLiteral("the failed opening's history line")))
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            return c().historique().contains(
+                QStringLiteral("• Le classeur « commandes.csv » ne s'est pas ouvert."));
+        },
+        QStringLiteral("the failed opening's history line")))
         << historique().toStdString();
     EXPECT_EQ(c().historique().count(QStringLiteral("✓ Classeur ouvert : commandes.csv (ligne 2)")), 1);
     QFile::remove(s_ouverts + QStringLiteral(".code"));
@@ -271,14 +285,16 @@ TEST_F(InterrogerLaSoute, LeadingZerosPersonsProductsAndUnknownReferences)
     };
     for (const Cas &k : cas) {
         etape(QStringLiteral("harlunectl commande « ") + QString::fromUtf8(k.ordre) + " »");
-        EXPECT_TRUE(ordre(QString::fromUtf8(k.ordre), QString::fromUtf8(k.ligne))) << historique().toStdString();
+        EXPECT_TRUE(ordre(QString::fromUtf8(k.ordre), QString::fromUtf8(k.ligne)))
+            << historique().toStdString();
     }
     photo(QStringLiteral("InterrogerLaSoute-personnes"));
 
     etape(QStringLiteral("a table with two reference columns joins: an unknown number asks which column"));
     wxtest::ecrireFichier(c().maison + QStringLiteral("/brelvo/SeedData/doublons.csv"),
                           "Réf.;Date commande\nA-1;2024-01-01\nA-2;2024-01-02\n");
-    EXPECT_TRUE(ordre(QStringLiteral("commande 777"), QStringLiteral("• Plusieurs colonnes de référence dans la soute — laquelle ?")))
+    EXPECT_TRUE(ordre(QStringLiteral("commande 777"),
+                      QStringLiteral("• Plusieurs colonnes de référence dans la soute — laquelle ?")))
         << historique().toStdString();
     QFile::remove(c().maison + QStringLiteral("/brelvo/SeedData/doublons.csv"));
 }
@@ -287,25 +303,30 @@ TEST_F(InterrogerLaSoute, AWorkbookOpensByName)
 {
     etape(QStringLiteral("« montre le classeur ventes » typed in the console"));
     commander(QStringLiteral("montre le classeur ventes"));
-    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("✓ Classeur ouvert : ventes.xlsx")); },
-                            QStringLiteral("the workbook card's history line")))
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().contains(QStringLiteral("✓ Classeur ouvert : ventes.xlsx")); },
+        QStringLiteral("the workbook card's history line")))
         << historique().toStdString();
     photo(QStringLiteral("InterrogerLaSoute-ventes"));
 
     etape(QStringLiteral("« montre le classeur stock »: quantities in red, orange and green"));
-    ASSERT_TRUE(ordre(QStringLiteral("montre le classeur stock"), QStringLiteral("✓ Classeur ouvert : stock.xlsx")))
+    ASSERT_TRUE(
+        ordre(QStringLiteral("montre le classeur stock"), QStringLiteral("✓ Classeur ouvert : stock.xlsx")))
         << historique().toStdString();
     ASSERT_TRUE(attendreQue(
         [&] {
             const QImage ecran = photo(QStringLiteral("attente"));
-            return !taches(ecran, canvas(), rouge, 8).isEmpty() && !taches(ecran, canvas(), orange, 8).isEmpty();
+            return !taches(ecran, canvas(), rouge, 8).isEmpty() &&
+                   !taches(ecran, canvas(), orange, 8).isEmpty();
         },
         QStringLiteral("the stock card's coloured quantities")));
     ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the stock card still")));
     const QImage stock = photo(QStringLiteral("InterrogerLaSoute-stock"));
     const QList<QRect> trois = taches(stock, canvas(), orange, 8);
     ASSERT_FALSE(trois.isEmpty());
-    EXPECT_GE(halo(stock, trois.first(), orange, [](QRgb p) { return qRed(p) - qBlue(p) > 12 && qRed(p) > qGreen(p); }), 8)
+    EXPECT_GE(halo(stock, trois.first(), orange,
+                   [](QRgb p) { return qRed(p) - qBlue(p) > 12 && qRed(p) > qGreen(p); }),
+              8)
         << "the orange 3 glows";
 }
 

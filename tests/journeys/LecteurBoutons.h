@@ -9,6 +9,7 @@
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -71,6 +72,28 @@ protected:
             QStringLiteral("« %1 » on the accessibility bus").arg(nom));
         EXPECT_EQ(code, 0) << "« " << nom.toStdString() << " »: " << (code == 3 ? "not found" : "no Press");
         return code == 0;
+    }
+    // What the reader says of the visible elements named `nom`, one object each.
+    static QList<QJsonObject> lus(const QString &nom)
+    {
+        QString sortie;
+        QList<QJsonObject> l;
+        if (lecteur({QStringLiteral("lit"), nom}, &sortie) != 0)
+            return l;
+        for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts))
+            l << QJsonDocument::fromJson(ligne.toUtf8()).object();
+        return l;
+    }
+    // Where on the screen those elements stand, as the reader finds them.
+    static QList<QRect> places(const QString &nom)
+    {
+        QList<QRect> l;
+        for (const QJsonObject &o : lus(nom))
+            if (o.contains(QStringLiteral("x")))
+                l << QRect(o.value(QStringLiteral("x")).toInt(), o.value(QStringLiteral("y")).toInt(),
+                           o.value(QStringLiteral("largeur")).toInt(),
+                           o.value(QStringLiteral("hauteur")).toInt());
+        return l;
     }
     // Keys for the main window, as a user without a pointer types them.
     static void clesPrincipale(const QString &suite)

@@ -1,3 +1,4 @@
+#include "journeys/LecteurBoutons.h"
 #include "journeys/Parcours.h"
 
 #include "support/ServeurOpenAIFactice.h"
@@ -35,7 +36,7 @@ QString texte(const QRect &r)
     return QStringLiteral("(%1, %2, %3 × %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-class RangerEtFermer : public wxtest::Parcours {
+class RangerEtFermer : public wxtest::AvecLecteurPrive<wxtest::Parcours> {
 protected:
     static inline QString s_ouverts;
 
@@ -47,24 +48,29 @@ protected:
                 return wxtest::ServeurOpenAIFactice::statut(404, "{}");
             wxtest::ReponseScriptee page;
             page.entetes = {{"Content-Type", "text/html; charset=utf-8"}};
-            page.morceaux = {"<!doctype html><title>Horaires</title><h1>Horaires</h1><p>Ouvert de 9 h à 18 h.</p>"};
+            page.morceaux = {
+                "<!doctype html><title>Horaires</title><h1>Horaires</h1><p>Ouvert de 9 h à 18 h.</p>"};
             return page;
         };
+        if (!s_lecteur.bureau.ouvrir())
+            return;
         ouvrirCockpit({"claude", "codex", "gemini"}, [](wxtest::CockpitReel &k) {
+            s_lecteur.brancher(k.env, k.racine.path());
             // The tutorial stays open at every launch until it is finished: a new user's state.
             k.env.insert(QStringLiteral("WX_BREVET"), QStringLiteral("1"));
             s_ouverts = ouvreurQuiNote(k);
             // A workbook in the hold's data folder.
             const QString soute = k.maison + QStringLiteral("/brelvo/SeedData");
             QDir().mkpath(soute);
-            wxtest::ecrireFichier(soute + QStringLiteral("/ventes.csv"), "Mois;Total\njanvier;1250\nfévrier;980\n");
+            wxtest::ecrireFichier(soute + QStringLiteral("/ventes.csv"),
+                                  "Mois;Total\njanvier;1250\nfévrier;980\n");
             // A folder of the user's inside the proposed one, with nothing in it.
             QDir().mkpath(k.maison + QStringLiteral("/Documents/Harlune/Soute/Compta"));
         });
     }
     static void TearDownTestSuite()
     {
-        Parcours::TearDownTestSuite();
+        AvecLecteurPrive::TearDownTestSuite();
         s_site.reset();
     }
 
@@ -73,7 +79,8 @@ protected:
     QString porte(const QStringList &arguments, bool reussit = true)
     {
         const auto sortie = c().appel(arguments);
-        EXPECT_EQ(sortie.code == 0, reussit) << arguments.join(u' ').toStdString() << ": " << sortie.texte.toStdString();
+        EXPECT_EQ(sortie.code == 0, reussit)
+            << arguments.join(u' ').toStdString() << ": " << sortie.texte.toStdString();
         return sortie.texte.trimmed();
     }
     bool historiqueDit(const QString &ligne)
@@ -179,9 +186,11 @@ TEST_F(RangerEtFermer, AfterFocusTheCardsStayApartAndEveryOrderGivesAGrid)
     for (const char *outil : {"claude", "codex", "gemini"}) {
         etape(QStringLiteral("harlunectl ouvrir_agent --cli %1").arg(QLatin1StringView(outil)));
         const int avant = int(agents().size());
-        const auto sortie = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QString::fromLatin1(outil)});
+        const auto sortie =
+            c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QString::fromLatin1(outil)});
         ASSERT_EQ(sortie.code, 0) << sortie.texte.toStdString();
-        ASSERT_TRUE(attendreQue([&] { return int(agents().size()) > avant; }, QStringLiteral("the agent listed")));
+        ASSERT_TRUE(
+            attendreQue([&] { return int(agents().size()) > avant; }, QStringLiteral("the agent listed")));
     }
     for (const auto &[nom, tmux] : agents())
         ASSERT_TRUE(attendreQue([&] { return ecranDe(nom).contains(QStringLiteral("Faux agent pret")); },
@@ -233,7 +242,8 @@ TEST_F(RangerEtFermer, TheStagePutsItsCardInsideTheWindowAndSaysHowToLeave)
     const QRect ligneConsole(270, 845, 500, 30);
     const QImage avant = photo(QStringLiteral("attente"));
     touches(QStringLiteral("ctrl+shift+s"));
-    EXPECT_TRUE(attendreDessin(avant, ligneConsole, QStringLiteral("the way out written in the console's line")));
+    EXPECT_TRUE(
+        attendreDessin(avant, ligneConsole, QStringLiteral("the way out written in the console's line")));
     photo(QStringLiteral("RangerEtFermer-stage"));
     dedans(QStringLiteral("the staged card inside the window"));
 
@@ -288,8 +298,11 @@ TEST_F(RangerEtFermer, UtilityCardsCloseByTheNamesTheyShowAsTheirKindAllows)
     ASSERT_TRUE(historiqueDit(QStringLiteral("ventes.csv")));
     commander(QStringLiteral("montre les fichiers de ") + agents().value(0).first);
     ASSERT_TRUE(historiqueDit(QStringLiteral("Fenêtre Fichiers ouverte.")));
-    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_web"), s_site->racine() + QStringLiteral("/horaires.html")}).code, 0);
-    ASSERT_TRUE(attendreQue([] { return !s_site->requetes().isEmpty(); }, QStringLiteral("the page asked for")));
+    ASSERT_EQ(
+        c().appel({QStringLiteral("ouvrir_web"), s_site->racine() + QStringLiteral("/horaires.html")}).code,
+        0);
+    ASSERT_TRUE(
+        attendreQue([] { return !s_site->requetes().isEmpty(); }, QStringLiteral("the page asked for")));
     commander(QStringLiteral("que dit la page ?"));
     ASSERT_TRUE(historiqueDit(QStringLiteral("✓ Lecture : 127.0.0.1")));
     ASSERT_EQ(c().appel({QStringLiteral("postit"), QStringLiteral("appeler le plombier")}).code, 0);
@@ -298,9 +311,12 @@ TEST_F(RangerEtFermer, UtilityCardsCloseByTheNamesTheyShowAsTheirKindAllows)
 
     etape(QStringLiteral("a click on the note's header, then Ctrl+W: the cockpit says it does not close"));
     // The note's glyph: a square of its ochre accent.
-    const QList<QRect> ocres = taches(utilitaires, canvas(), [](QRgb p) {
-        return qRed(p) > 150 && qRed(p) < 215 && qGreen(p) > 125 && qGreen(p) < 185 && qBlue(p) < 100;
-    }, 20);
+    const QList<QRect> ocres = taches(
+        utilitaires, canvas(),
+        [](QRgb p) {
+            return qRed(p) > 150 && qRed(p) < 215 && qGreen(p) > 125 && qGreen(p) < 185 && qBlue(p) < 100;
+        },
+        20);
     ASSERT_FALSE(ocres.isEmpty()) << "the note's glyph on screen";
     const QRect glyphe = ocres.last();
     cliquer(glyphe.right() + 70, glyphe.center().y());
@@ -309,10 +325,12 @@ TEST_F(RangerEtFermer, UtilityCardsCloseByTheNamesTheyShowAsTheirKindAllows)
         lus[nom] = int(c().octetsLus(sessionDe(nom)).size());
     const QImage avantW = photo(QStringLiteral("attente"));
     touches(QStringLiteral("ctrl+w"));
-    EXPECT_TRUE(attendreDessin(avantW, QRect(270, 845, 500, 30), QStringLiteral("the console's line saying it")));
+    EXPECT_TRUE(
+        attendreDessin(avantW, QRect(270, 845, 500, 30), QStringLiteral("the console's line saying it")));
     photo(QStringLiteral("RangerEtFermer-ctrl-w-note"));
     for (const auto &[nom, tmux] : agents())
-        EXPECT_EQ(int(c().octetsLus(sessionDe(nom)).size()), lus[nom]) << nom.toStdString() << " was sent the key";
+        EXPECT_EQ(int(c().octetsLus(sessionDe(nom)).size()), lus[nom])
+            << nom.toStdString() << " was sent the key";
 
     struct Cas {
         const char *nom;
@@ -330,7 +348,8 @@ TEST_F(RangerEtFermer, UtilityCardsCloseByTheNamesTheyShowAsTheirKindAllows)
     };
     for (const Cas &k : cas) {
         etape(QStringLiteral("harlunectl fermer %1").arg(QString::fromUtf8(k.nom)));
-        EXPECT_EQ(porte({QStringLiteral("fermer"), QString::fromUtf8(k.nom)}, k.ferme), QString::fromUtf8(k.reponse));
+        EXPECT_EQ(porte({QStringLiteral("fermer"), QString::fromUtf8(k.nom)}, k.ferme),
+                  QString::fromUtf8(k.reponse));
     }
 
     etape(QStringLiteral("the cards closed up over the Files window's place: Ctrl+L moves nothing"));
@@ -372,8 +391,9 @@ TEST_F(RangerEtFermer, TheConnectionMenusLeadSomewhere)
     EXPECT_TRUE(donne.endsWith(QStringLiteral("/.env"))) << donne.toStdString();
     const QFileInfo cree(donne);
     ASSERT_TRUE(cree.isFile()) << donne.toStdString();
-    EXPECT_EQ(cree.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
-                                     QFileDevice::WriteOther), QFileDevice::Permissions{})
+    EXPECT_EQ(cree.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                    QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions{})
         << "the keys file is the owner's only";
     const QByteArray squelette = wxtest::lireFichier(donne);
     EXPECT_TRUE(squelette.startsWith("#")) << squelette.toStdString();
@@ -404,8 +424,10 @@ TEST_F(RangerEtFermer, TheConnectionMenusLeadSomewhere)
     const QRect f = cadreFenetre(reglages);
     ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the settings window at rest")));
     photo(QStringLiteral("RangerEtFermer-connexions"));
-    c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), reglages, QStringLiteral("key"), QStringLiteral("Escape")});
-    ASSERT_TRUE(attendreQue([&] { return fenetreVisible(titreReglages).isEmpty(); }, QStringLiteral("the settings hidden")));
+    c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), reglages, QStringLiteral("key"),
+             QStringLiteral("Escape")});
+    ASSERT_TRUE(attendreQue([&] { return fenetreVisible(titreReglages).isEmpty(); },
+                            QStringLiteral("the settings hidden")));
 
     etape(QStringLiteral("Harlune ▸ Cerveau: the installed tools, live, say what they lack"));
     const QImage avant = photo(QStringLiteral("attente"));
@@ -414,10 +436,13 @@ TEST_F(RangerEtFermer, TheConnectionMenusLeadSomewhere)
     // Cerveau: the fifth row, under one separator.
     const int y = 26 + 13 + 26 * 4 + 3;
     c().xdo({QStringLiteral("mousemove"), QStringLiteral("60"), QString::number(y)});
-    ASSERT_TRUE(attendreQue([&] { c().xdo({QStringLiteral("mousemove"), QStringLiteral("61"), QString::number(y)});
-                                  return photo(QStringLiteral("attente")).pixelColor(230, y + 10).lightness() > 10 &&
-                                         auraRepos(QRect(180, 28, 400, 200), s_repos, 2000); },
-                            QStringLiteral("the Cerveau submenu open")));
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            c().xdo({QStringLiteral("mousemove"), QStringLiteral("61"), QString::number(y)});
+            return photo(QStringLiteral("attente")).pixelColor(230, y + 10).lightness() > 10 &&
+                   auraRepos(QRect(180, 28, 400, 200), s_repos, 2000);
+        },
+        QStringLiteral("the Cerveau submenu open")));
     const QImage cerveau = photo(QStringLiteral("RangerEtFermer-cerveau"));
     // Claude and Codex, installed, are live rows; a brain whose tool is absent is drawn faded.
     const auto eclat = [&](int rang) {
@@ -438,19 +463,20 @@ TEST_F(RangerEtFermer, TheHoldsFolderDialogChoosesTheFolderItShows)
     etape(QStringLiteral("« Choisir le dossier » on the hold card's header"));
     ASSERT_TRUE(auraRepos(canvas(), s_repos, 10000));
     const QImage soute = photo(QStringLiteral("attente"));
-    // The button's green label, right of the hold's square green glyph, level with it.
-    const auto vert = [](QRgb p) { return qGreen(p) > 150 && qRed(p) < 120 && qBlue(p) > 90 && qBlue(p) < 200; };
-    const auto boutonDossier = [&](const QImage &ecran) {
-        const QList<QRect> verts = taches(ecran, canvas(), vert, 20);
+    // The button named as it reads (« Choisir le dossier », then the folder chosen), level with
+    // the hold's glyph and right of it, where the reader finds them.
+    const auto boutonDossier = [&](const QString &nom) {
         std::optional<QRect> bouton;
-        for (const QRect &tuile : verts)
-            for (const QRect &t : verts)
-                if (!bouton && std::abs(tuile.width() - tuile.height()) <= 6 && tuile.width() >= 14 &&
-                    t.left() > tuile.right() + 40 && std::abs(t.center().y() - tuile.center().y()) < 8 && t.width() > 30)
-                    bouton = t;
+        const QList<QRect> glyphe = places(QStringLiteral("Soute — les classeurs indexés"));
+        if (glyphe.size() != 1)
+            return bouton;
+        for (const QRect &t : places(nom))
+            if (!bouton && t.left() > glyphe.first().right() + 40 &&
+                std::abs(t.center().y() - glyphe.first().center().y()) < 4)
+                bouton = t;
         return bouton;
     };
-    std::optional<QRect> bouton = boutonDossier(soute);
+    std::optional<QRect> bouton = boutonDossier(QStringLiteral("Choisir le dossier"));
     ASSERT_TRUE(bouton) << "the folder button beside the hold card's title";
     cliquer(bouton->center().x(), bouton->center().y());
     ASSERT_TRUE(attendreDessin(soute, canvas(), QStringLiteral("the folder dialog")));
@@ -487,16 +513,18 @@ TEST_F(RangerEtFermer, TheHoldsFolderDialogChoosesTheFolderItShows)
     etape(QStringLiteral("the dialog again, into Soute then Compta by double clicks, « Choisir » in Compta"));
     const QImage sansDialogue = photo(QStringLiteral("attente"));
     // The button now names the chosen folder.
-    bouton = boutonDossier(sansDialogue);
+    bouton = boutonDossier(QStringLiteral("Soute"));
     ASSERT_TRUE(bouton) << "the folder button, naming the chosen folder";
     cliquer(bouton->center().x(), bouton->center().y());
     ASSERT_TRUE(attendreDessin(sansDialogue, canvas(), QStringLiteral("the folder dialog again")));
     for (const char *dossier : {"Soute", "Compta"}) {
         ASSERT_TRUE(auraRepos(canvas(), s_repos, 8000));
         const QImage avant = photo(QStringLiteral("attente"));
-        c().xdo({QStringLiteral("mousemove"), QString::number(premiereRangee.x()), QString::number(premiereRangee.y()),
-                 QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
-        ASSERT_TRUE(attendreDessin(avant, QRect(420, 270, 600, 80), QStringLiteral("into %1").arg(QLatin1StringView(dossier))));
+        c().xdo({QStringLiteral("mousemove"), QString::number(premiereRangee.x()),
+                 QString::number(premiereRangee.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                 QStringLiteral("2"), QStringLiteral("1")});
+        ASSERT_TRUE(attendreDessin(avant, QRect(420, 270, 600, 80),
+                                   QStringLiteral("into %1").arg(QLatin1StringView(dossier))));
     }
     ASSERT_TRUE(auraRepos(canvas(), s_repos, 8000));
     photo(QStringLiteral("RangerEtFermer-dialogue-compta"));

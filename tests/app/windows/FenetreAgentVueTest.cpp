@@ -53,8 +53,12 @@ TEST_F(FenetreAgentVue, TheCoderIsForgeWithItsStreamInFrontAndItsIdentityBehind)
     EXPECT_EQ(texte("nomAgent"), QStringLiteral("Forge"));
     EXPECT_EQ(texte("surtitreAgent"), AgentKinds::title(AgentKind::Codeur).toUpper());
     EXPECT_TRUE(element("bulleResume")->isVisible()) << "shown with an empty summary";
-    // No tool mark: the role's symbol on its tile.
-    EXPECT_TRUE(wxtest::trouver(element("enTeteNoeud"), "tuileGlyphe")->isVisible());
+    // No tool mark: the role's symbol, bold and white, on its tile; 10 points in the header.
+    QQuickItem *entete = element("enTeteNoeud");
+    EXPECT_TRUE(wxtest::trouver(entete, "tuileGlyphe")->isVisible());
+    const QFont symbole = wxtest::trouver(entete, "symboleGlyphe")->property("font").value<QFont>();
+    EXPECT_TRUE(symbole.bold());
+    EXPECT_DOUBLE_EQ(symbole.pointSizeF(), PaletteVue::instance().pt(10 * 1.25));
 
     // The stream in front follows the role's log.
     etat->agentFeed().appendLog(AgentKind::Codeur,
@@ -74,6 +78,38 @@ TEST_F(FenetreAgentVue, TheCoderIsForgeWithItsStreamInFrontAndItsIdentityBehind)
 
     modele->fermer();
     EXPECT_FALSE(etat->fenetres().estOuverte(AgentKind::Codeur));
+}
+
+// The header's tile is shaded along its diagonal, strongest at the top leading corner: the other
+// two corners lie halfway and come out alike, where a top-to-bottom shade would part them.
+TEST_F(FenetreAgentVue, TheGlyphTileIsShadedFromItsTopLeadingCorner)
+{
+    QQuickItem *entete = element("enTeteNoeud");
+    QQuickItem *tuile = wxtest::trouver(entete, "tuileGlyphe");
+    ASSERT_NE(tuile, nullptr);
+    // The symbol set aside, so that only the shade is read.
+    wxtest::trouver(entete, "symboleGlyphe")->setVisible(false);
+    QImage image;
+    const QRectF cadre = tuile->mapRectToScene(QRectF(0, 0, tuile->width(), tuile->height()));
+    ASSERT_EQ(cadre.size(), QSizeF(20, 20));
+    const auto coin = [&](double fx, double fy) {
+        return image.pixelColor((cadre.topLeft() + QPointF(fx * 20, fy * 20)).toPoint());
+    };
+    const auto ecart = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    // A corner's distance from the card's ground behind the tile: how much accent shows there.
+    QColor fond;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        image = vue.grabWindow();
+        fond = image.pixelColor((cadre.topLeft() + QPointF(-3, 10)).toPoint());
+        return ecart(coin(0.2, 0.2), fond) > 40;
+    })) << "the tile drawn";
+    const int haut = ecart(coin(0.2, 0.2), fond), droite = ecart(coin(0.8, 0.2), fond),
+              gauche = ecart(coin(0.2, 0.8), fond), bas = ecart(coin(0.8, 0.8), fond);
+    EXPECT_GT(haut, droite + 15);
+    EXPECT_GT(droite, bas + 15);
+    EXPECT_LE(std::abs(droite - gauche), 8) << "top trailing " << droite << ", bottom leading " << gauche;
 }
 
 // A long title wraps to two lines and then shrinks, down to 0.55 of its 27 points, before it is

@@ -2,7 +2,8 @@ import QtQuick
 import Wexmoor.Cartes
 
 // A node's glyph: the agent tool's mark when it has one, in the brand's colour; otherwise its
-// symbol in white on a rounded tile shaded from the accent to a fainter accent.
+// symbol in white, bold, on a rounded tile shaded from the accent at the top leading corner to
+// a fainter accent at the bottom trailing one.
 Item {
     id: tuile
     property string symbole
@@ -15,14 +16,30 @@ Item {
     width: cote
     height: cote
 
-    Rectangle {
+    Canvas {
+        id: fond
         objectName: "tuileGlyphe"
         visible: tuile.marque === ""
         anchors.fill: parent
-        radius: tuile.rayon
-        gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(tuile.accent.r, tuile.accent.g, tuile.accent.b, 0.9) }
-            GradientStop { position: 1; color: Qt.rgba(tuile.accent.r, tuile.accent.g, tuile.accent.b, 0.4) }
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            const a = tuile.accent
+            const degrade = ctx.createLinearGradient(0, 0, width, height)
+            degrade.addColorStop(0, Qt.rgba(a.r, a.g, a.b, 0.9))
+            degrade.addColorStop(1, Qt.rgba(a.r, a.g, a.b, 0.4))
+            ctx.fillStyle = degrade
+            ctx.beginPath()
+            ctx.roundedRect(0, 0, width, height, tuile.rayon, tuile.rayon)
+            ctx.fill()
+        }
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onVisibleChanged: if (visible) requestPaint()
+        Connections {
+            target: tuile
+            function onAccentChanged() { fond.requestPaint() }
+            function onRayonChanged() { fond.requestPaint() }
         }
     }
     MarqueCLI {
@@ -41,7 +58,8 @@ Item {
         anchors.centerIn: parent
         text: OutilsCartes.symbole(tuile.symbole)
         font.family: OutilsCartes.familleSymboles
-        font.pointSize: PaletteCartes.pt(tuile.taillePolice * 1.3)
+        font.pointSize: PaletteCartes.pt(tuile.taillePolice * 1.25)
+        font.bold: true
         color: "white"
     }
 }
