@@ -310,12 +310,15 @@ TEST_F(SansSouris, TheCheckpointsSwitchIsNamedPressedAndReachedByTab)
                             QStringLiteral("the checkpoints switched on")))
         << c().reglage(cle).toString().toStdString();
 
-    // The keyboard: Tab past the sessions' switches onto it, Space.
+    // The keyboard: Tab onto the accounts' switch, which the reader names as the focus lands on
+    // it, then past the sessions' switches onto this one, and Space.
     const QString avant = QStringLiteral("Sessions reprenables (tmux)");
     const auto tab = [&] {
         c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"),
                  QStringLiteral("Tab")});
     };
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Basculer quand un compte est à sec"),
+                          QStringLiteral("SansSouris-comptes-routage"), tab));
     ASSERT_TRUE(tabJusqua(avant, QStringLiteral("SansSouris-jalons-avant"), tab));
     tab();
     c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"),

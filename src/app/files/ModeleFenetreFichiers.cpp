@@ -2,6 +2,7 @@
 
 #include "canvas/Choregraphe.h"
 #include "cards/Palette.h"
+#include "cards/PaletteVue.h"
 #include "files/FenetreFichiers.h"
 #include "files/SelectionFichiers.h"
 #include "kit/temps/Horloge.h"
@@ -29,7 +30,12 @@ QString abreger(const QString &chemin, const QString &maison)
 
 } // namespace FenetreFichiersTextes
 
-ModeleFenetreFichiers::ModeleFenetreFichiers(QObject *parent) : QObject(parent) {}
+ModeleFenetreFichiers::ModeleFenetreFichiers(QObject *parent) : QObject(parent)
+{
+    // The followed agent may change with the rest.
+    connect(this, &ModeleFenetreFichiers::change, this, &ModeleFenetreFichiers::accentChanged);
+    connect(&PaletteVue::instance(), &PaletteVue::change, this, &ModeleFenetreFichiers::accentChanged);
+}
 
 QObject *ModeleFenetreFichiers::appObjet() const { return m_app.data(); }
 

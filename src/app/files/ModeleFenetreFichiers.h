@@ -22,7 +22,8 @@ class ModeleFenetreFichiers : public QObject {
     Q_PROPERTY(bool active READ active NOTIFY change)
     Q_PROPERTY(bool apercuVisible READ apercuVisible NOTIFY change)
     Q_PROPERTY(QString agentNom READ agentNom NOTIFY change)
-    Q_PROPERTY(QColor accent READ accent NOTIFY change)
+    // The agent's accent as the palette in force draws it: it follows a theme or zen change.
+    Q_PROPERTY(QColor accent READ accent NOTIFY accentChanged)
     Q_PROPERTY(QString detail READ detail NOTIFY change)
     Q_PROPERTY(QString racine READ racine NOTIFY change)
     Q_PROPERTY(QString chapeau READ chapeau NOTIFY change)
@@ -53,6 +54,7 @@ public:
 signals:
     void appChanged();
     void change();
+    void accentChanged();
 
 private:
     QPointer<AppState> m_app;

@@ -3,13 +3,19 @@
 #include "aviary/ApercuFichier.h"
 #include "aviary/ModeleApercuFichier.h"
 #include "cards/Palette.h"
+#include "cards/PaletteVue.h"
 #include "files/FenetreFichiers.h"
 #include "files/RangeesFichiers.h"
 #include "files/SelectionFichiers.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 
-ModeleRectoFichiers::ModeleRectoFichiers(QObject *parent) : ModeleSurFichiers(parent) {}
+ModeleRectoFichiers::ModeleRectoFichiers(QObject *parent) : ModeleSurFichiers(parent)
+{
+    // The followed agent may change with the rest.
+    connect(this, &ModeleRectoFichiers::change, this, &ModeleRectoFichiers::accentChanged);
+    connect(&PaletteVue::instance(), &PaletteVue::change, this, &ModeleRectoFichiers::accentChanged);
+}
 
 void ModeleRectoFichiers::suivre(FichiersStore &store)
 {

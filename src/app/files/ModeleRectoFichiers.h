@@ -16,7 +16,8 @@ class ModeleRectoFichiers : public ModeleSurFichiers {
     Q_OBJECT
     Q_PROPERTY(QString agentNom READ agentNom NOTIFY change)
     Q_PROPERTY(QString agentSymbole READ agentSymbole NOTIFY change)
-    Q_PROPERTY(QColor accent READ accent NOTIFY change)
+    // The agent's accent as the palette in force draws it: it follows a theme or zen change.
+    Q_PROPERTY(QColor accent READ accent NOTIFY accentChanged)
     Q_PROPERTY(bool verrouille READ verrouille NOTIFY change)
     Q_PROPERTY(QVariantList agents READ agents NOTIFY change)
     Q_PROPERTY(QString chapeau READ chapeau NOTIFY change)
@@ -59,6 +60,7 @@ public:
     Q_INVOKABLE void copierChemin();
 
 signals:
+    void accentChanged();
     // The selected file's preview was read again, the file having changed on disk.
     void apercuRecharge();
 

@@ -1,6 +1,8 @@
 #include "hermes/ModeleCarteChat.h"
 
 #include "aviary/ModeleDocuments.h"
+#include "cards/Palette.h"
+#include "cards/PaletteVue.h"
 #include "hermes/CarteChatHermes.h"
 #include "hermes/PosteChatHermes.h"
 #include "hermes/TexteCarteChat.h"
@@ -8,7 +10,6 @@
 #include "kit/agents/AgentCLI.h"
 #include "kit/hermes/CommandeHermes.h"
 #include "kit/theme/MarqueEditeur.h"
-#include "cards/Palette.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/HudStore.h"
@@ -29,6 +30,9 @@ ModeleCarteChat::ModeleCarteChat(AppState &app, PosteChatHermes &poste, CarteCha
     m_imageFlux.setSingleShot(true);
     m_imageFlux.setInterval(ModeleBulles::msParImage);
     connect(&m_imageFlux, &QTimer::timeout, this, &ModeleCarteChat::change);
+    // The probe's colour follows its host as well as the palette.
+    connect(this, &ModeleCarteChat::change, this, &ModeleCarteChat::couleursChanged);
+    connect(&PaletteVue::instance(), &PaletteVue::change, this, &ModeleCarteChat::couleursChanged);
     connect(&carte, &CarteChatHermes::vueChanged, this, [this] {
         if (!m_carte)
             return;

@@ -21,7 +21,8 @@ class ModeleCarteChat : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString identifiant READ identifiant CONSTANT)
     Q_PROPERTY(QObject *bulles READ bullesObjet CONSTANT)
-    Q_PROPERTY(QColor accent READ accent CONSTANT)
+    // The colours as the palette in force draws them: they follow a theme or zen change.
+    Q_PROPERTY(QColor accent READ accent NOTIFY couleursChanged)
     Q_PROPERTY(QString symbole READ symbole CONSTANT)
     Q_PROPERTY(QString marque READ marque CONSTANT)
     Q_PROPERTY(QString titreOutil READ titreOutil CONSTANT)
@@ -32,7 +33,7 @@ class ModeleCarteChat : public QObject {
     Q_PROPERTY(QString activite READ activite NOTIFY change)
     Q_PROPERTY(bool attention READ attention NOTIFY change)
     Q_PROPERTY(QString libelleHote READ libelleHote NOTIFY change)
-    Q_PROPERTY(QColor teinteSonde READ teinteSonde NOTIFY change)
+    Q_PROPERTY(QColor teinteSonde READ teinteSonde NOTIFY couleursChanged)
     Q_PROPERTY(QVariantList hotes READ hotes NOTIFY change)
     Q_PROPERTY(bool vide READ vide NOTIFY change)
     Q_PROPERTY(QString videTitre READ videTitre CONSTANT)
@@ -118,6 +119,7 @@ public:
 
 signals:
     void change();
+    void couleursChanged();
     void filsChange();
     void titreNomme();
 

@@ -2,6 +2,7 @@
 // spring, and its faces fade with the turn itself.
 #include "app/cards/RacineDeTest.h"
 
+#include "cards/Palette.h"
 #include "cards/PaletteVue.h"
 #include "files/ArbreTouche.h"
 #include "files/FenetreFichiers.h"
@@ -105,6 +106,38 @@ TEST_F(FenetreFichiersVue, TheHeadlineAndTabsAreInTheTerminalFaceAndTheEmptyText
     for (QQuickItem *texte : {chapeau, libelle})
         EXPECT_EQ(texte->property("font").value<QFont>().family(), PaletteVue::instance().familleMono())
             << texte->objectName().toStdString();
+}
+
+// Zen mode or another theme redraws the header's and the agent selector's accent in the colours
+// in force, with nothing of the followed agent changed.
+TEST_F(FenetreFichiersVue, TheAccentFollowsTheColoursInForce)
+{
+    const auto retour = qScopeGuard([] {
+        Palette::setZen(false);
+        Palette::setT(0);
+        PaletteVue::instance().setZenT(0);
+    });
+    montrerArbre();
+    QQuickItem *vue = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (vue = element(QStringLiteral("fenetreFichiers"))); }));
+    QQuickItem *entete = wxtest::trouver(vue, QStringLiteral("enTeteNoeud"));
+    QQuickItem *tuile =
+        wxtest::trouver(element(QStringLiteral("selecteurAgent")), QStringLiteral("tuileGlyphe"));
+    ASSERT_TRUE(entete && tuile);
+    const auto accents = [&] {
+        return std::pair(entete->property("accent").value<QColor>().name(),
+                         tuile->parentItem()->property("accent").value<QColor>().name());
+    };
+    const QString nuit = PaletteVue::instance().orchestrator().name();
+    EXPECT_EQ(accents(), std::pair(nuit, nuit));
+
+    Palette::setZen(true);
+    Palette::setT(1);
+    PaletteVue::instance().setZenT(1);
+    const QString zen = Palette::zenDe(Palette::Couleur::orchestrator).color().name();
+    ASSERT_NE(zen, nuit) << "the fixture needs an accent that zen changes";
+    // At once: the tree's own refreshes would redraw it later whatever the colours did.
+    EXPECT_EQ(accents(), std::pair(zen, zen));
 }
 
 // Folding and unfolding the preview pane eases the inspector out and in; with reduced motion it

@@ -1,6 +1,7 @@
+#include "hermes/ModeleCarteChat.h"
+#include "cards/Palette.h"
 #include "cards/PaletteVue.h"
 #include "hermes/ModeleBulles.h"
-#include "hermes/ModeleCarteChat.h"
 #include "hermes/PosteChatHermes.h"
 #include "hermes/StoreCartesChat.h"
 #include "hermes/TexteCarteChat.h"
@@ -571,6 +572,40 @@ TEST_F(CarteChatSurLeCanvas, TheBubblesAndTheThreadBarAreDrawnAtTheirSizes)
     ASSERT_NE(nom, nullptr);
     EXPECT_DOUBLE_EQ(nom->property("font").value<QFont>().pointSizeF(), palette.pt(12));
     EXPECT_EQ(nom->property("font").value<QFont>().weight(), QFont::Medium);
+}
+
+// Zen mode or another theme redraws the host's probe dot in the colours in force, with nothing
+// of the card or its host changed; the card's frame keeps the tool's fixed orange.
+TEST_F(CarteChatSurLeCanvas, TheProbeDotFollowsTheColoursInForce)
+{
+    const auto retour = qScopeGuard([] {
+        Palette::setZen(false);
+        Palette::setT(0);
+        PaletteVue::instance().setZenT(0);
+    });
+    CarteChatHermes *carte = PosteChatHermes::de(*etat).ouvrirChatHermes(AgentCLI::hermes(), std::nullopt,
+                                                                         false, QStringLiteral("Juno"));
+    ASSERT_NE(carte, nullptr);
+    QQuickItem *vue = visibleNomme(QStringLiteral("carteChat.") + carte->id());
+    ASSERT_NE(vue, nullptr);
+    QQuickItem *sonde = wxtest::trouver(vue, QStringLiteral("sondeHote"));
+    QQuickItem *entete = wxtest::trouver(vue, QStringLiteral("enTeteNoeud"));
+    ASSERT_TRUE(sonde && entete);
+    const auto couleurs = [&] {
+        return std::pair(sonde->property("color").value<QColor>().name(),
+                         entete->property("accent").value<QColor>().name());
+    };
+    const QString orange = QColor::fromRgbF(1.0f, 0.62f, 0.24f).name();
+    const QString faible = PaletteVue::instance().textFaint().name();
+    EXPECT_EQ(couleurs(), std::pair(faible, orange)) << "no host: faint";
+
+    Palette::setZen(true);
+    Palette::setT(1);
+    PaletteVue::instance().setZenT(1);
+    const QString zen = Palette::zenDe(Palette::Couleur::textFaint).color().name();
+    ASSERT_NE(zen, faible) << "the fixture needs a colour that zen changes";
+    EXPECT_TRUE(wxtest::attendre([&] { return couleurs() == std::pair(zen, orange); }))
+        << couleurs().first.toStdString() << " " << couleurs().second.toStdString();
 }
 
 // The title Ridaru gives the thread eases in over a quarter of a second in the footer and on the

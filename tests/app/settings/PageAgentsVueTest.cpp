@@ -91,6 +91,28 @@ TEST_F(VuePageAgents, TheCheckpointsSwitchTakesAReadersPressTabAndSpace)
                             {{"titreJalons", 9}, {"ligneJalons.externaldrive", 10}});
 }
 
+// Tab onto each switch of the page: where the focus lands, a reader finds the switch under the
+// title it shows.
+TEST_F(VuePageAgents, EachSwitchIsNamedWhereTheFocusLands)
+{
+    struct Cas {
+        const char *element, *nom;
+    };
+    for (const Cas &k :
+         {Cas{"basculeRoutage", "Basculer quand un compte est à sec"},
+          Cas{"bascule.Sessions reprenables (tmux)", "Sessions reprenables (tmux)"},
+          Cas{"bascule.Mesurer ce que chaque agent a changé", "Mesurer ce que chaque agent a changé"}}) {
+        QQuickItem *interrupteur = element(QString::fromUtf8(k.element));
+        ASSERT_NE(interrupteur, nullptr) << k.element;
+        ASSERT_TRUE(wxtest::tabJusqua(*fenetre(), interrupteur)) << k.element;
+        ASSERT_EQ(fenetre()->activeFocusItem(), interrupteur) << k.element;
+        QAccessibleInterface *focus = QAccessible::queryAccessibleInterface(interrupteur);
+        ASSERT_NE(focus, nullptr) << k.element;
+        EXPECT_TRUE(focus->state().focused) << k.element;
+        EXPECT_EQ(focus->text(QAccessible::Name).toStdString(), k.nom) << k.element;
+    }
+}
+
 // The call signs: the caption, the reset and the editor at their sizes; a refused line is said
 // in the warning colour and stays in the editor while the others are stored.
 TEST_F(VuePageAgents, TheCallSignsPanelKeepsItsSizesAndSaysARefusal)

@@ -248,7 +248,12 @@ Item {
         Row {
             id: rangeeHote
             spacing: 4
-            Rectangle { width: 6; height: 6; radius: 3; color: vue.modele.teinteSonde; anchors.verticalCenter: parent.verticalCenter }
+            Rectangle {
+                objectName: "sondeHote"
+                width: 6; height: 6; radius: 3
+                color: vue.modele.teinteSonde
+                anchors.verticalCenter: parent.verticalCenter
+            }
             Text {
                 text: vue.modele.libelleHote
                 color: PaletteCartes.textMuted

@@ -334,11 +334,13 @@ Column {
                         width: parent.width - bascule.width - 36
                         spacing: 1
                         Text {
+                            id: titreRoutage
                             objectName: "titreRoutage"
                             text: OutilsCartes.texte("Basculer quand un compte est à sec")
                             color: PaletteCartes.textPrimary; font.pointSize: PaletteCartes.pt(11.5); font.weight: Font.Medium
                         }
                         Text {
+                            id: detailRoutage
                             width: parent.width
                             text: OutilsCartes.textef("Au-delà de %lld %% de fenêtre consommée, les prochains terminaux prennent le premier compte dont on SAIT qu'il a de la marge. Sans relevé, rien ne bascule.", [95])
                             color: PaletteCartes.textDim; font.pixelSize: 10; wrapMode: Text.Wrap
@@ -351,6 +353,10 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         checked: panneau.modele.autoRoute
                         palette.highlight: PaletteCartes.orchestrator
+                        Accessible.name: titreRoutage.text
+                        Accessible.description: detailRoutage.text
+                        // A reader's Press only clicks, which flips nothing on its own.
+                        Accessible.onPressAction: panneau.modele.autoRoute = !panneau.modele.autoRoute
                         onToggled: panneau.modele.autoRoute = checked
                     }
                 }
