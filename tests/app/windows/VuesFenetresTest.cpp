@@ -362,23 +362,16 @@ TEST_F(VuesFenetres, AClosedCardOrWindowFadesOutInertBeforeItIsGone)
         std::function<void(AppState &)> retirer;
     };
     const QUuid outil = QUuid::createUuid();
+    const auto poserTerminal = [](AppState &app) {
+        SessionTerminal merlin = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Merlin"));
+        merlin.vie = EtatsTerminal::Vivant{};
+        app.terminaux().setSessions({merlin});
+        return QStringLiteral("term.1");
+    };
+    const auto retirerTerminal = [](AppState &app) { app.terminaux().setSessions({}); };
     const std::vector<Cas> cas = {
-        {"terminal window", false, 0.94,
-         [](AppState &app) {
-             SessionTerminal merlin = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Merlin"));
-             merlin.vie = EtatsTerminal::Vivant{};
-             app.terminaux().setSessions({merlin});
-             return QStringLiteral("term.1");
-         },
-         [](AppState &app) { app.terminaux().setSessions({}); }},
-        {"terminal window, reduced motion", true, 1,
-         [](AppState &app) {
-             SessionTerminal merlin = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Merlin"));
-             merlin.vie = EtatsTerminal::Vivant{};
-             app.terminaux().setSessions({merlin});
-             return QStringLiteral("term.1");
-         },
-         [](AppState &app) { app.terminaux().setSessions({}); }},
+        {"terminal window", false, 0.94, poserTerminal, retirerTerminal},
+        {"terminal window, reduced motion", true, 1, poserTerminal, retirerTerminal},
         {"tool result card", false, 0.9,
          [&](AppState &app) {
              app.mcpCockpit().addToolResult(
