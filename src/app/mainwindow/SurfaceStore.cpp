@@ -22,6 +22,7 @@
 #include "settings/DefautsReglages.h"
 #include "settings/ReglagesWindow.h"
 #include "settings/ThemeApplique.h"
+#include "shell/AppLanguage.h"
 #include "shell/BusWx.h"
 #include "shell/ChronoPerf.h"
 #include "shell/NomsWx.h"
@@ -192,6 +193,9 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
             setEtat(SurfaceFusion::echap(m_etat, n).first);
         });
 
+    // Rows shown while the language changes read in the new one at once.
+    BusWx::observer(NomsWx::appLanguageChanged, this, [this](const QVariant &) { emit etatChanged(); });
+
     BusWx::observer(NomsWx::wxToggleAppeaux, this, [this](const QVariant &) {
         ChronoPerf::t0Palette = ChronoPerf::actif() ? ChronoPerf::maintenant() : 0;
         ouvrirSurface();
@@ -251,6 +255,8 @@ QString SurfaceStore::signatureCatalogue() const
     for (const auto &[id, nom] : sources.agentsFichiers ? sources.agentsFichiers() : QList<Appeaux::IdNom>())
         s.append(QStringLiteral("fichiers:") + id + QLatin1Char(':') + nom);
     s.append(recents());
+    // The entries' texts are built in the interface language.
+    s.append(Langue::shortLanguageCode());
     return s.join(separateurUnite);
 }
 

@@ -9,6 +9,8 @@
 #include "state/CascadeEchap.h"
 #include "windows/FenetresStore.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 using namespace ActionsAppeau;
@@ -237,6 +239,40 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
     // The shell's entry matches too: "agent" is in its family's title; so does « Ouvrir un
     // document », by its first word.
     EXPECT_EQ(tape.masquees, 1 + int(AgentCLI::tous().size()) + 1 + 1 - 8);
+}
+
+// The interface language changed while the cockpit runs: the open palette's rows read in the
+// new language at once, the entries built from a format among them.
+TEST_F(Palette, TheRowsFollowTheLanguageChangedWhileRunning)
+{
+    // A scene named after its folder: no scene name follows the language.
+    s->sources.scenes = [] { return QList<Appeaux::IdNom>{{"s1", "Sources"}}; };
+    s->sources.sceneActive = [] { return QStringLiteral("s1"); };
+    const auto titres = [this] {
+        QStringList l;
+        for (const QVariant &v : s->rangeesVue())
+            l.append(v.toMap().value("titre").toString());
+        return l;
+    };
+    s->ouvrirSurface();
+    ASSERT_TRUE(titres().contains("Ouvrir un agent Claude Code"));
+    struct Cas {
+        AppLanguage langue;
+        QStringList rangees;
+    };
+    const Cas cas[] = {
+        {AppLanguage::En, {"Open a Claude Code agent", "Open a terminal"}},
+        {AppLanguage::Fr, {"Ouvrir un agent Claude Code", "Ouvrir un terminal"}},
+    };
+    for (const Cas &c : cas) {
+        QSignalSpy redessin(s, &SurfaceStore::etatChanged);
+        Langue::setOverride(c.langue);
+        BusWx::instance().poster(NomsWx::appLanguageChanged);
+        EXPECT_GE(redessin.count(), 1) << toRaw(c.langue).toStdString();
+        const QStringList l = titres();
+        for (const QString &r : c.rangees)
+            EXPECT_TRUE(l.contains(r)) << r.toStdString() << " in " << l.join(" | ").toStdString();
+    }
 }
 
 TEST_F(Palette, HermesEntriesOpenAChatOrResumeAThreadOnTheHostItWasListedOn)
