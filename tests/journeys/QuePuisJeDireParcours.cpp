@@ -163,4 +163,50 @@ TEST_F(QuePuisJeDire, EachEntryIsReadOnceAtRestAndInTheWholeCatalogue)
     touches(QStringLiteral("Escape Escape"));
 }
 
+// In either language a row is found by the words it shows: in English « browser » finds « Open
+// the browser » and « what can I say » the help's row; back in French, « navigateur » finds the
+// browser's row and the English words find nothing.
+TEST_F(QuePuisJeDire, TypingFindsARowByTheWordsItShows)
+{
+    passerAccueil();
+    struct Cas {
+        QString langue, mots, rangee;
+        bool lue;
+    };
+    const QList<Cas> cas{
+        {QStringLiteral("en"), QStringLiteral("browser"), QStringLiteral("Run: Open the browser"), true},
+        {QStringLiteral("en"), QStringLiteral("what can i say"),
+         QStringLiteral("Run: What can I say? — the commands I understand"), true},
+        {QStringLiteral("fr"), QStringLiteral("navigateur"), QStringLiteral("Lancer : Ouvrir le navigateur"), true},
+        {QStringLiteral("fr"), QStringLiteral("browser"), QStringLiteral("Lancer : Ouvrir le navigateur"), false},
+    };
+    for (const Cas &k : cas) {
+        // The cockpit starts in French; the case before may have left it in English.
+        const QString langue = c().reglage(QStringLiteral("appLanguage")).toString();
+        if ((langue == QLatin1String("en")) != (k.langue == QLatin1String("en"))) {
+            const bool en = k.langue == QLatin1String("en");
+            ASSERT_TRUE(langueParLeMenu(en ? 2 : 1, en ? QStringLiteral("English") : QStringLiteral("Français"),
+                                        QRect(62, 0, 258, 26)));
+        }
+        etape(QStringLiteral("Ctrl+K, « %1 »").arg(k.mots));
+        touches(QStringLiteral("ctrl+shift+Escape ctrl+k ctrl+a BackSpace"));
+        taper(k.mots);
+        ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the rows for « %1 »").arg(k.mots)));
+        const QString prefixe = k.rangee.left(k.rangee.indexOf(u':') + 2);
+        QStringList l;
+        if (k.lue)
+            EXPECT_TRUE(attendreQue(
+                [&] {
+                    l = rangees(prefixe);
+                    return l.contains(k.rangee.mid(prefixe.size()));
+                },
+                QStringLiteral("« %1 » read").arg(k.rangee)))
+                << l.join(QStringLiteral(" | ")).toStdString();
+        else
+            EXPECT_FALSE(rangees(prefixe).contains(k.rangee.mid(prefixe.size())));
+        photo(QStringLiteral("QuePuisJeDire-tape-") + k.langue + u'-' + QString(k.mots).replace(u' ', u'-'));
+        touches(QStringLiteral("Escape Escape"));
+    }
+}
+
 } // namespace

@@ -3,9 +3,12 @@
 #include "kit/guide/Ambiance.h"
 #include "kit/texte/Pliage.h"
 #include "kit/theme/ThemesNommes.h"
+#include "shell/AppLanguage.h"
 #include "shell/Traduction.h"
 
 #include <QHash>
+
+#include <map>
 
 namespace {
 
@@ -55,10 +58,27 @@ bool tousDans(const QStringList &liste, const QString &texte)
     return true;
 }
 
+// One index per interface language, since what a row shows depends on it.
 const Appeaux::CatalogueIndexe &famillesIndexees()
 {
-    static const Appeaux::CatalogueIndexe index = Appeaux::indexer(Appeaux::familles());
-    return index;
+    static std::map<QString, Appeaux::CatalogueIndexe> parLangue;
+    const QString langue = Langue::shortLanguageCode();
+    auto it = parLangue.find(langue);
+    if (it == parLangue.end())
+        it = parLangue.emplace(langue, Appeaux::indexer(Appeaux::familles())).first;
+    return it->second;
+}
+
+// What typing is compared with: the family title, the entry's phrase and detail as kept and, where
+// the view shows them otherwise (the English interface), as shown.
+QString textePlie(const QString &titrePlie, const Appeau &a)
+{
+    QString t = titrePlie + QLatin1Char(' ') + plier(a.phrase) + QLatin1Char(' ') + plier(a.detail);
+    const QString phrase = L(a.phrase);
+    const QString detail = L(a.detail);
+    if (phrase != a.phrase || detail != a.detail)
+        t += QLatin1Char(' ') + plier(phrase) + QLatin1Char(' ') + plier(detail);
+    return t;
 }
 
 } // namespace
@@ -516,7 +536,7 @@ CatalogueIndexe indexer(const QList<AppeauFamille> &familles)
         QList<QString> textes;
         textes.reserve(f.items.size());
         for (const Appeau &a : f.items)
-            textes.append(titre + QLatin1Char(' ') + plier(a.phrase) + QLatin1Char(' ') + plier(a.detail));
+            textes.append(textePlie(titre, a));
         c.textesPlies.append(textes);
     }
     return c;

@@ -70,7 +70,9 @@ const QList<AppeauFamille> &familles();
 struct CatalogueIndexe {
     QList<AppeauFamille> familles;
     QList<QString> titresPlies;
-    QList<QList<QString>> textesPlies; // per entry: folded title + " " + phrase + " " + detail
+    // Per entry: folded title + " " + phrase + " " + detail, then the phrase and detail as the
+    // view shows them where they read otherwise.
+    QList<QList<QString>> textesPlies;
 };
 CatalogueIndexe indexer(const QList<AppeauFamille> &familles);
 

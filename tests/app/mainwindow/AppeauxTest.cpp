@@ -221,6 +221,44 @@ TEST_F(Catalogue, AtRestSecondaryEntriesHideAndShowAllListsTheGuide)
     EXPECT_EQ(titres(Appeaux::filtrer("", catalogue + Appeaux::familles(), true)).count("Les missions"), 1);
 }
 
+// A row is found by the words it shows: in English by its English words as well as by the
+// French text it is kept under; in French, English words find nothing.
+TEST_F(Catalogue, TypingFindsTheWordsARowShowsInEitherLanguage)
+{
+    const auto En = AppLanguage::En, Fr = AppLanguage::Fr;
+    const QString aide = "Que puis-je dire ? — les consignes que je comprends";
+    struct Cas {
+        AppLanguage langue;
+        const char *texte;
+        bool toutMontrer;
+        QString phrase;
+        bool trouvee;
+    };
+    const QList<Cas> cas{
+        {En, "browser", false, "Ouvrir le navigateur", true},
+        {En, "what can i say", false, aide, true},
+        {En, "reframe", false, "Recadrer le canvas", true},
+        {En, "gallery", false, "Toutes les scènes", true},
+        {En, "files window", false, "Fenêtre Fichiers", true},
+        {En, "magnet turn on", false, "Aimant de grille · armer", true},
+        {En, "navigateur", false, "Ouvrir le navigateur", true},
+        // A guide example by its English detail, only when everything is shown.
+        {En, "autonomous", true, "pars", true},
+        {En, "autonomous", false, "pars", false},
+        {Fr, "browser", false, "Ouvrir le navigateur", false},
+        {Fr, "what can i say", false, aide, false},
+        {Fr, "autonomous", true, "pars", false},
+        {Fr, "autonome", true, "pars", true},
+        {Fr, "navigateur", false, "Ouvrir le navigateur", true},
+    };
+    for (const Cas &c : cas) {
+        Langue::setOverride(c.langue);
+        const auto catalogue = Appeaux::toutes(entrees());
+        EXPECT_EQ(chercher(Appeaux::filtrer(c.texte, catalogue, c.toutMontrer), c.phrase) != nullptr, c.trouvee)
+            << toRaw(c.langue).toStdString() << " « " << c.texte << " » " << c.phrase.toStdString();
+    }
+}
+
 // Two agents opened from the palette, then the palette opened again: each shows once, at the
 // top, while typing still finds it in its own family.
 TEST_F(Catalogue, AtRestARecentEntryShowsOnceAndTypingFindsItInItsFamily)
