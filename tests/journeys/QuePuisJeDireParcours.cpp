@@ -209,4 +209,38 @@ TEST_F(QuePuisJeDire, TypingFindsARowByTheWordsItShows)
     }
 }
 
+// A key a row's detail names reads as this keyboard's, on the screen and to a reader: the Stage
+// is left with Ctrl+Shift+S here, the Aviary opened with Ctrl+Shift+L.
+TEST_F(QuePuisJeDire, ARowsDetailNamesTheKeysOfThisKeyboard)
+{
+    passerAccueil();
+    struct Cas {
+        QString mots, rangee, touche;
+    };
+    const QList<Cas> cas{
+        {QStringLiteral("stage"), QStringLiteral("Stage — un nœud plein cadre"),
+         QStringLiteral("(Échap ou Ctrl+Shift+S pour sortir.)")},
+        {QStringLiteral("voliere"), QStringLiteral("Ouvrir la Volière"), QStringLiteral("(Ctrl+Shift+L)")},
+    };
+    if (c().reglage(QStringLiteral("appLanguage")).toString() == QLatin1String("en")) {
+        ASSERT_TRUE(langueParLeMenu(1, QStringLiteral("Français"), QRect(62, 0, 258, 26)));
+    }
+    for (const Cas &k : cas) {
+        etape(QStringLiteral("Ctrl+K, « %1 »").arg(k.mots));
+        touches(QStringLiteral("ctrl+shift+Escape ctrl+k ctrl+a BackSpace"));
+        taper(k.mots);
+        ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the rows for « %1 »").arg(k.mots)));
+        photo(QStringLiteral("QuePuisJeDire-touche-") + k.mots);
+        QString lu;
+        EXPECT_TRUE(attendreQue(
+            [&] {
+                lecteur({QStringLiteral("lit"), QStringLiteral("Lancer : ") + k.rangee}, &lu);
+                return lu.contains(k.touche) && !lu.contains(QStringLiteral("⌘"));
+            },
+            QStringLiteral("« %1 » read with %2").arg(k.rangee, k.touche)))
+            << lu.toStdString();
+        touches(QStringLiteral("Escape Escape"));
+    }
+}
+
 } // namespace

@@ -608,7 +608,8 @@ QVariantList SurfaceStore::rangeesVue()
         liste.append(QVariantMap{
             {QStringLiteral("titre"),
              consigne ? QStringLiteral("« ") + L(a.phrase) + QStringLiteral(" »") : L(a.phrase)},
-            {QStringLiteral("detail"), L(a.detail)},
+            // A key a detail names reads as this keyboard's.
+            {QStringLiteral("detail"), ToucheAffichee::texte(L(a.detail))},
             {QStringLiteral("chip"), libelle(a.categorie)},
             {QStringLiteral("actif"), a.actif},
             {QStringLiteral("retenue"), retenue == a},

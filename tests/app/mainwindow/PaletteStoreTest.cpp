@@ -275,6 +275,37 @@ TEST_F(Palette, TheRowsFollowTheLanguageChangedWhileRunning)
     }
 }
 
+// A key a row's detail names reads as this keyboard's key, the one the menus give.
+TEST_F(Palette, ARowsDetailNamesTheKeysOfThisKeyboard)
+{
+    const auto detail = [this](const QString &titre) {
+        for (const QVariant &v : s->rangeesVue())
+            if (v.toMap().value("titre").toString() == titre)
+                return v.toMap().value("detail").toString();
+        return QString("(no row)");
+    };
+    struct Cas {
+        AppLanguage langue;
+        const char *texte;
+        QString titre, touche;
+    };
+    const Cas cas[] = {
+        {AppLanguage::Fr, "stage", "Stage — un nœud plein cadre", "(Échap ou Ctrl+Shift+S pour sortir.)"},
+        {AppLanguage::Fr, "voliere", "Ouvrir la Volière", "(Ctrl+Shift+L)"},
+        {AppLanguage::En, "stage", "Stage — one node full frame", "Ctrl+Shift+S"},
+        {AppLanguage::En, "aviary", "Open the Aviary", "(Ctrl+Shift+L)"},
+    };
+    for (const Cas &c : cas) {
+        Langue::setOverride(c.langue);
+        s->ouvrirSurface();
+        taper(c.texte);
+        const QString d = detail(c.titre);
+        EXPECT_TRUE(d.contains(c.touche)) << c.texte << ": " << d.toStdString();
+        EXPECT_FALSE(d.contains(QStringLiteral("⌘"))) << c.texte << ": " << d.toStdString();
+        taper("");
+    }
+}
+
 TEST_F(Palette, HermesEntriesOpenAChatOrResumeAThreadOnTheHostItWasListedOn)
 {
     const HoteSSH banc{"banc", "banc", {}, HoteSSH::Origine::fichier};
