@@ -100,6 +100,19 @@ protected:
         return teintees >= 15;
     }
     static QPoint corps(const QRect &f) { return {f.left() + 100, f.top() + 52}; }
+    // The microphone button at the end of the bottom bar, drawn once the welcome has gone: its
+    // teal disc (neither the welcome nor a window not painted yet has it there).
+    static bool microMontre(const QImage &ecran)
+    {
+        int teintes = 0;
+        for (int y = 825; y < 895; ++y) {
+            for (int x = 1000; x < 1080; ++x) {
+                const QRgb p = ecran.pixel(x, y);
+                teintes += qGreen(p) > 110 && qBlue(p) > 110 && qRed(p) < 110;
+            }
+        }
+        return teintes >= 800;
+    }
     void cliquerEn(QPoint p) { cliquer(p.x(), p.y()); }
 
     // Opens `relatif` (from the home) through the panel and gives its window's frame, at rest.
@@ -200,6 +213,11 @@ protected:
 TEST_F(Documents, ADictatedListIsWrittenFollowedAndClosed)
 {
     passerAccueil();
+    // The window is measured against the empty canvas as drawn, not against a first look that
+    // still shows the welcome, or a cockpit window not painted yet.
+    ASSERT_TRUE(attendreQue([&] { return microMontre(photo(QStringLiteral("attente"))); },
+                            QStringLiteral("the bottom bar, the welcome gone")));
+    ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the empty canvas at rest")));
     etape(QStringLiteral("« crée un document Courses »: the file and its window"));
     QImage avant = photo(QStringLiteral("attente"));
     const QImage sansFenetre = avant;
@@ -231,8 +249,10 @@ TEST_F(Documents, ADictatedListIsWrittenFollowedAndClosed)
 
     etape(QStringLiteral("harlunectl fermer Courses: the window fades out where it stood, the file stays"));
     avant = photo(QStringLiteral("attente"));
+    // On the dark canvas, the window's dark body hardly differs: its frame, header and lines
+    // do, some 6,000 pixels at this size.
     const int fenetre = pixelsChanges(sansFenetre, avant, canvas());
-    ASSERT_GT(fenetre, 20000) << "the window on the canvas";
+    ASSERT_GT(fenetre, 3000) << "the window on the canvas";
     const auto ferme = c().appel({QStringLiteral("fermer"), QStringLiteral("Courses")});
     EXPECT_EQ(ferme.code, 0) << ferme.texte.toStdString();
     EXPECT_TRUE(ferme.texte.contains(QStringLiteral("J'ai fermé"))) << ferme.texte.toStdString();

@@ -263,11 +263,24 @@ void ModeleSorties::reconcilier(bool relire)
             int j = pos + 1;
             while (j < m_rangs.size() && m_rangs[j].cle != cle)
                 ++j;
+            // Before `pos` stand only rows already placed and leaving ones: a key back further
+            // down than where it left takes its leaving row there, and never gets a second one.
+            int avantPos = pos - 1;
+            while (avantPos >= 0 && !(m_rangs[avantPos].partant && m_rangs[avantPos].cle == cle))
+                --avantPos;
             if (j < m_rangs.size()) {
                 beginMoveRows({}, j, j, {}, pos);
                 m_rangs.move(j, pos);
                 endMoveRows();
                 deplace = true;
+            } else if (avantPos >= 0) {
+                if (avantPos < pos - 1) {
+                    beginMoveRows({}, avantPos, avantPos, {}, pos);
+                    m_rangs.move(avantPos, pos - 1);
+                    endMoveRows();
+                    deplace = true;
+                }
+                --pos;
             } else {
                 beginInsertRows({}, pos, pos);
                 m_rangs.insert(pos, Rang{.cle = cle, .figee = {}});

@@ -40,6 +40,10 @@ const std::vector<CasSortie> casSorties = {
      {"a", "b"}},
     {"emptied then refilled with one: the other still leaves", {{"a", "b"}, {}, {"b"}}, {"a*", "b"}, {"b"}},
     {"a row added beside a leaving one", {{"a", "b"}, {"b"}, {"x", "b"}}, {"a*", "x", "b"}, {"x", "b"}},
+    {"added back further down while it leaves: it takes its row back there",
+     {{"a", "b"}, {"b"}, {"b", "a"}},
+     {"b", "a"},
+     {"b", "a"}},
     {"every row leaves", {{"a", "b"}, {}}, {"a*", "b*"}, {}},
 };
 

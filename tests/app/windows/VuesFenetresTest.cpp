@@ -1,6 +1,8 @@
 #include "app/state/EtatDeTest.h"
 #include "app/terminals/SurfaceScriptee.h"
 
+#include "aviary/OperationsDocuments.h"
+#include "canvas/ModeleSorties.h"
 #include "kit/transfer/Becquee.h"
 #include "mainwindow/VueRacine.h"
 #include "mcp/CockpitMCP.h"
@@ -12,11 +14,13 @@
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/TerminauxDeTest.h"
+#include "support/TestSupport.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
 #include "windows/ModeleMiniCarte.h"
 #include "windows/OperationsFenetres.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QQmlComponent>
@@ -26,6 +30,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace std::chrono_literals;
 
@@ -465,6 +471,54 @@ TEST_F(VuesFenetres, AWindowAddedBackAtOnceOrWhileItFadesKeepsOneCard)
     QTest::qWait(400);
     EXPECT_EQ(element(QStringLiteral("carte.term.1")), carte);
     EXPECT_EQ(une(), 1);
+}
+
+// A document's file replaced by another program (as `sed -i` does: a new file renamed over
+// it) while the cockpit runs: the window takes the new text in its own card, which never
+// leaves nor fades, and no second card shows for it.
+TEST_F(VuesFenetres, ADocumentReloadedFromItsFileKeepsItsCardWhole)
+{
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("Courses.md"));
+    wxtest::ecrireFichier(chemin, "# Courses\n\n- [ ] pain\n- [ ] lait\n");
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    const QString id = OperationsDocuments::ouvrirDocument(*etat, QUrl::fromLocalFile(chemin),
+                                                           QStringLiteral("doc-panneau"));
+    ASSERT_TRUE(wxtest::attendre([&] {
+        QQuickItem *carte = element("carte." + id);
+        return carte && carte->opacity() == 1 && carte->property("entreeEchelle").toDouble() > 0.999;
+    }));
+    QQuickItem *carte = element("carte." + id);
+    const auto cartes = [&] {
+        return combien(w->contentItem(), "carte." + id) + combien(w->contentItem(), "partant." + id);
+    };
+    double plusBasse = 1;
+    const auto regarder = [&] {
+        EXPECT_EQ(element("carte." + id), carte);
+        EXPECT_EQ(cartes(), 1);
+        if (carte)
+            plusBasse = std::min(plusBasse, carte->opacity());
+    };
+    for (int fois = 0; fois < 3; ++fois) {
+        SCOPED_TRACE(fois);
+        const QByteArray neuf = "# Courses\n\n- [ ] pain\n- [ ] lait " + QByteArray::number(fois) + "\n";
+        wxtest::ecrireFichier(chemin + QStringLiteral(".neuf"), neuf);
+        ASSERT_EQ(::rename(QFile::encodeName(chemin + QStringLiteral(".neuf")).constData(),
+                           QFile::encodeName(chemin).constData()),
+                  0);
+        ASSERT_TRUE(wxtest::attendre([&] {
+            regarder();
+            return etat->fenetres().docs().value(0).texte == QString::fromUtf8(neuf);
+        }));
+        QElapsedTimer t;
+        t.start();
+        wxtest::attendre([&] {
+            regarder();
+            return t.elapsed() > 2 * ModeleSorties::dureeFondu();
+        });
+    }
+    EXPECT_EQ(plusBasse, 1) << "the window faded on a reload";
 }
 
 } // namespace
