@@ -26,11 +26,12 @@ Window {
 
     // A control of the page that the keyboard (or a screen reader) brings the focus to is
     // scrolled into view, through every view that clips it: the reader leaves out what a page
-    // clips, and the user sees where the focus went. A click focuses what is already seen.
+    // clips, and the user sees where the focus went. A click focuses what is already seen, and
+    // the window coming back to the front leaves the page where the user left it.
     onActiveFocusItemChanged: Qt.callLater(fenetre.montrerLeFocus)
     function montrerLeFocus() {
         const item = fenetre.activeFocusItem
-        if (!item || item.focusReason === Qt.MouseFocusReason)
+        if (!item || item.focusReason === Qt.MouseFocusReason || item.focusReason === Qt.ActiveWindowFocusReason)
             return
         let dansLaPage = false
         for (let p = item.parent; p && !dansLaPage; p = p.parent)
