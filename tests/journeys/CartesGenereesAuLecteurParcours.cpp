@@ -192,12 +192,12 @@ TEST_F(CartesGenereesAuLecteur, TheKeyboardGoesIntoTheCardRedrawsItAndComesBack)
     EXPECT_GE(vus.count(vus.first()), 2) << "Tab never came round: " << vus.join(u',').toStdString();
 
     etape(QStringLiteral("Return on « Redessiner »: the card is drawn again"));
-    ASSERT_TRUE(tabJusqua(QStringLiteral("Redessiner"), QStringLiteral("CartesGenereesAuLecteur-clavier-redessiner"),
-                          tab));
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Redessiner"),
+                          QStringLiteral("CartesGenereesAuLecteur-clavier-redessiner"), tab));
     const qsizetype avant = dessinees();
     clesPrincipale(QStringLiteral("Return"));
-    EXPECT_TRUE(attendreQue([&] { return dessinees() == avant + 1; }, QStringLiteral("the card drawn again"),
-                            30000));
+    EXPECT_TRUE(
+        attendreQue([&] { return dessinees() == avant + 1; }, QStringLiteral("the card drawn again"), 30000));
 
     etape(QStringLiteral("Escape: back on the card; Escape again: the gaze leaves it"));
     clesPrincipale(QStringLiteral("Escape"));

@@ -94,7 +94,8 @@ ContexteClavier MoniteursRacine::contexteDe(QQuickWindow *fenetre)
             },
         .dialogueTientLeClavier = [f] { return dialogueTientLeClavier(f); },
         .controleTientLeClavier = [f] { return controleTientLeClavier(f); },
-        .tabDansLeNoeud = [f](const QString &noeud, bool arriere) { return tabDansLeNoeud(f, noeud, arriere); },
+        .tabDansLeNoeud = [f](const QString &noeud,
+                              bool arriere) { return tabDansLeNoeud(f, noeud, arriere); },
     };
 }
 

@@ -198,7 +198,8 @@ TEST_F(ClavierCanvas, TabInsideTheNodeUnderTheGazeGoesRoundItsControls)
             return c.dedans;
         };
         app.hud().setFocusedCardId(c.regard ? std::optional<QString>(chaine[0]) : std::nullopt);
-        EXPECT_EQ(MoniteurCartes::traiter(app, touche(ClavierMac::toucheTab, false, c.majuscule), ctx), c.pris)
+        EXPECT_EQ(MoniteurCartes::traiter(app, touche(ClavierMac::toucheTab, false, c.majuscule), ctx),
+                  c.pris)
             << c.quoi;
         EXPECT_EQ(demande.has_value(), c.demande) << c.quoi;
         if (demande && c.demande) {

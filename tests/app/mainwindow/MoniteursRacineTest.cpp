@@ -137,7 +137,9 @@ TEST(TabDansLeNoeud, TabGoesRoundTheNodesControls)
     fenetre.show();
     fenetre.requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
-    const auto item = [&](const char *nom) { return wxtest::trouver(racine.get(), QString::fromLatin1(nom)); };
+    const auto item = [&](const char *nom) {
+        return wxtest::trouver(racine.get(), QString::fromLatin1(nom));
+    };
     struct Cas {
         const char *depuis;
         QString noeud;
@@ -147,9 +149,12 @@ TEST(TabDansLeNoeud, TabGoesRoundTheNodesControls)
     };
     const QString noeud = QStringLiteral("gen.1");
     const Cas cas[] = {
-        {"un", noeud, false, true, "deux"},      {"deux", noeud, false, true, "trois"},
-        {"trois", noeud, false, true, "un"},     {"un", noeud, true, true, "trois"},
-        {"trois", noeud, true, true, "deux"},    {"avant", noeud, false, false, "avant"},
+        {"un", noeud, false, true, "deux"},
+        {"deux", noeud, false, true, "trois"},
+        {"trois", noeud, false, true, "un"},
+        {"un", noeud, true, true, "trois"},
+        {"trois", noeud, true, true, "deux"},
+        {"avant", noeud, false, false, "avant"},
         {"un", QStringLiteral("gen.2"), false, false, "un"},
     };
     for (const Cas &c : cas) {

@@ -243,7 +243,8 @@ TEST_F(FenetreReglages, AControlTheKeyboardFocusesComesIntoView)
             // The page's look at the focus is deferred to the event loop: a call queued after it
             // runs once it has.
             bool passe = false;
-            QMetaObject::invokeMethod(fenetre, [&] { passe = true; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                fenetre, [&] { passe = true; }, Qt::QueuedConnection);
             ASSERT_TRUE(wxtest::attendre([&] { return passe; })) << c.quoi;
             EXPECT_EQ(flick->property("contentY").toReal(), 0) << c.quoi;
         }
