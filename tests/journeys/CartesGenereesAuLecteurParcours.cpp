@@ -140,4 +140,83 @@ TEST_F(CartesGenereesAuLecteur, TheReaderRedrawsTheCardAndHearsEachFigureAsOneEl
                               << " on the ground)";
 }
 
+// No pointer: Tab brings the gaze to the card, the right arrow goes into it, Tab goes round the
+// card's own controls and nothing else, Return on « Redessiner » draws the card again, Escape
+// comes back to the card, and a second Escape leaves it.
+TEST_F(CartesGenereesAuLecteur, TheKeyboardGoesIntoTheCardRedrawsItAndComesBack)
+{
+    if (dessinees() == 0) {
+        passerAccueil();
+        c().ctl({"commande", demande});
+        ASSERT_TRUE(attendreQue([&] { return dessinees() == 1; }, QStringLiteral("the card ready"), 30000));
+    }
+    const QString carte = QStringLiteral("Carte générative");
+    const auto tab = [] { clesPrincipale(QStringLiteral("Tab")); };
+    ASSERT_TRUE(tabJusqua(carte, QStringLiteral("CartesGenereesAuLecteur-clavier-carte"), tab));
+
+    // The card's buttons, as the reader finds them under the card.
+    QString sortie;
+    lecteur({QStringLiteral("liste"), QStringLiteral("Harlune")}, &sortie);
+    QStringList siens;
+    for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts)) {
+        const QJsonObject o = QJsonDocument::fromJson(ligne.toUtf8()).object();
+        if (o.value(QStringLiteral("chemin")).toString().split(QStringLiteral(" › ")).contains(carte))
+            siens << o.value(QStringLiteral("nom")).toString();
+    }
+    ASSERT_TRUE(siens.contains(QStringLiteral("Redessiner"))) << siens.join(u',').toStdString();
+
+    QString ici;
+    const auto focusAutreQue = [&](const QString &avant, const QString &quoi) {
+        return attendreQue(
+            [&] {
+                lecteur({QStringLiteral("focus")}, &ici);
+                ici = ici.trimmed();
+                return !ici.isEmpty() && ici != avant;
+            },
+            quoi);
+    };
+    etape(QStringLiteral("the right arrow: into the card, on its first control"));
+    clesPrincipale(QStringLiteral("Right"));
+    ASSERT_TRUE(focusAutreQue(carte, QStringLiteral("the focus inside the card")));
+    EXPECT_TRUE(siens.contains(ici)) << "the right arrow went to « " << ici.toStdString() << " »";
+    photo(QStringLiteral("CartesGenereesAuLecteur-clavier-dedans"));
+
+    etape(QStringLiteral("Tab round the card's controls"));
+    QStringList vus{ici};
+    for (qsizetype i = 0; i <= siens.size(); ++i) {
+        tab();
+        ASSERT_TRUE(focusAutreQue(vus.last(), QStringLiteral("the focus moved on")));
+        EXPECT_TRUE(siens.contains(ici)) << "Tab left the card for « " << ici.toStdString() << " »";
+        vus << ici;
+    }
+    EXPECT_GE(vus.count(vus.first()), 2) << "Tab never came round: " << vus.join(u',').toStdString();
+
+    etape(QStringLiteral("Return on « Redessiner »: the card is drawn again"));
+    ASSERT_TRUE(tabJusqua(QStringLiteral("Redessiner"),
+                          QStringLiteral("CartesGenereesAuLecteur-clavier-redessiner"), tab));
+    const qsizetype avant = dessinees();
+    clesPrincipale(QStringLiteral("Return"));
+    EXPECT_TRUE(
+        attendreQue([&] { return dessinees() == avant + 1; }, QStringLiteral("the card drawn again"), 30000));
+
+    etape(QStringLiteral("Escape: back on the card; Escape again: the gaze leaves it"));
+    clesPrincipale(QStringLiteral("Escape"));
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            lecteur({QStringLiteral("focus")}, &ici);
+            return ici.trimmed() == carte;
+        },
+        QStringLiteral("the focus back on the card")))
+        << "the reader said « " << ici.trimmed().toStdString() << " »";
+    photo(QStringLiteral("CartesGenereesAuLecteur-clavier-revenu"));
+    clesPrincipale(QStringLiteral("Escape"));
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            lecteur({QStringLiteral("focus")}, &ici);
+            return ici.trimmed() != carte;
+        },
+        QStringLiteral("the gaze off the card")))
+        << "the reader said « " << ici.trimmed().toStdString() << " »";
+}
+
 } // namespace

@@ -282,7 +282,8 @@ TEST_F(SansSouris, TheSettingsPagesAreButtonsThatAReaderPresses)
 }
 
 // The checkpoints' switch of the agents page: the reader finds it by its name and its Press
-// switches the setting on; Tab reaches it after the sessions' switches and Space switches it off.
+// switches the setting on; Tab reaches it after the sessions' switches, the reader names it as
+// the focus lands there, and Space switches it off.
 TEST_F(SansSouris, TheCheckpointsSwitchIsNamedPressedAndReachedByTab)
 {
     touches(QStringLiteral("ctrl+comma"));
@@ -320,7 +321,17 @@ TEST_F(SansSouris, TheCheckpointsSwitchIsNamedPressedAndReachedByTab)
     ASSERT_TRUE(tabJusqua(QStringLiteral("Basculer quand un compte est à sec"),
                           QStringLiteral("SansSouris-comptes-routage"), tab));
     ASSERT_TRUE(tabJusqua(avant, QStringLiteral("SansSouris-jalons-avant"), tab));
+    // One Tab on, the reader says the switch's name: the page has brought it into view.
     tab();
+    QString ici;
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            lecteur({QStringLiteral("focus")}, &ici);
+            return ici.trimmed() == nom;
+        },
+        QStringLiteral("the reader on « %1 »").arg(nom)))
+        << "the reader said « " << ici.trimmed().toStdString() << " »";
+    photo(QStringLiteral("SansSouris-jalons-focus"));
     c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"),
              QStringLiteral("space")});
     EXPECT_TRUE(attendreQue([&] { return c().reglage(cle) == QJsonValue(false); },

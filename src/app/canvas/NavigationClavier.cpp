@@ -175,7 +175,11 @@ bool traiter(AppState &app, const ToucheClavier &touche, const ContexteClavier &
     const bool focus = app.hud().focusedCardId().has_value();
     switch (code) {
     case ClavierMac::toucheTab:
-        // A text field or a control inside a node keeps Tab, which walks that node's controls.
+        // Inside the node under the gaze, Tab goes round that node's controls.
+        if (focus && (contexte.texte() || contexte.controle()) &&
+            contexte.tabDans(*app.hud().focusedCardId(), touche.majuscule))
+            return true;
+        // A text field or a control elsewhere keeps Tab, which walks on to the next control.
         if (contexte.texte() && focus)
             return false;
         if (contexte.controle())
@@ -202,7 +206,9 @@ bool traiter(AppState &app, const ToucheClavier &touche, const ContexteClavier &
         NavigationClavier::moveKeyboardFocus(app, code == ClavierMac::toucheHaut ? -1 : 1);
         return true;
     case ClavierMac::toucheEchap:
-        if (!focus || contexte.texte() || app.fenetres().stageActif())
+        // A control inside the node takes Escape: the node's frame brings the keyboard back to
+        // the node itself.
+        if (!focus || contexte.texte() || contexte.controle() || app.fenetres().stageActif())
             return false;
         app.hud().setFocusedCardId(std::nullopt);
         return true;

@@ -45,7 +45,8 @@ private:
 
 // The card key monitor: Tab, shift-Tab, the up and down arrows and Escape walk the chain, F
 // held shows the fleet's back faces, unless a text input or a terminal holds the keyboard.
-// True when the event is taken.
+// With the keyboard inside the node under the gaze, Tab goes round that node's controls and
+// Escape is left to the node's frame. True when the event is taken.
 namespace MoniteurCartes {
 
 bool traiter(AppState &app, const ToucheClavier &touche, const ContexteClavier &contexte);

@@ -94,6 +94,8 @@ ContexteClavier MoniteursRacine::contexteDe(QQuickWindow *fenetre)
             },
         .dialogueTientLeClavier = [f] { return dialogueTientLeClavier(f); },
         .controleTientLeClavier = [f] { return controleTientLeClavier(f); },
+        .tabDansLeNoeud = [f](const QString &noeud,
+                              bool arriere) { return tabDansLeNoeud(f, noeud, arriere); },
     };
 }
 
@@ -114,6 +116,33 @@ bool MoniteursRacine::controleTientLeClavier(QQuickWindow *fenetre)
         return false;
     const QQuickItem *item = fenetre->activeFocusItem();
     return item && item != fenetre->contentItem() && item->activeFocusOnTab() && item->isEnabled();
+}
+
+bool MoniteursRacine::tabDansLeNoeud(QQuickWindow *fenetre, const QString &noeud, bool arriere)
+{
+    if (!fenetre || QGuiApplication::focusWindow() != fenetre)
+        return false;
+    QQuickItem *ici = fenetre->activeFocusItem();
+    const QString nom = QStringLiteral("carte.") + noeud;
+    QQuickItem *carte = ici ? ici->parentItem() : nullptr;
+    while (carte && carte->objectName() != nom)
+        carte = carte->parentItem();
+    if (!carte)
+        return false;
+    // The window's chain goes round all its controls: the next one along it that stands in
+    // this node, past the window's other controls from the node's last to its first. The chain
+    // comes back to where it started; the bound only guards against one that would not.
+    QQuickItem *suivant = ici;
+    for (int pas = 0; pas < 100000; ++pas) {
+        suivant = suivant->nextItemInFocusChain(!arriere);
+        if (!suivant || suivant == ici)
+            break;
+        if (carte->isAncestorOf(suivant)) {
+            suivant->forceActiveFocus(arriere ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            break;
+        }
+    }
+    return true;
 }
 
 bool MoniteursRacine::isTextInputFocused(QQuickWindow *fenetre)

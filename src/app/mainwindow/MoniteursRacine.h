@@ -42,6 +42,9 @@ public:
     static bool isTextInputFocused(QQuickWindow *fenetre);
     // A control that Tab stops at holds the window's keyboard.
     static bool controleTientLeClavier(QQuickWindow *fenetre);
+    // Tab among the controls of the node `noeud` (the frame named "carte." and its id) while
+    // the keyboard is inside it; false when it is not.
+    static bool tabDansLeNoeud(QQuickWindow *fenetre, const QString &noeud, bool arriere);
     // The keyboard is in one of the window's popups (a dialog, a menu, a sheet).
     static bool dialogueTientLeClavier(QQuickWindow *fenetre);
     // The topmost item under a point of the window that takes the pointer; the window's root

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QString;
 
 // One key event as the cockpit's keyboard monitors read it: the key's physical code (macOS
 // virtual key codes, see ClavierMac) and the modifiers in the cockpit's terms. ⌘ is Ctrl;
@@ -41,9 +42,17 @@ struct ContexteClavier {
     Crochet<bool()> dialogueTientLeClavier{"ContexteClavier::dialogueTientLeClavier"};
     // A control that Tab stops at (a button, a list's row) holds the keyboard.
     Crochet<bool()> controleTientLeClavier{"ContexteClavier::controleTientLeClavier"};
+    // Tab inside the node `noeud`: the focus goes to that node's next control (its previous one
+    // with `arriere`), round from its last to its first; false when the keyboard is not inside
+    // that node.
+    Crochet<bool(const QString &noeud, bool arriere)> tabDansLeNoeud{"ContexteClavier::tabDansLeNoeud"};
 
     bool terminal() const { return terminalTientLeClavier && terminalTientLeClavier(); }
     bool texte() const { return saisieTexte && saisieTexte(); }
     bool dialogue() const { return dialogueTientLeClavier && dialogueTientLeClavier(); }
     bool controle() const { return controleTientLeClavier && controleTientLeClavier(); }
+    bool tabDans(const QString &noeud, bool arriere) const
+    {
+        return tabDansLeNoeud && tabDansLeNoeud(noeud, arriere);
+    }
 };

@@ -143,7 +143,7 @@ TEST_F(ClavierCanvas, TheCardKeyMonitorWalksTheChainAndStandsAsideForTyping)
 }
 
 // A control inside a node, or elsewhere in the window, keeps Tab for the next control; the
-// arrows and Escape still walk and leave the chain.
+// arrows still walk the chain, and Escape goes to the control, whose node takes it back.
 TEST_F(ClavierCanvas, AControlHoldingTheKeyboardKeepsTab)
 {
     AppState &app = monde();
@@ -161,8 +161,52 @@ TEST_F(ClavierCanvas, AControlHoldingTheKeyboardKeepsTab)
     app.hud().setFocusedCardId(chaine[0]);
     EXPECT_TRUE(MoniteurCartes::traiter(app, touche(ClavierMac::toucheBas), ctx));
     EXPECT_EQ(regard(), chaine[1]);
-    EXPECT_TRUE(MoniteurCartes::traiter(app, touche(ClavierMac::toucheEchap), ctx));
-    EXPECT_EQ(regard(), std::nullopt);
+    EXPECT_FALSE(MoniteurCartes::traiter(app, touche(ClavierMac::toucheEchap), ctx));
+    EXPECT_EQ(regard(), chaine[1]);
+}
+
+// With the keyboard inside the node under the gaze (on a control or in a field), Tab goes round
+// that node's controls, asked of the window with the node and the direction; where the window
+// says the keyboard is not inside that node, Tab goes on as before. On the node itself, Tab
+// walks the chain and the window is not asked.
+TEST_F(ClavierCanvas, TabInsideTheNodeUnderTheGazeGoesRoundItsControls)
+{
+    AppState &app = monde();
+    const QStringList chaine = NavigationClavier::keyboardFocusOrder(app);
+    struct Cas {
+        const char *quoi;
+        bool regard, controle, texte, dedans, majuscule;
+        bool pris, demande;
+        std::optional<QString> regardApres;
+    };
+    const Cas cas[] = {
+        {"a control inside", true, true, false, true, false, true, true, chaine[0]},
+        {"a control inside, shift", true, true, false, true, true, true, true, chaine[0]},
+        {"a field inside", true, false, true, true, false, true, true, chaine[0]},
+        {"a control elsewhere", true, true, false, false, false, false, true, chaine[0]},
+        {"a field elsewhere", true, false, true, false, false, false, true, chaine[0]},
+        {"the node itself", true, false, false, true, false, true, false, chaine[1]},
+        {"no node under the gaze", false, true, false, true, false, false, false, std::nullopt},
+    };
+    for (const Cas &c : cas) {
+        std::optional<std::pair<QString, bool>> demande;
+        ContexteClavier ctx;
+        ctx.controleTientLeClavier = [&] { return c.controle; };
+        ctx.saisieTexte = [&] { return c.texte; };
+        ctx.tabDansLeNoeud = [&](const QString &noeud, bool arriere) {
+            demande = std::pair(noeud, arriere);
+            return c.dedans;
+        };
+        app.hud().setFocusedCardId(c.regard ? std::optional<QString>(chaine[0]) : std::nullopt);
+        EXPECT_EQ(MoniteurCartes::traiter(app, touche(ClavierMac::toucheTab, false, c.majuscule), ctx),
+                  c.pris)
+            << c.quoi;
+        EXPECT_EQ(demande.has_value(), c.demande) << c.quoi;
+        if (demande && c.demande) {
+            EXPECT_EQ(*demande, std::pair(chaine[0], c.majuscule)) << c.quoi;
+        }
+        EXPECT_EQ(regard(), c.regardApres) << c.quoi;
+    }
 }
 
 TEST_F(ClavierCanvas, EmptyCanvasLetsTheKeysThrough)

@@ -101,4 +101,69 @@ TEST_F(DefilementSousLePointeur, TheWheelGoesToTheTerminalOrTheListUnderThePoint
         << "nothing takes the pointer there: the window's root";
 }
 
+// A window's controls before a node, three inside it (one in a group, a hidden one skipped),
+// and one after it.
+const char *const sceneNoeud = R"(
+import QtQuick
+Item {
+    width: 400; height: 300
+    MouseArea { objectName: "avant"; activeFocusOnTab: true; width: 10; height: 10 }
+    FocusScope {
+        objectName: "carte.gen.1"; y: 20; width: 300; height: 100
+        MouseArea { objectName: "un"; activeFocusOnTab: true; width: 10; height: 10 }
+        Item {
+            width: 100; height: 50
+            MouseArea { objectName: "deux"; activeFocusOnTab: true; x: 20; width: 10; height: 10 }
+        }
+        MouseArea { objectName: "cache"; activeFocusOnTab: true; visible: false; x: 30; width: 10; height: 10 }
+        MouseArea { objectName: "trois"; activeFocusOnTab: true; x: 40; width: 10; height: 10 }
+    }
+    MouseArea { objectName: "apres"; activeFocusOnTab: true; y: 200; width: 10; height: 10 }
+}
+)";
+
+// Tab inside a node goes round that node's controls, past the window's others from its last
+// control to its first; from a control outside the node, or for another node, nothing moves.
+TEST(TabDansLeNoeud, TabGoesRoundTheNodesControls)
+{
+    QQmlEngine moteur;
+    QQuickWindow fenetre;
+    fenetre.resize(400, 300);
+    QQmlComponent composant(&moteur);
+    composant.setData(sceneNoeud, QUrl(QStringLiteral("qrc:/test/Noeud.qml")));
+    std::unique_ptr<QQuickItem> racine(qobject_cast<QQuickItem *>(composant.create()));
+    ASSERT_TRUE(racine) << composant.errorString().toStdString();
+    racine->setParentItem(fenetre.contentItem());
+    fenetre.show();
+    fenetre.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    const auto item = [&](const char *nom) {
+        return wxtest::trouver(racine.get(), QString::fromLatin1(nom));
+    };
+    struct Cas {
+        const char *depuis;
+        QString noeud;
+        bool arriere;
+        bool dedans;
+        const char *vers;
+    };
+    const QString noeud = QStringLiteral("gen.1");
+    const Cas cas[] = {
+        {"un", noeud, false, true, "deux"},
+        {"deux", noeud, false, true, "trois"},
+        {"trois", noeud, false, true, "un"},
+        {"un", noeud, true, true, "trois"},
+        {"trois", noeud, true, true, "deux"},
+        {"avant", noeud, false, false, "avant"},
+        {"un", QStringLiteral("gen.2"), false, false, "un"},
+    };
+    for (const Cas &c : cas) {
+        item(c.depuis)->forceActiveFocus();
+        ASSERT_EQ(fenetre.activeFocusItem(), item(c.depuis)) << c.depuis;
+        EXPECT_EQ(MoniteursRacine::tabDansLeNoeud(&fenetre, c.noeud, c.arriere), c.dedans)
+            << c.depuis << (c.arriere ? " back" : "");
+        EXPECT_EQ(fenetre.activeFocusItem(), item(c.vers)) << c.depuis << (c.arriere ? " back" : "");
+    }
+}
+
 } // namespace

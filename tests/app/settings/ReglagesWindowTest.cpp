@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using S = SectionReglages;
@@ -183,6 +185,71 @@ TEST_F(FenetreReglages, ClosingOnlyHidesAndTheNextShowingKeepsThePage)
     QTest::keyClick(fenetre, Qt::Key_Escape);
     EXPECT_FALSE(fenetre->isVisible());
     EXPECT_EQ(w().navigation().section(), S::son);
+}
+
+// A control the keyboard focuses below the page's fold comes into view: the page scrolls to it
+// through every view that clips it. A click's focus, or the window's coming back, leaves the
+// page where it stands.
+TEST_F(FenetreReglages, AControlTheKeyboardFocusesComesIntoView)
+{
+    w().present(S::agents);
+    QQuickWindow *fenetre = w().fenetre();
+    ASSERT_TRUE(fenetre);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre));
+    QQuickItem *page = wxtest::trouver(fenetre->contentItem(), "pageReglages." + SR::toRaw(S::agents));
+    ASSERT_TRUE(page);
+    auto *flick = page->property("contentItem").value<QQuickItem *>();
+    ASSERT_TRUE(flick);
+    // The page's lowest switch, once the page has laid its rows out.
+    QQuickItem *bas = nullptr;
+    const auto dansLaPage = [&](QQuickItem *item) {
+        const QRectF r = item->mapRectToItem(page, QRectF(0, 0, item->width(), item->height()));
+        return r.top() >= 0 && r.bottom() <= page->height();
+    };
+    const std::function<void(QQuickItem *)> chercher = [&](QQuickItem *i) {
+        if (i->objectName().startsWith(QStringLiteral("bascule.")) && i->isVisible() &&
+            (!bas || i->mapToItem(page, {0, 0}).y() > bas->mapToItem(page, {0, 0}).y()))
+            bas = i;
+        for (QQuickItem *enfant : i->childItems())
+            chercher(enfant);
+    };
+    ASSERT_TRUE(wxtest::attendre([&] {
+        bas = nullptr;
+        chercher(page);
+        return bas && !dansLaPage(bas);
+    })) << "a switch below the fold";
+    struct Cas {
+        const char *quoi;
+        Qt::FocusReason raison;
+        bool montre;
+    };
+    const Cas cas[] = {
+        {"Tab", Qt::TabFocusReason, true},
+        {"shift-Tab", Qt::BacktabFocusReason, true},
+        {"a screen reader's focus", Qt::OtherFocusReason, true},
+        {"a click", Qt::MouseFocusReason, false},
+        {"the window back in front", Qt::ActiveWindowFocusReason, false},
+    };
+    for (const Cas &c : cas) {
+        bas->setFocus(false);
+        ASSERT_NE(fenetre->activeFocusItem(), bas) << c.quoi;
+        flick->setProperty("contentY", 0);
+        ASSERT_FALSE(dansLaPage(bas)) << c.quoi;
+        bas->forceActiveFocus(c.raison);
+        ASSERT_EQ(fenetre->activeFocusItem(), bas) << c.quoi;
+        if (c.montre) {
+            EXPECT_TRUE(wxtest::attendre([&] { return dansLaPage(bas); })) << c.quoi;
+        } else {
+            // The page's look at the focus is deferred to the event loop: a call queued after it
+            // runs once it has.
+            bool passe = false;
+            QMetaObject::invokeMethod(
+                fenetre, [&] { passe = true; }, Qt::QueuedConnection);
+            ASSERT_TRUE(wxtest::attendre([&] { return passe; })) << c.quoi;
+            EXPECT_EQ(flick->property("contentY").toReal(), 0) << c.quoi;
+        }
+    }
+    fenetre->close();
 }
 
 TEST_F(FenetreReglages, TheNotificationsTextPicksThePage)

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Wexmoor.Cartes
 import Wexmoor.Canvas
 import "qrc:/wexmoor/cards"
@@ -124,7 +125,7 @@ FocusScope {
                 return
             carte.suivre()
             if (vue.auRegard && !carte.activeFocus)
-                carte.forceActiveFocus()
+                carte.prendreLeClavier()
             else if (!vue.auRegard && carte.activeFocus)
                 carte.focus = false
         }
@@ -143,6 +144,44 @@ FocusScope {
     onActiveFocusChanged: vue.focusClavier(activeFocus)
     Keys.onReturnPressed: event => event.accepted = vue.retour()
     Keys.onEnterPressed: event => event.accepted = vue.retour()
+
+    // The node's own controls by the keyboard: the right arrow goes from the node to its first
+    // control, Tab then goes round them (the card key monitor), Escape comes back to the node.
+    function contient(item) {
+        for (let i = item; i; i = i.parent)
+            if (i === carte)
+                return true
+        return false
+    }
+    // The keyboard on the node itself, not on the control inside it that last held it; a
+    // terminal's window hands the keyboard on to its terminal.
+    function prendreLeClavier() {
+        carte.forceActiveFocus()
+        if (!carte.noeudId.startsWith("term."))
+            carte.revenirAuNoeud()
+    }
+    function revenirAuNoeud() {
+        for (let i = carte.Window.activeFocusItem; i && i !== carte && carte.contient(i); i = i.parent)
+            i.focus = false
+        carte.forceActiveFocus()
+    }
+    Keys.onRightPressed: event => {
+        event.accepted = false
+        if (carte.Window.activeFocusItem !== carte ||
+                (event.modifiers & (Qt.ShiftModifier | Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)))
+            return
+        const premier = carte.nextItemInFocusChain(true)
+        if (premier && premier !== carte && carte.contient(premier)) {
+            premier.forceActiveFocus(Qt.TabFocusReason)
+            event.accepted = true
+        }
+    }
+    Keys.onEscapePressed: event => {
+        const ici = carte.Window.activeFocusItem
+        event.accepted = !!ici && ici !== carte
+        if (event.accepted)
+            carte.revenirAuNoeud()
+    }
 
     Accessible.role: Accessible.Grouping
     Accessible.name: vue.libelle

@@ -4,7 +4,9 @@ import Wexmoor.Cartes
 // The pointer area of a control that is a button for everyone: a click, Space or Return once
 // Tab has brought the focus here, and a screen reader's Press all emit `actionne`. The focus
 // shows as a ring in the accent around the area. An instance names itself with
-// `Accessible.name`; a disabled one (`enabled: false`) is skipped by Tab and says so.
+// `Accessible.name`; a disabled one (`enabled: false`) is skipped by Tab, is no longer
+// focusable for a screen reader and ignores its Press. Qt 6.4 still reports it enabled on the
+// accessibility bus: its Accessible type has no way to say an item is disabled.
 MouseArea {
     id: zone
     signal actionne()

@@ -55,4 +55,5 @@ Item {
             racine.bascule(voulu)
         }
     }
+    AnneauFocus { cible: interrupteur }
 }

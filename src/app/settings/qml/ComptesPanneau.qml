@@ -359,6 +359,7 @@ Column {
                         Accessible.onPressAction: panneau.modele.autoRoute = !panneau.modele.autoRoute
                         onToggled: panneau.modele.autoRoute = checked
                     }
+                    AnneauFocus { cible: bascule }
                 }
             }
         }

@@ -24,6 +24,41 @@ Window {
         "majs": "PageMajs.qml", "langue": "PageLangue.qml"
     })
 
+    // A control of the page that the keyboard (or a screen reader) brings the focus to is
+    // scrolled into view, through every view that clips it: the reader leaves out what a page
+    // clips, and the user sees where the focus went. A click focuses what is already seen, and
+    // the window coming back to the front leaves the page where the user left it.
+    onActiveFocusItemChanged: Qt.callLater(fenetre.montrerLeFocus)
+    function montrerLeFocus() {
+        const item = fenetre.activeFocusItem
+        if (!item || item.focusReason === Qt.MouseFocusReason || item.focusReason === Qt.ActiveWindowFocusReason)
+            return
+        let dansLaPage = false
+        for (let p = item.parent; p && !dansLaPage; p = p.parent)
+            dansLaPage = p === colonnePage
+        if (!dansLaPage)
+            return
+        for (let p = item.parent; p; p = p.parent) {
+            if (!(p instanceof Flickable))
+                continue
+            const coin = item.mapToItem(p.contentItem, 0, 0)
+            if (coin.y < p.contentY)
+                p.contentY = Math.max(0, coin.y - 8)
+            else if (coin.y + item.height > p.contentY + p.height)
+                p.contentY = Math.max(0, Math.min(p.contentHeight - p.height,
+                                                  coin.y + item.height - p.height + 8))
+            if (p.contentWidth > p.width) {
+                if (coin.x < p.contentX)
+                    p.contentX = Math.max(0, coin.x - 8)
+                else if (coin.x + item.width > p.contentX + p.width)
+                    p.contentX = Math.max(0, Math.min(p.contentWidth - p.width,
+                                                      coin.x + item.width - p.width + 8))
+            }
+            if (p === page.contentItem)
+                return
+        }
+    }
+
     EscToClose {
         anchors.fill: parent
         onEsc: function () { fenetre.close() }
