@@ -8,6 +8,11 @@
 
 #include <algorithm>
 
+namespace {
+// A microphone buffer's worth of samples: how late a window may be and still count as on time.
+constexpr quint64 toleranceTampon = 1024;
+} // namespace
+
 namespace WakeWordDetect {
 
 const QStringList &formes()
@@ -243,10 +248,11 @@ void WakeSpotter::evaluer()
         planifier();
         return;
     }
-    // The window ends a hop of audio after the last one, or now when less came: after a slow
-    // spotting, the audio heard meanwhile is read in turn rather than skipped.
+    // On time (0.8 s of audio since the last window, give or take a microphone buffer), the
+    // window ends with the last buffer heard. Further behind, after a slow spotting, it ends 0.8 s
+    // after the last one: the audio heard meanwhile is read in turn rather than skipped.
     const quint64 hop = quint64(evalInterval.count()) * 16;
-    const quint64 finLus = std::min(recus_, finFenetre_ + hop);
+    const quint64 finLus = recus_ - finFenetre_ > hop + toleranceTampon ? finFenetre_ + hop : recus_;
     const quint64 avant = quint64(std::max(0, backend_->echantillonsAvant()));
     const quint64 debutFenetre =
         std::max(depuis_, finLus > quint64(windowSamples) ? finLus - windowSamples : 0);

@@ -239,7 +239,9 @@ TEST_F(WakeSpotterTest, ASpottingSlowerThanTheMicrophoneLosesNothingHeardMeanwhi
         horloge.avancer(0ms);
         if (!backend->finSpot)
             break;
-        ASSERT_EQ(backend->derniere.back(), std::min(finPrecedente + 12800, float(entendus)));
+        // The last one, within a buffer of the end, ends with it.
+        ASSERT_EQ(backend->derniere.back(),
+                  float(entendus) - finPrecedente > 12800 + 1024 ? finPrecedente + 12800 : float(entendus));
         finPrecedente = backend->derniere.back();
         marquer();
     }
