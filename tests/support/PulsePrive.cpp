@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 
 namespace wxtest {
@@ -113,6 +114,12 @@ bool PulsePrive::demarrer()
     qputenv("PULSE_SERVER", adresse().toLocal8Bit());
     qputenv("PULSE_CLIENTCONFIG", dossier_.filePath(QStringLiteral("client.conf")).toLocal8Bit());
     return true;
+}
+
+bool PulsePrive::figer(bool fige)
+{
+    const qint64 pid = serveur_.processId();
+    return pid > 0 && ::kill(pid_t(pid), fige ? SIGSTOP : SIGCONT) == 0;
 }
 
 bool PulsePrive::microEcoute() const

@@ -44,6 +44,8 @@ public:
     bool jouerDansMicro(const QString &wav);
     // Whether a recording stream is connected to the microphone.
     bool microEcoute() const;
+    // Stops the server where it is (SIGSTOP), as a swamped machine may, or lets it go on.
+    bool figer(bool fige);
     // Records what the speaker plays, as 16 kHz mono 16-bit samples, until `arreterEcoute`.
     bool ecouterHautParleur();
     std::vector<qint16> arreterEcoute();

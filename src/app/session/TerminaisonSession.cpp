@@ -19,12 +19,19 @@
 namespace {
 
 int paire[2] = {-1, -1}; // [0] written by the handler, [1] read by the event loop
+volatile sig_atomic_t alarmeArmee = 0;
 
 void surSignal(int)
 {
     const int sauve = errno;
     const char octet = 1;
     [[maybe_unused]] const ssize_t n = ::write(paire[0], &octet, 1);
+    // The event loop may be stuck in a wait that never ends: the alarm's default action ends the
+    // process then, whatever it is doing.
+    if (!alarmeArmee) {
+        alarmeArmee = 1;
+        ::alarm(unsigned(TerminaisonSession::delaiArretForce.count()));
+    }
     errno = sauve;
 }
 
@@ -45,6 +52,10 @@ TerminaisonSession::TerminaisonSession(AppState &app) : app(app)
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
+    struct sigaction alarme {};
+    alarme.sa_handler = SIG_DFL;
+    sigemptyset(&alarme.sa_mask);
+    ::sigaction(SIGALRM, &alarme, nullptr);
 }
 
 TerminaisonSession::~TerminaisonSession()

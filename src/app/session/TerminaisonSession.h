@@ -12,7 +12,8 @@ class QTimer;
 
 // The last save: when the application quits, and when the process receives SIGTERM, after
 // which it exits with status 0. The signal only writes one byte to a socket; the save runs
-// in the event loop. A write the disk still refuses then is said before the exit.
+// in the event loop. A write the disk still refuses then is said before the exit. A process
+// whose event loop is stuck still ends, `delaiArretForce` after the signal.
 class TerminaisonSession : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +28,9 @@ public:
 
     // How long a last word on what the disk refused stays on the screen before the exit.
     static constexpr std::chrono::milliseconds graceAvantFin{3000};
+    // How long after SIGTERM the process is ended even when its event loop no longer turns: the
+    // orderly end above, then the teardown, take well under that.
+    static constexpr std::chrono::seconds delaiArretForce{15};
 
 private:
     void surSigterm();

@@ -8,6 +8,11 @@
 
 #include <algorithm>
 
+namespace {
+// A microphone buffer's worth of samples: how late a window may be and still count as on time.
+constexpr quint64 toleranceTampon = 1024;
+} // namespace
+
 namespace WakeWordDetect {
 
 const QStringList &formes()
@@ -83,7 +88,7 @@ void WakeSpotter::installerTap()
         return;
     }
     const int g = generation_;
-    recus_ = 0;
+    repartir();
     suite_.clear();
     micro_->poserTap([this, g](const std::vector<float> &tampon) {
         if (g != generation_)
@@ -99,19 +104,8 @@ void WakeSpotter::installerTap()
         }
         recus_ += tampon.size();
         samples_.insert(samples_.end(), tampon.begin(), tampon.end());
-        if (samples_.size() > size_t(windowSamples)) {
-            const auto sortants = samples_.end() - windowSamples;
-            if (const size_t garde = size_t(std::max(0, backend_->echantillonsAvant())); garde > 0) {
-                avant_.insert(avant_.end(), samples_.begin(), sortants);
-                if (avant_.size() > garde)
-                    avant_.erase(avant_.begin(), avant_.end() - qsizetype(garde));
-            }
-            samples_.erase(samples_.begin(), sortants);
-        }
+        elaguer();
     });
-    // Nothing was heard before listening began: a word said as the microphone opens is preceded
-    // by quiet, as it is once listening has gone on.
-    avant_.assign(size_t(std::max(0, backend_->echantillonsAvant())), 0.0f);
     if (micro_->demarrer()) {
         micro_->poserTap({});
         if (onError)
@@ -132,8 +126,8 @@ void WakeSpotter::passerLaMain()
     // what is said for the capture. A spotting still running is dropped, no longer listening.
     evalTask_.reset();
     mainPassee_ = true;
-    samples_.clear();
-    avant_.clear();
+    oublierJusquIci();
+    enVol_.reset();
     listening_ = false;
     if (onListeningChange)
         onListeningChange(false);
@@ -168,10 +162,8 @@ void WakeSpotter::reprendre()
     mainPassee_ = false;
     relais_ = {};
     suite_.clear();
-    samples_.clear();
-    recus_ = 0;
     // As when listening begins: nothing heard before it counts.
-    avant_.assign(size_t(std::max(0, backend_->echantillonsAvant())), 0.0f);
+    repartir();
     listening_ = true;
     if (onListeningChange)
         onListeningChange(true);
@@ -190,8 +182,7 @@ void WakeSpotter::stop()
         micro_->arreter();
         micro_->poserTap({});
     }
-    samples_.clear();
-    avant_.clear();
+    repartir();
     if (listening_) {
         listening_ = false;
         if (onListeningChange)
@@ -205,29 +196,84 @@ void WakeSpotter::planifier(std::chrono::milliseconds delai)
     evalTask_ = horloge_.apres(delai, [this] { evaluer(); });
 }
 
+// Nothing was heard before listening began: a word said as the microphone opens is preceded by
+// quiet, as it is once listening has gone on.
+void WakeSpotter::repartir()
+{
+    samples_.clear();
+    debut_ = recus_ = depuis_ = finFenetre_ = 0;
+    enVol_.reset();
+}
+
+// After a wake word the next window starts empty: what came before it is not read again.
+void WakeSpotter::oublierJusquIci()
+{
+    samples_.clear();
+    debut_ = depuis_ = finFenetre_ = recus_;
+}
+
+// Keeps the audio the next window reads (and the backend before it), everything since the start
+// of the window being spotted, and always the last window's worth: a spotting slower than the
+// microphone leaves the audio heard meanwhile to the windows after it, and to the capture after a
+// wake word, instead of dropping it. Past `retardMax` behind, the oldest goes unheard.
+void WakeSpotter::elaguer()
+{
+    const quint64 fenetre = quint64(windowSamples) + quint64(std::max(0, backend_->echantillonsAvant()));
+    const quint64 hop = quint64(evalInterval.count()) * 16;
+    const quint64 suivante = finFenetre_ + hop > fenetre ? finFenetre_ + hop - fenetre : 0;
+    quint64 garder = std::min(enVol_.value_or(suivante), recus_ > fenetre ? recus_ - fenetre : 0);
+    if (recus_ > quint64(retardMax))
+        garder = std::max(garder, recus_ - quint64(retardMax));
+    if (garder > debut_) {
+        samples_.erase(samples_.begin(), samples_.begin() + qsizetype(garder - debut_));
+        debut_ = garder;
+    }
+    // What was dropped unheard is not waited for: the next window starts with what is kept.
+    if (!enVol_ && debut_ > suivante)
+        finFenetre_ = debut_ + fenetre - hop;
+}
+
 void WakeSpotter::evaluer()
 {
     if (!listening_)
         return;
-    if ((mutedUntil_.isValid() && horloge_.maintenant() < mutedUntil_) ||
-        samples_.size() < size_t(minSamples)) {
+    if (mutedUntil_.isValid() && horloge_.maintenant() < mutedUntil_) {
+        // What is said while muted is not caught up on afterwards.
+        finFenetre_ = recus_;
+        elaguer();
         planifier();
         return;
     }
+    if (recus_ - depuis_ < quint64(minSamples)) {
+        planifier();
+        return;
+    }
+    // On time (0.8 s of audio since the last window, give or take a microphone buffer), the
+    // window ends with the last buffer heard. Further behind, after a slow spotting, it ends 0.8 s
+    // after the last one: the audio heard meanwhile is read in turn rather than skipped.
+    const quint64 hop = quint64(evalInterval.count()) * 16;
+    const quint64 finLus = recus_ - finFenetre_ > hop + toleranceTampon ? finFenetre_ + hop : recus_;
+    const quint64 avant = quint64(std::max(0, backend_->echantillonsAvant()));
+    const quint64 debutFenetre =
+        std::max(depuis_, finLus > quint64(windowSamples) ? finLus - windowSamples : 0);
+    const quint64 debutLu = std::max({debut_, depuis_, debutFenetre > avant ? debutFenetre - avant : 0});
+    std::vector<float> lus;
+    // Before the first sample heard, quiet.
+    if (depuis_ == 0 && debutFenetre < avant)
+        lus.assign(size_t(avant - debutFenetre), 0.0f);
+    lus.insert(lus.end(), samples_.begin() + qsizetype(debutLu - debut_),
+               samples_.begin() + qsizetype(finLus - debut_));
+    finFenetre_ = finLus;
+    enVol_ = debutLu;
     const int g = generation_;
     QPointer<WakeSpotter> moi(this);
     const QDateTime debut = horloge_.maintenant();
-    std::vector<float> lus;
-    lus.reserve(avant_.size() + samples_.size());
-    lus.insert(lus.end(), avant_.begin(), avant_.end());
-    lus.insert(lus.end(), samples_.begin(), samples_.end());
-    // Where the samples read end among those received, to find the word's end once spotted.
-    const quint64 finLus = recus_;
     const auto nLus = qsizetype(lus.size());
     backend_->reperer(std::move(lus), [moi, g, debut, finLus, nLus](const QStringList &termes,
                                                                     std::optional<qsizetype> finDuMot) {
         if (!moi || g != moi->generation_ || !moi->listening_)
             return;
+        moi->enVol_.reset();
         if (WakeWordDetect::match(termes)) {
             // What was said after the word, in the window and since it was read.
             moi->suite_.clear();
@@ -237,17 +283,19 @@ void WakeSpotter::evaluer()
                 moi->suite_.assign(moi->samples_.end() - qsizetype(n), moi->samples_.end());
             }
             moi->mutedUntil_ = moi->horloge_.maintenant().addMSecs(cooldown.count());
-            moi->samples_.clear();
-            moi->avant_.clear();
+            moi->oublierJusquIci();
             moi->planifier();
             if (moi->onWake)
                 moi->onWake();
             return;
         }
+        moi->elaguer();
         // The next window ends 0.8 s of audio after this one, however long this one took: a
         // pause counted from its end let a wake word fall between two windows whenever spotting
-        // was slow. One that took longer is followed at once.
+        // was slow. One that took longer, or audio still to be read, is followed at once.
         const auto pris = std::chrono::milliseconds(debut.msecsTo(moi->horloge_.maintenant()));
-        moi->planifier(std::max(std::chrono::milliseconds(0), evalInterval - pris));
+        const bool enRetard = moi->recus_ - moi->finFenetre_ >= quint64(evalInterval.count()) * 16;
+        moi->planifier(enRetard ? std::chrono::milliseconds(0)
+                                : std::max(std::chrono::milliseconds(0), evalInterval - pris));
     });
 }

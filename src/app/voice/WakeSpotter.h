@@ -46,9 +46,10 @@ public:
     }
 };
 
-// Listens for the wake word on a microphone of its own: keeps the last 1.6 s of audio and,
-// every 0.8 s (at once after an evaluation that took longer, one at a time), spots the keywords
-// in that window. Heard once, it calls back and stays deaf for 3 s. GUI thread only.
+// Listens for the wake word on a microphone of its own: every 0.8 s of audio (one at a time),
+// spots the keywords in a window of the last 1.6 s. A spotting slower than the microphone leaves
+// what is heard meanwhile to the next windows, read in turn at once, not skipped. Heard once, it
+// calls back and stays deaf for 3 s. GUI thread only.
 class WakeSpotter final : public QObject {
     Q_OBJECT
 public:
@@ -56,6 +57,8 @@ public:
     static constexpr int minSamples = 8000;
     static constexpr std::chrono::milliseconds evalInterval{800};
     static constexpr std::chrono::milliseconds cooldown{3000};
+    // The most audio kept for windows still to read (10 s); older goes unheard.
+    static constexpr int retardMax = 160000;
 
     WakeSpotter(std::unique_ptr<WakeSpotterBackend> backend, std::unique_ptr<MicroVoix> micro,
                 Horloge &horloge, QObject *parent = nullptr);
@@ -84,21 +87,23 @@ public:
 
     bool loading() const { return loading_; }
     bool listening() const { return listening_; }
+    // The audio kept for the windows still to read (and what the backend reads before them).
     size_t samplesKept() const { return samples_.size(); }
-    // The window's samples and, before them, what the backend reads before the window.
-    size_t samplesHeld() const { return avant_.size() + samples_.size(); }
 
 private:
     void installerTap();
     void planifier(std::chrono::milliseconds delai = evalInterval);
     void evaluer();
+    void repartir();
+    void oublierJusquIci();
+    void elaguer();
 
     std::unique_ptr<WakeSpotterBackend> backend_;
     std::unique_ptr<MicroVoix> micro_;
     Horloge &horloge_;
+    // What was heard from sample `debut_` on, counted since listening began.
     std::vector<float> samples_;
-    // The samples just before the window, as many as the backend reads before it.
-    std::vector<float> avant_;
+    quint64 debut_ = 0;
     std::unique_ptr<Echeance> evalTask_;
     bool loading_ = false;
     bool listening_ = false;
@@ -109,6 +114,12 @@ private:
     QDateTime mutedUntil_;
     // Samples received since listening began; a window ends at a count of them.
     quint64 recus_ = 0;
+    // Where what counts begins: listening's start, or the last wake word heard.
+    quint64 depuis_ = 0;
+    // Where the last window read ends.
+    quint64 finFenetre_ = 0;
+    // The first sample the spotting in flight reads.
+    std::optional<quint64> enVol_;
     // After the wake word: what was said since it, and where the capture gets its buffers.
     std::vector<float> suite_;
     bool mainPassee_ = false;

@@ -14,41 +14,88 @@ CapturePulse::~CapturePulse()
     arreter();
 }
 
+namespace {
+
+// The deadline of one connection, raised by a timer of the server's own loop, which wakes the
+// thread waiting on it.
+struct Echeance {
+    pa_threaded_mainloop *boucle;
+    bool passee = false;
+};
+
+QString erreurServeur(pa_context *c)
+{
+    return QStringLiteral("le serveur de son refuse le micro (%1)")
+        .arg(QString::fromUtf8(pa_strerror(pa_context_errno(c))));
+}
+
+} // namespace
+
 std::optional<QString> CapturePulse::demarrer()
 {
     if (boucle_)
         return std::nullopt;
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, uint32_t(hz_), uint8_t(canaux_)};
-    if (!pa_sample_spec_valid(&spec))
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, uint32_t(hz_), uint8_t(canaux_)};
+    if (!pa_sample_spec_valid(&format))
         return QStringLiteral("format %1 Hz / %2 canaux refusé").arg(hz_).arg(canaux_);
     boucle_ = pa_threaded_mainloop_new();
     if (!boucle_)
         return QStringLiteral("PulseAudio indisponible");
     contexte_ = pa_context_new(pa_threaded_mainloop_get_api(boucle_), "Wexmoor");
+    if (!contexte_) {
+        arreter();
+        return QStringLiteral("PulseAudio indisponible");
+    }
     const auto reveiller = [](pa_context *, void *b) {
         pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(b), 0);
     };
     pa_context_set_state_callback(contexte_, reveiller, boucle_);
     if (pa_context_connect(contexte_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
         pa_threaded_mainloop_start(boucle_) < 0) {
-        const QString e = QString::fromUtf8(pa_strerror(pa_context_errno(contexte_)));
+        const QString e = erreurServeur(contexte_);
         arreter();
         return e;
     }
     pa_threaded_mainloop_lock(boucle_);
+    Echeance echeance{boucle_};
+    pa_time_event *minuterie = pa_context_rttime_new(
+        contexte_, pa_rtclock_now() + pa_usec_t(delaiServeur.count()) * PA_USEC_PER_MSEC,
+        [](pa_mainloop_api *, pa_time_event *, const struct timeval *, void *e) {
+            auto *echeance = static_cast<Echeance *>(e);
+            echeance->passee = true;
+            pa_threaded_mainloop_signal(echeance->boucle, 0);
+        },
+        &echeance);
+    std::optional<QString> erreur = minuterie ? connecter(format, echeance.passee)
+                                              : std::optional(QStringLiteral("PulseAudio indisponible"));
+    if (minuterie)
+        pa_threaded_mainloop_get_api(boucle_)->time_free(minuterie);
+    pa_threaded_mainloop_unlock(boucle_);
+    if (erreur) {
+        arreter();
+        return erreur;
+    }
+    return std::nullopt;
+}
+
+// With the loop's lock held; gives up once `passee` is raised.
+std::optional<QString> CapturePulse::connecter(const pa_sample_spec &format, const bool &passee)
+{
+    const QString muet = QStringLiteral("le serveur de son ne répond pas (rien en %1 s)")
+                             .arg(std::chrono::duration_cast<std::chrono::seconds>(delaiServeur).count());
     for (;;) {
         const pa_context_state_t e = pa_context_get_state(contexte_);
         if (e == PA_CONTEXT_READY)
             break;
-        if (!PA_CONTEXT_IS_GOOD(e)) {
-            const QString erreur = QString::fromUtf8(pa_strerror(pa_context_errno(contexte_)));
-            pa_threaded_mainloop_unlock(boucle_);
-            arreter();
-            return erreur;
-        }
+        if (!PA_CONTEXT_IS_GOOD(e))
+            return erreurServeur(contexte_);
+        if (passee)
+            return muet;
         pa_threaded_mainloop_wait(boucle_);
     }
-    flux_ = pa_stream_new(contexte_, "micro", &spec, nullptr);
+    flux_ = pa_stream_new(contexte_, "micro", &format, nullptr);
+    if (!flux_)
+        return erreurServeur(contexte_);
     pa_stream_set_state_callback(
         flux_,
         [](pa_stream *, void *b) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(b), 0); },
@@ -75,28 +122,19 @@ std::optional<QString> CapturePulse::demarrer()
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
     attr.fragsize = uint32_t(1024 * canaux_ * sizeof(float));
-    const bool connecte =
-        flux_ && pa_stream_connect_record(flux_, source_.isEmpty() ? nullptr : source_.constData(), &attr,
-                                          PA_STREAM_ADJUST_LATENCY) == 0;
-    QString erreur;
-    while (connecte) {
+    if (pa_stream_connect_record(flux_, source_.isEmpty() ? nullptr : source_.constData(), &attr,
+                                 PA_STREAM_ADJUST_LATENCY) != 0)
+        return erreurServeur(contexte_);
+    for (;;) {
         const pa_stream_state_t e = pa_stream_get_state(flux_);
         if (e == PA_STREAM_READY)
-            break;
-        if (!PA_STREAM_IS_GOOD(e)) {
-            erreur = QString::fromUtf8(pa_strerror(pa_context_errno(contexte_)));
-            break;
-        }
+            return std::nullopt;
+        if (!PA_STREAM_IS_GOOD(e))
+            return erreurServeur(contexte_);
+        if (passee)
+            return muet;
         pa_threaded_mainloop_wait(boucle_);
     }
-    if (!connecte)
-        erreur = QString::fromUtf8(pa_strerror(pa_context_errno(contexte_)));
-    pa_threaded_mainloop_unlock(boucle_);
-    if (!erreur.isEmpty()) {
-        arreter();
-        return erreur;
-    }
-    return std::nullopt;
 }
 
 void CapturePulse::arreter()

@@ -4,9 +4,11 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 struct pa_context;
+struct pa_sample_spec;
 struct pa_stream;
 struct pa_threaded_mainloop;
 
@@ -19,7 +21,11 @@ public:
     CapturePulse(QByteArray source, int hz, int canaux);
     ~CapturePulse() override;
 
-    // Connects and starts recording; the server's error on failure.
+    // The most the sound server is given to open the recording, which is waited for on the
+    // caller's thread: a stopped or swamped server would otherwise hold that thread for up to a minute.
+    static constexpr std::chrono::milliseconds delaiServeur{5000};
+
+    // Connects and starts recording; on failure, why, as a sentence for the user.
     std::optional<QString> demarrer();
     void arreter();
 
@@ -27,6 +33,8 @@ signals:
     void octets(const QByteArray &donnees);
 
 private:
+    std::optional<QString> connecter(const pa_sample_spec &format, const bool &passee);
+
     QByteArray source_;
     int hz_;
     int canaux_;

@@ -193,7 +193,7 @@ std::optional<QString> MicroQt::demarrer()
         connect(capturePulse_.get(), &CapturePulse::octets, this, &MicroQt::recevoir);
         if (const auto echec = capturePulse_->demarrer()) {
             arreter();
-            return QStringLiteral("audio input error: ") + *echec;
+            return *echec;
         }
         return std::nullopt;
     }

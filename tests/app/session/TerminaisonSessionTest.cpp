@@ -1,3 +1,4 @@
+#include "session/TerminaisonSession.h"
 #include "session/SessionData.h"
 #include "state/AppState.h"
 
@@ -9,15 +10,19 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <sys/stat.h>
 
 namespace {
 
 const char *const variableEnfant = "WX_TEST_ENFANT_SIGTERM";
+const char *const variableBloque = "WX_TEST_ENFANT_BLOQUE";
 
 // Run by the test below as a child process: a state that lives in its event loop until the
 // signal arrives, as the cockpit does.
@@ -30,9 +35,45 @@ TEST(TerminaisonEnfant, ServesUntilSigterm)
     app.addHistory(QStringLiteral("✓"), QStringLiteral("avant le signal"));
     app.setNotes({NoteItem::nouvelle(QStringLiteral("penser au café"))});
     app.setEtiquettes({{QStringLiteral("rouge"), QStringLiteral("term.1")}});
+    // A wait that never ends, on the event loop's thread (a server that never answers).
+    std::promise<void> jamais;
+    if (!qEnvironmentVariableIsEmpty(variableBloque))
+        QTimer::singleShot(0, [&jamais] {
+            std::printf("bloque\n");
+            std::fflush(stdout);
+            jamais.get_future().wait();
+        });
     std::printf("pret\n");
     std::fflush(stdout);
     EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+// Nothing can be saved from a stuck event loop, but the process must still go when the system
+// ends it.
+TEST(TerminaisonSession, SigtermEndsAProcessWhoseEventLoopIsStuck)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    QProcess enfant;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(variableEnfant), dossier.path());
+    env.insert(QString::fromLatin1(variableBloque), QStringLiteral("1"));
+    enfant.setProcessEnvironment(env);
+    enfant.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=TerminaisonEnfant.ServesUntilSigterm")});
+    QByteArray sortie;
+    while (!sortie.contains("bloque\n") && enfant.waitForReadyRead(10000))
+        sortie += enfant.readAllStandardOutput();
+    ASSERT_TRUE(sortie.contains("bloque\n")) << sortie.constData();
+
+    enfant.terminate(); // SIGTERM
+    const bool fini = enfant.waitForFinished(int(
+        std::chrono::milliseconds(TerminaisonSession::delaiArretForce + std::chrono::seconds(30)).count()));
+    if (!fini) {
+        enfant.kill();
+        enfant.waitForFinished(5000);
+    }
+    EXPECT_TRUE(fini) << "the stuck process ignored SIGTERM";
 }
 
 TEST(TerminaisonSession, SigtermSavesTheSessionAndExitsZero)

@@ -36,6 +36,17 @@ protected:
         }
     }
 
+    // Buffers of 1024 samples numbered 1, 2, 3… in the order heard.
+    void entendreNumerotes(int tampons)
+    {
+        for (int i = 0; i < tampons; ++i) {
+            std::vector<float> tampon(1024);
+            for (float &x : tampon)
+                x = suivant++;
+            micro->tap(tampon);
+        }
+    }
+
     void pret()
     {
         backend->pret = true;
@@ -48,6 +59,7 @@ protected:
     std::shared_ptr<BackendScripte::Etat> backend = std::make_shared<BackendScripte::Etat>();
     std::shared_ptr<MicroScripte::Etat> micro = std::make_shared<MicroScripte::Etat>();
     std::unique_ptr<WakeSpotter> spotter;
+    float suivant = 1;
     int reveils = 0;
     QList<bool> ecoutes;
     QStringList erreurs;
@@ -144,21 +156,26 @@ TEST_F(WakeSpotterTest, EvaluatesAHalfSecondOrMoreOfTheLastWindowEveryEightTenth
     EXPECT_GE(backend->fenetres[0], size_t(WakeSpotter::minSamples));
 
     // No second call while one is in flight; one that took longer than 0.8 s is followed at
-    // once, a quicker one 0.8 s after it began.
+    // once, and so on while 0.8 s of audio or more waits to be read; a quicker one 0.8 s after
+    // it began.
     entendre(3000);
     EXPECT_EQ(backend->fenetres.size(), 1);
-    EXPECT_EQ(spotter->samplesKept(), size_t(WakeSpotter::windowSamples));
     backend->finSpot({"terminal"});
     EXPECT_EQ(backend->fenetres.size(), 1);
     horloge.avancer(0ms);
     ASSERT_EQ(backend->fenetres.size(), 2);
-    EXPECT_EQ(backend->fenetres[1], size_t(WakeSpotter::windowSamples));
+    for (int n = 3; n <= 4; ++n) {
+        backend->finSpot({"terminal"});
+        horloge.avancer(0ms);
+        ASSERT_EQ(backend->fenetres.size(), n);
+        EXPECT_EQ(backend->fenetres.back(), size_t(WakeSpotter::windowSamples));
+    }
     horloge.avancer(300ms);
     backend->finSpot({"terminal"});
     horloge.avancer(499ms);
-    EXPECT_EQ(backend->fenetres.size(), 2);
+    EXPECT_EQ(backend->fenetres.size(), 4);
     horloge.avancer(1ms);
-    EXPECT_EQ(backend->fenetres.size(), 3);
+    EXPECT_EQ(backend->fenetres.size(), 5);
     EXPECT_EQ(reveils, 0);
 }
 
@@ -169,15 +186,6 @@ TEST_F(WakeSpotterTest, HandsTheBackendTheAudioBeforeTheWindowItAsksFor)
 {
     backend->avant = 4800;
     pret();
-    float suivant = 1;
-    const auto entendreNumerotes = [&](int tampons) {
-        for (int i = 0; i < tampons; ++i) {
-            std::vector<float> tampon(1024);
-            for (float &x : tampon)
-                x = suivant++;
-            micro->tap(tampon);
-        }
-    };
     entendreNumerotes(10);
     horloge.avancer(800ms);
     ASSERT_EQ(backend->fenetres.size(), 1);
@@ -185,18 +193,86 @@ TEST_F(WakeSpotterTest, HandsTheBackendTheAudioBeforeTheWindowItAsksFor)
     EXPECT_EQ(std::count(backend->derniere.begin(), backend->derniere.begin() + 4800, 0.0f), 4800);
     EXPECT_EQ(backend->derniere[4800], 1.0f);
 
+    // The second window still starts where listening began; the third reads what precedes it.
     entendreNumerotes(30);
     backend->finSpot({"terminal"});
-    horloge.avancer(800ms);
+    horloge.avancer(0ms);
     ASSERT_EQ(backend->fenetres.size(), 2);
+    backend->finSpot({"terminal"});
+    horloge.avancer(0ms);
+    ASSERT_EQ(backend->fenetres.size(), 3);
     ASSERT_EQ(backend->derniere.size(), size_t(4800 + WakeSpotter::windowSamples));
+    const float fin = 10240 + 2 * 12800;
     for (size_t i = 0; i < backend->derniere.size(); ++i)
-        ASSERT_EQ(backend->derniere[i], suivant - float(backend->derniere.size() - i)) << i;
-    EXPECT_EQ(spotter->samplesKept(), size_t(WakeSpotter::windowSamples));
+        ASSERT_EQ(backend->derniere[i], fin - float(backend->derniere.size() - 1 - i)) << i;
 
     backend->finSpot({"harlune"});
     EXPECT_EQ(reveils, 1);
-    EXPECT_EQ(spotter->samplesHeld(), 0u);
+    EXPECT_EQ(spotter->samplesKept(), 0u);
+}
+
+// On a starved machine a spotting takes longer than the audio it reads. What is heard meanwhile
+// is read afterwards, window after window, each 0.8 s of audio after the one before, so that a
+// wake word said then is heard; and the capture a late wake word opens gets all that was said
+// after the word, not only the last window's worth.
+TEST_F(WakeSpotterTest, ASpottingSlowerThanTheMicrophoneLosesNothingHeardMeanwhile)
+{
+    backend->avant = 4800;
+    pret();
+    entendreNumerotes(12);
+    horloge.avancer(800ms);
+    ASSERT_EQ(backend->fenetres.size(), 1);
+    entendreNumerotes(63); // 4 s while the first window is spotted
+    const size_t entendus = 75 * 1024;
+    EXPECT_EQ(spotter->samplesKept(), entendus);
+
+    std::vector<bool> lu(entendus + 1, false);
+    const auto marquer = [&] {
+        for (float x : backend->derniere)
+            if (x > 0)
+                lu[size_t(x)] = true;
+    };
+    marquer();
+    float finPrecedente = 12 * 1024;
+    while (backend->finSpot) {
+        std::exchange(backend->finSpot, nullptr)({"terminal"});
+        horloge.avancer(0ms);
+        if (!backend->finSpot)
+            break;
+        // The last one, within a buffer of the end, ends with it.
+        ASSERT_EQ(backend->derniere.back(),
+                  float(entendus) - finPrecedente > 12800 + 1024 ? finPrecedente + 12800 : float(entendus));
+        finPrecedente = backend->derniere.back();
+        marquer();
+    }
+    EXPECT_GT(finPrecedente, float(entendus - 12800)) << "read up at once to the last 0.8 s";
+    EXPECT_EQ(std::count(lu.begin() + 1, lu.begin() + qsizetype(finPrecedente) + 1, false), 0)
+        << "every sample up to there was in a window";
+
+    // A wake word in the window being spotted while 2.5 s more are said.
+    backend->finReperage = nullptr;
+    horloge.avancer(800ms);
+    ASSERT_TRUE(backend->finReperage);
+    const float debutLu = backend->derniere.front();
+    const qsizetype n = qsizetype(backend->derniere.size());
+    entendreNumerotes(40);
+    std::exchange(backend->finReperage, nullptr)({"harlune"}, n - 1024);
+    ASSERT_EQ(reveils, 1);
+    spotter->passerLaMain();
+    std::vector<float> capture;
+    spotter->relayer([&](const std::vector<float> &t) { capture.insert(capture.end(), t.begin(), t.end()); });
+    ASSERT_EQ(capture.size(), size_t(1024 + 40 * 1024));
+    EXPECT_EQ(capture.front(), debutLu + float(n - 1024));
+    EXPECT_EQ(capture.back(), suivant - 1);
+
+    // Ever further behind, what is kept stays bounded.
+    spotter->reprendre();
+    backend->finReperage = nullptr;
+    entendreNumerotes(12);
+    horloge.avancer(WakeSpotter::cooldown + 800ms);
+    ASSERT_TRUE(backend->finReperage);
+    entendreNumerotes(300);
+    EXPECT_LE(spotter->samplesKept(), size_t(WakeSpotter::retardMax));
 }
 
 TEST_F(WakeSpotterTest, TwoWakeWordsTwoSecondsApartWakeOnce)

@@ -1,6 +1,7 @@
 // Real sound through a PulseAudio server of the test's own: the speaker is a null sink whose
 // monitor is recorded, the microphone a null sink that plays what the test says into it.
 
+#include "platform/audio/CapturePulse.h"
 #include "platform/audio/MicroQt.h"
 #include "platform/audio/ReconnaisseurPocketsphinx.h"
 #include "voice/PCMStreamPlayer.h"
@@ -134,6 +135,24 @@ TEST_F(SonReel, TheMicrophoneHands16kHzBuffersOf1024)
     }
     EXPECT_GE(total, 16000u * 8 / 10);
     EXPECT_NEAR(meilleur, 0.35, 0.1);
+}
+
+// A sound server that stops answering as the microphone connects (stopped here; swamped on a
+// loaded machine): the connection, waited for on the caller's thread, gives up at its deadline
+// and says why in French, instead of the library's half-minute per step; once the server goes on,
+// the microphone opens again.
+TEST(SonReelServeurFige, AMicrophoneOnAServerThatDoesNotAnswerGivesUpAndSaysWhy)
+{
+    wxtest::PulsePrive pulse(wxtest::PulsePrive::Micro::moniteur48k);
+    ASSERT_TRUE(pulse.demarrer()) << pulse.erreur().toStdString();
+    CapturePulse capture(QByteArrayLiteral("entree.monitor"), 48000, 2);
+    ASSERT_TRUE(pulse.figer(true));
+    const std::optional<QString> echec = capture.demarrer();
+    ASSERT_TRUE(pulse.figer(false));
+    ASSERT_TRUE(echec);
+    EXPECT_EQ(*echec, QStringLiteral("le serveur de son ne répond pas (rien en 5 s)"));
+    EXPECT_EQ(capture.demarrer(), std::nullopt);
+    capture.arreter();
 }
 
 // A desktop's road: the default source is a 48 kHz stereo sink's monitor, which QtMultimedia
