@@ -95,6 +95,10 @@ Column {
                         anchors.rightMargin: 12
                         y: 10
                         width: 190
+                        leftPadding: 8
+                        rightPadding: 8
+                        topPadding: 5
+                        bottomPadding: 5
                         echoMode: TextInput.Password
                         placeholderText: ligne.modelData.indication
                         placeholderTextColor: PaletteCartes.textFaint

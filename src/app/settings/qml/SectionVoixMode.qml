@@ -115,26 +115,40 @@ Column {
                             font.pixelSize: 10
                             wrapMode: Text.Wrap
                         }
-                        Flow {
-                            width: parent.width
-                            spacing: 4
+                        // The engine chips, two to a line, under one label naming them all.
+                        Column {
+                            objectName: "pastilles." + tuile.modelData.mode
+                            readonly property var noms: tuile.modelData.pastilles
+                            spacing: 3
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: OutilsCartes.texte("Moteurs : %@").replace("%@", noms.join(", "))
                             Repeater {
-                                model: tuile.modelData.pastilles
-                                delegate: Rectangle {
-                                    required property string modelData
-                                    width: nomMoteur.implicitWidth + 12
-                                    height: nomMoteur.implicitHeight + 4
-                                    radius: height / 2
-                                    color: Qt.rgba(PaletteCartes.bg.r, PaletteCartes.bg.g, PaletteCartes.bg.b, 0.5)
-                                    border.color: PaletteCartes.stroke
-                                    border.width: 1
-                                    Text {
-                                        id: nomMoteur
-                                        anchors.centerIn: parent
-                                        text: parent.modelData
-                                        color: PaletteCartes.textMuted
-                                        font.pixelSize: 10
-                                        font.weight: Font.Medium
+                                model: Math.ceil(parent.noms.length / 2)
+                                delegate: Row {
+                                    id: paire
+                                    required property int index
+                                    spacing: 4
+                                    Repeater {
+                                        model: tuile.modelData.pastilles.slice(2 * paire.index, 2 * paire.index + 2)
+                                        delegate: Rectangle {
+                                            objectName: "pastilleMoteur"
+                                            required property string modelData
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            width: nomMoteur.implicitWidth + 12
+                                            height: nomMoteur.implicitHeight + 4
+                                            radius: height / 2
+                                            color: Qt.rgba(PaletteCartes.bg.r, PaletteCartes.bg.g, PaletteCartes.bg.b, 0.5)
+                                            border.color: PaletteCartes.stroke
+                                            border.width: 1
+                                            Text {
+                                                id: nomMoteur
+                                                anchors.centerIn: parent
+                                                text: parent.modelData
+                                                color: PaletteCartes.textMuted
+                                                font.pixelSize: 10
+                                                font.weight: Font.Medium
+                                            }
+                                        }
                                     }
                                 }
                             }
