@@ -16,8 +16,11 @@
 #include "support/TerminauxDeTest.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFont>
+#include <QImage>
 #include <QPointer>
+#include <QQuickItemGrabResult>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -177,6 +180,14 @@ TEST_F(FenetreFichiersVue, APinnedCardWearsItsAgentsColourInForce)
     const QString zen = Palette::zenDe(Palette::Couleur::orchestrator).color().name();
     ASSERT_NE(zen, nuit) << "the fixture needs an accent that zen changes";
     EXPECT_EQ(accents(), QStringList(3, zen));
+    // For the eye: the card alone, wherever the camera stands.
+    QDir().mkpath(wxtest::buildDir() + QStringLiteral("/artefacts/fichiers"));
+    const QSharedPointer<QQuickItemGrabResult> image = face->grabToImage();
+    ASSERT_TRUE(image);
+    bool prete = false;
+    QObject::connect(image.data(), &QQuickItemGrabResult::ready, [&] { prete = true; });
+    ASSERT_TRUE(wxtest::attendre([&] { return prete; }));
+    EXPECT_TRUE(image->image().save(wxtest::buildDir() + QStringLiteral("/artefacts/fichiers/carte-epinglee-zen.png")));
 }
 
 // Folding and unfolding the preview pane eases the inspector out and in; with reduced motion it

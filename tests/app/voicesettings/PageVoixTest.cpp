@@ -11,10 +11,14 @@
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
 #include "support/TaillesTextes.h"
+#include "support/TestSupport.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -211,6 +215,20 @@ TEST_F(PageVoix, theTilesChipsTheKeyRowsAndTheKeyFieldsKeepTheirMeasures)
     ASSERT_TRUE(a);
     EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Moteurs : Parakeet, clé requise, voix du système"));
     EXPECT_EQ(pastilles("local").size(), 2);
+    // For the eye: a section alone, once it has faded in.
+    QDir().mkpath(wxtest::buildDir() + QStringLiteral("/artefacts/voix"));
+    const auto garder = [&](const char *section, const QString &fichier) {
+        QQuickItem *s = element(QStringLiteral("sectionVoix.") + section);
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(wxtest::attendre([&] { return s->opacity() == 1; }));
+        const QSharedPointer<QQuickItemGrabResult> image = s->grabToImage();
+        ASSERT_TRUE(image);
+        bool prete = false;
+        QObject::connect(image.data(), &QQuickItemGrabResult::ready, [&] { prete = true; });
+        ASSERT_TRUE(wxtest::attendre([&] { return prete; }));
+        EXPECT_TRUE(image->image().save(wxtest::buildDir() + QStringLiteral("/artefacts/voix/") + fichier));
+    };
+    garder("mode", QStringLiteral("tuiles-mode.png"));
 
     fenetre->close();
     ReglagesWindow::partage().presentA(SousSectionReglages::cles);
@@ -230,6 +248,8 @@ TEST_F(PageVoix, theTilesChipsTheKeyRowsAndTheKeyFieldsKeepTheirMeasures)
     };
     parcourir(element("sectionVoix.cles"));
     EXPECT_GT(champs, 0);
+    garder("cles", QStringLiteral("cles.png"));
+    garder("touches", QStringLiteral("touches.png"));
 }
 
 TEST_F(PageVoix, theModelRowAndTheActivationTilesShowTheirSymbols)

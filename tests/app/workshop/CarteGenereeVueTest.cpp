@@ -272,6 +272,7 @@ TEST_F(CarteGenereeVue, ABirthStartedAgainChangesItsBlocksAtOnce)
     EXPECT_EQ(compter(blocs, "naissance."), 1) << "the blocks after the first are not drawn";
     EXPECT_TRUE(squelette->isVisible());
     EXPECT_EQ(squelette->opacity(), 1) << "the skeleton faded in";
+    garder("carte-generee-relancee.png");
 
     ASSERT_TRUE(wxtest::attendre([&] { return premier->objectName() == "naissance.writing"; }));
     ASSERT_TRUE(wxtest::attendre([&] {
@@ -290,6 +291,9 @@ TEST_F(CarteGenereeVue, ABirthStartedAgainChangesItsBlocksAtOnce)
             EXPECT_EQ(entree->opacity(), 1) << "a block faded in";
         }
     }
+    // For the eye, once the writing look's picture has gone (a loop of events would delete it).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    garder("carte-generee-retouchee.png");
 }
 
 // A building card: the primer until a block streams in, the band with the phase's sentence,
