@@ -256,6 +256,10 @@ TEST_F(PageVoix, theModelRowAndTheActivationTilesShowTheirSymbols)
 {
     ASSERT_NO_FATAL_FAILURE(ouvrirEnTempsReel());
     const std::pair<const char *, const char *> cas[] = {
+        {"symboleMode.local", "desktopcomputer"},
+        {"symboleMode.conversationnel", "waveform.circle"},
+        {"symboleMode.fusion", "arrow.triangle.merge"},
+        {"symboleBanniereCles", "key.fill"},
         {"symboleModele", "cpu"},
         {"symboleActivation.maintenir", "hand.point.up.left"},
         {"symboleActivation.bascule", "power"},

@@ -9,7 +9,8 @@ Column {
     required property QtObject panneau
     spacing: 10
 
-    readonly property var symboles: ({ "local": "terminal", "conversationnel": "waveform", "fusion": "arrow.triangle.branch" })
+    readonly property var symboles: ({ "local": "desktopcomputer", "conversationnel": "waveform.circle",
+                                       "fusion": "arrow.triangle.merge" })
 
     Item {
         width: parent.width
@@ -90,6 +91,7 @@ Column {
                             width: parent.width
                             spacing: 6
                             Symbole {
+                                objectName: "symboleMode." + tuile.modelData.mode
                                 nom: section.symboles[tuile.modelData.mode]
                                 taille: 11
                                 color: tuile.modelData.choisie ? PaletteCartes.orchestrator : PaletteCartes.textDim
