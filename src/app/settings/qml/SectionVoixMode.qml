@@ -117,40 +117,32 @@ Column {
                             font.pixelSize: 10
                             wrapMode: Text.Wrap
                         }
-                        // The engine chips, two to a line, under one label naming them all.
-                        Column {
+                        // The engine chips, under one label naming them all.
+                        Flow {
                             objectName: "pastilles." + tuile.modelData.mode
                             readonly property var noms: tuile.modelData.pastilles
-                            spacing: 3
+                            width: parent.width
+                            spacing: 4
                             Accessible.role: Accessible.StaticText
                             Accessible.name: OutilsCartes.texte("Moteurs : %@").replace("%@", noms.join(", "))
                             Repeater {
-                                model: Math.ceil(parent.noms.length / 2)
-                                delegate: Row {
-                                    id: paire
-                                    required property int index
-                                    spacing: 4
-                                    Repeater {
-                                        model: tuile.modelData.pastilles.slice(2 * paire.index, 2 * paire.index + 2)
-                                        delegate: Rectangle {
-                                            objectName: "pastilleMoteur"
-                                            required property string modelData
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            width: nomMoteur.implicitWidth + 12
-                                            height: nomMoteur.implicitHeight + 4
-                                            radius: height / 2
-                                            color: Qt.rgba(PaletteCartes.bg.r, PaletteCartes.bg.g, PaletteCartes.bg.b, 0.5)
-                                            border.color: PaletteCartes.stroke
-                                            border.width: 1
-                                            Text {
-                                                id: nomMoteur
-                                                anchors.centerIn: parent
-                                                text: parent.modelData
-                                                color: PaletteCartes.textMuted
-                                                font.pixelSize: 10
-                                                font.weight: Font.Medium
-                                            }
-                                        }
+                                model: tuile.modelData.pastilles
+                                delegate: Rectangle {
+                                    objectName: "pastilleMoteur"
+                                    required property string modelData
+                                    width: nomMoteur.implicitWidth + 12
+                                    height: nomMoteur.implicitHeight + 4
+                                    radius: height / 2
+                                    color: Qt.rgba(PaletteCartes.bg.r, PaletteCartes.bg.g, PaletteCartes.bg.b, 0.5)
+                                    border.color: PaletteCartes.stroke
+                                    border.width: 1
+                                    Text {
+                                        id: nomMoteur
+                                        anchors.centerIn: parent
+                                        text: parent.modelData
+                                        color: PaletteCartes.textMuted
+                                        font.pixelSize: 10
+                                        font.weight: Font.Medium
                                     }
                                 }
                             }
