@@ -177,10 +177,10 @@ TEST_F(PageVoix, theKeysAskedForByNameShowEvenInLocalMode)
     })) << sectionsVisibles().join(",").toStdString();
 }
 
-// The page's measures: a tile's engine chips stand under one label that names them all; a
-// push-to-talk row's texts take 320 points; a key field's text is inset 8 points left and right
-// and 5 above and below.
-TEST_F(PageVoix, theTilesChipsAreNamedAndTheKeyRowsAndFieldsKeepTheirMeasures)
+// The page's measures: a tile's engine chips go two to a line, 4 points apart and 3 points between
+// lines, under one label that names them all; a push-to-talk row's texts take 320 points; a key
+// field's text is inset 8 points left and right and 5 above and below.
+TEST_F(PageVoix, theTilesChipsTheKeyRowsAndTheKeyFieldsKeepTheirMeasures)
 {
     const auto pastilles = [&](const char *mode) {
         QList<QQuickItem *> l;
@@ -193,11 +193,24 @@ TEST_F(PageVoix, theTilesChipsAreNamedAndTheKeyRowsAndFieldsKeepTheirMeasures)
         parcourir(element(QStringLiteral("pastilles.") + mode));
         return l;
     };
+    ASSERT_TRUE(element("pastilles.fusion"));
+    const QList<QQuickItem *> fusion = pastilles("fusion");
+    ASSERT_EQ(fusion.size(), 3);
     QQuickItem *colonne = element("pastilles.fusion");
-    ASSERT_TRUE(colonne);
-    EXPECT_EQ(pastilles("fusion").size(), 3);
-    for (const char *geste : {"commande", "dictee"})
-        EXPECT_EQ(element(QStringLiteral("textesTouche.") + geste)->width(), 320) << geste;
+    const auto place = [&](QQuickItem *p) { return p->mapToItem(colonne, QPointF()); };
+    const struct {
+        const char *quoi;
+        double lu, attendu;
+    } mesures[] = {
+        {"second chip beside the first", place(fusion[1]).x(), place(fusion[0]).x() + fusion[0]->width() + 4},
+        {"second chip on the first line", place(fusion[1]).y(), place(fusion[0]).y()},
+        {"third chip at the leading edge", place(fusion[2]).x(), place(fusion[0]).x()},
+        {"third chip on the second line", place(fusion[2]).y(), place(fusion[0]).y() + fusion[0]->height() + 3},
+        {"command texts", element("textesTouche.commande")->width(), 320},
+        {"dictation texts", element("textesTouche.dictee")->width(), 320},
+    };
+    for (const auto &m : mesures)
+        EXPECT_NEAR(m.lu, m.attendu, 0.01) << m.quoi;
     const QAccessibleInterface *a = QAccessible::queryAccessibleInterface(colonne);
     ASSERT_TRUE(a);
     EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Moteurs : Parakeet, clé requise, voix du système"));
