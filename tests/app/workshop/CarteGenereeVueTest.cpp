@@ -253,8 +253,8 @@ TEST_F(CarteGenereeVue, ABlockWritesEasingOutAndTurnsSolidInsideASpring)
 // again, it shows every block solid, the one that was writing back at full colour.
 TEST_F(CarteGenereeVue, ABirthStartedAgainChangesItsBlocksAtOnce)
 {
-    CardSpec spec = septBlocs();
-    montrer(pret(spec), false, {560, 1600});
+    CardSpec dessin = septBlocs();
+    montrer(pret(dessin), false, {560, 1600});
     QQuickItem *blocs = element("blocsCarte");
     ASSERT_NE(blocs, nullptr);
     ASSERT_TRUE(wxtest::attendre([&] { return compter(blocs, "naissance.solid") == 7; }, 15000));
@@ -266,8 +266,8 @@ TEST_F(CarteGenereeVue, ABirthStartedAgainChangesItsBlocksAtOnce)
     QQuickItem *place = look->property("contenu").value<QQuickItem *>();
     ASSERT_NE(place, nullptr);
 
-    spec.blocks.append(TextBlock{QStringLiteral("Une ligne de plus")});
-    modele.setCarte(pret(spec));
+    dessin.blocks.append(TextBlock{QStringLiteral("Une ligne de plus")});
+    modele.setCarte(pret(dessin));
     EXPECT_EQ(premier->objectName(), "naissance.skeleton");
     EXPECT_EQ(compter(blocs, "naissance."), 1) << "the blocks after the first are not drawn";
     EXPECT_TRUE(squelette->isVisible());
@@ -278,8 +278,8 @@ TEST_F(CarteGenereeVue, ABirthStartedAgainChangesItsBlocksAtOnce)
     ASSERT_TRUE(wxtest::attendre([&] {
         return look->property("saturation").toDouble() < 0.5 && !squelette->isVisible();
     }));
-    spec.blocks.append(TextBlock{QStringLiteral("Et une autre")});
-    GenerativeCardModel retouchee = pret(spec);
+    dessin.blocks.append(TextBlock{QStringLiteral("Et une autre")});
+    GenerativeCardModel retouchee = pret(dessin);
     retouchee.editing = true;
     modele.setCarte(retouchee);
     EXPECT_EQ(compter(blocs, "naissance.solid"), 9);
