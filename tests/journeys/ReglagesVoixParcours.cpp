@@ -422,11 +422,11 @@ TEST_F(ReglagesVoix, XaiChosenItsVoiceAndItsModelGoToItsOwnVariables)
     photo(QStringLiteral("ReglagesVoix-grok"));
 
     etape(QStringLiteral("the voice picker"));
-    cliquerPage(471, 187);
+    cliquerPage(471, 207);
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the voice list open")));
     photo(QStringLiteral("ReglagesVoix-selecteur"));
     etape(QStringLiteral("Ara picked"));
-    cliquerPage(375, 377);
+    cliquerPage(375, 397);
     ASSERT_TRUE(attendreQue([&] { return variables().value(QStringLiteral("REALTIME_VOICE_GROK")) == QStringLiteral("ara"); },
                             QStringLiteral("the voice in REALTIME_VOICE_GROK")))
         << wxtest::lireFichier(env).toStdString();
@@ -440,7 +440,7 @@ TEST_F(ReglagesVoix, XaiChosenItsVoiceAndItsModelGoToItsOwnVariables)
 
     etape(QStringLiteral("« Reset » beside the forced model"));
     // The button is the light box right of the model line, wherever the note above put it.
-    const QRect colonne(page(560, 70), page(600, 260));
+    const QRect colonne(page(560, 110), page(600, 280));
     const QImage ecran = photo(QStringLiteral("ReglagesVoix-avant-retablir"));
     int haut = -1, bas = -1;
     for (int y = colonne.top(); y <= colonne.bottom(); ++y)

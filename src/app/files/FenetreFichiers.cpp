@@ -83,7 +83,8 @@ QList<AgentFichiers> agentsFichiers(const AppState &app)
                        .teinte = CarteTerminal::teinte(s.cli.teinte),
                        .racine = s.cwd,
                        .nature = NatureSourceFichiers::terminal,
-                       .debut = s.preteA});
+                       .debut = s.preteA,
+                       .outil = s.cli.teinte});
     for (const CarteHeadless *c : app.cartesHeadless().cartes())
         agents.append({.id = c->id(),
                        .nom = Lf(QStringLiteral("%@ — headless"), c->cli().titre),
@@ -92,7 +93,8 @@ QList<AgentFichiers> agentsFichiers(const AppState &app)
                        .teinte = Palette::couleur(Palette::Couleur::orchestrator),
                        .racine = c->chantier(),
                        .nature = NatureSourceFichiers::headless,
-                       .debut = {}});
+                       .debut = {},
+                       .outil = TeinteLanceur::accent});
     if (app.fichiers().agentsChat)
         agents.append(app.fichiers().agentsChat());
     return agents;

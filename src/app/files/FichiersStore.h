@@ -6,6 +6,7 @@
 #include "files/LectureArbre.h"
 #include "headless/AdaptateurTerminal.h"
 #include "headless/Jalons.h"
+#include "kit/agents/TeinteLanceur.h"
 #include "kit/theme/MarqueEditeur.h"
 #include "shell/Crochet.h"
 
@@ -70,15 +71,18 @@ struct AgentFichiers {
     QString racine; // the agent's working folder; empty when it has none
     NatureSourceFichiers nature = NatureSourceFichiers::terminal;
     std::optional<QDateTime> debut;
+    // Where `teinte` comes from, for what keeps the agent's colour beyond this moment.
+    TeinteLanceur outil = TeinteLanceur::accent;
     bool operator==(const AgentFichiers &) const = default;
 };
 
 // A preview pinned as a card of its own on the canvas; it keeps its own copy of the content.
+// The agent's colour is kept as its tool's tint, drawn in the colours in force.
 struct CarteFichier {
     QString id; // "fichiers." and 8 characters of a random UUID
     QString chemin;
     QString agent;
-    QColor teinte;
+    TeinteLanceur teinte = TeinteLanceur::accent;
     ContenuApercu contenu;
     bool operator==(const CarteFichier &) const = default;
 };

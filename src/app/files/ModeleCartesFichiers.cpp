@@ -1,10 +1,12 @@
 #include "files/ModeleCartesFichiers.h"
 
 #include "aviary/ModeleApercuFichier.h"
+#include "cards/PaletteVue.h"
 #include "files/FichiersStore.h"
 #include "files/SelectionFichiers.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "windows/CarteTerminal.h"
 
 
 namespace {
@@ -28,7 +30,11 @@ QString nomDe(const QString &chemin)
 
 } // namespace
 
-ModeleCartesFichiers::ModeleCartesFichiers(QObject *parent) : ModeleSurFichiers(parent) {}
+ModeleCartesFichiers::ModeleCartesFichiers(QObject *parent) : ModeleSurFichiers(parent)
+{
+    connect(this, &ModeleCartesFichiers::change, this, &ModeleCartesFichiers::teintesChanged);
+    connect(&PaletteVue::instance(), &PaletteVue::change, this, &ModeleCartesFichiers::teintesChanged);
+}
 
 void ModeleCartesFichiers::suivre(FichiersStore &store)
 {
@@ -45,6 +51,16 @@ QStringList ModeleCartesFichiers::ids() const
     return l;
 }
 
+QVariantMap ModeleCartesFichiers::teintes() const
+{
+    QVariantMap m;
+    if (m_app) {
+        for (const CarteFichier &c : m_app->fichiers().cartes())
+            m.insert(c.id, CarteTerminal::teinte(c.teinte));
+    }
+    return m;
+}
+
 QVariantMap ModeleCartesFichiers::carte(const QString &id) const
 {
     const CarteFichier *c = trouver(m_app, id);
@@ -53,7 +69,7 @@ QVariantMap ModeleCartesFichiers::carte(const QString &id) const
     return {{"chemin", c->chemin},
             {"nom", nomDe(c->chemin)},
             {"agent", c->agent},
-            {"teinte", c->teinte},
+            {"teinte", CarteTerminal::teinte(c->teinte)},
             {"contenu", ModeleApercuFichier::enVariant(c->contenu)},
             {"infobulle", Lf(QStringLiteral("Aperçu épinglé — produit par %@"), c->agent)},
             {"accessible", Lf(QStringLiteral("Aperçu épinglé de %@"), nomDe(c->chemin))}};

@@ -2,7 +2,6 @@
 
 #include "aviary/ApercuFichier.h"
 #include "canvas/Choregraphe.h"
-#include "cards/Palette.h"
 #include "files/FenetreFichiers.h"
 #include "settings/RangementFenetres.h"
 #include "shell/Traduction.h"
@@ -58,7 +57,7 @@ CarteFichier carteDe(const AppState &app, const QString &chemin, ContenuApercu c
     return CarteFichier{.id = QStringLiteral("fichiers.") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8),
                         .chemin = chemin,
                         .agent = agent ? agent->nom : L(QStringLiteral("agent")),
-                        .teinte = agent ? agent->teinte : Palette::couleur(Palette::Couleur::orchestrator),
+                        .teinte = agent ? agent->outil : TeinteLanceur::accent,
                         .contenu = std::move(contenu)};
 }
 

@@ -191,7 +191,8 @@ PosteChatHermes &PosteChatHermes::de(AppState &app)
                            .teinte = CarteTerminal::teinte(hermes.teinte),
                            .racine = {},
                            .nature = NatureSourceFichiers::hermes,
-                           .debut = {}});
+                           .debut = {},
+                           .outil = hermes.teinte});
         return agents;
     };
     // A review sent to a chat card leaves as its next message: refused while a turn is in

@@ -21,20 +21,40 @@ Horloge &NaissanceCarte::horloge()
     return *m_horloge;
 }
 
+template <typename F> void NaissanceCarte::sansAnimation(F &&changer)
+{
+    m_anime = false;
+    emit animeChanged();
+    changer();
+    emit changed();
+    m_anime = true;
+    emit animeChanged();
+}
+
+void NaissanceCarte::setSans(bool valeur)
+{
+    if (valeur == m_sans)
+        return;
+    sansAnimation([&] { m_sans = valeur; });
+}
+
 void NaissanceCarte::demarrer(int blocs, bool sans)
 {
     m_attente.reset();
-    if (blocs <= 0 || sans) {
-        m_etat.bornCount = std::max(blocs, 0);
-        m_actif = false;
-        emit changed();
-        return;
-    }
-    m_total = blocs;
-    m_etat = {0, BirthPhase::skeleton};
-    m_actif = true;
-    emit changed();
-    etape(0, BirthPhase::skeleton);
+    const bool nait = blocs > 0 && !sans;
+    sansAnimation([&] {
+        m_sans = sans;
+        if (!nait) {
+            m_etat.bornCount = std::max(blocs, 0);
+            m_actif = false;
+            return;
+        }
+        m_total = blocs;
+        m_etat = {0, BirthPhase::skeleton};
+        m_actif = true;
+    });
+    if (nait)
+        etape(0, BirthPhase::skeleton);
 }
 
 void NaissanceCarte::etape(int index, BirthPhase phase)

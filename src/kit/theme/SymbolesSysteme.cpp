@@ -63,6 +63,11 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"globe", 0xe80b},                              // public
     // The settings sections.
     {"waveform", 0xe1b8},                           // graphic_eq
+    // The voice page's control modes and its key request.
+    {"desktopcomputer", 0xe30a},                    // computer
+    {"waveform.circle", 0xe1b8},                    // graphic_eq
+    {"arrow.triangle.merge", 0xeb98},               // merge
+    {"key.fill", 0xe73c},                           // key
     {"iphone", 0xe32c},                             // smartphone
     {"paintbrush.fill", 0xe3ae},                    // brush
     {"speaker.wave.2.fill", 0xe050},                // volume_up

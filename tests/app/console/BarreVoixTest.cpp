@@ -6,6 +6,7 @@
 #include "intents/CapacitesCatalogue.h"
 #include "platform/MouvementReduit.h"
 #include "platform/UserDefaults.h"
+#include "settings/DefautsReglages.h"
 #include "state/ApparenceCockpit.h"
 #include "state/HudStore.h"
 #include "voice/ToucheGeste.h"
@@ -29,6 +30,7 @@
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -294,6 +296,50 @@ TEST_F(BarreVoix, TheInputRowStandsInOrderAndItsPillGlows)
     MouvementReduit::simuler(true);
     const auto retour = qScopeGuard([] { MouvementReduit::simuler(std::nullopt); });
     EXPECT_EQ(colonne->property("dureeDepli").toInt(), 180);
+}
+
+// The field never narrows below its 230 points: in the window's narrowest width with the
+// toolbar's tools inside the console, the pill grows to hold it, and the row's last item stays
+// inside the pill's 18-point trailing padding.
+TEST_F(BarreVoix, TheFieldKeepsItsMinimumWidthWhateverNarrowsTheRow)
+{
+    const auto effacer = [] { DefautsReglages::partage().ecrire(QStringLiteral("barre.outilsDansLaConsole"), QVariant()); };
+    const auto fin = qScopeGuard(effacer);
+    QQuickItem *champ = element("champConsole");
+    QQuickItem *pilule = element("consoleColonne");
+    ASSERT_TRUE(champ && pilule);
+    const struct {
+        int largeur;
+        bool outilsDedans;
+    } cas[] = {{1000, false}, {1000, true}, {1440, false}, {1440, true}};
+    for (const auto &c : cas) {
+        const QString nom = QString::number(c.largeur) + (c.outilsDedans ? " tools inside" : "");
+        DefautsReglages::partage().ecrire(QStringLiteral("barre.outilsDansLaConsole"), c.outilsDedans);
+        QQuickItem *dernier = element(c.outilsDedans ? "outilsDansLaConsole" : "sceneEtVoliere");
+        ASSERT_NE(dernier, nullptr);
+        // The window first fits itself to the small off-screen display: asked again until it holds.
+        ASSERT_TRUE(wxtest::attendre([&] {
+            if (fenetre->width() != c.largeur)
+                fenetre->setGeometry(0, 0, c.largeur, 900);
+            return fenetre->contentItem()->width() == c.largeur && dernier->isVisible();
+        })) << nom.toStdString() << ": " << fenetre->width();
+        QCoreApplication::processEvents();
+        EXPECT_GE(champ->width(), 230) << nom.toStdString();
+        const double finPilule = pilule->mapToScene(QPointF(pilule->width(), 0)).x();
+        EXPECT_LE(dernier->mapToScene(QPointF(dernier->width(), 0)).x(), finPilule - 18 + 0.5) << nom.toStdString();
+        EXPECT_LE(finPilule, c.largeur) << nom.toStdString() << ": the pill leaves the window";
+        // For the eye: the foot of the window.
+        const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts/console");
+        QDir().mkpath(artefacts);
+        QSignalSpy trame(fenetre, &QQuickWindow::frameSwapped);
+        fenetre->contentItem()->update();
+        trame.wait(2000);
+        const QImage image = fenetre->grabWindow();
+        EXPECT_TRUE(image.copy(0, image.height() - 120, image.width(), 120)
+                        .save(artefacts + QStringLiteral("/barre-champ-%1%2.png")
+                                              .arg(c.largeur)
+                                              .arg(c.outilsDedans ? QStringLiteral("-outils") : QString())));
+    }
 }
 
 // The microphone's disc glows in its colour (a soft shadow below it in zen mode) and its badge

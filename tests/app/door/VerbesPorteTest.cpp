@@ -416,7 +416,7 @@ TEST_F(VerbesPorte, ChatHeadlessCrewAndFileCardsClose)
     const QString idHeadless = etat->cartesHeadless().ouvrir(AgentCLI::claude(), QDir::tempPath())->id();
     etat->fenetres().setFenetres({FenetreAgent{.kind = AgentKind::Codeur}});
     etat->fichiers().setCartes({{QStringLiteral("fichiers.aaaa1111"), QDir::tempPath() + QStringLiteral("/x.md"),
-                                 QStringLiteral("Ada"), Qt::red, ContenuApercuCas::Markdown{QStringLiteral("# x\n")}}});
+                                 QStringLiteral("Ada"), TeinteLanceur::alerte, ContenuApercuCas::Markdown{QStringLiteral("# x\n")}}});
     const struct {
         QString id;
         std::function<bool()> ouverte;

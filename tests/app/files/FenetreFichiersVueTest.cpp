@@ -16,8 +16,11 @@
 #include "support/TerminauxDeTest.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFont>
+#include <QImage>
 #include <QPointer>
+#include <QQuickItemGrabResult>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -138,6 +141,53 @@ TEST_F(FenetreFichiersVue, TheAccentFollowsTheColoursInForce)
     ASSERT_NE(zen, nuit) << "the fixture needs an accent that zen changes";
     // At once: the tree's own refreshes would redraw it later whatever the colours did.
     EXPECT_EQ(accents(), std::pair(zen, zen));
+}
+
+// A pinned card wears its agent's colour as the palette in force draws it: zen mode redraws its
+// header, its preview's accent and, while it is focused, its frame at once.
+TEST_F(FenetreFichiersVue, APinnedCardWearsItsAgentsColourInForce)
+{
+    const auto retour = qScopeGuard([] {
+        Palette::setZen(false);
+        Palette::setT(0);
+        PaletteVue::instance().setZenT(0);
+    });
+    montrerArbre();
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString chemin = dossier.filePath(QStringLiteral("notes.txt"));
+    wxtest::ecrireFichier(chemin, "une\n");
+    SelectionFichiers::montrerEnTexte(*etat, chemin);
+    const QString id = etat->fichiers().cartes().constLast().id;
+    etat->fenetres().setFocusId(id);
+    QQuickItem *face = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (face = element(QStringLiteral("carteFichier.") + id)); }));
+    QQuickItem *entete = wxtest::trouver(face, QStringLiteral("enTeteNoeud"));
+    QQuickItem *chrome = wxtest::trouver(face, QStringLiteral("chromeCarteFichier"));
+    QQuickItem *apercu = wxtest::trouver(face, QStringLiteral("apercuCarteFichier"));
+    ASSERT_TRUE(entete && chrome && apercu);
+    const auto accents = [&] {
+        return QStringList{entete->property("accent").value<QColor>().name(),
+                           chrome->property("accent").value<QColor>().name(),
+                           apercu->property("accent").value<QColor>().name()};
+    };
+    const QString nuit = PaletteVue::instance().orchestrator().name();
+    ASSERT_TRUE(wxtest::attendre([&] { return accents() == QStringList(3, nuit); })) << accents().join(' ').toStdString();
+
+    Palette::setZen(true);
+    Palette::setT(1);
+    PaletteVue::instance().setZenT(1);
+    const QString zen = Palette::zenDe(Palette::Couleur::orchestrator).color().name();
+    ASSERT_NE(zen, nuit) << "the fixture needs an accent that zen changes";
+    EXPECT_EQ(accents(), QStringList(3, zen));
+    // For the eye: the card alone, wherever the camera stands.
+    QDir().mkpath(wxtest::buildDir() + QStringLiteral("/artefacts/fichiers"));
+    const QSharedPointer<QQuickItemGrabResult> image = face->grabToImage();
+    ASSERT_TRUE(image);
+    bool prete = false;
+    QObject::connect(image.data(), &QQuickItemGrabResult::ready, [&] { prete = true; });
+    ASSERT_TRUE(wxtest::attendre([&] { return prete; }));
+    EXPECT_TRUE(image->image().save(wxtest::buildDir() + QStringLiteral("/artefacts/fichiers/carte-epinglee-zen.png")));
 }
 
 // Folding and unfolding the preview pane eases the inspector out and in; with reduced motion it

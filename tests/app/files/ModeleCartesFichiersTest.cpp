@@ -29,8 +29,8 @@ protected:
         wxtest::ecrireFichier(notes, "# notes\n");
         wxtest::ecrireFichier(script, "#!/bin/sh\n");
         QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        etat->fichiers().setCartes({{"fichiers.aaaa1111", notes, "Ada", Qt::red, ContenuApercuCas::Markdown{"# notes\n"}},
-                                    {"fichiers.bbbb2222", script, "Ada", Qt::red, ContenuApercuCas::Code{{"#!/bin/sh"}, false}}});
+        etat->fichiers().setCartes({{"fichiers.aaaa1111", notes, "Ada", TeinteLanceur::alerte, ContenuApercuCas::Markdown{"# notes\n"}},
+                                    {"fichiers.bbbb2222", script, "Ada", TeinteLanceur::alerte, ContenuApercuCas::Code{{"#!/bin/sh"}, false}}});
         modele.setApp(etat.get());
     }
     void TearDown() override

@@ -11,9 +11,14 @@
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
 #include "support/TaillesTextes.h"
+#include "support/TestSupport.h"
 
+#include <QAccessible>
+#include <QDir>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -172,10 +177,89 @@ TEST_F(PageVoix, theKeysAskedForByNameShowEvenInLocalMode)
     })) << sectionsVisibles().join(",").toStdString();
 }
 
+// The page's measures: a tile's engine chips go two to a line, 4 points apart and 3 points between
+// lines, under one label that names them all; a push-to-talk row's texts take 320 points; a key
+// field's text is inset 8 points left and right and 5 above and below.
+TEST_F(PageVoix, theTilesChipsTheKeyRowsAndTheKeyFieldsKeepTheirMeasures)
+{
+    const auto pastilles = [&](const char *mode) {
+        QList<QQuickItem *> l;
+        std::function<void(QQuickItem *)> parcourir = [&](QQuickItem *i) {
+            if (i->objectName() == QLatin1String("pastilleMoteur") && i->isVisible())
+                l << i;
+            for (QQuickItem *e : i->childItems())
+                parcourir(e);
+        };
+        parcourir(element(QStringLiteral("pastilles.") + mode));
+        return l;
+    };
+    ASSERT_TRUE(element("pastilles.fusion"));
+    const QList<QQuickItem *> fusion = pastilles("fusion");
+    ASSERT_EQ(fusion.size(), 3);
+    QQuickItem *colonne = element("pastilles.fusion");
+    const auto place = [&](QQuickItem *p) { return p->mapToItem(colonne, QPointF()); };
+    const struct {
+        const char *quoi;
+        double lu, attendu;
+    } mesures[] = {
+        {"second chip beside the first", place(fusion[1]).x(), place(fusion[0]).x() + fusion[0]->width() + 4},
+        {"second chip on the first line", place(fusion[1]).y(), place(fusion[0]).y()},
+        {"third chip at the leading edge", place(fusion[2]).x(), place(fusion[0]).x()},
+        {"third chip on the second line", place(fusion[2]).y(), place(fusion[0]).y() + fusion[0]->height() + 3},
+        {"command texts", element("textesTouche.commande")->width(), 320},
+        {"dictation texts", element("textesTouche.dictee")->width(), 320},
+    };
+    for (const auto &m : mesures)
+        EXPECT_NEAR(m.lu, m.attendu, 0.01) << m.quoi;
+    const QAccessibleInterface *a = QAccessible::queryAccessibleInterface(colonne);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Moteurs : Parakeet, clé requise, voix du système"));
+    EXPECT_EQ(pastilles("local").size(), 2);
+    // For the eye: a section alone, once it has faded in.
+    QDir().mkpath(wxtest::buildDir() + QStringLiteral("/artefacts/voix"));
+    const auto garder = [&](const char *section, const QString &fichier) {
+        QQuickItem *s = element(QStringLiteral("sectionVoix.") + section);
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(wxtest::attendre([&] { return s->opacity() == 1; }));
+        const QSharedPointer<QQuickItemGrabResult> image = s->grabToImage();
+        ASSERT_TRUE(image);
+        bool prete = false;
+        QObject::connect(image.data(), &QQuickItemGrabResult::ready, [&] { prete = true; });
+        ASSERT_TRUE(wxtest::attendre([&] { return prete; }));
+        EXPECT_TRUE(image->image().save(wxtest::buildDir() + QStringLiteral("/artefacts/voix/") + fichier));
+    };
+    garder("mode", QStringLiteral("tuiles-mode.png"));
+
+    fenetre->close();
+    ReglagesWindow::partage().presentA(SousSectionReglages::cles);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
+    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().contains("cles"); }));
+    int champs = 0;
+    std::function<void(QQuickItem *)> parcourir = [&](QQuickItem *i) {
+        if (i->objectName().startsWith(QLatin1String("champCle."))) {
+            ++champs;
+            const std::pair<const char *, double> marges[] = {
+                {"leftPadding", 8}, {"rightPadding", 8}, {"topPadding", 5}, {"bottomPadding", 5}};
+            for (const auto &[marge, points] : marges)
+                EXPECT_EQ(i->property(marge).toReal(), points) << i->objectName().toStdString() << " " << marge;
+        }
+        for (QQuickItem *e : i->childItems())
+            parcourir(e);
+    };
+    parcourir(element("sectionVoix.cles"));
+    EXPECT_GT(champs, 0);
+    garder("cles", QStringLiteral("cles.png"));
+    garder("touches", QStringLiteral("touches.png"));
+}
+
 TEST_F(PageVoix, theModelRowAndTheActivationTilesShowTheirSymbols)
 {
     ASSERT_NO_FATAL_FAILURE(ouvrirEnTempsReel());
     const std::pair<const char *, const char *> cas[] = {
+        {"symboleMode.local", "desktopcomputer"},
+        {"symboleMode.conversationnel", "waveform.circle"},
+        {"symboleMode.fusion", "arrow.triangle.merge"},
+        {"symboleBanniereCles", "key.fill"},
         {"symboleModele", "cpu"},
         {"symboleActivation.maintenir", "hand.point.up.left"},
         {"symboleActivation.bascule", "power"},

@@ -247,6 +247,55 @@ TEST_F(CarteGenereeVue, ABlockWritesEasingOutAndTurnsSolidInsideASpring)
     EXPECT_EQ(vues.value("naissance.solid").last(), 1) << "settled at full strength";
 }
 
+// A birth started again sets its blocks' looks at once, as the spring and the eases belong to its
+// steps alone: a card born whole that gets one block more shows the first one's skeleton at full
+// strength and nothing after it; retouched in the middle of its birth, with one block more
+// again, it shows every block solid, the one that was writing back at full colour.
+TEST_F(CarteGenereeVue, ABirthStartedAgainChangesItsBlocksAtOnce)
+{
+    CardSpec dessin = septBlocs();
+    montrer(pret(dessin), false, {560, 1600});
+    QQuickItem *blocs = element("blocsCarte");
+    ASSERT_NE(blocs, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] { return compter(blocs, "naissance.solid") == 7; }, 15000));
+    QQuickItem *premier = wxtest::trouver(blocs, "naissance.solid");
+    ASSERT_NE(premier, nullptr);
+    QQuickItem *squelette = wxtest::trouver(premier, "squeletteNaissance");
+    QQuickItem *look = wxtest::trouver(premier, "lookEcriture");
+    ASSERT_TRUE(squelette && look);
+    QQuickItem *place = look->property("contenu").value<QQuickItem *>();
+    ASSERT_NE(place, nullptr);
+
+    dessin.blocks.append(TextBlock{QStringLiteral("Une ligne de plus")});
+    modele.setCarte(pret(dessin));
+    EXPECT_EQ(premier->objectName(), "naissance.skeleton");
+    EXPECT_EQ(compter(blocs, "naissance."), 1) << "the blocks after the first are not drawn";
+    EXPECT_TRUE(squelette->isVisible());
+    EXPECT_EQ(squelette->opacity(), 1) << "the skeleton faded in";
+    garder("carte-generee-relancee.png");
+
+    ASSERT_TRUE(wxtest::attendre([&] { return premier->objectName() == "naissance.writing"; }));
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return look->property("saturation").toDouble() < 0.5 && !squelette->isVisible();
+    }));
+    dessin.blocks.append(TextBlock{QStringLiteral("Et une autre")});
+    GenerativeCardModel retouchee = pret(dessin);
+    retouchee.editing = true;
+    modele.setCarte(retouchee);
+    EXPECT_EQ(compter(blocs, "naissance.solid"), 9);
+    EXPECT_EQ(look->property("saturation").toDouble(), 1) << "the colours came back on the spring";
+    EXPECT_EQ(place->opacity(), 1);
+    EXPECT_FALSE(squelette->isVisible() && squelette->opacity() > 0);
+    for (QQuickItem *entree : blocs->childItems()) {
+        if (entree->isVisible()) {
+            EXPECT_EQ(entree->opacity(), 1) << "a block faded in";
+        }
+    }
+    // For the eye, once the writing look's picture has gone (a loop of events would delete it).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    garder("carte-generee-retouchee.png");
+}
+
 // A building card: the primer until a block streams in, the band with the phase's sentence,
 // then the journal's last line; two lines bring the journal's toggle.
 TEST_F(CarteGenereeVue, ABuildingCardShowsItsSiteAndTheWorkshopsLatestStep)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace std::chrono_literals;
 using VuesGenerees::BirthPhase;
 
@@ -92,4 +94,29 @@ TEST(NaissanceCarte, FlaggedOrEmptyCardsAreSolidAtOnceAndARestartBeginsAgain)
     EXPECT_EQ(n.curPhase(), "writing");
     EXPECT_TRUE(n.readyBirthActive());
     EXPECT_EQ(horloge.enAttente(), 0);
+}
+
+// What a start or a change of the flag sets is announced with `anime` false, so the view makes it
+// at once; the birth's own steps come with `anime` true, for the view to ease them.
+TEST(NaissanceCarte, OnlyTheBirthsOwnStepsAreAnnouncedAsAnimated)
+{
+    wxtest::HorlogeSimulee horloge;
+    NaissanceCarte n;
+    n.setHorloge(&horloge);
+    QList<bool> lus;
+    QObject::connect(&n, &NaissanceCarte::changed, [&] { lus << n.anime(); });
+    const auto releve = [&] { return std::exchange(lus, {}); };
+
+    n.demarrer(2, false);
+    EXPECT_EQ(releve(), QList<bool>{false}) << "a start";
+    horloge.avancer(320ms);
+    horloge.avancer(260ms);
+    EXPECT_EQ(releve(), (QList<bool>{true, true})) << "writing, then solid";
+    n.setSans(true);
+    EXPECT_EQ(n.rendu(1), "solid");
+    n.setSans(true);
+    EXPECT_EQ(releve(), QList<bool>{false}) << "the flag, once";
+    n.demarrer(3, true);
+    EXPECT_EQ(releve(), QList<bool>{false}) << "a start not to be born";
+    EXPECT_TRUE(n.anime());
 }

@@ -44,6 +44,8 @@ Item {
     readonly property real degagement: app.apparence.zenMode ? 0 : Math.max(0, 1564 - width)
     // The console's narrowest usable width: its field keeps room to type beside its buttons.
     readonly property real largeurUtile: 460
+    // The field's least width, whatever else the input row holds.
+    readonly property real champMin: 230
 
     // What stands above the bottom row. The row is anchored to the window's foot on its own: a
     // column's layout waits for the next frame, and in between a click would meet the input
@@ -226,7 +228,11 @@ Item {
             // clearance giving way first; the microphone's 74 points stay beside it.
             readonly property real gauche: outilsBarre.width + 24
             readonly property real centree: rangeeBas.width - 2 * gauche - barre.degagement - 74
-            width: Math.max(0, Math.min(760, Math.max(barre.largeurUtile, centree), rangeeBas.width - gauche - 74))
+            // Never narrower than the input row with its field at its 230 points.
+            readonly property real largeurMin: 16 + 18 + pointEtat.width + barre.champMin + boutonPalette.width
+                                               + boutonGuide.width + sceneDansLaBarre.width + outilsDedans.width
+                                               + (outilsDedans.visible ? 5 : 4) * 10
+            width: Math.max(largeurMin, Math.min(760, Math.max(barre.largeurUtile, centree), rangeeBas.width - gauche - 74))
             x: Math.max(gauche, Math.min((rangeeBas.width - barre.degagement - width - 74) / 2,
                                          rangeeBas.width - 74 - width))
             height: colonne.height + ligne.height
@@ -318,8 +324,10 @@ Item {
                     TextInput {
                         id: champ
                         objectName: "champConsole"
-                        width: parent.width - pointEtat.width - boutonPalette.width - boutonGuide.width - sceneDansLaBarre.width
-                               - outilsDedans.width - (outilsDedans.visible ? 5 : 4) * parent.spacing
+                        width: Math.max(barre.champMin,
+                                        parent.width - pointEtat.width - boutonPalette.width - boutonGuide.width
+                                        - sceneDansLaBarre.width - outilsDedans.width
+                                        - (outilsDedans.visible ? 5 : 4) * parent.spacing)
                         anchors.verticalCenter: parent.verticalCenter
                         text: barre.surface.texte
                         font.pixelSize: 13

@@ -57,6 +57,8 @@ Repeater {
         property size tailleFigee
         property real echelleFigee: 1
         property bool figee: false
+        // The agent's colour in force; a card closed keeps the one it showed.
+        readonly property color teinte: cartes.modele.teintes[ident] || fiche.teinte || PaletteCartes.orchestrator
         // A card closed reads as empty: it keeps what it showed.
         function lire() {
             const f = cartes.modele.carte(ident)
@@ -96,8 +98,9 @@ Repeater {
             Accessible.role: Accessible.Grouping
             Accessible.name: carte.fiche.accessible || ""
             CardChrome {
+                objectName: "chromeCarteFichier"
                 anchors.fill: parent
-                accent: carte.vue.actif ? carte.fiche.teinte : PaletteCartes.stroke
+                accent: carte.vue.actif ? carte.teinte : PaletteCartes.stroke
                 largeur: parent.width
                 glow: carte.vue.actif
                 cornerRadius: 14
@@ -110,7 +113,7 @@ Repeater {
                         width: parent.width
                         env: carte.env
                         symbole: "doc.text.magnifyingglass"
-                        accent: carte.fiche.teinte || PaletteCartes.orchestrator
+                        accent: carte.teinte
                         infobulle: carte.fiche.infobulle || ""
                         titreTexte: carte.fiche.nom || ""
                         detail: carte.fiche.agent || ""
@@ -127,11 +130,12 @@ Repeater {
                     }
                     Rectangle { width: parent.width; height: 1; color: PaletteCartes.stroke }
                     ApercuFichierVue {
+                        objectName: "apercuCarteFichier"
                         width: parent.width
                         height: parent.height - entete.height - 1
                         chemin: carte.fiche.chemin || ""
                         contenu: carte.fiche.contenu
-                        accent: carte.fiche.teinte || PaletteCartes.orchestrator
+                        accent: carte.teinte
                         avecOuvrir: true
                         avecCopier: true
                         onOuvrir: cartes.modele.ouvrir(carte.ident)

@@ -30,7 +30,7 @@ Column {
             y: 8
             width: parent.width - 22
             spacing: 8
-            Symbole { nom: "lock.fill"; taille: 10; color: PaletteCartes.warn }
+            Symbole { objectName: "symboleBanniereCles"; nom: "key.fill"; taille: 10; color: PaletteCartes.warn }
             Text {
                 width: parent.width - 30
                 text: section.panneau.banniereCles
@@ -95,6 +95,10 @@ Column {
                         anchors.rightMargin: 12
                         y: 10
                         width: 190
+                        leftPadding: 8
+                        rightPadding: 8
+                        topPadding: 5
+                        bottomPadding: 5
                         echoMode: TextInput.Password
                         placeholderText: ligne.modelData.indication
                         placeholderTextColor: PaletteCartes.textFaint

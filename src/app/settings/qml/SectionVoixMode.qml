@@ -9,7 +9,8 @@ Column {
     required property QtObject panneau
     spacing: 10
 
-    readonly property var symboles: ({ "local": "terminal", "conversationnel": "waveform", "fusion": "arrow.triangle.branch" })
+    readonly property var symboles: ({ "local": "desktopcomputer", "conversationnel": "waveform.circle",
+                                       "fusion": "arrow.triangle.merge" })
 
     Item {
         width: parent.width
@@ -90,6 +91,7 @@ Column {
                             width: parent.width
                             spacing: 6
                             Symbole {
+                                objectName: "symboleMode." + tuile.modelData.mode
                                 nom: section.symboles[tuile.modelData.mode]
                                 taille: 11
                                 color: tuile.modelData.choisie ? PaletteCartes.orchestrator : PaletteCartes.textDim
@@ -115,26 +117,44 @@ Column {
                             font.pixelSize: 10
                             wrapMode: Text.Wrap
                         }
-                        Flow {
-                            width: parent.width
-                            spacing: 4
+                        // The engine chips, two to a line, under one label naming them all. Counted
+                        // rather than listed: the chips are kept while their texts change, so the
+                        // tile's height holds when the page scrolls to a section below it.
+                        Column {
+                            id: moteurs
+                            objectName: "pastilles." + tuile.modelData.mode
+                            readonly property var noms: tuile.modelData.pastilles
+                            spacing: 3
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: OutilsCartes.texte("Moteurs : %@").replace("%@", noms.join(", "))
                             Repeater {
-                                model: tuile.modelData.pastilles
-                                delegate: Rectangle {
-                                    required property string modelData
-                                    width: nomMoteur.implicitWidth + 12
-                                    height: nomMoteur.implicitHeight + 4
-                                    radius: height / 2
-                                    color: Qt.rgba(PaletteCartes.bg.r, PaletteCartes.bg.g, PaletteCartes.bg.b, 0.5)
-                                    border.color: PaletteCartes.stroke
-                                    border.width: 1
-                                    Text {
-                                        id: nomMoteur
-                                        anchors.centerIn: parent
-                                        text: parent.modelData
-                                        color: PaletteCartes.textMuted
-                                        font.pixelSize: 10
-                                        font.weight: Font.Medium
+                                model: Math.ceil(moteurs.noms.length / 2)
+                                delegate: Row {
+                                    id: paire
+                                    required property int index
+                                    spacing: 4
+                                    Repeater {
+                                        model: Math.min(2, moteurs.noms.length - 2 * paire.index)
+                                        delegate: Rectangle {
+                                            objectName: "pastilleMoteur"
+                                            required property int index
+                                            readonly property string modelData: moteurs.noms[2 * paire.index + index] || ""
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            width: nomMoteur.implicitWidth + 12
+                                            height: nomMoteur.implicitHeight + 4
+                                            radius: height / 2
+                                            color: Qt.rgba(PaletteCartes.bg.r, PaletteCartes.bg.g, PaletteCartes.bg.b, 0.5)
+                                            border.color: PaletteCartes.stroke
+                                            border.width: 1
+                                            Text {
+                                                id: nomMoteur
+                                                anchors.centerIn: parent
+                                                text: parent.modelData
+                                                color: PaletteCartes.textMuted
+                                                font.pixelSize: 10
+                                                font.weight: Font.Medium
+                                            }
+                                        }
                                     }
                                 }
                             }

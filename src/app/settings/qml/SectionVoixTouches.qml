@@ -24,6 +24,7 @@ Column {
             readonly property var modelData: section.panneau.lignesTouches[index]
             spacing: 10
             Column {
+                objectName: "textesTouche." + ligne.modelData.geste
                 width: Math.min(320, section.width - 190 - 40)
                 spacing: 1
                 Text {

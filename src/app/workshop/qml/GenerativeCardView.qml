@@ -31,8 +31,11 @@ CardChrome {
 
     readonly property string etat: modele ? modele.etat : "building"
     readonly property bool mouvementReduit: OutilsCartes.mouvementReduit()
-    readonly property bool sansNaissance: snapshot || !modele || modele.restored || modele.streamed || modele.editing
-                                          || mouvementReduit
+    readonly property bool sansNaissance: sansNaissanceMaintenant()
+    // Read from the model itself: a start that comes with a change of the model's flags sees them.
+    function sansNaissanceMaintenant() {
+        return snapshot || !modele || modele.restored || modele.streamed || modele.editing || mouvementReduit
+    }
     readonly property bool allumee: etat === "building" || naissance.readyBirthActive
     readonly property color teinte: PaletteCartes[modele ? modele.accent : "orchestrator"]
     readonly property int nombreBlocs: modele ? modele.nombreBlocs : 0
@@ -44,9 +47,9 @@ CardChrome {
     cornerRadius: 14
     clip: true
 
-    NaissanceCarte { id: naissance }
-    onNombreBlocsChanged: naissance.demarrer(nombreBlocs, sansNaissance)
-    Component.onCompleted: naissance.demarrer(nombreBlocs, sansNaissance)
+    NaissanceCarte { id: naissance; sans: carte.sansNaissance }
+    onNombreBlocsChanged: naissance.demarrer(nombreBlocs, sansNaissanceMaintenant())
+    Component.onCompleted: naissance.demarrer(nombreBlocs, sansNaissanceMaintenant())
     Component.onDestruction: naissance.annuler()
 
     ColumnLayout {
@@ -246,20 +249,21 @@ CardChrome {
                 id: entree
                 required property var bloc
                 required property int index
-                readonly property string rendu: { naissance.bornCount; naissance.curPhase; return naissance.rendu(index, carte.sansNaissance) }
+                readonly property string rendu: { naissance.bornCount; naissance.curPhase; naissance.sans; return naissance.rendu(index) }
                 visible: rendu !== "absent"
                 width: carte.width - 28
                 height: visible ? porteur.height : 0
                 // Coming in: up from 6 points below while fading in, inside the spring of the step
                 // that turns the block before it solid.
                 opacity: visible ? 1 : 0
-                Behavior on opacity { enabled: !carte.sansNaissance; NumberAnimation { duration: OutilsAtelier.dureeRessort(400, 82); easing: OutilsAtelier.ressort(400, 82) } }
+                Behavior on opacity { enabled: naissance.anime && !carte.sansNaissance; NumberAnimation { duration: OutilsAtelier.dureeRessort(400, 82); easing: OutilsAtelier.ressort(400, 82) } }
                 transform: Translate {
                     y: entree.visible ? 0 : 6
-                    Behavior on y { enabled: !carte.sansNaissance; NumberAnimation { duration: OutilsAtelier.dureeRessort(400, 82); easing: OutilsAtelier.ressort(400, 82) } }
+                    Behavior on y { enabled: naissance.anime && !carte.sansNaissance; NumberAnimation { duration: OutilsAtelier.dureeRessort(400, 82); easing: OutilsAtelier.ressort(400, 82) } }
                 }
                 BirthBlock {
                     id: porteur
+                    anime: naissance.anime && !carte.sansNaissance
                     width: entree.width
                     rendu: entree.rendu
                     bloc: entree.bloc
