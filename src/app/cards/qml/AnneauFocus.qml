@@ -10,8 +10,13 @@ Rectangle {
     // The item whose focus shows; the item the ring goes round.
     property Item cible: parent
     property Item cadre: cible
-    // The corners of what it goes round; a pill by default.
-    property real rayon: cadre ? cadre.height / 2 : 0
+    // The corners of what it goes round: its background's where it has one, else a pill's.
+    property real rayon: {
+        if (!cadre)
+            return 0
+        const fond = cadre.background
+        return fond && fond.radius !== undefined ? fond.radius : cadre.height / 2
+    }
 
     readonly property bool auClavier: {
         const c = anneau.cible

@@ -91,7 +91,7 @@ Column {
                     TextField {
                         id: champ
                         objectName: "champCle." + ligne.modelData.id
-                        AnneauFocus { rayon: 2 }
+                        AnneauFocus {}
                         anchors.right: parent.right
                         anchors.rightMargin: 12
                         y: 10
