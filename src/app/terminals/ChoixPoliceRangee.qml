@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Window
 import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
 
 // The terminal-face row of the settings: "Suit le thème" then one button per face, each
 // written in its own face. `rangee` is the row's model (ChoixPoliceRangee); the colours are
@@ -62,6 +63,7 @@ ColumnLayout {
                 required property var modelData
                 required property int index
                 objectName: "bouton" + index
+                AnneauFocus { rayon: 8 }
                 readonly property bool choisi: modelData.choisi
                 // Equal shares of the row, whatever each title's own width.
                 Layout.fillWidth: true

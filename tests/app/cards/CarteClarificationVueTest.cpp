@@ -5,6 +5,7 @@
 #include "aviary/ClarifyForm.h"
 #include "cards/FeuVertHold.h"
 #include "cards/Palette.h"
+#include "cards/PaletteVue.h"
 #include "mainwindow/VueRacine.h"
 #include "mcp/CockpitMCP.h"
 #include "orchestrator/Orchestrator.h"
@@ -12,6 +13,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ThemeCockpit.h"
 
+#include "support/AnneauxFocus.h"
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/ImpressionQt.h"
@@ -305,4 +307,63 @@ TEST_F(CarteOutilEnAttenteVue, TheWaitingCardsTitlesFollowTheTheme)
                 << ", " << theme << ": " << titre->property("font").value<QFont>().toString().toStdString();
         }
     }
+}
+
+// The waiting stack by keyboard: every control Tab reaches in the question's card and in the held
+// call's card shows the focus ring in the accent, and the ring follows the theme while it shows.
+TEST_F(CarteOutilEnAttenteVue, EveryControlTabReachesInTheWaitingCardsShowsTheRingInTheAccent)
+{
+    demander();
+    tenir();
+    const auto remettre = qScopeGuard([&] { ThemeCockpit::traiterDemande(*etat, QStringLiteral("nuit")); });
+    QQuickItem *question = carteEnPlace();
+    QQuickItem *outil = carteOutil();
+    ASSERT_TRUE(question && outil);
+    const auto dans = [](QQuickItem *carte, QQuickItem *i) {
+        for (; i; i = i->parentItem())
+            if (i == carte)
+                return true;
+        return false;
+    };
+    QStringList sansAnneau;
+    bool photo = false;
+    // Tab from the card's first control for as long as it stays in the card.
+    const auto parcourir = [&](QQuickItem *carte, const QString &quoi) {
+        QQuickItem *premier = wxtest::controle(carte);
+        if (!premier)
+            return 0;
+        premier->forceActiveFocus(Qt::TabFocusReason);
+        QList<QQuickItem *> vus;
+        for (QQuickItem *ici = fenetre->activeFocusItem(); ici && dans(carte, ici) && !vus.contains(ici);
+             ici = fenetre->activeFocusItem()) {
+            vus << ici;
+            QQuickItem *anneau = nullptr;
+            wxtest::attendre([&] { return (anneau = wxtest::anneauAutour(*fenetre, ici)) != nullptr; }, 200);
+            const QString cas = quoi + QStringLiteral(": ") + wxtest::nomControle(ici);
+            if (!anneau) {
+                sansAnneau << cas;
+            } else {
+                EXPECT_EQ(wxtest::couleurAnneau(anneau), PaletteVue::instance().orchestrator()) << cas.toStdString();
+                if (!photo && ici->objectName() == QStringLiteral("choix.canal")) {
+                    photo = true;
+                    wxtest::photo(*fenetre, QStringLiteral("anneau-cartes-en-attente"));
+                    const QColor ancien = PaletteVue::instance().orchestrator();
+                    ThemeCockpit::traiterDemande(*etat, QStringLiteral("nomme:neon"));
+                    EXPECT_TRUE(wxtest::attendre([&] { return PaletteVue::instance().orchestrator() != ancien; }));
+                    EXPECT_TRUE(anneau->isVisible());
+                    EXPECT_TRUE(wxtest::attendre([&] {
+                        return wxtest::couleurAnneau(anneau) == PaletteVue::instance().orchestrator();
+                    }));
+                    wxtest::photo(*fenetre, QStringLiteral("anneau-cartes-en-attente-neon"));
+                }
+            }
+            QTest::keyClick(fenetre, Qt::Key_Tab);
+        }
+        return int(vus.size());
+    };
+    // The text, the list and « Annuler » (« Envoyer » waits for the text); « Annuler », « Vas-y ».
+    EXPECT_GE(parcourir(question, QStringLiteral("question")), 3);
+    EXPECT_TRUE(photo) << "Tab never reached the channel's list";
+    EXPECT_GE(parcourir(outil, QStringLiteral("outil")), 2);
+    EXPECT_TRUE(sansAnneau.isEmpty()) << "no ring:\n" << sansAnneau.join('\n').toStdString();
 }

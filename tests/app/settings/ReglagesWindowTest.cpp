@@ -9,10 +9,13 @@
 #include "mainwindow/OutilsVues.h"
 #include "mainwindow/SurfaceStore.h"
 #include "platform/UserDefaults.h"
+#include "cards/Palette.h"
+#include "cards/PaletteVue.h"
 #include "shell/BusWx.h"
 #include "shell/LogLine.h"
 #include "shell/NomsWx.h"
 #include "state/HudStore.h"
+#include "support/AnneauxFocus.h"
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
@@ -250,6 +253,72 @@ TEST_F(FenetreReglages, AControlTheKeyboardFocusesComesIntoView)
         }
     }
     fenetre->close();
+}
+
+// Every control Tab reaches on every page shows the focus ring, drawn in the theme's accent,
+// and the ring takes the new accent when the theme changes under it.
+TEST_F(FenetreReglages, EveryControlTabReachesShowsTheRingInTheAccent)
+{
+    const ThemeCouleurs avant = Palette::theme();
+    const auto theme = [](const ThemeCouleurs &t) {
+        Palette::setTheme(t);
+        PaletteVue::instance().rafraichir();
+    };
+    // Where a picture is taken, and where the theme changes under the focus.
+    const QString photoApparence = u8("bascule.Aimanter à la grille");
+    const QString photoLangue = QStringLiteral("langue.en");
+    QStringList sansAnneau;
+    QStringList photos;
+    for (const S s : SR::toutes()) {
+        w().present(s);
+        QQuickWindow *fenetre = w().fenetre();
+        ASSERT_TRUE(fenetre);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre));
+        ASSERT_TRUE(wxtest::attendre([&] {
+            return wxtest::trouver(fenetre->contentItem(), "pageReglages." + SR::toRaw(s)) != nullptr;
+        })) << SR::toRaw(s).toStdString();
+        QList<QQuickItem *> vus;
+        for (int i = 0; i < 200; ++i) {
+            QTest::keyClick(fenetre, Qt::Key_Tab);
+            QQuickItem *ici = fenetre->activeFocusItem();
+            if (!ici || vus.contains(ici))
+                break;
+            vus << ici;
+            QQuickItem *anneau = nullptr;
+            // The page's look at the focus and the ring's binding settle on the next turn.
+            wxtest::attendre([&] { return (anneau = wxtest::anneauAutour(*fenetre, ici)) != nullptr; }, 200);
+            const QString cas = SR::toRaw(s) + QStringLiteral(": ") + wxtest::nomControle(ici);
+            if (!anneau) {
+                sansAnneau << cas;
+                continue;
+            }
+            EXPECT_EQ(wxtest::couleurAnneau(anneau), PaletteVue::instance().orchestrator()) << cas.toStdString();
+            if (ici->objectName() == photoLangue) {
+                wxtest::photo(*fenetre, QStringLiteral("anneau-reglages-langue"));
+                photos << cas;
+            }
+            if (ici->objectName() == photoApparence) {
+                wxtest::photo(*fenetre, QStringLiteral("anneau-reglages-apparence"));
+                photos << cas;
+                // The theme changes while the control holds the focus: its ring follows, and
+                // comes back with the theme.
+                const QColor ancien = PaletteVue::instance().orchestrator();
+                theme(Palette::theme().accent == ThemeCouleurs::neon().accent ? ThemeCouleurs::aurore()
+                                                                              : ThemeCouleurs::neon());
+                ASSERT_NE(PaletteVue::instance().orchestrator(), ancien);
+                EXPECT_TRUE(anneau->isVisible());
+                EXPECT_EQ(wxtest::couleurAnneau(anneau), PaletteVue::instance().orchestrator());
+                wxtest::photo(*fenetre, QStringLiteral("anneau-reglages-apparence-autre-theme"));
+                theme(avant);
+                EXPECT_EQ(wxtest::couleurAnneau(anneau), ancien);
+            }
+        }
+        EXPECT_GT(vus.size(), 1) << SR::toRaw(s).toStdString() << ": Tab goes nowhere";
+    }
+    EXPECT_TRUE(sansAnneau.isEmpty()) << "no ring:\n" << sansAnneau.join('\n').toStdString();
+    EXPECT_EQ(photos.size(), 2) << photos.join('\n').toStdString();
+    theme(avant);
+    w().fenetre()->close();
 }
 
 TEST_F(FenetreReglages, TheNotificationsTextPicksThePage)

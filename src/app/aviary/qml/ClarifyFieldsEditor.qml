@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
 
 // One labelled control per field of a clarification form, in order. The answers belong to the
 // card: it passes its two maps (text by field id, option index by field id) and takes every
@@ -39,6 +40,8 @@ Column {
                 color: PaletteCartes.cardFillHi
                 border.width: 1
                 border.color: PaletteCartes.stroke
+                AnneauFocus { cible: ligne; cadre: parent; rayon: 8 }
+                AnneauFocus { cible: zoneMultiligne; cadre: parent; rayon: 8 }
                 TextInput {
                     id: ligne
                     objectName: "champ." + champ.modelData.id
@@ -47,6 +50,7 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 16
                     clip: true
+                    activeFocusOnTab: visible
                     font.pixelSize: 12
                     color: PaletteCartes.textPrimary
                     selectionColor: editeur.accent
@@ -54,6 +58,7 @@ Column {
                     onTextEdited: editeur.texteChange(champ.modelData.id, text)
                 }
                 TextArea {
+                    id: zoneMultiligne
                     objectName: "champ." + champ.modelData.id
                     visible: champ.modelData.texte && champ.modelData.multiligne
                     anchors.fill: parent
@@ -69,6 +74,7 @@ Column {
             // A choice among options.
             ComboBox {
                 objectName: "choix." + champ.modelData.id
+                AnneauFocus { rayon: 8 }
                 visible: !champ.modelData.texte
                 width: parent.width
                 model: champ.modelData.texte ? [] : champ.modelData.options

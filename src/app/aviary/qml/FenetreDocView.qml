@@ -232,6 +232,7 @@ CardChrome {
                 anchors.fill: parent
                 anchors.leftMargin: 12; anchors.rightMargin: 12; anchors.topMargin: 8; anchors.bottomMargin: 8
                 color: PaletteCartes.bg
+                AnneauFocus { cible: zone; cadre: parent; rayon: 0 }
                 ScrollView {
                     anchors.fill: parent
                     TextArea {

@@ -40,6 +40,7 @@ Item {
     TextField {
         id: champ
         objectName: "champNom"
+        AnneauFocus { rayon: 2 }
         visible: nom.modele.edite
         anchors.verticalCenter: parent.verticalCenter
         width: Math.max(60, Math.min(160, contentWidth + leftPadding + rightPadding + 4))

@@ -5,6 +5,7 @@ import QtQuick.Controls
 // do. While it holds the keyboard, Return is its own, not a window shortcut's.
 Button {
     id: bouton
+    AnneauFocus { rayon: 2 }
     Keys.onShortcutOverride: (e) => { e.accepted = bouton.enabled && (e.key === Qt.Key_Return || e.key === Qt.Key_Enter) }
     Keys.onReturnPressed: (e) => { bouton.presser(e) }
     Keys.onEnterPressed: (e) => { bouton.presser(e) }

@@ -106,6 +106,7 @@ FocusScope {
     }
 
     component Anneau: Rectangle {
+        objectName: "anneauFocus"
         anchors.fill: parent
         anchors.margins: -2
         radius: height / 2

@@ -106,6 +106,7 @@ CardChrome {
             TextArea {
                 id: zone
                 objectName: "brouillonMemoire"
+                AnneauFocus { rayon: 6 }
                 anchors.fill: parent
                 text: editeur.brouillon
                 onTextChanged: if (text !== editeur.brouillon) editeur.modifie(text)

@@ -44,6 +44,7 @@ MouseArea {
     Accessible.onPressAction: zone.actionner()
 
     Rectangle {
+        objectName: "anneauFocus"
         anchors.fill: parent
         anchors.margins: -2
         radius: zone.rayonAnneau + 2

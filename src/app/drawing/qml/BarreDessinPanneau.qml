@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
 import Wexmoor.Dessin
 
 // The canvas and window settings: the drawing bar, the grid magnet, semantic zoom, keeping the
@@ -44,6 +45,7 @@ ColumnLayout {
         }
         Switch {
             objectName: "bascule." + bascule.titre
+            AnneauFocus {}
             checked: bascule.valeur
             onToggled: bascule.bascule(checked)
         }
@@ -116,6 +118,7 @@ ColumnLayout {
                     checkable: true
                     checked: panneau.outilsDansLaConsole === modelData[0]
                     onClicked: panneau.outilsDansLaConsole = modelData[0]
+                    AnneauFocus { rayon: 2 }
                 }
             }
         }

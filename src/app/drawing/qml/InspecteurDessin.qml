@@ -51,6 +51,7 @@ Rectangle {
         fond: Qt.rgba(PaletteCartes.stroke.r, PaletteCartes.stroke.g, PaletteCartes.stroke.b, actif ? 0.55 : 0.2)
     }
     component Champ: TextField {
+        AnneauFocus { rayon: 7 }
         Layout.fillWidth: true
         font.pixelSize: 12
         font.weight: Font.Medium
@@ -156,6 +157,7 @@ Rectangle {
                 from: 10; to: 64; stepSize: 1
                 value: StoreDessin.tailleTexte
                 Accessible.name: OutilsCartes.texte("Taille du texte")
+                AnneauFocus { rayon: 4 }
                 onMoved: StoreDessin.setTailleGlissee(value)
                 onPressedChanged: if (!pressed) StoreDessin.appliquerStyleALaSelection()
             }
@@ -301,6 +303,7 @@ Rectangle {
                 from: 0.15; to: 1
                 value: StoreDessin.opacite
                 Accessible.name: OutilsCartes.texte("Opacité du trait")
+                AnneauFocus { rayon: 4 }
                 onPressedChanged: pressed ? StoreDessin.debutGesteStyle() : StoreDessin.finGesteStyle()
                 onMoved: StoreDessin.setOpaciteGlissee(value)
             }

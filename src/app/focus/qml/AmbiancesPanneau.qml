@@ -62,6 +62,7 @@ Column {
             color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.6)
             border.color: PaletteCartes.stroke
             border.width: 1
+            AnneauFocus { cible: champ; cadre: parent; rayon: 7 }
             TextInput {
                 id: champ
                 objectName: "musiqueAmbiance"

@@ -173,6 +173,7 @@ CardChrome {
                     TextField {
                         id: saisie
                         objectName: "champHeadless"
+                        AnneauFocus { rayon: 2 }
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - envoyer.width - 8
                         text: vue.carte.champ

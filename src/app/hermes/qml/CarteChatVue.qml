@@ -390,6 +390,7 @@ Item {
         color: PaletteCartes.cardFillHi
         border.width: 1
         border.color: PaletteCartes.stroke
+        AnneauFocus { cible: saisie; cadre: parent; rayon: parent.radius }
         Flickable {
             id: defile
             x: 12; y: 7

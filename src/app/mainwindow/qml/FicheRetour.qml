@@ -74,6 +74,7 @@ FocusScope {
             color: Qt.rgba(PaletteCartes.bg.r, PaletteCartes.bg.g, PaletteCartes.bg.b, 0.6)
             border.color: PaletteCartes.stroke
             border.width: 1
+            AnneauFocus { cible: description; cadre: parent; rayon: 8 }
             ScrollView {
                 anchors { fill: parent; margins: 6 }
                 TextArea {

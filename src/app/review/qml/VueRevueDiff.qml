@@ -413,6 +413,7 @@ Rectangle {
                             TextArea {
                                 id: champ
                                 objectName: "champCommentaire"
+                                AnneauFocus { rayon: 7 }
                                 width: parent.width
                                 // From two to six lines, growing downwards with the text.
                                 height: Math.min(Math.max(contentHeight, 2 * lignesChamp.lineSpacing),

@@ -49,6 +49,7 @@ Column {
         color: PaletteCartes.cardFill
         border.width: 1
         border.color: PaletteCartes.stroke
+        AnneauFocus { cible: editeur; cadre: parent; rayon: 10 }
         ScrollView {
             anchors.fill: parent
             anchors.margins: 1

@@ -71,6 +71,7 @@ Column {
     ComboBox {
         id: choix
         objectName: "choixLanceur"
+        AnneauFocus { rayon: 2 }
         visible: table.modele.lanceurs.length > 0
         width: table.width
         model: table.modele.lanceurs
@@ -222,6 +223,7 @@ Column {
                 Switch {
                     id: gardeFou
                     objectName: "basculeGardeFou"
+                    AnneauFocus {}
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     scale: 0.8
@@ -257,6 +259,7 @@ Column {
                 TextField {
                     id: champ
                     objectName: "champFlags"
+                    AnneauFocus { rayon: 2 }
                     anchors.left: drapeau.right
                     anchors.leftMargin: 8
                     anchors.right: parent.right

@@ -13,6 +13,7 @@ ComboBox {
     textRole: "libelle"
     valueRole: "valeur"
     font.pixelSize: 11
+    AnneauFocus { rayon: 2 }
     currentIndex: {
         for (let i = 0; i < choix.length; ++i)
             if (choix[i].valeur === selection)

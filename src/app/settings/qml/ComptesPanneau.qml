@@ -196,6 +196,7 @@ Column {
                             TextField {
                                 id: champ
                                 objectName: "champNom"
+                                AnneauFocus { rayon: 2 }
                                 visible: rangee.edite
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: Math.min(implicitWidth, 190)

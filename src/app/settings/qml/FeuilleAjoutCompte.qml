@@ -83,6 +83,7 @@ Popup {
             TextField {
                 id: champNom
                 objectName: "champNomCompte"
+                AnneauFocus { rayon: 2 }
                 width: parent.width
                 placeholderText: OutilsCartes.texte("Nom du compte")
                 font.pointSize: PaletteCartes.pt(11.5)

@@ -190,6 +190,7 @@ ColumnLayout {
             TextField {
                 id: nom
                 objectName: "champNom"
+                AnneauFocus { rayon: 2 }
                 placeholderText: OutilsCartes.texte("nom court")
                 font.pointSize: PaletteCartes.pt(12)
                 Layout.preferredWidth: 130
@@ -197,6 +198,7 @@ ColumnLayout {
             TextField {
                 id: destination
                 objectName: "champDestination"
+                AnneauFocus { rayon: 2 }
                 placeholderText: "user@machine"
                 font: PaletteCartes.mono(12, Font.Normal, PaletteCartes.zenT)
                 Layout.fillWidth: true
@@ -204,6 +206,7 @@ ColumnLayout {
             TextField {
                 id: port
                 objectName: "champPort"
+                AnneauFocus { rayon: 2 }
                 placeholderText: OutilsCartes.texte("port")
                 font: PaletteCartes.mono(12, Font.Normal, PaletteCartes.zenT)
                 Layout.preferredWidth: 62

@@ -18,6 +18,7 @@ Column {
         delegate: RadioButton {
             required property var modelData
             objectName: "langue." + modelData.valeur
+            AnneauFocus { rayon: 4 }
             checked: modele.langue === modelData.valeur
             text: modelData.libelle
             palette.windowText: PaletteCartes.textPrimary

@@ -40,6 +40,7 @@ Column {
                     id: radio
                     required property var modelData
                     objectName: "cadence." + modelData.valeur
+                    AnneauFocus { rayon: 4 }
                     text: modelData.libelle
                     checked: modele.cadence === modelData.valeur
                     opacity: enabled ? 1 : 0.5

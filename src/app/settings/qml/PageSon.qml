@@ -64,6 +64,7 @@ Column {
         Slider {
             id: curseur
             objectName: "curseur"
+            AnneauFocus { rayon: 4 }
             anchors.verticalCenter: parent.verticalCenter
             width: niveau.width - 2 * 13 - 3 * niveau.spacing - 42
             from: 0

@@ -62,6 +62,7 @@ Column {
             delegate: RadioButton {
                 required property var modelData
                 objectName: "seuil." + modelData.valeur
+                AnneauFocus { rayon: 4 }
                 checked: modele.seuil === modelData.valeur
                 text: modelData.libelle
                 palette.windowText: PaletteCartes.textPrimary

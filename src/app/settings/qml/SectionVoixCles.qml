@@ -91,6 +91,7 @@ Column {
                     TextField {
                         id: champ
                         objectName: "champCle." + ligne.modelData.id
+                        AnneauFocus {}
                         anchors.right: parent.right
                         anchors.rightMargin: 12
                         y: 10

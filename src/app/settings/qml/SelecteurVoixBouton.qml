@@ -127,6 +127,7 @@ Item {
                     Symbole { nom: "magnifyingglass"; taille: 10; color: PaletteCartes.textDim; anchors.verticalCenter: parent.verticalCenter }
                     TextField {
                         objectName: racine.objectName + ".recherche"
+                        AnneauFocus { rayon: 2 }
                         width: 270
                         placeholderText: OutilsCartes.texte("Chercher une voix")
                         placeholderTextColor: PaletteCartes.textFaint
@@ -224,6 +225,7 @@ Item {
                     TextField {
                         width: 220
                         placeholderText: OutilsCartes.texte("id de la voix")
+                        AnneauFocus { rayon: 2 }
                         text: modele.saisieLibre
                         font.pixelSize: 11
                         onTextEdited: modele.saisieLibre = text

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
+import "qrc:/wexmoor/cards"
 
 // The one main window: the menu bar drawn from `menus`, and the root view.
 ApplicationWindow {
@@ -268,6 +269,7 @@ ApplicationWindow {
             Button {
                 id: boutonReessayer
                 objectName: "avisEcritures.reessayer"
+                AnneauFocus { rayon: 2 }
                 text: menus.barre.length >= 0 ? menus.texte("Réessayer") : ""
                 KeyNavigation.tab: boutonQuitter
                 Keys.onReturnPressed: clicked()
@@ -276,6 +278,7 @@ ApplicationWindow {
             Button {
                 id: boutonQuitter
                 objectName: "avisEcritures.quitter"
+                AnneauFocus { rayon: 2 }
                 text: menus.barre.length >= 0 ? menus.texte("Quitter quand même") : ""
                 KeyNavigation.tab: boutonReessayer
                 Keys.onReturnPressed: clicked()

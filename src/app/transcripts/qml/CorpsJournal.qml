@@ -726,6 +726,7 @@ Rectangle {
             TextField {
                 id: champ
                 objectName: "saisieJournal"
+                AnneauFocus { rayon: 2 }
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(40, ligne.width - 20 - compteur.width - envoi.width - 16)
                 enabled: corps.ecrit

@@ -47,6 +47,7 @@ Item {
     }
 
     component ChampTexte: TextField {
+        AnneauFocus { rayon: 6 }
         width: 300
         padding: 0
         leftPadding: 8; rightPadding: 8; topPadding: 4; bottomPadding: 4
@@ -134,6 +135,7 @@ Item {
             TextField {
                 id: champNom
                 objectName: "nomRecette"
+                AnneauFocus { rayon: 8 }
                 width: parent.width
                 leftPadding: 10; rightPadding: 10; topPadding: 7; bottomPadding: 7
                 placeholderText: OutilsCartes.texte("Nom de la recette")

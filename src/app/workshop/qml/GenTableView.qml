@@ -128,6 +128,7 @@ Rectangle {
                 TextField {
                     id: champ
                     objectName: "champFiltre"
+                    AnneauFocus { rayon: 2 }
                     width: pile.width - 40
                     background: null
                     padding: 0
