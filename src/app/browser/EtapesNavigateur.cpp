@@ -32,7 +32,7 @@ bool feuVertPage(Orchestrator &o, const Demande &d)
 bool formulaireDePage(Orchestrator &o, const Demande &d)
 {
     AppState &app = o.etat();
-    const auto action = WebPilot::pageAction(d.texte);
+    const auto action = WebPilot::pageActionPlie(d.plie);
     if (action && action->cas == WebPilot::PageActionSpec::Cas::submit && app.tuiles().browserVisible()
         && !ActionsPage::de(app).pendingPageAction() && !Intents::isWeb(d.lower)) {
         ActionsPage::de(app).requestPageAction(*action);
@@ -65,7 +65,7 @@ bool actionDePage(Orchestrator &o, const Demande &d)
     AppState &app = o.etat();
     if (!app.tuiles().browserVisible() || ActionsPage::de(app).pendingPageAction() || Intents::isWeb(d.lower))
         return false;
-    const auto action = WebPilot::pageAction(d.texte);
+    const auto action = WebPilot::pageActionPlie(d.plie);
     if (!action)
         return false;
     ActionsPage::de(app).requestPageAction(*action);

@@ -17,7 +17,7 @@ bool regleApprobation(Orchestrator &o, const Demande &d)
     AppState &app = o.etat();
     if (app.approbations().attentes().isEmpty())
         return false;
-    const auto regle = RegleApprobation::analyser(d.texte);
+    const auto regle = RegleApprobation::analyserNormal(d.normal);
     if (!regle)
         return false;
     const bool pourLePlan = missionEnAttenteValidation(app)
