@@ -83,7 +83,12 @@ QString rogner(QString t)
 
 std::optional<VeilleuseCommand> detect(const QString &texte)
 {
-    const QString t = rogner(Pliage::plier(texte));
+    return detectPlie(Pliage::plier(texte));
+}
+
+std::optional<VeilleuseCommand> detectPlie(const QString &plie)
+{
+    const QString t = rogner(plie);
     static const QStringList eveil{"reste eveille", "ne dors pas", "reste au poste", "stay awake"};
     for (const QString &e : eveil)
         if (t.contains(e))
@@ -99,7 +104,11 @@ std::optional<VeilleuseCommand> detect(const QString &texte)
 
 bool isNightReportQuery(const QString &texte)
 {
-    const QString t = Pliage::plier(texte);
+    return isNightReportQueryPlie(Pliage::plier(texte));
+}
+
+bool isNightReportQueryPlie(const QString &t)
+{
     if (!t.contains(u"nuit"))
         return false;
     static const QStringList mots{"raconte", "resume", "bilan", "tell me about", "recap"};

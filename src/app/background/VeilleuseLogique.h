@@ -33,6 +33,9 @@ namespace VeilleuseCommande {
 std::optional<VeilleuseCommand> detect(const QString &texte);
 // « Raconte-moi la nuit », « résumé de la nuit ».
 bool isNightReportQuery(const QString &texte);
+// The same two, given the text already folded by the kit (`Pliage::plier`).
+std::optional<VeilleuseCommand> detectPlie(const QString &plie);
+bool isNightReportQueryPlie(const QString &plie);
 } // namespace VeilleuseCommande
 
 namespace VeilleuseLogic {

@@ -1,4 +1,5 @@
 #include "intents/Intents.h"
+#include "intents/PhraseIntents.h"
 
 #include "kit/texte/Pliage.h"
 
@@ -31,6 +32,14 @@ QString plier(const QString &texte)
     }
     plie.append(Pliage::plier(texte.mid(debut)));
     return Pliage::enPhrase(plie);
+}
+
+QString phraseDe(const QString &texte, const QString &plieKit)
+{
+    for (const QChar c : texte)
+        if (gardeTelQuel(c))
+            return plier(texte);
+    return Pliage::enPhrase(plieKit);
 }
 
 } // namespace Intents

@@ -71,7 +71,11 @@ QStringList RegleApprobation::motifs(const QString &texte)
 
 std::optional<RegleApprobation> RegleApprobation::analyser(const QString &texte)
 {
-    const QString phrase = Pliage::plier(texte).trimmed();
+    return analyserNormal(Pliage::plier(texte).trimmed());
+}
+
+std::optional<RegleApprobation> RegleApprobation::analyserNormal(const QString &phrase)
+{
     if (phrase.isEmpty())
         return std::nullopt;
     const bool approuve = ditUnDe(phrase, motsApprouver);

@@ -35,6 +35,8 @@ struct RegleApprobation {
     // The rule a sentence states (« approuve tout sauf les suppressions »), or nothing when it
     // states none. A sentence that negates (« ne valide pas le push ») states none.
     static std::optional<RegleApprobation> analyser(const QString &texte);
+    // The same, given the sentence already folded by the kit (`Pliage::plier`) and trimmed.
+    static std::optional<RegleApprobation> analyserNormal(const QString &phrase);
     // The significant words of a text, in order: stop words and one-letter pieces left out.
     static QStringList motifs(const QString &texte);
 };

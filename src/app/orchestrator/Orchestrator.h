@@ -2,6 +2,7 @@
 
 #include "aviary/ClarifyForm.h"
 #include "mcp/MCPTool.h"
+#include "orchestrator/Demande.h"
 #include "shell/AgentKind.h"
 #include "shell/RouteDecision.h"
 
@@ -54,12 +55,21 @@ public:
     VoixADE *voix = nullptr;
     PorteApplication *porte = nullptr;
 
-    // ---- The pipeline.
+    // ---- The pipeline: the request made a `Demande`, its history line, then the steps of
+    // `RouteDemande::etapes()` in order until one takes it.
     QCoro::Task<void> handle(QString texte);
     static std::optional<bool> greenLightVerdict(const QString &texte);
+    static std::optional<bool> greenLightVerdict(const Demande &demande);
+    // The state the steps act on, and whether this orchestrator still lives once a wait is over.
+    AppState &etat() const { return app; }
+    const std::shared_ptr<bool> &vivant() const { return m_vivant; }
+    // True while the orders of one compound request are handled one after the other.
+    bool dansUnePhrase = false;
 
     // ---- Routing by a language model, the rule-based router last.
     QCoro::Task<RouteDecision> route(QString texte);
+    // The same, given the kit's folding of `texte` already made.
+    QCoro::Task<RouteDecision> route(QString texte, QString plie);
     QString routingMessage(const QString &texte) const;
     RouteDecision rescueIncompris(RouteDecision decision, const QString &texte);
     static const QString &routingSystemPrompt();
@@ -76,6 +86,10 @@ public:
     void stopAgent(AgentKind kind);
     // Works queued or running for the role.
     int enFile(AgentKind kind) const;
+    // What a crew role's work does once it is over: the rest of a chained request.
+    QCoro::Task<void> suite(RouteDecision decision, bool apresRoutage);
+    // A request neither the model nor the rules understood.
+    void incompris(const QString &texte, const RouteDecision &decision);
 
     // ---- The question waiting for an answer, and the rest of a chained request.
     const std::optional<PendingClarification> &pendingClarification() const { return m_clarification; }
@@ -117,30 +131,35 @@ public:
     static bool hasActionVerb(const QString &texte);
     static std::optional<Coupe> splitFirstFollowup(const QString &texte);
     static std::optional<QString> canvasNavIntent(const QString &texte, const QStringList &cibles);
+    static std::optional<QString> canvasNavIntent(const Demande &demande, const QStringList &cibles);
     static bool isFocusIntent(const QString &texte);
+    static bool isFocusIntent(const Demande &demande);
     // « ouvre le navigateur »: the browser card, with no page asked for.
     static bool isBrowserIntent(const QString &texte);
+    static bool isBrowserIntent(const Demande &demande);
     // « lis l'écran de Merlin »: the open terminal among `noms` whose screen is asked for.
     static std::optional<QString> lectureEcranIntent(const QString &texte, const QStringList &noms);
+    static std::optional<QString> lectureEcranIntent(const Demande &demande, const QStringList &noms);
     // « appelle cette fenêtre le tunnel de paiement », "call this window the payment funnel": the label.
     static std::optional<QString> nommageZoneIntent(const QString &texte);
     static std::optional<QString> youtubeSearchQuery(const QString &texte);
+    static std::optional<QString> youtubeSearchQuery(const Demande &demande);
     static bool sosieAcceptable(const QString &texte);
     static std::optional<bool> connectionsIntent(const QString &texte);
+    static std::optional<bool> connectionsIntent(const Demande &demande);
     static std::optional<QString> notionSearchQuery(const QString &texte);
+    static std::optional<QString> notionSearchQuery(const Demande &demande);
     static std::optional<std::pair<AgentKind, QString>> addressedAgent(const QString &texte);
+    static std::optional<std::pair<AgentKind, QString>> addressedAgent(const Demande &demande);
     static std::optional<QString> parseNote(const QString &texte);
 
 private:
     struct File;
     QCoro::Task<void> derouler(AgentKind kind);
-    QCoro::Task<void> suite(RouteDecision decision, bool apresRoutage);
     QCoro::Task<std::optional<RouteDecision>> demanderCascade(QString prompt, double delai, bool &erreur,
                                                               QString &description);
-    void incompris(const QString &texte, const RouteDecision &decision);
 
     AppState &app;
-    bool dansUnePhrase = false;
     std::optional<PendingClarification> m_clarification;
     std::optional<ClarifyForm> m_form;
     std::map<AgentKind, std::shared_ptr<File>> m_files;

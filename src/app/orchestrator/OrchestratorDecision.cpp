@@ -45,10 +45,9 @@ bool commencePar(const QString &t, std::initializer_list<const char *> mots)
     return false;
 }
 
-// The words of a short reply, folded, the punctuation around each dropped.
-QStringList motsDeReponse(const QString &texte)
+// The words of a short reply, from its folded and trimmed form, the punctuation around each dropped.
+QStringList motsDeReponse(QString f)
 {
-    QString f = plie(texte).trimmed();
     f.replace(u'’', u'\'');
     QStringList liste;
     for (const QString &brut : f.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
@@ -113,9 +112,14 @@ int couverture(const QSet<QString> &cles, const QString &meule)
 // "relance" would run a held call that nobody approved.
 std::optional<bool> Orchestrator::greenLightVerdict(const QString &texte)
 {
-    QString normal = plie(texte).trimmed();
+    return greenLightVerdict(Demande{.normal = plie(texte).trimmed()});
+}
+
+std::optional<bool> Orchestrator::greenLightVerdict(const Demande &demande)
+{
+    QString normal = demande.normal;
     normal.replace(u'’', u'\'');
-    const QStringList mots = motsDeReponse(texte);
+    const QStringList mots = motsDeReponse(demande.normal);
     if (mots.size() <= 1) {
         const QString seul = mots.value(0);
         if (seul == u"no" || seul == u"nope" || seul == u"nah")

@@ -253,10 +253,15 @@ std::optional<Orchestrator::Coupe> Orchestrator::splitFirstFollowup(const QStrin
 
 std::optional<QString> Orchestrator::canvasNavIntent(const QString &texte, const QStringList &cibles)
 {
+    return canvasNavIntent(Demande{.texte = texte, .normal = plie(texte).trimmed()}, cibles);
+}
+
+std::optional<QString> Orchestrator::canvasNavIntent(const Demande &demande, const QStringList &cibles)
+{
     // "Montre la tendance des ventes" asks for a card, not for a move.
-    if (ComposeIntent::parse(texte))
+    if (ComposeIntent::parse(demande.texte))
         return std::nullopt;
-    const QString t = plie(texte).trimmed();
+    const QString &t = demande.normal;
     for (const char *refus : {"note", "escalade", "remonte", "escalate"})
         if (t.startsWith(QLatin1StringView(refus)))
             return std::nullopt;
@@ -301,7 +306,12 @@ std::optional<QString> Orchestrator::canvasNavIntent(const QString &texte, const
 
 bool Orchestrator::isFocusIntent(const QString &texte)
 {
-    const QString f = plie(texte);
+    return isFocusIntent(Demande{.plie = plie(texte)});
+}
+
+bool Orchestrator::isFocusIntent(const Demande &demande)
+{
+    const QString &f = demande.plie;
     if (contientUn(f, {"musique", "music"}))
         return true;
     return f.contains(u"focus") &&
@@ -310,6 +320,11 @@ bool Orchestrator::isFocusIntent(const QString &texte)
 
 bool Orchestrator::isBrowserIntent(const QString &texte)
 {
+    return isBrowserIntent(Demande{.plie = plie(texte)});
+}
+
+bool Orchestrator::isBrowserIntent(const Demande &demande)
+{
     // Only the bare order: with an address or words to look up, it is a page for the web road.
     static const QSet<QString> verbes{"ouvre", "ouvrir", "montre", "affiche", "open", "show"};
     static const QSet<QString> navigateur{"navigateur", "browser"};
@@ -317,7 +332,7 @@ bool Orchestrator::isBrowserIntent(const QString &texte)
                                       "interne", "built", "in", "stp", "please"};
     bool verbe = false, cible = false;
     for (const QString &mot :
-         plie(texte).split(QRegularExpression(QStringLiteral("[^a-z0-9]+")), Qt::SkipEmptyParts)) {
+         demande.plie.split(QRegularExpression(QStringLiteral("[^a-z0-9]+")), Qt::SkipEmptyParts)) {
         if (verbes.contains(mot))
             verbe = true;
         else if (navigateur.contains(mot))
@@ -330,6 +345,11 @@ bool Orchestrator::isBrowserIntent(const QString &texte)
 
 std::optional<QString> Orchestrator::lectureEcranIntent(const QString &texte, const QStringList &noms)
 {
+    return lectureEcranIntent(Demande{.plie = plie(texte)}, noms);
+}
+
+std::optional<QString> Orchestrator::lectureEcranIntent(const Demande &demande, const QStringList &noms)
+{
     // « lis l'écran de Merlin », « lis-moi l'écran de Merlin », "read Merlin's screen".
     static const QRegularExpression francais(QStringLiteral(
         R"(^\s*(?:re)?lis(?:\s*-?\s*moi)?\s+l\s*['’]?\s*ecran\s+(?:de\s+|d\s*['’]\s*)(.+?)[\s.!?]*$)"));
@@ -340,7 +360,7 @@ std::optional<QString> Orchestrator::lectureEcranIntent(const QString &texte, co
         R"(^\s*qu\s*['’]?\s*est\s*-?\s*ce\s+qu(?:e\s+|\s*['’]\s*)(.+?)\s+a\s+repondu[\s.!?]*$)"));
     static const QRegularExpression answer(
         QStringLiteral(R"(^\s*what\s+did\s+(.+?)\s+(?:answer|reply|say)[\s.!?]*$)"));
-    const QString f = plie(texte);
+    const QString &f = demande.plie;
     QString nom;
     if (const auto m = francais.match(f); m.hasMatch())
         nom = m.captured(1);
@@ -397,9 +417,16 @@ bool Orchestrator::sosieAcceptable(const QString &texte)
 
 std::optional<QString> Orchestrator::youtubeSearchQuery(const QString &texte)
 {
-    QString r = texte.trimmed();
+    const QString t = texte.trimmed();
+    return youtubeSearchQuery(Demande{.texte = t, .plie = plie(t)});
+}
+
+std::optional<QString> Orchestrator::youtubeSearchQuery(const Demande &demande)
+{
+    QString r = demande.texte;
     r.replace(QStringLiteral("you tube"), QStringLiteral("youtube"), Qt::CaseInsensitive);
-    const QString low = plie(r);
+    // Folded again only when « you tube » was made one word.
+    const QString low = r == demande.texte ? demande.plie : plie(r);
     static const std::array verbes{"joue-moi", "joue",  "joues",      "mets-moi", "mets",    "met",
                                    "lance",    "passe", "cherche",    "trouve",   "play me", "play",
                                    "put on",   "start", "search for", "find"};
@@ -449,7 +476,12 @@ std::optional<QString> Orchestrator::youtubeSearchQuery(const QString &texte)
 
 std::optional<bool> Orchestrator::connectionsIntent(const QString &texte)
 {
-    const QString f = plie(texte);
+    return connectionsIntent(Demande{.plie = plie(texte)});
+}
+
+std::optional<bool> Orchestrator::connectionsIntent(const Demande &demande)
+{
+    const QString &f = demande.plie;
     if (!f.contains(u"connexion") && !f.contains(u"connection"))
         return std::nullopt;
     if (contientUn(f, {"montre", "affiche", "ouvre", "deplie", "voir", "show", "display", "open", "expand"}))
@@ -461,14 +493,19 @@ std::optional<bool> Orchestrator::connectionsIntent(const QString &texte)
 
 std::optional<QString> Orchestrator::notionSearchQuery(const QString &texte)
 {
-    const QString t = plie(texte).trimmed();
+    return notionSearchQuery(Demande{.texte = texte.trimmed(), .normal = plie(texte).trimmed()});
+}
+
+std::optional<QString> Orchestrator::notionSearchQuery(const Demande &demande)
+{
+    const QString &t = demande.normal;
     if (!t.contains(u"notion"))
         return std::nullopt;
     static const std::array ouvertures{
         "cherche", "recherche", "trouve",  "regarde",    "lis",    "qu'est-ce que dit",
         "que dit", "look up",   "look in", "search for", "search", "find",
         "look",    "read",      "check"};
-    const QString brut = texte.trimmed();
+    const QString &brut = demande.texte;
     std::optional<QString> q;
     for (const char *o : ouvertures)
         if (t.startsWith(QLatin1StringView(o) + u' ')) {
@@ -492,7 +529,13 @@ std::optional<QString> Orchestrator::notionSearchQuery(const QString &texte)
 
 std::optional<std::pair<AgentKind, QString>> Orchestrator::addressedAgent(const QString &texte)
 {
-    const QString f = plie(texte);
+    return addressedAgent(Demande{.texte = texte, .plie = plie(texte)});
+}
+
+std::optional<std::pair<AgentKind, QString>> Orchestrator::addressedAgent(const Demande &demande)
+{
+    const QString &texte = demande.texte;
+    const QString &f = demande.plie;
     const QList<Mot> liste = mots(f);
     if (liste.isEmpty())
         return std::nullopt;

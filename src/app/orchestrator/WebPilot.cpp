@@ -274,7 +274,11 @@ Plan plan(const QString &query, const std::optional<QString> &explicitURL)
 
 std::optional<PageActionSpec> pageAction(const QString &texte)
 {
-    const QString t = plie(texte.trimmed());
+    return pageActionPlie(plie(texte.trimmed()));
+}
+
+std::optional<PageActionSpec> pageActionPlie(const QString &t)
+{
     for (const char *s : {"valide le formulaire", "soumets le formulaire", "envoie le formulaire",
                           "valider le formulaire", "submit the form", "submit form", "send the form"})
         if (t.contains(QLatin1StringView(s)))

@@ -47,6 +47,8 @@ Plan plan(const QString &query, const std::optional<QString> &explicitURL);
 // nor searched: a search would send it to the search engine.
 std::optional<QString> schemaNonWeb(const QString &cible);
 std::optional<PageActionSpec> pageAction(const QString &texte);
+// The same, given the order already trimmed and folded by the kit (`Pliage::plier`).
+std::optional<PageActionSpec> pageActionPlie(const QString &plie);
 QString jsStringLiteral(const QString &texte);
 // A page script's `debut(s, n)`: the first n characters of s as the user sees them, never half
 // of one (a text cut inside an emoji would leave a lone surrogate).

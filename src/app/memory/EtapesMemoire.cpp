@@ -1,0 +1,22 @@
+// The request road's step for a fact to remember.
+#include "orchestrator/RouteDemande.h"
+
+#include "intents/Intents.h"
+#include "orchestrator/Agents.h"
+#include "orchestrator/Orchestrator.h"
+
+namespace EtapesMemoire {
+
+// Memory: the scribe keeps it.
+bool memoire(Orchestrator &o, const Demande &d)
+{
+    if (!Intents::isMemory(d.lower) && !Agents::faitARetenir(d.texte))
+        return false;
+    o.enqueue(AgentKind::Scribe, QStringLiteral("→ Mémoire"), [&o, texte = d.texte]() -> QCoro::Task<void> {
+        Agents agents(o.etat());
+        co_await agents.runScribe(texte);
+    });
+    return true;
+}
+
+} // namespace EtapesMemoire
