@@ -1,6 +1,7 @@
 #include "app/state/EtatDeTest.h"
 
 #include "cards/Palette.h"
+#include "focus/ModeleAmbiancesPanneau.h"
 #include "focus/OperationsAmbiance.h"
 #include "platform/UserDefaults.h"
 #include "scenes/TuilesStore.h"
@@ -290,6 +291,10 @@ TEST_F(Ambiances, APresetsTextsReadInTheInterfaceLanguage)
               "End of the Unhinged ambiance. The music stays as it is.");
     appliquerAmbiance(*etat, Ambiance::demo());
     EXPECT_EQ(historique().value(0), u8("✓ Ambiance Demo"));
+    QStringList segments;
+    for (const QVariant &p : ModeleAmbiancesPanneau().presets())
+        segments.append(p.toMap().value("titre").toString());
+    EXPECT_EQ(segments, (QStringList{"Sprint", "Night", "Demo", "Unhinged"}));
     Langue::setOverride(AppLanguage::Fr);
     EXPECT_EQ(PhrasesAmbiance::posee(Ambiance::nuit()),
               u8("Ambiance Nuit. Je coupe les annonces vocales et la musique."));
