@@ -201,6 +201,11 @@ TEST_F(UneSeuleLangue, AutoOnAFreshMachineSpeaksEnglishEverywhere)
     palette("claude", {QStringLiteral("OPEN"), QStringLiteral("CLAUDE")}, {QStringLiteral("OUVRIR")},
             QStringLiteral("English"));
 
+    etape(QStringLiteral("Ctrl+K, « ambiance »: the ambiances' rows read English whole"));
+    palette("ambiance", {QStringLiteral("NIGHT"), QStringLiteral("DARKTHEME"), QStringLiteral("SPOKENANNOUNCEMENTS")},
+            {QStringLiteral("SOMBRE"), QStringLiteral("ANNONCES"), QStringLiteral("MUSIQUE")},
+            QStringLiteral("English-ambiances"));
+
     etape(QStringLiteral("the door's sentences and harlunectl help in English"));
     EXPECT_EQ(c().appel({QStringLiteral("etat")}).texte.toStdString(),
               "Scene First flight — no agent open here.");
@@ -258,6 +263,11 @@ TEST_F(UneSeuleLangue, FrancaisByTheMenuTurnsEveryPlaceFrench)
     etape(QStringLiteral("Ctrl+K, « claude »: the palette offers its match in French"));
     palette("claude", {QStringLiteral("OUVRIR"), QStringLiteral("CLAUDE")}, {QStringLiteral("OPEN")},
             QStringLiteral("French"));
+
+    etape(QStringLiteral("Ctrl+K, « ambiance »: the ambiances' rows read in French again"));
+    palette("ambiance", {QStringLiteral("NUIT"), QStringLiteral("SOMBRE"), QStringLiteral("ANNONCESVOCALES")},
+            {QStringLiteral("NIGHT"), QStringLiteral("DARKTHEME"), QStringLiteral("SPOKEN")},
+            QStringLiteral("French-ambiances"));
 
     etape(QStringLiteral("the door's sentences and harlunectl help in French"));
     EXPECT_EQ(c().appel({QStringLiteral("etat")}).texte.toStdString(),

@@ -23,7 +23,7 @@ QVariantList ModeleAmbiancesPanneau::presets() const
 {
     QVariantList l;
     for (const Ambiance &a : Ambiance::toutes())
-        l.append(QVariantMap{{QStringLiteral("id"), a.id}, {QStringLiteral("titre"), a.titre}});
+        l.append(QVariantMap{{QStringLiteral("id"), a.id}, {QStringLiteral("titre"), PhrasesAmbiance::titre(a)}});
     return l;
 }
 

@@ -106,7 +106,7 @@ void appliquerAmbiance(AppState &app, const Ambiance &a)
                 CommandesFocus::searchYouTube(app, *q);
         }
     }
-    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Ambiance %@"), a.titre));
+    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Ambiance %@"), PhrasesAmbiance::titre(a)));
     const QString phrase = PhrasesAmbiance::posee(a);
     app.showToast(phrase);
     app.say(phrase);
@@ -174,8 +174,10 @@ bool epinglerMusiqueALAmbiance(AppState &app)
         return false;
     }
     MusiqueAmbianceReglage::poser(*musique, *a);
-    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Musique de l'ambiance %@"), a->titre));
-    const QString phrase = Lf(QStringLiteral("C'est noté : cette musique repartira avec l'ambiance %@."), a->titre);
+    app.addHistory(QStringLiteral("✓"),
+                   Lf(QStringLiteral("Musique de l'ambiance %@"), PhrasesAmbiance::titre(*a)));
+    const QString phrase = Lf(QStringLiteral("C'est noté : cette musique repartira avec l'ambiance %@."),
+                              PhrasesAmbiance::titre(*a));
     app.showToast(phrase);
     app.say(phrase);
     return true;
@@ -227,11 +229,29 @@ QString origine(const Ambiance &a, const std::optional<QString> &s)
 
 namespace PhrasesAmbiance {
 
+QString titre(const Ambiance &a)
+{
+    return L(a.titre);
+}
+
+QString detail(const Ambiance &a)
+{
+    return L(a.detail);
+}
+
+QString eteint(const Ambiance &a)
+{
+    QStringList items;
+    for (const QString &e : a.eteint)
+        items.append(L(e));
+    return items.join(L(QStringLiteral(" et ")));
+}
+
 QString posee(const Ambiance &a)
 {
-    QString phrase = Lf(QStringLiteral("Ambiance %@."), a.titre);
+    QString phrase = Lf(QStringLiteral("Ambiance %@."), titre(a));
     if (!a.eteint.isEmpty())
-        phrase += u' ' + Lf(QStringLiteral("Je coupe %@."), a.eteint.join(QStringLiteral(" et ")));
+        phrase += u' ' + Lf(QStringLiteral("Je coupe %@."), eteint(a));
     if (a.ton && *a.ton != tonSobre)
         phrase += u' ' + L(QStringLiteral("Le registre prendra à la prochaine session vocale."));
     return phrase;
@@ -239,7 +259,7 @@ QString posee(const Ambiance &a)
 
 QString quittee(const Ambiance &a, bool musiqueTouchee)
 {
-    QString phrase = Lf(QStringLiteral("Fin de l'ambiance %@."), a.titre);
+    QString phrase = Lf(QStringLiteral("Fin de l'ambiance %@."), titre(a));
     if (musiqueTouchee)
         phrase += u' ' + L(QStringLiteral("La musique reste où elle est."));
     return phrase;

@@ -33,6 +33,11 @@ QString origine(const Ambiance &ambiance, const std::optional<QString> &surcharg
 } // namespace MusiqueAmbianceReglage
 
 namespace PhrasesAmbiance {
+// A preset's own texts, which the kit keeps in French, in the interface language.
+QString titre(const Ambiance &ambiance);
+QString detail(const Ambiance &ambiance);
+// What it switches off, joined with " et ".
+QString eteint(const Ambiance &ambiance);
 QString posee(const Ambiance &ambiance);
 QString quittee(const Ambiance &ambiance, bool musiqueTouchee);
 } // namespace PhrasesAmbiance

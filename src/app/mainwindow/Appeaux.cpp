@@ -1,5 +1,6 @@
 #include "mainwindow/Appeaux.h"
 
+#include "focus/OperationsAmbiance.h"
 #include "kit/guide/Ambiance.h"
 #include "kit/texte/Pliage.h"
 #include "kit/theme/ThemesNommes.h"
@@ -269,26 +270,32 @@ std::optional<AppeauFamille> familleScenesDistantes(const QList<HoteSSH> &hotes,
     return f;
 }
 
-AppeauFamille familleAmbiances(const std::optional<QString> &courante, const std::optional<QString> &musiqueEnCours)
+AppeauFamille familleAmbiances(const std::optional<QString> &courante,
+                               const std::optional<QString> &musiqueEnCours)
 {
-    AppeauFamille f{QStringLiteral("Les ambiances"), QStringLiteral("slider.horizontal.below.sun.max"), {}, false};
+    AppeauFamille f{
+        QStringLiteral("Les ambiances"), QStringLiteral("slider.horizontal.below.sun.max"), {}, false};
     for (const Ambiance &a : Ambiance::toutes()) {
-        QString detail = a.detail;
+        QString detail = PhrasesAmbiance::detail(a);
         if (!a.eteint.isEmpty())
-            detail += QStringLiteral(" · ") + Lf(QStringLiteral("coupe %@"), a.eteint.join(QStringLiteral(" et ")));
-        f.items.append(entree(Lf(QStringLiteral("Ambiance · %@"), a.titre), detail, ChoisirAmbiance{a.id}, C::ambiance));
+            detail += QStringLiteral(" · ") + Lf(QStringLiteral("coupe %@"), PhrasesAmbiance::eteint(a));
+        f.items.append(entree(Lf(QStringLiteral("Ambiance · %@"), PhrasesAmbiance::titre(a)), detail,
+                              ChoisirAmbiance{a.id}, C::ambiance));
     }
     const auto trouvee = courante ? Ambiance::parId(courante) : std::nullopt;
     const bool musique = musiqueEnCours && !musiqueEnCours->isEmpty();
     const QString aucune = L(QStringLiteral("Aucune ambiance en cours."));
     f.items.append(entree(L(QStringLiteral("Ambiance · garder cette musique")),
-                          trouvee ? (musique ? Lf(QStringLiteral("Cette musique repartira avec %@."), trouvee->titre)
+                          trouvee ? (musique ? Lf(QStringLiteral("Cette musique repartira avec %@."),
+                                                  PhrasesAmbiance::titre(*trouvee))
                                              : L(QStringLiteral("Rien ne joue.")))
                                   : aucune,
                           Simple::epinglerMusiqueAmbiance, C::ambiance, courante.has_value() && musique));
-    f.items.append(entree(L(QStringLiteral("Ambiance · quitter")),
-                          trouvee ? Lf(QStringLiteral("Remet ce qui était là avant %@."), trouvee->titre) : aucune,
-                          ChoisirAmbiance{std::nullopt}, C::ambiance, courante.has_value()));
+    f.items.append(entree(
+        L(QStringLiteral("Ambiance · quitter")),
+        trouvee ? Lf(QStringLiteral("Remet ce qui était là avant %@."), PhrasesAmbiance::titre(*trouvee))
+                : aucune,
+        ChoisirAmbiance{std::nullopt}, C::ambiance, courante.has_value()));
     return f;
 }
 

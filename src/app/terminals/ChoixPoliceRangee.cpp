@@ -58,7 +58,7 @@ QVariantList ChoixPoliceRangee::boutons() const
     b.push_back(bouton(L(QStringLiteral("Suit le thème")), PolicesMono::libelle(m_themeCourant),
                        !m_choix.has_value(), m_themeCourant));
     for (PoliceMono p : PolicesMono::tous())
-        b.push_back(bouton(PolicesMono::libelle(p), PolicesMono::caractere(p), m_choix == p, p));
+        b.push_back(bouton(PolicesMono::libelle(p), L(PolicesMono::caractere(p)), m_choix == p, p));
     return b;
 }
 

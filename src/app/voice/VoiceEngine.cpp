@@ -124,8 +124,15 @@ VoiceEngine::VoiceEngine(Dependances deps, QObject *parent) : QObject(parent), d
     if (engine_ != STTEngine::apple && deps_.modelePour)
         ensureModele(engine_);
 
-    BusWx::observer(QStringLiteral("wx.appLanguageChanged"), this,
-                    [this](const QVariant &) { rebuildRecognizerForLanguage(); });
+    BusWx::observer(QStringLiteral("wx.appLanguageChanged"), this, [this](const QVariant &) {
+        rebuildRecognizerForLanguage();
+        if (!statusTraduit_)
+            return;
+        if (QString t = statusTraduit_(); t != statusMessage_) {
+            statusMessage_ = std::move(t);
+            emit changed();
+        }
+    });
 }
 
 VoiceEngine::~VoiceEngine()
@@ -156,12 +163,19 @@ void VoiceEngine::ecrireReglage(const QString &cle, const QVariant &valeur)
 
 void VoiceEngine::setStatusMessage(const QString &t)
 {
+    statusTraduit_ = nullptr;
     if (t == statusMessage_)
         return;
     statusMessage_ = t;
     if (!t.isEmpty())
         JournalVoixLocale::statut(t);
     emit changed();
+}
+
+void VoiceEngine::setStatusMessageTraduit(std::function<QString()> texte)
+{
+    setStatusMessage(texte());
+    statusTraduit_ = std::move(texte);
 }
 
 void VoiceEngine::setTtsEnabled(bool v)
@@ -547,7 +561,7 @@ void VoiceEngine::start()
         return;
     if (route(gesteEnVigueur()).genre != CheminVoix::Genre::conversation) {
         if (!reconnaissanceChargee()) {
-            setStatusMessage(refusInaudible());
+            setStatusMessageTraduit([this] { return refusInaudible(); });
             setAvailable(false);
             finDicteeRatee();
             return;
@@ -564,7 +578,7 @@ void VoiceEngine::start()
         RapportRetour::nomAutorisation(reconnaissanceChargee() ? autorisee : refusee),
         RapportRetour::nomAutorisation(accorde ? autorisee : refusee));
     if (!accorde) {
-        setStatusMessage(L("Micro ou reconnaissance vocale refusé"));
+        setStatusMessageTraduit([] { return L("Micro ou reconnaissance vocale refusé"); });
         setAvailable(false);
         finDicteeRatee();
         return;
@@ -602,9 +616,10 @@ void VoiceEngine::beginSession()
         }
         // Heard by the system recogniser meanwhile; the model keeps preparing.
         ensureModele(engine_);
-        setStatusMessage(engine_ == STTEngine::parakeet
-                             ? L("Modèle Parakeet en préparation — reconnaissance du système utilisée")
-                             : L("Modèle Whisper en préparation — reconnaissance du système utilisée"));
+        setStatusMessageTraduit([parakeet = engine_ == STTEngine::parakeet] {
+            return parakeet ? L("Modèle Parakeet en préparation — reconnaissance du système utilisée")
+                            : L("Modèle Whisper en préparation — reconnaissance du système utilisée");
+        });
     }
     beginAppleSession();
 }
@@ -616,7 +631,7 @@ void VoiceEngine::beginAppleSession()
     if (finEnAttente_)
         livrerCommande(partialTranscript_, false);
     if (!recogniserUtilisable()) {
-        setStatusMessage(refusInaudible());
+        setStatusMessageTraduit([this] { return refusInaudible(); });
         setAvailable(false);
         return;
     }
@@ -629,7 +644,7 @@ void VoiceEngine::beginAppleSession()
     MicroVoix &micro = *deps_.micro;
     const int canaux = relais ? 1 : micro.canaux();
     if (canaux == 0) {
-        setStatusMessage(L("Aucune entrée audio"));
+        setStatusMessageTraduit([] { return L("Aucune entrée audio"); });
         setAvailable(false);
         return;
     }
@@ -685,7 +700,7 @@ void VoiceEngine::beginAppleSession()
         return;
     }
     if (const auto echec = micro.demarrer()) {
-        setStatusMessage(Lf("Démarrage audio impossible : %@", *echec));
+        setStatusMessageTraduit([raison = *echec] { return Lf("Démarrage audio impossible : %@", raison); });
         setAvailable(false);
         cleanupAudio();
         recognizer_->annuler();
@@ -874,7 +889,8 @@ void VoiceEngine::appliquerMicroChoisi()
         return;
     // An unplugged device falls back to the system input without a word.
     if (!deps_.micro->choisirEntree(microUID_))
-        setStatusMessage(Lf("Micro « %@ » indisponible — entrée système utilisée", microUID_));
+        setStatusMessageTraduit(
+            [uid = microUID_] { return Lf("Micro « %@ » indisponible — entrée système utilisée", uid); });
 }
 
 void VoiceEngine::prechaufferMicro()
@@ -1005,7 +1021,8 @@ void VoiceEngine::speakSystem(const QString &ligne)
 {
     if (!deps_.synthese || !deps_.synthese->disponible()) {
         // The line stays in the history; the engine must not be left "speaking" for ever.
-        setStatusMessage(L("Voix du système indisponible — vérifiez speech-dispatcher"));
+        setStatusMessageTraduit(
+            [] { return L("Voix du système indisponible — vérifiez speech-dispatcher"); });
         speechDidFinish();
         return;
     }

@@ -124,6 +124,8 @@ public:
     bool available() const { return available_; }
     const QString &statusMessage() const { return statusMessage_; }
     void setStatusMessage(const QString &texte);
+    // A message of the cockpit's own: written again in the new language when it changes.
+    void setStatusMessageTraduit(std::function<QString()> texte);
     double audioLevel() const { return audioLevel_; }
     Mode mode() const { return mode_; }
     bool dictee() const { return mode_ == Mode::dictation; }
@@ -394,6 +396,7 @@ private:
     QString partialTranscript_;
     bool available_ = true;
     QString statusMessage_;
+    std::function<QString()> statusTraduit_; // what writes statusMessage_, when it is the cockpit's own
     double audioLevel_ = 0;
     bool ttsEnabled_ = true;
     QString ttsBackend_ = QStringLiteral("system");

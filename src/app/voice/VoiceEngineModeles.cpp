@@ -99,7 +99,7 @@ void VoiceEngine::beginModelSession(STTEngine e)
     setPartial({});
     MicroVoix &micro = *deps_.micro;
     if (micro.canaux() == 0) {
-        setStatusMessage(L("Aucune entrée audio"));
+        setStatusMessageTraduit([] { return L("Aucune entrée audio"); });
         setAvailable(false);
         c.using_ = false;
         return;
@@ -124,7 +124,7 @@ void VoiceEngine::beginModelSession(STTEngine e)
     });
     const int sid = ++sessionID_;
     if (const auto echec = micro.demarrer()) {
-        setStatusMessage(Lf("Démarrage audio impossible : %@", *echec));
+        setStatusMessageTraduit([raison = *echec] { return Lf("Démarrage audio impossible : %@", raison); });
         setAvailable(false);
         c.using_ = false;
         cleanupAudio();
@@ -212,17 +212,18 @@ void VoiceEngine::modelFallback(STTEngine e, const QString &erreur)
         JournalVoixLocale::erreur(QStringLiteral("parakeet-transcription"), erreur);
     c.using_ = false;
     setEtatModele(e, {WhisperState::Genre::failed, 0, erreur});
-    const QString message = e == STTEngine::parakeet
-                                ? L("Parakeet indisponible — bascule sur la reconnaissance du système")
-                                : L("Whisper indisponible — bascule sur la reconnaissance du système");
-    setStatusMessage(message);
+    const auto message = [parakeet = e == STTEngine::parakeet] {
+        return parakeet ? L("Parakeet indisponible — bascule sur la reconnaissance du système")
+                        : L("Whisper indisponible — bascule sur la reconnaissance du système");
+    };
+    setStatusMessageTraduit(message);
     cleanupModelSession(e);
     setIsRecording(false);
     setAudioLevel(0);
     if (recogniserUtilisable()) {
         beginAppleSession();
         if (isRecording_) {
-            setStatusMessage(message);
+            setStatusMessageTraduit(message);
             return;
         }
     } else {

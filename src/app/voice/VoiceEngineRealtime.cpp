@@ -151,7 +151,7 @@ bool VoiceEngine::beginRealtimeSession(bool longue)
     if (!releve) {
         if (longue) {
             // A reconnection that finds no key ends the conversation rather than listening locally.
-            setStatusMessage(L("Aucune clé de fournisseur temps réel — Connexions."));
+            setStatusMessageTraduit([] { return L("Aucune clé de fournisseur temps réel — Connexions."); });
             if (r.longue || enConversation_)
                 terminerConversation(L("erreur irrécupérable"));
             return false;
@@ -249,7 +249,7 @@ bool VoiceEngine::beginRealtimeSession(bool longue)
     ++sessionID_;
     observerRouteCapture();
     if (const auto echec = deps_.micro->demarrer()) {
-        setStatusMessage(Lf("Démarrage audio impossible : %@", *echec));
+        setStatusMessageTraduit([raison = *echec] { return Lf("Démarrage audio impossible : %@", raison); });
         handleRealtimeError(*echec);
         return true;
     }
@@ -313,7 +313,8 @@ void VoiceEngine::routeCaptureAChange()
     if (!installerTapRealtime(rt_->longue))
         return;
     if (const auto echec = deps_.micro->demarrer())
-        setStatusMessage(Lf("Micro perdu au changement de sortie : %@", *echec));
+        setStatusMessageTraduit(
+            [raison = *echec] { return Lf("Micro perdu au changement de sortie : %@", raison); });
 }
 
 void VoiceEngine::realtimeAudio(const QByteArray &pcm)
@@ -681,7 +682,7 @@ void VoiceEngine::demarrerConversation()
     if (enConversation_)
         return;
     if (!deps_.releve(TonVoix::sobre())) {
-        setStatusMessage(L("Aucune clé de fournisseur temps réel — Connexions."));
+        setStatusMessageTraduit([] { return L("Aucune clé de fournisseur temps réel — Connexions."); });
         return;
     }
     r.fermetureVoulue = false;

@@ -1,10 +1,13 @@
 #include "app/state/EtatDeTest.h"
 
 #include "cards/Palette.h"
+#include "focus/ModeleAmbiancesPanneau.h"
 #include "focus/OperationsAmbiance.h"
 #include "platform/UserDefaults.h"
 #include "scenes/TuilesStore.h"
 #include "settings/ThemeApplique.h"
+#include "shell/AppLanguage.h"
+#include "shell/Traduction.h"
 #include "shell/ThemeCockpit.h"
 #include "state/ApparenceCockpit.h"
 #include "scenes/TuilesUtilitaires.h"
@@ -251,6 +254,51 @@ TEST_F(Ambiances, SentencesAndOriginsFollowThePreset)
         EXPECT_EQ(MusiqueAmbianceReglage::origine(c.a, c.choix), u8(c.origine));
     EXPECT_EQ(MusiqueAmbianceReglage::quete(Ambiance::nuit(), std::nullopt), std::nullopt);
     EXPECT_EQ(MusiqueAmbianceReglage::quete(Ambiance::nuit(), QStringLiteral(" jazz ")), "jazz");
+}
+
+// The kit keeps a preset's texts in French: in English each one the user sees or hears reads
+// in English, wherever it shows, and in French it stands as the kit gives it.
+TEST_F(Ambiances, APresetsTextsReadInTheInterfaceLanguage)
+{
+    const std::optional<AppLanguage> avant = Langue::override();
+    // Names that read the same in both languages.
+    const QStringList memesEnAnglais{"Sprint"};
+    for (const Ambiance &a : Ambiance::toutes()) {
+        SCOPED_TRACE(a.id.toStdString());
+        struct Texte {
+            QString francais;
+            std::function<QString(const Ambiance &)> montre;
+        };
+        QList<Texte> textes{{a.titre, PhrasesAmbiance::titre}, {a.detail, PhrasesAmbiance::detail}};
+        for (const QString &e : a.eteint)
+            textes.append({e, [e](const Ambiance &) { return L(e); }});
+        for (const Texte &t : textes) {
+            Langue::setOverride(AppLanguage::Fr);
+            EXPECT_EQ(t.montre(a), t.francais);
+            Langue::setOverride(AppLanguage::En);
+            const QString anglais = t.montre(a);
+            EXPECT_FALSE(anglais.isEmpty());
+            if (!memesEnAnglais.contains(t.francais)) {
+                EXPECT_NE(anglais, t.francais) << t.francais.toStdString();
+            }
+        }
+    }
+    Langue::setOverride(AppLanguage::En);
+    EXPECT_EQ(PhrasesAmbiance::eteint(Ambiance::nuit()), "spoken announcements and the music");
+    EXPECT_EQ(PhrasesAmbiance::posee(Ambiance::nuit()),
+              "Ambiance Night. I'm switching off spoken announcements and the music.");
+    EXPECT_EQ(PhrasesAmbiance::quittee(Ambiance::dejante(), true),
+              "End of the Unhinged ambiance. The music stays as it is.");
+    appliquerAmbiance(*etat, Ambiance::demo());
+    EXPECT_EQ(historique().value(0), u8("✓ Ambiance Demo"));
+    QStringList segments;
+    for (const QVariant &p : ModeleAmbiancesPanneau().presets())
+        segments.append(p.toMap().value("titre").toString());
+    EXPECT_EQ(segments, (QStringList{"Sprint", "Night", "Demo", "Unhinged"}));
+    Langue::setOverride(AppLanguage::Fr);
+    EXPECT_EQ(PhrasesAmbiance::posee(Ambiance::nuit()),
+              u8("Ambiance Nuit. Je coupe les annonces vocales et la musique."));
+    Langue::setOverride(avant);
 }
 
 } // namespace

@@ -161,6 +161,34 @@ TEST_F(Catalogue, ScenesAmbiancesAndView)
               QStringLiteral("Remet ce qui était là avant %1.").arg(Ambiance::nuit().titre));
 }
 
+// In English an ambiance's row reads in English as a whole, what it switches off included, and
+// typing its English words finds it.
+TEST_F(Catalogue, AnAmbiancesRowReadsInTheInterfaceLanguage)
+{
+    struct Cas {
+        AppLanguage langue;
+        QString phrase;
+        QString detail;
+        const char *tape;
+    };
+    const QList<Cas> cas{
+        {AppLanguage::En, "Ambiance · Night",
+         "Dark theme, complete silence, music off. · turns off spoken announcements and the music", "complete silence"},
+        {AppLanguage::En, "Ambiance · Demo", "One large window on stage, signature theme, a voice that comments.",
+         "signature"},
+        {AppLanguage::Fr, "Ambiance · Nuit",
+         "Thème sombre, silence complet, musique coupée. · coupe les annonces vocales et la musique", "silence complet"},
+    };
+    for (const Cas &c : cas) {
+        Langue::setOverride(c.langue);
+        const auto catalogue = Appeaux::toutes(entrees());
+        const Appeau *a = chercher(catalogue, c.phrase);
+        ASSERT_TRUE(a) << c.phrase.toStdString();
+        EXPECT_EQ(a->detail, c.detail);
+        EXPECT_TRUE(chercher(Appeaux::filtrer(c.tape, catalogue, false), c.phrase)) << c.tape;
+    }
+}
+
 TEST_F(Catalogue, FilterMatchesEveryWordFoldedKeepingOrder)
 {
     auto e = entrees();

@@ -90,6 +90,24 @@ TEST(ChoixPolice, FacesAndWeights)
     EXPECT_NEAR(wxtest::pixels(m), 13, 0.01) << "an interface text of 13 is drawn 13 pixels high";
 }
 
+// A face's line under its name is the kit's French: in English it reads in English.
+TEST_F(Reglages, AFacesDescriptionReadsInTheInterfaceLanguage)
+{
+    ChoixPoliceRangee rangee(reglages, PoliceMono::maple);
+    const auto details = [&] {
+        QStringList l;
+        for (const QVariant &b : rangee.boutons().mid(1))
+            l.append(b.toMap().value("detail").toString());
+        return l;
+    };
+    EXPECT_EQ(details(), (QStringList{"étroite et dense — pour empiler", "la même, 23 % plus large — pour lire",
+                                      "arrondie et chaude — une autre main"}));
+    Langue::setOverride(AppLanguage::En);
+    EXPECT_EQ(details(), (QStringList{"narrow and dense — for stacking", "the same, 23% wider — for reading",
+                                      "rounded and warm — another hand"}));
+    Langue::setOverride(AppLanguage::Fr);
+}
+
 TEST_F(Reglages, FaceRowFollowsTheThemeUntilAFaceIsChosen)
 {
     ChoixPoliceRangee rangee(reglages, PoliceMono::maple);

@@ -94,8 +94,10 @@ struct SyntheseFactice final : SyntheseVoix {
         bool parle = false;
         int arrets = 0;
         std::function<void()> fin;
+        bool disponible = true;
     };
     explicit SyntheseFactice(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
+    bool disponible() const override { return etat->disponible; }
     bool parle() const override { return etat->parle; }
     void dire(const QString &t, const QString &, double, std::function<void()> f) override
     {
@@ -445,6 +447,58 @@ TEST_F(VoiceEngineTest, ASwitchToAnotherLanguageAndBackKeepsTheRecognisersMet)
     }
     EXPECT_EQ(reco->annulations, 1);
     EXPECT_TRUE(finals.isEmpty());
+}
+
+// A warning of the engine's own shown when the language changes reads in the new language; a
+// text given from outside stays as it was given.
+TEST_F(VoiceEngineTest, AWarningFollowsALanguageChange)
+{
+    struct Cas {
+        const char *quoi;
+        std::function<void(VoiceEngine &)> provoquer;
+        QString francais;
+        QString anglais;
+    };
+    const QList<Cas> cas{
+        {"no system voice",
+         [this](VoiceEngine &e) {
+             voix->disponible = false;
+             e.speak("Ada a fini.");
+         },
+         "Voix du système indisponible — vérifiez speech-dispatcher",
+         "System voice unavailable — check speech-dispatcher"},
+        {"no audio input",
+         [this](VoiceEngine &e) {
+             micro->canaux = 0;
+             e.presser(GesteVoix::commande);
+         },
+         "Aucune entrée audio", "No audio input"},
+    };
+    const std::optional<AppLanguage> avant = Langue::override();
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        engine.reset();
+        voix->disponible = true;
+        micro->canaux = 1;
+        Langue::setOverride(AppLanguage::Fr);
+        VoiceEngine &e = moteur();
+        c.provoquer(e);
+        EXPECT_EQ(e.statusMessage(), c.francais);
+        QSignalSpy change(&e, &VoiceEngine::changed);
+        const std::pair<AppLanguage, QString> tours[] = {
+            {AppLanguage::En, c.anglais}, {AppLanguage::Fr, c.francais}, {AppLanguage::En, c.anglais}};
+        for (const auto &[langue, attendu] : tours) {
+            Langue::setOverride(langue);
+            BusWx::instance().poster(NomsWx::appLanguageChanged);
+            EXPECT_EQ(e.statusMessage(), attendu);
+        }
+        EXPECT_GE(change.count(), 3);
+        e.setStatusMessage("venu d'ailleurs");
+        Langue::setOverride(AppLanguage::Fr);
+        BusWx::instance().poster(NomsWx::appLanguageChanged);
+        EXPECT_EQ(e.statusMessage(), "venu d'ailleurs");
+    }
+    Langue::setOverride(avant);
 }
 
 // The system recogniser's models load for seconds after the start: the journal says when it
