@@ -80,20 +80,29 @@ TEST_F(PremierJourSansOutil, ARequestThatCannotRunSaysSo)
     etape(QStringLiteral("« open a terminal » typed in the console: the line above it says why"));
     // The console's row left of the companion, which breathes at rest.
     ASSERT_TRUE(auraRepos(QRect(0, 700, 1000, 200), s_repos, 10000));
-    const QImage avant = photo(QStringLiteral("attente"));
     commander(QStringLiteral("open a terminal"));
-    // The toast's line, above the console.
-    EXPECT_TRUE(attendreDessin(avant, QRect(520, 740, 400, 40), QStringLiteral("the toast saying it")));
-    const QImage toast = photo(QStringLiteral("PremierJourSansOutil-pas-d-outil"));
     // A refusal, drawn as one: in the console's field, where the toast shows, the warning's amber
-    // and not the success's green.
-    int ambre = 0, vert = 0;
-    for (int y = 850; y < 870; ++y)
-        for (int x = 275; x < 700; ++x) {
-            const QRgb p = toast.pixel(x, y);
-            ambre += qRed(p) > 180 && qGreen(p) > 110 && qBlue(p) < 100 && qRed(p) - qBlue(p) > 100;
-            vert += qGreen(p) > 150 && qRed(p) < 120 && qGreen(p) - qRed(p) > 60 && qBlue(p) < qGreen(p) - 30;
-        }
+    // and not the success's green. The field first echoes the typed order, so the toast is awaited
+    // by its own colour, not by the first change there.
+    const auto couleurs = [](const QImage &image) {
+        int ambre = 0, vert = 0;
+        for (int y = 850; y < 870; ++y)
+            for (int x = 275; x < 700; ++x) {
+                const QRgb p = image.pixel(x, y);
+                ambre += qRed(p) > 180 && qGreen(p) > 110 && qBlue(p) < 100 && qRed(p) - qBlue(p) > 100;
+                vert += qGreen(p) > 150 && qRed(p) < 120 && qGreen(p) - qRed(p) > 60 && qBlue(p) < qGreen(p) - 30;
+            }
+        return std::pair{ambre, vert};
+    };
+    QImage toast;
+    attendreQue(
+        [&] {
+            toast = photo(QStringLiteral("attente"));
+            return couleurs(toast).first > 15 || couleurs(toast).second >= 5;
+        },
+        QStringLiteral("the toast saying it"));
+    toast.save(dossierArtefacts() + QStringLiteral("/PremierJourSansOutil-pas-d-outil.png"));
+    const auto [ambre, vert] = couleurs(toast);
     EXPECT_GT(ambre, 15) << "the toast not in the warning's colour";
     EXPECT_LT(vert, 5) << "a refusal in the success's colour";
     etape(QStringLiteral("the refusal kept in the history"));
