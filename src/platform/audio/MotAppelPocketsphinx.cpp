@@ -56,7 +56,8 @@ constexpr int tramesDePause = 8;
 constexpr double calme = 0.1;
 constexpr size_t echantillonsParTrame = 160;
 // What the reading again holds around the window's first sound: half a second before it, and
-// enough after it for the wake word at the slowest pace.
+// enough after it for the wake word at the slowest pace. The search reads it too, with a little
+// after it, when the whole window did not hear the wake word.
 constexpr qsizetype echantillonsDeTete = 8000;
 constexpr qsizetype echantillonsApres = 14400;
 // The keyword search ends a word only on what follows it: a slow wake word was heard only by
@@ -339,17 +340,32 @@ struct MotAppelPocketsphinx::Travail {
         for (size_t i = 0; i < echantillons.size(); ++i)
             pcm[i] = qint16(std::clamp(echantillons[i] * 32767.0f + float(pcm[i]), -32768.0f, 32767.0f));
         // One window, one utterance.
-        const std::vector<qint16> lu =
-            lecture(pcm, premierSon(pcm), qsizetype(pcm.size()) + echantillonsDeQueue);
+        const qsizetype debutSon = premierSon(pcm);
+        const qsizetype finFenetre = qsizetype(pcm.size()) + echantillonsDeQueue;
+        if (WakeWordDetect::match(chercher(lecture(pcm, debutSon, finFenetre))))
+            return confirmer(pcm, finDuMot);
+        // The acoustic model takes its cepstral mean over the whole utterance: an order said right
+        // after the wake word, in the windows that end later, shifts the wake word's sounds until
+        // the search misses it, and only windows ending within 0.75 s heard it (a wake word said
+        // at a random moment fell outside them one time in four). Read again over what the
+        // reading again reads and a little after it, the same in each window that starts on it.
+        const qsizetype finPortee =
+            std::min(qsizetype(pcm.size()), debutSon + echantillonsApres) + echantillonsDeQueue;
+        if (finPortee < finFenetre && WakeWordDetect::match(chercher(lecture(pcm, debutSon, finPortee))))
+            return confirmer(pcm, finDuMot);
+        return {};
+    }
+
+    // The keywords the search spots in one utterance.
+    QStringList chercher(const std::vector<qint16> &lu)
+    {
         if (ps_start_utt(decodeur) < 0)
             return {};
         ps_process_raw(decodeur, lu.data(), lu.size(), FALSE, TRUE);
         ps_end_utt(decodeur);
         qint32 score = 0;
         const char *hyp = ps_get_hyp(decodeur, &score);
-        const QStringList mots =
-            QString::fromUtf8(hyp ? hyp : "").split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        return WakeWordDetect::match(mots) ? confirmer(pcm, finDuMot) : QStringList{};
+        return QString::fromUtf8(hyp ? hyp : "").split(QLatin1Char(' '), Qt::SkipEmptyParts);
     }
 
     void boucle()

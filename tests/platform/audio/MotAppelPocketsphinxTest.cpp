@@ -164,6 +164,52 @@ TEST(MotAppelPocketsphinx, OneWindowHearsTheWakeWordWhereverTheHopFalls)
     }
 }
 
+// "Harlune, open claude" in one breath, as the hands-free journey says it: the order follows the
+// name 0.3 s after it. The spotter's windows end every 0.8 s wherever the user happens to speak, so
+// for every timing of them one must hear the name: window ends 512 samples apart, taken 0.8 s apart
+// from each starting point, must each meet one that hears it.
+TEST(MotAppelPocketsphinx, TheNameFollowedAtOnceByTheOrderIsHeardWhateverTheTimingOfTheWindows)
+{
+    QTemporaryDir dossier;
+    MotAppelPocketsphinx backend;
+    CHARGER(backend);
+
+    const QString brutNom = dossier.filePath("nom-brut.wav"), nom = dossier.filePath("nom.wav"),
+                  brutOrdre = dossier.filePath("ordre-brut.wav"), ordre = dossier.filePath("ordre.wav"),
+                  souffle = dossier.filePath("souffle.wav");
+    const auto sox = [](const QStringList &args) { return QProcess::execute("sox", args) == 0; };
+    ASSERT_EQ(QProcess::execute("espeak-ng", {"-v", "en-us", "-w", brutNom, "Harlune,"}), 0);
+    ASSERT_EQ(QProcess::execute("espeak-ng", {"-v", "en-us+klatt", "-w", brutOrdre, "open claude"}), 0);
+    // The name with 0.3 s before it and the quiet after it cut, then the order after its own 0.3 s.
+    ASSERT_TRUE(sox({"-D", brutNom, "-r", "16000", "-c", "1", "-b", "16", nom, "pad", "0.3", "0.8", "reverse",
+                     "silence", "1", "0.01", "1%", "reverse"}));
+    ASSERT_TRUE(sox({"-D", brutOrdre, "-r", "16000", "-c", "1", "-b", "16", ordre, "pad", "0.3", "0.8"}));
+    ASSERT_TRUE(sox({"-D", nom, ordre, souffle, "pad", "2.5", "2.5"}));
+    const std::vector<qint16> pcm = wxtest::echantillonsWav(souffle);
+    ASSERT_GT(pcm.size(), size_t(16000 * 6));
+
+    constexpr size_t pas = 512, hop = 12800;
+    const size_t lus = size_t(backend.echantillonsAvant()) + 25600;
+    // Window ends from 2 s of quiet to the end: the windows before the words and after them too.
+    std::vector<size_t> fins;
+    for (size_t fin = 32000; fin <= pcm.size(); fin += pas)
+        fins.push_back(fin);
+    std::vector<bool> entendu(fins.size());
+    QString carte;
+    for (size_t i = 0; i < fins.size(); ++i) {
+        entendu[i] = entend(backend, pcm, fins[i] - lus, fins[i]);
+        carte += entendu[i] ? QLatin1Char('#') : QLatin1Char('.');
+    }
+    for (size_t depart = 0; depart < hop / pas; ++depart) {
+        bool un = false;
+        for (size_t i = depart; i < fins.size() && !un; i += hop / pas)
+            un = entendu[i];
+        EXPECT_TRUE(un) << "no window heard the name when they end " << (fins[depart] * 1000 / 16000)
+                        << " ms into the sound, then every 0.8 s; window ends 32 ms apart from 2 s: "
+                        << carte.toStdString();
+    }
+}
+
 TEST(MotAppelPocketsphinx, AMissingModelIsAnErrorAndSpotsNothing)
 {
     MotAppelPocketsphinx backend(QStringLiteral("/nonexistent/model"));
