@@ -39,11 +39,12 @@ run: build
 	if [ "$$(id -u)" = 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi; \
 	exec $(BUILD)/bin/wexmoor
 
-# Journeys mostly wait on their cockpit: twice as many tests as jobs run at once, but no more
-# cockpits than jobs (the "cockpits" resource the journeys take).
+# Journeys mostly wait on their cockpit: one cockpit more than jobs (the "cockpits" resource the
+# journeys take), and as many unit tests as jobs beside them. With a cockpit a job, the journeys
+# outlast the unit tests by a third of the run, two at a time with half of two cores idle.
 test: build
-	@cd $(BUILD) && printf '{"version":{"major":1,"minor":0},"local":[{"cockpits":[{"id":"0","slots":%d}]}]}\n' $(JOBS) > cockpits.json && \
-	  ctest --output-on-failure -j $$(( 2 * $(JOBS) )) --resource-spec-file cockpits.json
+	@cd $(BUILD) && printf '{"version":{"major":1,"minor":0},"local":[{"cockpits":[{"id":"0","slots":%d}]}]}\n' $$(( $(JOBS) + 1 )) > cockpits.json && \
+	  ctest --output-on-failure -j $$(( 2 * $(JOBS) + 1 )) --resource-spec-file cockpits.json
 
 # Every bench, whatever the one before gave, then the list of those whose goal is not met.
 bench: build

@@ -9,6 +9,9 @@
 # back (the sound library's one connection to the sound server of its first case).
 
 set(WX_SUITES_GTEST_LISTE ${CMAKE_CURRENT_LIST_DIR}/SuitesGTestListe.cmake)
+# Each test's seconds in a two-core cold `make test` (scripts/durees-tests writes them): its COST,
+# so that CTest starts the longest first.
+set(WX_DUREES_TESTS ${CMAKE_SOURCE_DIR}/tests/durees.txt)
 
 function(wx_suites_gtest target)
   cmake_parse_arguments(ARG "PAR_CAS" "" "ENVIRONMENT;PROPERTIES" ${ARGN})
@@ -23,6 +26,7 @@ set(WX_SUITES_LISTE [==[${base}_suites.cmake]==])
 set(WX_SUITES_DOSSIER [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(WX_SUITES_PAR_CAS ${ARG_PAR_CAS})
 set(WX_SUITES_ENVIRONNEMENT [==[${ARG_ENVIRONMENT}]==])
+set(WX_SUITES_DUREES [==[${WX_DUREES_TESTS}]==])
 set(WX_SUITES_PROPRIETES${proprietes})
 include([==[${WX_SUITES_GTEST_LISTE}]==])
 ")

@@ -6,7 +6,15 @@ if(NOT EXISTS "${WX_SUITES_EXE}")
 endif()
 
 if(NOT EXISTS "${WX_SUITES_LISTE}" OR "${WX_SUITES_EXE}" IS_NEWER_THAN "${WX_SUITES_LISTE}"
-   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${WX_SUITES_LISTE}")
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${WX_SUITES_LISTE}"
+   OR "${WX_SUITES_DUREES}" IS_NEWER_THAN "${WX_SUITES_LISTE}")
+  # A suite's seconds in a two-core make test, its COST: the longest start first.
+  file(STRINGS "${WX_SUITES_DUREES}" durees REGEX "^[^# ]+ [0-9]+$")
+  foreach(ligne IN LISTS durees)
+    string(REGEX REPLACE "^([^ ]+) ([0-9]+)$" "\\1;\\2" ligne "${ligne}")
+    list(GET ligne 0 nom)
+    list(GET ligne 1 duree_${nom})
+  endforeach()
   execute_process(COMMAND "${WX_SUITES_EXE}" --gtest_list_tests
                   WORKING_DIRECTORY "${WX_SUITES_DOSSIER}"
                   OUTPUT_VARIABLE sortie ERROR_VARIABLE erreurs RESULT_VARIABLE code TIMEOUT 60)
@@ -51,6 +59,9 @@ if(NOT EXISTS "${WX_SUITES_LISTE}" OR "${WX_SUITES_EXE}" IS_NEWER_THAN "${WX_SUI
       "add_test([==[${suite}]==] [==[${WX_SUITES_EXE}]==] [==[--gtest_filter=${filtre}]==])\n"
       "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WX_SUITES_DOSSIER}]==]"
       " TIMEOUT ${limite} SKIP_RETURN_CODE 77 ENVIRONMENT [==[${WX_SUITES_ENVIRONNEMENT}]==]")
+    if(DEFINED duree_${suite})
+      string(APPEND contenu " COST ${duree_${suite}}")
+    endif()
     foreach(element IN LISTS WX_SUITES_PROPRIETES)
       string(APPEND contenu " [==[${element}]==]")
     endforeach()
