@@ -80,10 +80,10 @@ TEST_F(PremierJourSansOutil, ARequestThatCannotRunSaysSo)
     etape(QStringLiteral("« open a terminal » typed in the console: the line above it says why"));
     // The console's row left of the companion, which breathes at rest.
     ASSERT_TRUE(auraRepos(QRect(0, 700, 1000, 200), s_repos, 10000));
-    commander(QStringLiteral("open a terminal"));
     // A refusal, drawn as one: in the console's field, where the toast shows, the warning's amber
-    // and not the success's green. The field first echoes the typed order, so the toast is awaited
-    // by its own colour, not by the first change there.
+    // and not the success's green. The start's notices show there first and the field then echoes
+    // the typed order, so the field is awaited clear of any toast before the order, and the
+    // refusal by its own colour after it.
     const auto couleurs = [](const QImage &image) {
         int ambre = 0, vert = 0;
         for (int y = 850; y < 870; ++y)
@@ -94,6 +94,13 @@ TEST_F(PremierJourSansOutil, ARequestThatCannotRunSaysSo)
             }
         return std::pair{ambre, vert};
     };
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const auto [ambre, vert] = couleurs(photo(QStringLiteral("attente")));
+            return ambre <= 15 && vert < 5;
+        },
+        QStringLiteral("the start's notices gone from the field")));
+    commander(QStringLiteral("open a terminal"));
     QImage toast;
     attendreQue(
         [&] {

@@ -65,7 +65,8 @@ void SessionCockpit::direLecture()
     lectureDite_ = true;
     if (const QString &a = sauvegarde_.avertissementLecture(); !a.isEmpty()) {
         app.addHistory(QStringLiteral("✕"), a);
-        app.showToast(a);
+        // A file that could not be read is a failure, drawn as one.
+        app.showFailureToast(a);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "missions/MissionStore.h"
 #include "scenes/LayoutStore.h"
 #include "session/SessionCockpit.h"
+#include "state/HudStore.h"
 #include "workshop/AtelierStore.h"
 #include "support/TestSupport.h"
 
@@ -77,6 +78,8 @@ TEST_F(SessionCockpitTest, OneBadHistoryLineRestoresEverythingElseAndKeepsTheOri
     // The restored lines, and the newest one saying what happened to the file.
     ASSERT_EQ(app.history().size(), 3);
     EXPECT_TRUE(app.history().first().text.startsWith(QStringLiteral("session.json était illisible")));
+    // Said in the toast as the failure it is, not in the success's colour.
+    EXPECT_TRUE(app.hud().toastEchec()) << app.hud().toast().value_or(QString()).toStdString();
     EXPECT_EQ(app.history()[1].text, QStringLiteral("Mission lancée"));
     EXPECT_EQ(app.notes().size(), 1);
     EXPECT_EQ(app.etiquettes().size(), 1);
