@@ -339,6 +339,53 @@ TEST_F(PageVoix, aClickOnAKeyFieldSurvivesTheRowsChangingMeanwhile)
     QTest::keyClick(fenetre, Qt::Key_Escape);
 }
 
+// The keys section asked for while the sections above it fade in or out (the mode changed as
+// the page scrolls): the page lands on the section once they are done, not where it stood when
+// asked; scrolled some other way afterwards, it stays where it was put.
+TEST_F(PageVoix, theKeysSectionAskedForStaysAtTheTopWhileTheSectionsAboveComeAndGo)
+{
+    ASSERT_NO_FATAL_FAILURE(ouvrirEnTempsReel());
+    QQuickItem *section = element("sectionVoix.touches");
+    QQuickItem *tempsReel = element("sectionVoix.tempsReel");
+    ASSERT_TRUE(section && tempsReel);
+    QQuickItem *defileur = section;
+    while (defileur && !defileur->inherits("QQuickFlickable"))
+        defileur = defileur->parentItem();
+    ASSERT_TRUE(defileur);
+    const auto *contenu = defileur->property("contentItem").value<QQuickItem *>();
+    const auto contentY = [&] { return defileur->property("contentY").toDouble(); };
+    const auto cible = [&] {
+        return std::clamp(section->mapToItem(contenu, QPointF()).y(), 0.0,
+                          std::max(0.0, defileur->property("contentHeight").toDouble() - defileur->height()));
+    };
+    const auto posee = [&](bool montree) {
+        return wxtest::attendre([&] {
+            return montree ? tempsReel->isVisible() && tempsReel->opacity() == 1 : !tempsReel->isVisible();
+        });
+    };
+    const struct {
+        const char *depart, *arrivee;
+        bool montree;
+    } cas[] = {{"conversationnel", "local", false}, {"local", "conversationnel", true}};
+    for (const auto &c : cas) {
+        ReglagesVoixStore::partage().choisirRaw(QString::fromLatin1(c.depart));
+        ASSERT_TRUE(posee(!c.montree)) << c.arrivee;
+        ReglagesWindow::partage().navigation().allerA(SousSectionReglages::touches);
+        ReglagesVoixStore::partage().choisirRaw(QString::fromLatin1(c.arrivee));
+        ASSERT_TRUE(posee(c.montree)) << c.arrivee;
+        EXPECT_TRUE(wxtest::attendre([&] { return std::abs(contentY() - cible()) < 0.5; }))
+            << c.arrivee << ": " << contentY() << " for " << cible();
+    }
+
+    // Brought to the top of the page by something else, it is left there.
+    defileur->setProperty("contentY", 0.0);
+    const double hauteur = defileur->property("contentHeight").toDouble();
+    ReglagesVoixStore::partage().choisirRaw(QStringLiteral("local"));
+    ASSERT_TRUE(wxtest::attendre([&] { return defileur->property("contentHeight").toDouble() < hauteur; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(contentY(), 0.0);
+}
+
 // The voice picker of the realtime section: its symbols semibold, its rules where the list
 // parts, its footer inset like the rest, and its list opened, walked and left from the keyboard
 // and by a screen reader's Press. (Choosing by the keyboard is the settings journey's.)

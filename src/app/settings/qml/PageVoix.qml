@@ -88,21 +88,94 @@ Column {
         for (let p = page; p && p !== f; p = p.parent)
             if (p.forceLayout)
                 p.forceLayout()
-        const y = bloc.mapToItem(f.contentItem, 0, 0).y
-        const cible = Math.max(0, Math.min(y, f.contentHeight - f.height))
+        page.blocTenu = bloc
+        page.yBloc = hautDe(bloc, f)
+        page.yVoulu = Math.max(0, Math.min(page.yBloc, f.contentHeight - f.height))
+        page.yTenu = page.yVoulu
+        defiler(f, anime)
+    }
+    function hautDe(bloc, f) { return bloc.mapToItem(f.contentItem, 0, 0).y }
+    function defiler(f, anime) {
+        animationDefilement.stop()
         if (anime) {
-            animationDefilement.to = cible
-            animationDefilement.target = f
+            animationDefilement.from = f.contentY
+            animationDefilement.to = page.yTenu
             animationDefilement.restart()
         } else {
-            f.contentY = cible
+            poser(page.yTenu)
         }
     }
+    // The scroll's contentY is written here only, so a move made by anything else is seen.
+    property real yEcrit: 0
+    function poser(y) {
+        page.yEcrit = y
+        defileur().contentY = y
+    }
+    property real yAnime: 0
+    onYAnimeChanged: if (animationDefilement.running) poser(yAnime)
     NumberAnimation {
         id: animationDefilement
-        property: "contentY"
+        target: page
+        property: "yAnime"
         duration: 220
         easing.type: Easing.InOutQuad
+        onFinished: page.yVoulu = page.yTenu
+    }
+
+    // The section asked for keeps its place while the page above it changes height (a section
+    // fading in or out, a tile laid out again), during the scroll and after it, until the page
+    // is scrolled some other way.
+    property Item blocTenu: null
+    property real yBloc: 0
+    // Where the section wants the view, and that within the view's bounds.
+    property real yVoulu: 0
+    property real yTenu: 0
+    function lacher() {
+        page.blocTenu = null
+        animationDefilement.stop()
+    }
+    function replacer() {
+        const f = defileur()
+        const bloc = page.blocTenu
+        if (!bloc || !f)
+            return
+        if (!bloc.visible || f.height <= 0) {
+            lacher()
+            return
+        }
+        // While the scroll runs the section is still on its way to its top; once there, it keeps
+        // the place it reached, whatever comes or goes below it.
+        const haut = hautDe(bloc, f)
+        page.yVoulu = animationDefilement.running ? haut : page.yVoulu + haut - page.yBloc
+        page.yBloc = haut
+        const cible = Math.max(0, Math.min(page.yVoulu, f.contentHeight - f.height))
+        if (Math.abs(cible - page.yTenu) < 0.5 && (animationDefilement.running || Math.abs(f.contentY - cible) < 1))
+            return
+        page.yTenu = cible
+        defiler(f, animationDefilement.running)
+    }
+    Connections {
+        target: page.blocTenu
+        function onYChanged() { Qt.callLater(page.replacer) }
+        function onHeightChanged() { Qt.callLater(page.replacer) }
+        function onVisibleChanged() { Qt.callLater(page.replacer) }
+    }
+    Connections {
+        target: page.blocTenu ? page.defileur() : null
+        function onContentHeightChanged() { Qt.callLater(page.replacer) }
+        function onHeightChanged() { Qt.callLater(page.replacer) }
+        function onContentYChanged() {
+            const f = page.defileur()
+            // (The view rounds what it is given to half a point.)
+            if (!page.blocTenu || Math.abs(f.contentY - page.yEcrit) < 1)
+                return
+            // Moved while the layout held: a drag, the wheel, a control brought into view.
+            // Otherwise the view put itself back in its bounds as the page changed height.
+            if (Math.abs(page.hautDe(page.blocTenu, f) - page.yBloc) < 0.5)
+                page.lacher()
+            else
+                Qt.callLater(page.replacer)
+        }
     }
 
     property string ancreEnAttente: ""
@@ -117,7 +190,12 @@ Column {
             allerA(ancre, false)
     }
     property string ancreDemandee: navigation ? navigation.sousSection : ""
-    onAncreDemandeeChanged: if (ancreDemandee !== "") allerA(ancreDemandee, true)
+    onAncreDemandeeChanged: {
+        if (ancreDemandee !== "")
+            allerA(ancreDemandee, true)
+        else
+            lacher()
+    }
 
     Component.onCompleted: {
         panneau.apparaitre()
