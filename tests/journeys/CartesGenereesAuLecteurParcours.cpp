@@ -3,6 +3,7 @@
 #include "journeys/Parcours.h"
 #include "journeys/ParcoursEcho.h"
 
+#include "support/Attente.h"
 #include "support/ServeurOpenAIFactice.h"
 #include "support/TestSupport.h"
 
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 // A user with a screen reader and a generated card: the card's redraw button is pressed by the
@@ -217,6 +219,79 @@ TEST_F(CartesGenereesAuLecteur, TheKeyboardGoesIntoTheCardRedrawsItAndComesBack)
         },
         QStringLiteral("the gaze off the card")))
         << "the reader said « " << ici.trimmed().toStdString() << " »";
+}
+
+// No pointer: a tile's text field is reached by Tab among the tile's own controls, with the
+// focus ring round it; Return on the tile's close button then closes the tile.
+TEST_F(CartesGenereesAuLecteur, TabReachesATilesTextFieldAndItsCloseButton)
+{
+    passerAccueil();
+    const auto tab = [] { clesPrincipale(QStringLiteral("Tab")); };
+    struct Cas {
+        const char *tuile;
+        std::function<void()> ouvrir;
+        QString champ; // the field's name on the accessibility bus
+    };
+    const Cas cas[] = {
+        {"focus",
+         [&] {
+             c().ctl({QStringLiteral("commande"), QStringLiteral("ouvre la musique")});
+             // The link field is on the tile's video tab.
+             ASSERT_TRUE(presser(QStringLiteral("YouTube")));
+         },
+         QStringLiteral("Collez un lien YouTube…")},
+    };
+    for (const Cas &k : cas) {
+        SCOPED_TRACE(k.tuile);
+        const QString nom = QString::fromLatin1(k.tuile);
+        etape(QStringLiteral("the %1 tile opened").arg(nom));
+        k.ouvrir();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(attendreQue([&] { return !places(k.champ).isEmpty(); }, QStringLiteral("« %1 » on the bus").arg(k.champ)));
+        // The tile is the one node the reader calls plainly « Carte ».
+        ASSERT_TRUE(tabJusqua(QStringLiteral("Carte"), QStringLiteral("CartesGenereesAuLecteur-tab-") + nom, tab));
+
+        etape(QStringLiteral("into the tile, then Tab round its controls to its field"));
+        clesPrincipale(QStringLiteral("Right"));
+        QString ici;
+        ASSERT_TRUE(attendreQue(
+            [&] {
+                lecteur({QStringLiteral("focus")}, &ici);
+                ici = ici.trimmed();
+                return !ici.isEmpty() && ici != QStringLiteral("Carte");
+            },
+            QStringLiteral("the focus inside the tile")));
+        // Tab until the reader says `voulu`, twice round the tile's controls at most.
+        const auto tabJusquaDans = [&](const std::function<bool(const QString &)> &voulu) {
+            QStringList entendus{ici};
+            for (int pas = 0; pas < 30 && !voulu(ici) && entendus.count(entendus.first()) < 3; ++pas) {
+                tab();
+                const QString avant = ici;
+                wxtest::attendre(
+                    [&] {
+                        lecteur({QStringLiteral("focus")}, &ici);
+                        ici = ici.trimmed();
+                        return !ici.isEmpty() && ici != avant;
+                    },
+                    5000);
+                entendus << ici;
+            }
+            return entendus;
+        };
+        const QStringList versLeChamp = tabJusquaDans([&](const QString &n) { return n == k.champ; });
+        photo(QStringLiteral("CartesGenereesAuLecteur-champ-") + nom);
+        ASSERT_EQ(ici, k.champ) << "Tab went « " << versLeChamp.join(QStringLiteral(" », « ")).toStdString()
+                                << " »";
+
+        etape(QStringLiteral("Tab on to the tile's close button, Return: the tile goes"));
+        const QStringList versFermer =
+            tabJusquaDans([](const QString &n) { return n.startsWith(QStringLiteral("Fermer")); });
+        ASSERT_TRUE(ici.startsWith(QStringLiteral("Fermer")))
+            << "Tab went « " << versFermer.join(QStringLiteral(" », « ")).toStdString() << " »";
+        clesPrincipale(QStringLiteral("Return"));
+        EXPECT_TRUE(attendreQue([&] { return places(k.champ).isEmpty(); }, QStringLiteral("the tile closed")));
+    }
 }
 
 } // namespace

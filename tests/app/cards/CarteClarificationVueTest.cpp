@@ -28,6 +28,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -325,7 +328,7 @@ TEST_F(CarteOutilEnAttenteVue, EveryControlTabReachesInTheWaitingCardsShowsTheRi
                 return true;
         return false;
     };
-    QStringList sansAnneau;
+    QStringList sansAnneau, atteints;
     bool photo = false;
     // Tab from the card's first control for as long as it stays in the card.
     const auto parcourir = [&](QQuickItem *carte, const QString &quoi) {
@@ -340,6 +343,7 @@ TEST_F(CarteOutilEnAttenteVue, EveryControlTabReachesInTheWaitingCardsShowsTheRi
             QQuickItem *anneau = nullptr;
             wxtest::attendre([&] { return (anneau = wxtest::anneauAutour(*fenetre, ici)) != nullptr; }, 200);
             const QString cas = quoi + QStringLiteral(": ") + wxtest::nomControle(ici);
+            atteints << cas;
             if (!anneau) {
                 sansAnneau << cas;
             } else {
@@ -361,9 +365,46 @@ TEST_F(CarteOutilEnAttenteVue, EveryControlTabReachesInTheWaitingCardsShowsTheRi
         }
         return int(vus.size());
     };
-    // The text, the list and « Annuler » (« Envoyer » waits for the text); « Annuler », « Vas-y ».
-    EXPECT_GE(parcourir(question, QStringLiteral("question")), 3);
+    // The close cross, the text, the list and « Annuler » (« Envoyer » waits for the text);
+    // « Annuler », « Vas-y ».
+    EXPECT_GE(parcourir(question, QStringLiteral("question")), 4);
     EXPECT_TRUE(photo) << "Tab never reached the channel's list";
+    EXPECT_TRUE(std::any_of(atteints.cbegin(), atteints.cend(),
+                            [](const QString &a) { return a.startsWith("question: ") && a.endsWith("« Fermer »"); }))
+        << "Tab never reached the close cross:\n" << atteints.join('\n').toStdString();
     EXPECT_GE(parcourir(outil, QStringLiteral("outil")), 2);
     EXPECT_TRUE(sansAnneau.isEmpty()) << "no ring:\n" << sansAnneau.join('\n').toStdString();
+}
+
+// The question's close cross is a button for everyone: Space or Return once Tab has brought the
+// focus there, and a screen reader's Press, abandon the question as its click does.
+TEST_F(CarteOutilEnAttenteVue, TheQuestionsCloseCrossAbandonsByKeyboardAndByTheReader)
+{
+    struct Cas {
+        const char *quoi;
+        std::function<bool(QQuickItem *)> presser;
+    };
+    const Cas cas[] = {
+        {"Space", [&](QQuickItem *) { QTest::keyClick(fenetre, Qt::Key_Space); return true; }},
+        {"Return", [&](QQuickItem *) { QTest::keyClick(fenetre, Qt::Key_Return); return true; }},
+        {"the reader's Press", [](QQuickItem *croix) { return wxtest::presserCommeUnLecteur(croix); }},
+    };
+    for (const Cas &k : cas) {
+        SCOPED_TRACE(k.quoi);
+        demander();
+        QQuickItem *carte = carteEnPlace();
+        ASSERT_NE(carte, nullptr);
+        QQuickItem *croix = wxtest::controle(wxtest::trouver(carte, QStringLiteral("fermer")));
+        ASSERT_NE(croix, nullptr) << "the close cross takes no keyboard";
+        croix->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(croix->hasActiveFocus());
+        ASSERT_TRUE(k.presser(croix)) << "no Press";
+        EXPECT_FALSE(etat->orchestrator().pendingClarification());
+        EXPECT_FALSE(etat->orchestrator().pendingForm());
+        EXPECT_EQ(historique().first(), "✕ Clarification abandonnée");
+        EXPECT_TRUE(reponses.isEmpty()) << "the close cross sent the form";
+        EXPECT_TRUE(wxtest::attendre([&] { return element("carteClarification") == nullptr; }));
+        // The next abandon would otherwise fold into this same line.
+        etat->addHistory("•", "tour suivant");
+    }
 }

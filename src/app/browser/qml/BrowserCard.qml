@@ -127,9 +127,12 @@ CardChrome {
                 color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.6)
                 border.color: PaletteCartes.stroke
                 border.width: 1
+                AnneauFocus { cible: adresse; cadre: parent; rayon: 8 }
                 TextInput {
                     id: adresse
                     objectName: "adresseNavigateur"
+                    activeFocusOnTab: visible
+                    Accessible.name: OutilsCartes.texte("Adresse…")
                     anchors.fill: parent
                     anchors.leftMargin: 10
                     anchors.rightMargin: 10
@@ -249,9 +252,12 @@ CardChrome {
                         height: 26
                         radius: 7
                         color: PaletteCartes.cardFill
+                        AnneauFocus { cible: remarque; cadre: parent; rayon: 7 }
                         TextInput {
                             id: remarque
                             objectName: "remarqueRevue"
+                            activeFocusOnTab: visible
+                            Accessible.name: OutilsCartes.texte("Votre remarque…")
                             anchors.fill: parent
                             anchors.leftMargin: 8
                             anchors.rightMargin: 8

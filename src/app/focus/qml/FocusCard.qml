@@ -211,9 +211,12 @@ CardChrome {
                         color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.6)
                         border.color: PaletteCartes.stroke
                         border.width: 1
+                        AnneauFocus { cible: lien; cadre: parent; rayon: 8 }
                         TextInput {
                             id: lien
                             objectName: "lienFocus"
+                            activeFocusOnTab: visible
+                            Accessible.name: OutilsCartes.texte("Collez un lien YouTube…")
                             anchors.fill: parent
                             anchors.leftMargin: 10
                             anchors.rightMargin: 10
