@@ -82,6 +82,11 @@ std::optional<qint32> AdaptateurEmulateur::pid() const
     return p > 0 ? std::optional<qint32>(static_cast<qint32>(p)) : std::nullopt;
 }
 
+std::optional<qint32> AdaptateurEmulateur::pidEnCours() const
+{
+    return m_pty->enCours() ? pid() : std::nullopt;
+}
+
 void AdaptateurEmulateur::signaler(const EtatTerminal &etat)
 {
     m_etat = etat;

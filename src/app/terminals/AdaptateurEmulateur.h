@@ -34,6 +34,7 @@ public:
     ~AdaptateurEmulateur() override;
 
     std::optional<qint32> pid() const override;
+    std::optional<qint32> pidEnCours() const override;
     void demarrer(const ConfigTerminal &config, std::function<void(const EtatTerminal &)> quandEtat) override;
     void ecrire(const QString &texte) override;
     void afficherApercu(const QByteArray &png, std::optional<int> colonnes) override;

@@ -9,7 +9,11 @@ public:
     EtatTerminal etat = EtatsTerminal::Demarrage{};
     GrilleTerminal grilleMuette{80, 24};
 
+    // A child that has ended and been reaped keeps its pid for the card, not for signals.
+    bool finiMuet = false;
+
     std::optional<qint32> pid() const override { return pidMuet; }
+    std::optional<qint32> pidEnCours() const override { return finiMuet ? std::nullopt : pidMuet; }
     void demarrer(const ConfigTerminal &, std::function<void(const EtatTerminal &)> quandEtat) override
     {
         if (quandEtat)

@@ -17,6 +17,9 @@ public:
     virtual ~SurfaceTerminal() = default;
 
     virtual std::optional<qint32> pid() const = 0;
+    // The child's pid while it is still this surface's child: once it is reaped, its number may
+    // already be another program's.
+    virtual std::optional<qint32> pidEnCours() const { return pid(); }
     virtual void demarrer(const ConfigTerminal &config,
                           std::function<void(const EtatTerminal &)> quandEtat) = 0;
     virtual void ecrire(const QString &texte) = 0;

@@ -117,7 +117,9 @@ void TerminauxStore::arreterTousLesTerminauxMaintenant(std::chrono::microseconds
         const auto surface = m_surfaces.value(s.sessionId);
         if (!surface)
             continue;
-        const auto pid = surface->pid();
+        // Only a child still ours: a reaped one's pid may now be any other program's, which a
+        // kill would end.
+        const auto pid = surface->pidEnCours();
         surface->terminer(false);
         if (pid)
             pids.append(*pid);

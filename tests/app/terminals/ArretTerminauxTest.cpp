@@ -1,5 +1,6 @@
 #include "terminals/AdaptateurEmulateur.h"
 #include "terminals/EnvTerminal.h"
+#include "terminals/SurfaceMuette.h"
 #include "terminals/TerminauxStore.h"
 
 #include "support/Attente.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -67,4 +69,34 @@ TEST(ArretTerminaux, QuittingEndsEveryTerminalEvenOneThatIgnoresTheRequest)
     EXPECT_TRUE(wxtest::attendre([&] { return fini(*docile->pid()); }, 1000));
     EXPECT_TRUE(wxtest::attendre([&] { return fini(*tetu->pid()); }, 1000)) << "killed after the grace";
     EXPECT_TRUE(wxtest::attendre([&] { return fini(sonEnfant); }, 1000)) << "its own child goes with it";
+}
+
+// A terminal whose child ended long ago keeps its pid for the card; that number may by now be
+// any other program's, which quitting must not kill.
+TEST(ArretTerminaux, QuittingLeavesAloneTheProgramThatNowHasAnEndedChildsPid)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    auto fini = lancer(QStringLiteral("echo pret; exit 0"), QStringLiteral("pret"), dossier.path());
+    ASSERT_TRUE(fini->pid());
+    EXPECT_TRUE(wxtest::attendre([&] { return !fini->pidEnCours(); }, 5000)) << "reaped";
+    EXPECT_TRUE(fini->pid()) << "the card still knows it ran";
+
+    // Another program, not the cockpit's child, standing where a reused pid would.
+    QProcess autre;
+    autre.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(autre.waitForStarted());
+    auto finie = std::make_shared<SurfaceMuette>();
+    finie->pidMuet = qint32(autre.processId());
+    finie->finiMuet = true;
+    TerminauxStore store;
+    store.setSessions({wxtest::session("term.1", "Ada"), wxtest::session("term.2", "Émile")});
+    store.monterSurface("term.1", fini);
+    store.monterSurface("term.2", finie);
+
+    store.arreterTousLesTerminauxMaintenant(std::chrono::milliseconds(50));
+
+    EXPECT_FALSE(autre.waitForFinished(300)) << "a program that only has the ended child's pid was killed";
+    autre.kill();
+    autre.waitForFinished(2000);
 }
