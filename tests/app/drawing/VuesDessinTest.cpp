@@ -174,7 +174,7 @@ TEST_F(VuesDessin, TheEditorTypesAtTheShapesOwnSize)
 TEST_F(VuesDessin, TheInspectorsButtonsKeepTheirSizesAndNames)
 {
     d.setOutil(OutilDessin::texte);
-    montrer(QStringLiteral("InspecteurDessin.qml"), {260, 900});
+    montrer(QStringLiteral("PanneauStyleDessin.qml"), {260, 900});
     const auto nomLu = [](QQuickItem *bouton) {
         for (QQuickItem *enfant : bouton->childItems())
             if (QAccessibleInterface *i = QAccessible::queryAccessibleInterface(enfant);

@@ -61,7 +61,7 @@ Item {
             Math.max(0, Math.min(1, surfaces.debutGeste + translation.x / surfaces.largeurBarre))
     }
 
-    InspecteurDessin {
+    PanneauStyleDessin {
         id: inspecteur
         visible: StoreDessin.inspecteurVisible || opacity > 0.01
         opacity: StoreDessin.inspecteurVisible ? 1 : 0
