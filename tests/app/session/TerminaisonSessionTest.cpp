@@ -48,6 +48,22 @@ TEST(TerminaisonEnfant, ServesUntilSigterm)
     EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
+// Starts the child above with its state in `dossier`, stuck on its event loop or not, and
+// returns once it has printed `attendu`; what it printed goes into `sortie`.
+void lancerEnfant(QProcess &enfant, const QString &dossier, bool bloque, const QByteArray &attendu,
+                  QByteArray &sortie)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(variableEnfant), dossier);
+    if (bloque)
+        env.insert(QString::fromLatin1(variableBloque), QStringLiteral("1"));
+    enfant.setProcessEnvironment(env);
+    enfant.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=TerminaisonEnfant.ServesUntilSigterm")});
+    while (!sortie.contains(attendu) && enfant.waitForReadyRead(10000))
+        sortie += enfant.readAllStandardOutput();
+}
+
 // Nothing can be saved from a stuck event loop, but the process must still go when the system
 // ends it.
 TEST(TerminaisonSession, SigtermEndsAProcessWhoseEventLoopIsStuck)
@@ -55,15 +71,8 @@ TEST(TerminaisonSession, SigtermEndsAProcessWhoseEventLoopIsStuck)
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
     QProcess enfant;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(variableEnfant), dossier.path());
-    env.insert(QString::fromLatin1(variableBloque), QStringLiteral("1"));
-    enfant.setProcessEnvironment(env);
-    enfant.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=TerminaisonEnfant.ServesUntilSigterm")});
     QByteArray sortie;
-    while (!sortie.contains("bloque\n") && enfant.waitForReadyRead(10000))
-        sortie += enfant.readAllStandardOutput();
+    lancerEnfant(enfant, dossier.path(), true, "bloque\n", sortie);
     ASSERT_TRUE(sortie.contains("bloque\n")) << sortie.constData();
 
     enfant.terminate(); // SIGTERM
@@ -81,14 +90,8 @@ TEST(TerminaisonSession, SigtermSavesTheSessionAndExitsZero)
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
     QProcess enfant;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(variableEnfant), dossier.path());
-    enfant.setProcessEnvironment(env);
-    enfant.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=TerminaisonEnfant.ServesUntilSigterm")});
     QByteArray sortie;
-    while (!sortie.contains("pret\n") && enfant.waitForReadyRead(10000))
-        sortie += enfant.readAllStandardOutput();
+    lancerEnfant(enfant, dossier.path(), false, "pret\n", sortie);
     ASSERT_TRUE(sortie.contains("pret\n")) << sortie.constData();
     // Nothing saved yet: the debounced save is a second away.
     EXPECT_FALSE(QFile::exists(dossier.path() + QStringLiteral("/session.json")));
