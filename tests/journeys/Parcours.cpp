@@ -71,7 +71,8 @@ void Parcours::SetUp()
     if (!s_cockpit || s_cockpit->affichage.isEmpty())
         GTEST_SKIP()
             << "no X server for the journeys (Xvfb and xdotool come with scripts/install-deps --tests)";
-    ASSERT_TRUE(pret()) << "the cockpit is not running (it stopped in an earlier case of this journey)";
+    ASSERT_TRUE(pret()) << "the cockpit is not running (it stopped in an earlier case of this journey, "
+                        << s_cockpit->commentFini().toStdString() << ")";
 }
 
 void Parcours::TearDown()
@@ -87,6 +88,8 @@ void Parcours::TearDown()
                      qPrintable(nom), qPrintable(etape_), qPrintable(dossierArtefacts()), qPrintable(nom));
         // What the cockpit said meanwhile: a failure seen once is read from there.
         const QByteArray erreurs = wxtest::lireFichier(s_cockpit->erreurs());
+        if (!pret())
+            std::fprintf(stderr, "=== the cockpit is no longer running: %s\n", qPrintable(s_cockpit->commentFini()));
         std::fprintf(stderr, "=== the cockpit's standard error (end) ===\n%s\n",
                      erreurs.right(4000).constData());
     } else if (pret()) {

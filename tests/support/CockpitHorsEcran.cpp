@@ -101,7 +101,21 @@ void CockpitReel::fermer()
 bool CockpitReel::arreter()
 {
     cockpit.terminate();
-    return attendre([&] { return cockpit.state() == QProcess::NotRunning; }, 20000);
+    if (!attendre([&] { return cockpit.state() == QProcess::NotRunning; }, 20000))
+        return false;
+    // A crash while quitting loses nothing a case checks, so only this sees it.
+    EXPECT_EQ(cockpit.exitStatus(), QProcess::NormalExit)
+        << "the cockpit crashed while quitting (" << commentFini().toStdString() << ")";
+    return true;
+}
+
+QString CockpitReel::commentFini() const
+{
+    if (cockpit.state() != QProcess::NotRunning)
+        return QStringLiteral("still running");
+    return cockpit.exitStatus() == QProcess::CrashExit
+               ? QStringLiteral("signal %1").arg(cockpit.exitCode())
+               : QStringLiteral("exit code %1").arg(cockpit.exitCode());
 }
 
 void CockpitReel::surEcranX(const QString &taille, bool fichierEcran)

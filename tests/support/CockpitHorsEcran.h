@@ -50,6 +50,8 @@ public:
     void demarrer();
     // Ends the cockpit as the user quits it; false when it did not go.
     bool arreter();
+    // How the cockpit's process ended, for a failure's message: « exit code 0 », « signal 11 ».
+    QString commentFini() const;
 
     // Before `demarrer`: an Xvfb screen of `taille` ("1440x900x24") for the cockpit. With
     // `fichierEcran`, Xvfb also keeps that screen as an XWD file at `ecranXwd`. Skips the test

@@ -292,7 +292,22 @@ ApplicationWindow {
         anchors.centerIn: parent
         title: "Harlune"
         modal: true
-        standardButtons: Dialog.Ok
+        // A footer of our own, not standardButtons: the button box Qt 6.4 builds for those is
+        // freed twice when the window is destroyed, and the cockpit then crashes on quitting.
+        onOpened: boutonAProposOk.forceActiveFocus()
+        footer: Row {
+            padding: 12
+            layoutDirection: Qt.RightToLeft
+            width: aPropos.width
+            Button {
+                id: boutonAProposOk
+                objectName: "aPropos.ok"
+                AnneauFocus { rayon: 2 }
+                text: "OK"
+                Keys.onReturnPressed: clicked()
+                onClicked: aPropos.close()
+            }
+        }
         Column {
             spacing: 8
             Image { source: "qrc:/wexmoor/logo-hub.png"; width: 96; height: 96; anchors.horizontalCenter: parent.horizontalCenter }
