@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
@@ -31,6 +32,18 @@ AppDelegate::AppDelegate(std::shared_ptr<SourcesMenu> sources, QObject *parent)
 
 AppDelegate::~AppDelegate()
 {
+    // With a screen reader on, Qt 6.4 crashes destroying a control that another object owns
+    // than the one it is drawn in (a dialog's standard buttons, the menus' items), as its
+    // visibility changes while the window goes. Hidden now, while everything around them still
+    // stands, they have nothing left to change then.
+    QList<QObject *> racines = m_engine ? m_engine->rootObjects() : QList<QObject *>();
+    for (QWindow *fenetre : QGuiApplication::topLevelWindows())
+        if (!racines.contains(fenetre))
+            racines.append(fenetre);
+    for (QObject *racine : std::as_const(racines))
+        for (QQuickItem *item : racine->findChildren<QQuickItem *>())
+            if (item->parentItem() && item->parent() != item->parentItem() && item->inherits("QQuickControl"))
+                item->setVisible(false);
     // The window belongs to the engine; it goes first so no binding outlives its objects.
     m_engine.reset();
 }

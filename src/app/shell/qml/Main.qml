@@ -292,8 +292,7 @@ ApplicationWindow {
         anchors.centerIn: parent
         title: "Harlune"
         modal: true
-        // A footer of our own, not standardButtons: the button box Qt 6.4 builds for those is
-        // freed twice when the window is destroyed, and the cockpit then crashes on quitting.
+        // A footer of our own, as the dialog above: its button takes the cockpit's focus ring.
         onOpened: boutonAProposOk.forceActiveFocus()
         footer: Row {
             padding: 12
