@@ -55,6 +55,8 @@ void Parcours::ouvrirCockpit(std::initializer_list<const char *> outils,
         valeurs.insert(QStringLiteral("wx.compagnon"), false);
         wxtest::ecrireFichier(reglages, QJsonDocument(valeurs).toJson());
     }
+    // For `passerAccueil`.
+    k.env.insert(QStringLiteral("WX_TRACE_ACCUEIL"), QStringLiteral("1"));
     k.demarrer();
     k.fenetre();
 }
@@ -245,7 +247,23 @@ QRect Parcours::lireMots(const QRect &zone, const QStringList &mots, const QStri
 
 void Parcours::passerAccueil()
 {
+    // The cockpit says when its welcome holds the keyboard and when a frame without it is on
+    // screen: an Escape sent before the first is lost, and a photo taken before the second may
+    // hold the welcome fading out.
+    static const QRegularExpression trace(QStringLiteral("^\\[accueil\\] (ouvert|parti)$"),
+                                          QRegularExpression::MultilineOption);
+    const auto derniere = [] {
+        QString mot;
+        for (auto it = trace.globalMatch(erreursDepuis(0)); it.hasNext();)
+            mot = it.next().captured(1);
+        return mot;
+    };
+    if (derniere().isEmpty() && !attendreQue([&] { return !derniere().isEmpty(); }, QStringLiteral("the welcome shown")))
+        return;
+    const bool montre = derniere() == u"ouvert";
     touches(QStringLiteral("Escape"));
+    if (montre)
+        attendreQue([&] { return derniere() == u"parti"; }, QStringLiteral("the welcome gone"));
 }
 
 QJsonObject Parcours::etat()

@@ -60,7 +60,8 @@ protected:
     // Types `texte` in the console (Ctrl+K… the console's field) and presses Return.
     void commander(const QString &texte);
     void cliquer(int x, int y);
-    // The welcome screen a new user first sees goes away as a key dismisses it.
+    // The welcome screen a new user first sees goes away as a key dismisses it; back once the
+    // screen shows it no more (at once when it had already gone).
     void passerAccueil();
 
     // The door's view of the cockpit (`harlunectl etat --json`'s data).

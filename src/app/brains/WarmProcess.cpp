@@ -104,7 +104,13 @@ struct WarmProcess::Etat {
         if (!enMarche())
             return;
         auGroupe(pid, SIGTERM);
-        QTimer::singleShot(CLIRunner::grace, QCoreApplication::instance(), [p = pid] { auGroupe(p, SIGKILL); });
+        // Only while the child is not reaped: from then on its group's number may be another
+        // program's. The timer goes with the process object.
+        QProcess *p = process.get();
+        QTimer::singleShot(CLIRunner::grace, p, [p, groupe = pid] {
+            if (p->state() != QProcess::NotRunning)
+                auGroupe(groupe, SIGKILL);
+        });
     }
 
     void handleLine(const QString &ligne)

@@ -45,9 +45,13 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <cstdio>
+#include <memory>
 
 struct VueRacine::AttenteLecteur : QAccessible::ActivationObserver {
     explicit AttenteLecteur(HudStore &hud) : hud(&hud) { QAccessible::installActivationObserver(this); }
@@ -127,6 +131,36 @@ void VueRacine::poserDansLaBarre(const QString &texte)
 void VueRacine::fermerAccueil()
 {
     m_app.fermerAccueil();
+}
+
+void VueRacine::tracerAccueil(QQuickItem *chargeur, bool present)
+{
+    static const bool actif = qEnvironmentVariable("WX_TRACE_ACCUEIL") == u"1";
+    if (!actif || !chargeur)
+        return;
+    const auto ecrire = [](const char *ligne) {
+        std::fputs(ligne, stderr);
+        std::fflush(stderr);
+    };
+    QQuickWindow *fenetre = chargeur->window();
+    if (present || !fenetre) {
+        ecrire(present ? "[accueil] ouvert\n" : "[accueil] parti\n");
+        return;
+    }
+    // Gone once a frame synchronised after the unloading is on screen: the first frame swapped
+    // from now on may be one already under way, which still shows the fading welcome.
+    auto restants = std::make_shared<int>(2);
+    auto lien = std::make_shared<QMetaObject::Connection>();
+    *lien = connect(fenetre, &QQuickWindow::frameSwapped, this, [restants, lien, ecrire, f = QPointer(fenetre)] {
+        if (--*restants > 0) {
+            if (f)
+                f->update();
+            return;
+        }
+        QObject::disconnect(*lien);
+        ecrire("[accueil] parti\n");
+    });
+    fenetre->update();
 }
 
 bool VueRacine::annulerCourant()

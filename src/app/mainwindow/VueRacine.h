@@ -14,6 +14,7 @@ class ObservateurAnnonces;
 class VoiceEngine;
 struct EvenementAnnonce;
 class MoniteursRacine;
+class QQuickItem;
 class QQuickWindow;
 
 // The root view's set-up and teardown: what ties the state to the window when the root is
@@ -51,6 +52,9 @@ public:
     QObject *fxVocalObjet() const;
     // Every way out of the welcome card goes through here first.
     Q_INVOKABLE void fermerAccueil();
+    // The welcome's loader, as it takes the keyboard (`present`) and once it has unloaded:
+    // traced on standard error under WX_TRACE_ACCUEIL=1, for the journeys to wait on.
+    Q_INVOKABLE void tracerAccueil(QQuickItem *chargeur, bool present);
     // The Escape cascade (the microphone's cancel badge).
     Q_INVOKABLE bool annulerCourant();
     // The toast's undo, run once; the toast goes with it.

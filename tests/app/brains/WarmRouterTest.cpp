@@ -1,7 +1,9 @@
 #include "LedgerDeTest.h"
 #include "brains/BrainMeter.h"
+#include "brains/CLIRunner.h"
 #include "brains/ClaudeBridge.h"
 #include "brains/WarmRouter.h"
+#include "brains/WarmProcess.h"
 #include "brains/WarmRouterEngine.h"
 #include "integrations/EnvFile.h"
 
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using wxtest::OutilsFactices;
@@ -223,6 +226,58 @@ TEST_F(WarmRouterTest, AProcessGoneBetweenTurnsIsReplacedWithoutAnError)
     EXPECT_EQ(tour(QStringLiteral("MEURS")), Reponse(std::unexpected(WarmError::dead)));
     EXPECT_TRUE(tour(QStringLiteral("Troisième")).has_value());
     EXPECT_EQ(demarrages().size(), 3);
+}
+
+// The child is asked to end, and its group killed after the grace only while the child is not
+// reaped: from then on that group's number may be another program's. A program that joined
+// the child's group, deaf to the request as the child may be, stands for that other program.
+TEST_F(WarmRouterTest, AfterTheGraceOnlyAGroupStillLedByTheChildIsKilled)
+{
+    struct Cas {
+        const char *quoi;
+        bool sourd;     // the child outlives the request
+        bool detruite;  // the session is let go of rather than terminated
+    };
+    for (const Cas &cas : {Cas{"ends on the request, terminated", false, false},
+                           Cas{"ends on the request, let go of", false, true},
+                           Cas{"deaf to the request, terminated", true, false}}) {
+        SCOPED_TRACE(cas.quoi);
+        QFile::remove(QDir::homePath() + QStringLiteral("/claude-appels.jsonl"));
+        OutilsFactices::scenario(QStringLiteral("claude"),
+                                 {{QStringLiteral("sourdAuTerme"), cas.sourd}, {QStringLiteral("resteSansEntree"), cas.sourd}});
+        std::unique_ptr<WarmSession> session = QCoro::waitFor(WarmProcess::demarrer(
+            QDir::homePath() + QStringLiteral("/.local/bin/claude"), QStringLiteral("Route."), QStringLiteral("haiku"),
+            ClaudeBridge::outilsInterdits(), {{QStringLiteral("HOME"), QDir::homePath()}}, horloge));
+        ASSERT_TRUE(session);
+        ASSERT_TRUE(wxtest::attendre([] { return demarrages().size() == 1; }));
+        const qint64 pid = demarrages().first().value("pid").toInteger();
+
+        QProcess autre;
+        autre.setChildProcessModifier([pid] {
+            ::setpgid(0, pid_t(pid));
+            ::signal(SIGTERM, SIG_IGN);
+        });
+        autre.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
+        ASSERT_TRUE(autre.waitForStarted());
+        ASSERT_EQ(::getpgid(pid_t(autre.processId())), pid_t(pid)) << "the other program is in the child's group";
+
+        if (cas.detruite)
+            session.reset();
+        else
+            session->terminate();
+        const int apresLaGrace = int(CLIRunner::grace.count()) + 1000;
+        if (cas.sourd) {
+            EXPECT_TRUE(wxtest::attendre([&] { return fini(pid) && autre.state() == QProcess::NotRunning; }, apresLaGrace))
+                << "a child still running is killed with its group after the grace";
+        } else {
+            EXPECT_TRUE(wxtest::attendre([&] { return fini(pid); })) << "the child ends and is reaped";
+            EXPECT_FALSE(wxtest::attendre([&] { return autre.state() == QProcess::NotRunning; }, apresLaGrace))
+                << "the group of a reaped child was killed after the grace";
+        }
+        session.reset();
+        autre.kill();
+        autre.waitForFinished(2000);
+    }
 }
 
 TEST_F(WarmRouterTest, ATurnWithoutResultTimesOutAndASecondTurnWaitsAtMostThreeSeconds)

@@ -155,7 +155,11 @@ Item {
                     vueRacine: racine.vueRacine
                     survivants: racine.vueRacine.survivants
                 }
-                onLoaded: item.forceActiveFocus()
+                onLoaded: {
+                    item.forceActiveFocus()
+                    racine.vueRacine.tracerAccueil(chargeurAccueil, true)
+                }
+                onActiveChanged: if (!active) racine.vueRacine.tracerAccueil(chargeurAccueil, false)
             }
             FicheRecetteOverlay {
                 anchors.fill: parent
