@@ -158,6 +158,7 @@ TEST_F(RouteDemandeTest, TheRecognisersReadTheFoldedFormsAsTheirOwnFolding)
     const char *const phrases[] = {
         "ouvre le terminal puis lance claude", "Corrige le test. Lance la build", "range et ensuite lance",
         "ouvre la fenêtre du chef puis ouvre la fenêtre du scribe", "ouvre claude en fait non ouvre codex",
+        "ouvre la fene\u0302tre du chef puis ouvre la ｆｅｎêtre du scribe",
         "ouvre claude, codex et gemini", "Merlin, lance les tests puis ouvre codex",
         "retiens que le serveur est à Lyon", "Retiens\u00A0que le café est prêt", "RETIENS QUE ﬁn",
         "note : acheter du pain", "note\u00A0: acheter du pain", "prends note que demain il pleut",
@@ -192,6 +193,10 @@ TEST_F(RouteDemandeTest, TheRecognisersReadTheFoldedFormsAsTheirOwnFolding)
     }
     // What the table holds that the recognisers take, so that it compares answers, not refusals;
     // and the full-width apostrophe, which folding makes plain after the swap made it no space.
+    EXPECT_EQ(Intents::decouperConsignes(
+                  QString::fromUtf8("ouvre la fene\u0302tre du chef puis ouvre la ｆｅｎêtre du scribe"), sessions, scenes)
+                  .size(),
+              2);
     EXPECT_EQ(HandsFreeCommands::detect("je n'écoute plus"), HandsFreeCommand::couperEcoute);
     EXPECT_EQ(HandsFreeCommands::detect("je n＇écoute plus"), std::nullopt);
     EXPECT_EQ(Orchestrator::parseNote(Demande::depuis("note\u00A0: acheter du pain")), "acheter du pain");
