@@ -34,7 +34,7 @@ bool formulaireDePage(Orchestrator &o, const Demande &d)
     AppState &app = o.etat();
     const auto action = WebPilot::pageActionPlie(d.plie);
     if (action && action->cas == WebPilot::PageActionSpec::Cas::submit && app.tuiles().browserVisible()
-        && !ActionsPage::de(app).pendingPageAction() && !Intents::isWeb(d.lower)) {
+        && !ActionsPage::de(app).pendingPageAction() && !Intents::isWebSansMarques(d.sansMarques)) {
         ActionsPage::de(app).requestPageAction(*action);
         return true;
     }
@@ -53,7 +53,7 @@ bool carteNavigateur(Orchestrator &o, const Demande &d)
 // A question about the open page.
 bool lecturePage(Orchestrator &o, const Demande &d)
 {
-    if (!Intents::isPageRead(d.lower))
+    if (!Intents::isPageReadSansMarques(d.sansMarques))
         return false;
     ActionsPage::de(o.etat()).readCurrentPage(d.texte);
     return true;
@@ -63,7 +63,7 @@ bool lecturePage(Orchestrator &o, const Demande &d)
 bool actionDePage(Orchestrator &o, const Demande &d)
 {
     AppState &app = o.etat();
-    if (!app.tuiles().browserVisible() || ActionsPage::de(app).pendingPageAction() || Intents::isWeb(d.lower))
+    if (!app.tuiles().browserVisible() || ActionsPage::de(app).pendingPageAction() || Intents::isWebSansMarques(d.sansMarques))
         return false;
     const auto action = WebPilot::pageActionPlie(d.plie);
     if (!action)

@@ -64,7 +64,11 @@ namespace ComposeIntent {
 std::optional<QString> parse(const QString &phrase)
 {
     const QString demande = phrase.trimmed();
-    const QString n = DemandesCartes::normaliser(demande);
+    return parse(demande, DemandesCartes::normaliser(demande));
+}
+
+std::optional<QString> parse(const QString &demande, const QString &n)
+{
     if (n.isEmpty())
         return std::nullopt;
     const QStringList mots = motsEtTraits(n);
@@ -163,7 +167,11 @@ std::optional<std::pair<FilterOp, double>> InstrumentCommand::thresholdExpr(cons
 
 std::optional<InstrumentCommand> InstrumentCommand::parse(const QString &phrase)
 {
-    const QString n = DemandesCartes::normaliser(phrase);
+    return parse(phrase, DemandesCartes::normaliser(phrase));
+}
+
+std::optional<InstrumentCommand> InstrumentCommand::parse(const QString &phrase, const QString &n)
+{
     if (contientUn(n, {"previens", "avertis", "alerte", "signale-moi", "notify me", "alert me", "warn me", "let me know",
                        "tell me"}))
         if (const auto seuil = thresholdExpr(n))
@@ -193,7 +201,12 @@ namespace EditIntent {
 std::optional<QString> parse(const QString &phrase)
 {
     const QString demande = phrase.trimmed();
-    const QStringList mots = motsAlnum(DemandesCartes::normaliser(demande));
+    return parse(demande, DemandesCartes::normaliser(demande));
+}
+
+std::optional<QString> parse(const QString &demande, const QString &normalise)
+{
+    const QStringList mots = motsAlnum(normalise);
     if (mots.isEmpty())
         return std::nullopt;
     for (const auto &m : mots)
@@ -223,7 +236,11 @@ namespace ShareIntent {
 std::optional<Partage> parse(const QString &phrase)
 {
     const QString cible = phrase.trimmed();
-    const QString n = DemandesCartes::normaliser(cible);
+    return parse(cible, DemandesCartes::normaliser(cible));
+}
+
+std::optional<Partage> parse(const QString &cible, const QString &n)
+{
     const QStringList mots = motsAlnum(n);
     const auto parmi = [&](std::initializer_list<const char *> liste) {
         return std::any_of(mots.begin(), mots.end(), [&](const QString &m) { return estUn(m, liste); });

@@ -46,21 +46,31 @@ std::optional<QString> apresMotCle(const QString &f, const QString &cle)
 
 CargoIntent CargoIntent::classify(const QString &requete)
 {
-    const QString f = Pliage::plier(requete);
+    return classify(requete, Pliage::plier(requete));
+}
+
+CargoIntent CargoIntent::classify(const QString &requete, const QString &plie)
+{
+    const QString &f = plie;
     static const QStringList montrer{"montre", "affiche", "ouvre", "show", "open", "display"};
     if (contientUn(f, montrer))
-        if (const auto indice = fileToken(requete))
+        if (const auto indice = fileToken(requete, f))
             return {MontreFichier{*indice}};
     static const QStringList soute{"soute",    "classeur",    "mes fichiers", "mes tableaux",
                                    "workbook", "spreadsheet", "binder",       "the hold"};
     if (contientUn(f, soute))
         return {ListeSoute{}};
-    if (const auto query = CargoLookup::classify(requete))
+    if (const auto query = CargoLookup::classifyPlie(f))
         return {Ligne{*query}};
     return {Aucune{}};
 }
 
 std::optional<QString> CargoIntent::fileToken(const QString &requete)
+{
+    return fileToken(requete, Pliage::plier(requete));
+}
+
+std::optional<QString> CargoIntent::fileToken(const QString &requete, const QString &plie)
 {
     QStringList mots;
     QString courant;
@@ -85,7 +95,7 @@ std::optional<QString> CargoIntent::fileToken(const QString &requete)
         if (mot.contains(u'.') && !mot.startsWith(u'.'))
             return mot;
 
-    const QString f = Pliage::plier(requete);
+    const QString &f = plie;
     for (const char *cle : {"classeur", "fichier", "workbook", "spreadsheet", "tableau"})
         if (const auto indice = apresMotCle(f, QString::fromLatin1(cle)))
             return indice;

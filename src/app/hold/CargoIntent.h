@@ -28,7 +28,10 @@ struct CargoIntent {
 
     // A request that names the hold shows it, even when it also asks a line question.
     static CargoIntent classify(const QString &requete);
+    // The same, given the request's folding (`Pliage::plier`) already made.
+    static CargoIntent classify(const QString &requete, const QString &plie);
     // The workbook a request names: a file name as written, else the words after « classeur »
     // and its kin, folded.
     static std::optional<QString> fileToken(const QString &requete);
+    static std::optional<QString> fileToken(const QString &requete, const QString &plie);
 };

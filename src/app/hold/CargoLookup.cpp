@@ -274,7 +274,12 @@ ColumnMatch resolveColumn(ColumnFamily famille, const CargoTable &table)
 
 std::optional<CargoLineQuery> classify(const QString &requete)
 {
-    const QString n = norm(requete);
+    return classifyPlie(plier(requete));
+}
+
+std::optional<CargoLineQuery> classifyPlie(const QString &plie)
+{
+    const QString n = normPlie(plie);
     static const QStringList motsReference{"commande", "order",     "facture",
                                            "invoice",  "reference", "bon de commande"};
     if (std::any_of(motsReference.cbegin(), motsReference.cend(),
@@ -320,7 +325,11 @@ CargoLineResult resolve(const CargoLineQuery &query, const QList<CargoFile> &fic
 
 QString norm(const QString &texte)
 {
-    QString t = plier(texte);
+    return normPlie(plier(texte));
+}
+
+QString normPlie(QString t)
+{
     for (QChar &c : t)
         if (c == u'\'' || c == QChar(0x2019) || c == u'`')
             c = u' ';

@@ -21,11 +21,15 @@ ColumnMatch resolveColumn(ColumnFamily famille, const CargoTable &table);
 
 // The line question a request asks, if any.
 std::optional<CargoLineQuery> classify(const QString &requete);
+// The same, given the request's folding (`Pliage::plier`) already made.
+std::optional<CargoLineQuery> classifyPlie(const QString &plie);
 // The answer from the tables of the files, in order; the first table that has rows answers.
 CargoLineResult resolve(const CargoLineQuery &query, const QList<CargoFile> &fichiers);
 
 // Lower case, no diacritics, apostrophes and backquotes made spaces, single spaces.
 QString norm(const QString &texte);
+// The same from the text's folding already made.
+QString normPlie(QString plie);
 // The runs of letters of the folded text; anything else separates.
 QStringList tokens(const QString &texte);
 // Without the articles and possessives at either end.

@@ -12,13 +12,13 @@ namespace EtapesSoute {
 // The cargo hold: a workbook, the hold itself, or a line of it. A chained request goes on.
 bool soute(Orchestrator &o, const Demande &d)
 {
-    if (Orchestrator::splitFirstFollowup(d.texte))
+    if (Orchestrator::splitFirstFollowup(d))
         return false;
-    const CargoIntent soute = CargoIntent::classify(d.texte);
+    const CargoIntent soute = CargoIntent::classify(d.texte, d.plie);
     const auto *ligne = std::get_if<CargoIntent::Ligne>(&soute.cas);
     if (!std::holds_alternative<CargoIntent::MontreFichier>(soute.cas)
         && !std::holds_alternative<CargoIntent::ListeSoute>(soute.cas)
-        && !(ligne && !Orchestrator::hasActionVerb(d.texte)))
+        && !(ligne && !Orchestrator::hasActionVerb(d)))
         return false;
     o.enqueue(AgentKind::Chercheur, QStringLiteral("→ Soute"),
               [&o, vivant = o.vivant(), soute, texte = d.texte]() -> QCoro::Task<void> {

@@ -20,7 +20,7 @@ QCoro::Task<bool> consignes(Orchestrator &o, const Demande &d)
         co_return false;
     const QStringList sessions = o.voix->sessionsConnues();
     const QStringList scenes = o.voix->scenesConnues();
-    const QStringList liste = Intents::decouperConsignes(d.texte, sessions, scenes);
+    const QStringList liste = Intents::decouperConsignes(d.texte, d.unPourUn, sessions, scenes);
     if (liste.isEmpty())
         co_return false;
     if (liste.size() > 1)

@@ -34,6 +34,9 @@ std::optional<QString> verbeDeTete(const QString &texte);
 
 // ---- Compound orders and self-corrections.
 QStringList decouperConsignes(const QString &texte, const QStringList &sessions, const QStringList &scenes);
+// The same, given `texte` trimmed and folded character for character (`replierUnPourUn`).
+QStringList decouperConsignes(const QString &texte, const QString &unPourUn, const QStringList &sessions,
+                              const QStringList &scenes);
 std::optional<QStringList> autocorriger(const QString &texte, const QStringList &sessions,
                                         const QStringList &scenes);
 std::optional<QStringList> decouperOuvertures(const QString &texte);
@@ -148,6 +151,10 @@ bool wantsExternalBrowser(const QString &requete);
 std::optional<QString> assigneeTail(const QString &requete);
 bool isCapacites(const QString &requete);
 bool isPageRead(const QString &requete);
+// The same, on the lower-cased request already without its accents (`sansDiacritiques`).
+bool isMemorySansMarques(const QString &sansMarques);
+bool isWebSansMarques(const QString &sansMarques);
+bool isPageReadSansMarques(const QString &sansMarques);
 
 // ---- Steps whose readers belong to subsystems still to come: each declines until its own
 // subsystem fills it.

@@ -8,7 +8,11 @@ using namespace outils;
 
 bool isMemory(const QString &requete)
 {
-    const QString f = sansDiacritiques(requete);
+    return isMemorySansMarques(sansDiacritiques(requete));
+}
+
+bool isMemorySansMarques(const QString &f)
+{
     if (contientUn(f, {u"en stock", u"en rupture", u"in stock", u"out of stock"}))
         return false;
     return contientUn(f, {u"deja eu", u"deja vu ce", u"deja traite", u"cas semblable", u"cas similaire",
@@ -20,7 +24,12 @@ bool isMemory(const QString &requete)
 
 bool isWeb(const QString &requete)
 {
-    return contientUn(sansDiacritiques(requete),
+    return isWebSansMarques(sansDiacritiques(requete));
+}
+
+bool isWebSansMarques(const QString &sansMarques)
+{
+    return contientUn(sansMarques,
                       {u"sur internet", u"sur google", u"sur le web", u"cherche sur", u"recherche sur",
                        u"ouvre le site", u"va sur ", u"on the web", u"on google", u"on the internet",
                        u"search for", u"search the web", u"open the site", u"go to "});
@@ -93,7 +102,11 @@ bool isCapacites(const QString &requete)
 
 bool isPageRead(const QString &requete)
 {
-    const QString f = sansDiacritiques(requete);
+    return isPageReadSansMarques(sansDiacritiques(requete));
+}
+
+bool isPageReadSansMarques(const QString &f)
+{
     if (!contientUn(f, {u"la page", u"cette page", u"de page", u"the page", u"this page"}))
         return false;
     if (contientUn(

@@ -47,23 +47,33 @@ QString rognerPartie(const QString &texte)
     return texte.mid(a, b - a);
 }
 
+std::optional<QStringList> autocorrigerPlie(const QString &texte, const QString &unPourUn,
+                                            const QStringList &sessions, const QStringList &scenes);
+
 } // namespace
 
 QStringList decouperConsignes(const QString &texte, const QStringList &sessions, const QStringList &scenes)
 {
     const QString t = rognerBlancs(texte);
+    return decouperConsignes(t, replierUnPourUn(t), sessions, scenes);
+}
+
+QStringList decouperConsignes(const QString &texte, const QString &unPourUn, const QStringList &sessions,
+                              const QStringList &scenes)
+{
+    const QString &t = texte;
+    const QString &plie = unPourUn;
     if (t.isEmpty() || t.size() > longueurMax)
         return {};
     if (adeNomEnTete(t, sessions))
         return {};
-    if (auto corrige = autocorriger(t, sessions, scenes))
+    if (auto corrige = autocorrigerPlie(t, plie, sessions, scenes))
         return *corrige;
     if (auto ouvertures = decouperOuvertures(t))
         return *ouvertures;
 
     // Each connector's next place is remembered and looked for again only once passed, so a
     // long chain is cut in one walk.
-    const QString plie = replierUnPourUn(t);
     std::array<qsizetype, 9> prochains;
     prochains.fill(-2);
     qsizetype deuxPoints = -2;
@@ -104,10 +114,21 @@ std::optional<QStringList> autocorriger(const QString &texte, const QStringList 
                                         const QStringList &scenes)
 {
     const QString t = rognerBlancs(texte);
+    return autocorrigerPlie(t, replierUnPourUn(t), sessions, scenes);
+}
+
+namespace {
+
+// `texte` trimmed, with its folding character for character.
+std::optional<QStringList> autocorrigerPlie(const QString &texte, const QString &unPourUn,
+                                            const QStringList &sessions, const QStringList &scenes)
+{
+    const QString &t = texte;
     if (t.isEmpty() || adeNomEnTete(t, sessions))
         return std::nullopt;
     const QString entoure = u' ' + t + u' ';
-    const Trouve marqueur = plusTot(replierUnPourUn(entoure), marqueursRupture);
+    // Folding character for character, the spaces added fold to themselves.
+    const Trouve marqueur = plusTot(u' ' + unPourUn + u' ', marqueursRupture);
     if (marqueur.debut < 0)
         return std::nullopt;
     const qsizetype deuxPoints = entoure.indexOf(u':');
@@ -149,6 +170,8 @@ std::optional<QStringList> autocorriger(const QString &texte, const QStringList 
     const QStringList suite = decouperConsignes(premier, sessions, scenes);
     return QStringList{corrige} + (suite.isEmpty() ? QStringList{premier} : suite);
 }
+
+} // namespace
 
 std::optional<QStringList> decouperOuvertures(const QString &texte)
 {

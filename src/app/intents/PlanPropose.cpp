@@ -161,7 +161,11 @@ void proposerRevueLecons(AppState &app)
                 AnnonceADE::revueLecons(int(app.memoireCrew().leconsAffichees().size())));
 }
 
-bool consommerReponseRevue(AppState &app, const QString &texte)
+namespace {
+
+// `pli()` gives the request folded, asked for only once an offer waits.
+template <typename Pli>
+bool reponseRevue(AppState &app, Pli pli)
 {
     const auto fermer = [&app] {
         app.revueSujet.reset();
@@ -179,7 +183,7 @@ bool consommerReponseRevue(AppState &app, const QString &texte)
                                  "not now", "later", "skip"};
     static const QStringList oui{"oui", "lis",      "lis les", "lis moi", "vas y",     "vasy",     "va y",
                                  "ok",  "d accord", "yes",     "read",    "read them", "go ahead", "sure"};
-    const QString plie = Intents::plier(texte);
+    const QString plie = pli();
     if (non.contains(plie)) {
         fermer();
         app.addHistory(QStringLiteral("•"), L(QStringLiteral("Lecture passée.")));
@@ -202,6 +206,18 @@ bool consommerReponseRevue(AppState &app, const QString &texte)
     app.addHistory(QStringLiteral("•"), lecture);
     app.say(lecture);
     return true;
+}
+
+} // namespace
+
+bool consommerReponseRevue(AppState &app, const QString &texte)
+{
+    return reponseRevue(app, [&] { return Intents::plier(texte); });
+}
+
+bool consommerReponseRevuePliee(AppState &app, const QString &phrase)
+{
+    return reponseRevue(app, [&] { return phrase; });
 }
 
 bool estMotValidationPlan(const QString &plie)

@@ -23,6 +23,8 @@ void proposerRevueApprobations(AppState &app);
 void proposerRevueLecons(AppState &app);
 // Whether the request was the yes or the no to the review offer spoken less than 45 s ago.
 bool consommerReponseRevue(AppState &app, const QString &texte);
+// The same, given the grammar's folding of the request (`Intents::plier`) already made.
+bool consommerReponseRevuePliee(AppState &app, const QString &phrase);
 
 // The words that validate or abandon the proposed plan, folded.
 bool estMotValidationPlan(const QString &plie);

@@ -10,7 +10,7 @@ namespace EtapesMemoire {
 // Memory: the scribe keeps it.
 bool memoire(Orchestrator &o, const Demande &d)
 {
-    if (!Intents::isMemory(d.lower) && !Agents::faitARetenir(d.texte))
+    if (!Intents::isMemorySansMarques(d.sansMarques) && !Agents::faitARetenir(d.texte, d.plie))
         return false;
     o.enqueue(AgentKind::Scribe, QStringLiteral("→ Mémoire"), [&o, texte = d.texte]() -> QCoro::Task<void> {
         Agents agents(o.etat());

@@ -158,10 +158,15 @@ QCoro::Task<void> Agents::runScribe(QString query)
 
 std::optional<QString> Agents::faitARetenir(const QString &texte)
 {
+    return faitARetenir(texte, Pliage::plier(texte));
+}
+
+std::optional<QString> Agents::faitARetenir(const QString &texte, const QString &plie)
+{
     static const std::array prefixes{"retiens que ",          "retiens ",       "souviens-toi que ",
                                      "souviens toi que ",     "memorise que ",  "memorise ",
                                      "note dans ta memoire ", "remember that ", "keep in mind that "};
-    const QString normal = Pliage::plier(texte);
+    const QString &normal = plie;
     for (const char *p : prefixes) {
         if (!normal.startsWith(QLatin1StringView(p)))
             continue;

@@ -35,6 +35,8 @@ public:
 
     // "retiens que …" and its kin: the fact to keep, accents and case as said.
     static std::optional<QString> faitARetenir(const QString &texte);
+    // The same, given the kit's folding of `texte` already made.
+    static std::optional<QString> faitARetenir(const QString &texte, const QString &plie);
     // Whether a fact speaks of the user himself ("je …", "mon …", "on utilise …").
     static bool faitPersonnel(const QString &texte);
 

@@ -103,7 +103,8 @@ QCoro::Task<bool> routage(Orchestrator &o, const Demande &d)
     AppState &app = o.etat();
     const auto vivant = o.vivant();
     app.beginActivity(L(QStringLiteral("Routage…")));
-    const RouteDecision decision = co_await o.route(d.texte, d.plie);
+    const auto coupe = Orchestrator::splitFirstFollowup(d);
+    const RouteDecision decision = co_await o.route(d.texte, d.plie, coupe);
     if (!*vivant)
         co_return true;
     app.endActivity();
@@ -124,7 +125,6 @@ QCoro::Task<bool> routage(Orchestrator &o, const Demande &d)
                    Lf(QStringLiteral("Routé vers l'agent %@ (%@)"), AgentKinds::title(decision.agent), decision.intent));
     if (!decision.intent.isEmpty())
         app.say(MCPHumanize::capitalizedFirst(decision.intent));
-    const auto coupe = Orchestrator::splitFirstFollowup(d.texte);
     const QString query = coupe ? coupe->head : d.texte;
     o.enqueue(decision.agent, QStringLiteral("→ agent ") + AgentKinds::title(decision.agent),
               [&o, vivant, decision, query]() -> QCoro::Task<void> {

@@ -373,8 +373,14 @@ QCoro::Task<RouteDecision> Orchestrator::route(QString texte)
 
 QCoro::Task<RouteDecision> Orchestrator::route(QString texte, QString plie)
 {
+    const auto coupe = splitFirstFollowup(texte);
+    co_return co_await route(std::move(texte), std::move(plie), coupe);
+}
+
+QCoro::Task<RouteDecision> Orchestrator::route(QString texte, QString plie, std::optional<Coupe> coupe)
+{
     const auto vivant = m_vivant;
-    if (const auto coupe = splitFirstFollowup(texte)) {
+    if (coupe) {
         RouteDecision d = co_await route(coupe->head);
         QString suiteTexte = coupe->tail;
         if (d.followup && !d.followup->trimmed().isEmpty())

@@ -127,9 +127,13 @@ public:
         QString tail;
         bool operator==(const Coupe &) const = default;
     };
+    // Routing given also the request's first follow-up (`splitFirstFollowup`).
+    QCoro::Task<RouteDecision> route(QString texte, QString plie, std::optional<Coupe> coupe);
     static QString leadingWord(const QString &texte);
     static bool hasActionVerb(const QString &texte);
+    static bool hasActionVerb(const Demande &demande);
     static std::optional<Coupe> splitFirstFollowup(const QString &texte);
+    static std::optional<Coupe> splitFirstFollowup(const Demande &demande);
     static std::optional<QString> canvasNavIntent(const QString &texte, const QStringList &cibles);
     static std::optional<QString> canvasNavIntent(const Demande &demande, const QStringList &cibles);
     static bool isFocusIntent(const QString &texte);
@@ -152,6 +156,7 @@ public:
     static std::optional<std::pair<AgentKind, QString>> addressedAgent(const QString &texte);
     static std::optional<std::pair<AgentKind, QString>> addressedAgent(const Demande &demande);
     static std::optional<QString> parseNote(const QString &texte);
+    static std::optional<QString> parseNote(const Demande &demande);
 
 private:
     struct File;

@@ -28,6 +28,19 @@ QString rogner(const QString &t, QStringView jeu)
     return t.mid(debut, fin - debut);
 }
 
+// The letters that begin the folded `f`.
+QString lettresDeTete(const QString &f)
+{
+    qsizetype i = 0;
+    while (i < f.size() && f[i].isLetter())
+        ++i;
+    return f.left(i);
+}
+
+std::optional<Orchestrator::Coupe> coupeSuite(const QString &texte, const QList<MotDemande> &liste);
+template <typename Pli>
+std::optional<QString> noteDe(const QStringList &liste, Pli pli);
+
 QString sansLettresAuxBords(const QString &t)
 {
     qsizetype debut = 0, fin = t.size();
@@ -184,11 +197,7 @@ QString retirerUneFois(const QString &texte, const QString &aiguille, bool *reti
 
 QString Orchestrator::leadingWord(const QString &texte)
 {
-    const QString f = plie(texte);
-    qsizetype i = 0;
-    while (i < f.size() && f[i].isLetter())
-        ++i;
-    return f.left(i);
+    return lettresDeTete(plie(texte));
 }
 
 bool Orchestrator::hasActionVerb(const QString &texte)
@@ -199,16 +208,39 @@ bool Orchestrator::hasActionVerb(const QString &texte)
     return false;
 }
 
+bool Orchestrator::hasActionVerb(const Demande &demande)
+{
+    for (const MotDemande &m : demande.morceaux)
+        if (ligneDeferVerbs().contains(lettresDeTete(m.plie)))
+            return true;
+    return false;
+}
+
 std::optional<Orchestrator::Coupe> Orchestrator::splitFirstFollowup(const QString &texte)
 {
-    const QList<Mot> liste = mots(texte);
+    QList<MotDemande> liste;
+    for (const Mot &m : mots(texte))
+        liste.append({m.texte, m.debut, m.fin, plie(m.texte)});
+    return coupeSuite(texte, liste);
+}
+
+std::optional<Orchestrator::Coupe> Orchestrator::splitFirstFollowup(const Demande &demande)
+{
+    return coupeSuite(demande.texte, demande.morceaux);
+}
+
+namespace {
+
+// The first follow-up of `texte`, whose words with their foldings are `liste`.
+std::optional<Orchestrator::Coupe> coupeSuite(const QString &texte, const QList<MotDemande> &liste)
+{
     const qsizetype n = liste.size();
     if (n < 2)
         return std::nullopt;
-    auto cle = [&](qsizetype i) { return sansLettresAuxBords(plie(liste[i].texte)); };
-    auto plieA = [&](qsizetype i) { return i >= 0 && i < n ? plie(liste[i].texte) : QString(); };
+    auto cle = [&](qsizetype i) { return sansLettresAuxBords(liste[i].plie); };
+    auto plieA = [&](qsizetype i) { return i >= 0 && i < n ? liste[i].plie : QString(); };
     auto verbeSuit = [&](qsizetype i) {
-        return i + 1 < n && actionVerbs().contains(leadingWord(liste[i + 1].texte));
+        return i + 1 < n && actionVerbs().contains(lettresDeTete(liste[i + 1].plie));
     };
 
     std::optional<std::pair<qsizetype, qsizetype>> meilleure;
@@ -248,8 +280,10 @@ std::optional<Orchestrator::Coupe> Orchestrator::splitFirstFollowup(const QStrin
     const QString queue = texte.mid(liste[l].debut, liste[n - 1].fin - liste[l].debut).trimmed();
     if (tete.isEmpty() || queue.isEmpty())
         return std::nullopt;
-    return Coupe{tete, queue};
+    return Orchestrator::Coupe{tete, queue};
 }
+
+} // namespace
 
 std::optional<QString> Orchestrator::canvasNavIntent(const QString &texte, const QStringList &cibles)
 {
@@ -566,9 +600,31 @@ std::optional<std::pair<AgentKind, QString>> Orchestrator::addressedAgent(const 
 std::optional<QString> Orchestrator::parseNote(const QString &texte)
 {
     const QStringList liste = texte.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    return noteDe(liste, [&](qsizetype i) { return plie(liste[i]); });
+}
+
+std::optional<QString> Orchestrator::parseNote(const Demande &demande)
+{
+    // A note's words are cut at ASCII white space only: a request that holds another white
+    // space has other words than the road's, folded here.
+    for (const QChar c : demande.texte)
+        if (c.unicode() > 0x7f && c.isSpace())
+            return parseNote(demande.texte);
+    QStringList liste;
+    for (const MotDemande &m : demande.morceaux)
+        liste.append(m.texte);
+    return noteDe(liste, [&](qsizetype i) { return demande.morceaux[i].plie; });
+}
+
+namespace {
+
+// A post-it from the words of a request; `pli(i)` is the folding of word `i`.
+template <typename Pli>
+std::optional<QString> noteDe(const QStringList &liste, Pli pli)
+{
     if (liste.isEmpty())
         return std::nullopt;
-    auto cle = [&](qsizetype i) { return rogner(plie(liste[i]), u":,."); };
+    auto cle = [&](qsizetype i) { return rogner(pli(i), u":,."); };
     qsizetype n = 0;
     const QString premier = cle(0);
     static const QStringList verbes{"ajoute",     "rajoute", "cree",   "crees", "fais",  "fais-moi",
@@ -586,8 +642,9 @@ std::optional<QString> Orchestrator::parseNote(const QString &texte)
     if (n == 0)
         return std::nullopt;
     QString reste = rogner(liste.mid(n).join(u' '), u": ,");
+    const QString plieReste = plie(reste);
     for (const char *connecteur : {"que ", "qu'", "de ", "d'", ": ", "that ", "down ", "of "}) {
-        if (plie(reste).startsWith(QLatin1StringView(connecteur))) {
+        if (plieReste.startsWith(QLatin1StringView(connecteur))) {
             reste = apresPrefixe(reste, QLatin1StringView(connecteur)).trimmed();
             break;
         }
@@ -597,3 +654,5 @@ std::optional<QString> Orchestrator::parseNote(const QString &texte)
         return std::nullopt;
     return reste;
 }
+
+} // namespace

@@ -9,7 +9,7 @@ namespace EtapesRevue {
 // The yes or the no to the review offer just spoken.
 bool reponseRevue(Orchestrator &o, const Demande &d)
 {
-    return consommerReponseRevue(o.etat(), d.texte);
+    return consommerReponseRevuePliee(o.etat(), d.phrase);
 }
 
 } // namespace EtapesRevue

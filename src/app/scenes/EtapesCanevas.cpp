@@ -33,7 +33,7 @@ bool focus(Orchestrator &o, const Demande &d)
 // A post-it for the canvas.
 bool note(Orchestrator &o, const Demande &d)
 {
-    const auto note = Orchestrator::parseNote(d.texte);
+    const auto note = Orchestrator::parseNote(d);
     if (!note)
         return false;
     NotesCanvas::addNote(o.etat(), *note);

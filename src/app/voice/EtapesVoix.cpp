@@ -9,7 +9,7 @@ namespace EtapesVoix {
 // Wake-word listening switched on or off, typed or spoken.
 bool mainsLibres(Orchestrator &o, const Demande &d)
 {
-    return MainsLibres::traiterCommande(o.etat(), d.texte);
+    return MainsLibres::traiterCommande(o.etat(), d.texte, d.plie);
 }
 
 } // namespace EtapesVoix

@@ -24,11 +24,42 @@ qint64 silenceMs()
 
 namespace HandsFreeCommands {
 
+namespace {
+
+QString sansApostrophes(QString texte)
+{
+    return texte.replace(QLatin1Char('\''), QLatin1Char(' ')).replace(QChar(0x2019), QLatin1Char(' '));
+}
+
+qsizetype apostrophes(const QString &texte)
+{
+    return texte.count(QLatin1Char('\'')) + texte.count(QChar(0x2019));
+}
+
+std::optional<HandsFreeCommand> lire(QString t);
+
+} // namespace
+
 std::optional<HandsFreeCommand> detect(const QString &texte)
 {
-    QString t = texte;
-    t.replace(QLatin1Char('\''), QLatin1Char(' ')).replace(QChar(0x2019), QLatin1Char(' '));
-    t = Pliage::plier(t);
+    return lire(Pliage::plier(sansApostrophes(texte)));
+}
+
+std::optional<HandsFreeCommand> detect(const QString &texte, const QString &plie)
+{
+    // The apostrophes are made spaces before folding, so that one that folding makes (a
+    // full-width one) stays. Each character folds alone: made after folding, the swap gives the
+    // same text exactly when folding brought no apostrophe of its own.
+    if (apostrophes(plie) != apostrophes(texte))
+        return detect(texte);
+    return lire(sansApostrophes(plie));
+}
+
+namespace {
+
+// The order in `t`, the request folded with its apostrophes made spaces.
+std::optional<HandsFreeCommand> lire(QString t)
+{
     static const QString bords = QStringLiteral(" .!?…");
     qsizetype debut = 0, fin = t.size();
     while (debut < fin && bords.contains(t.at(debut)))
@@ -56,6 +87,8 @@ std::optional<HandsFreeCommand> detect(const QString &texte)
         return HandsFreeCommand::activerEcoute;
     return std::nullopt;
 }
+
+} // namespace
 
 } // namespace HandsFreeCommands
 
@@ -107,9 +140,10 @@ void noteMicCourtesy(AppState &app, bool suspendu)
                             : L(QStringLiteral("Micro de nouveau libre — écoute du mot d'appel reprise.")));
 }
 
-bool traiterCommande(AppState &app, const QString &texte)
+namespace {
+
+bool executer(AppState &app, std::optional<HandsFreeCommand> commande)
 {
-    const auto commande = HandsFreeCommands::detect(texte);
     auto *voix = dynamic_cast<VoiceEngine *>(&app.parole());
     if (!commande || !voix)
         return false;
@@ -118,6 +152,18 @@ bool traiterCommande(AppState &app, const QString &texte)
     else
         commandeEcoute(app, *voix);
     return true;
+}
+
+} // namespace
+
+bool traiterCommande(AppState &app, const QString &texte)
+{
+    return executer(app, HandsFreeCommands::detect(texte));
+}
+
+bool traiterCommande(AppState &app, const QString &texte, const QString &plie)
+{
+    return executer(app, HandsFreeCommands::detect(texte, plie));
 }
 
 } // namespace MainsLibres

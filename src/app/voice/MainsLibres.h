@@ -18,6 +18,8 @@ enum class HandsFreeCommand { activerEcoute, couperEcoute };
 
 namespace HandsFreeCommands {
 std::optional<HandsFreeCommand> detect(const QString &texte);
+// The same, given the kit's folding of `texte` already made.
+std::optional<HandsFreeCommand> detect(const QString &texte, const QString &plie);
 }
 
 // The application's side of hands-free mode: the menu's switch, the spoken commands and the
@@ -31,4 +33,5 @@ void commandeNEcoutePlus(AppState &app, VoiceEngine &voix);
 void noteMicCourtesy(AppState &app, bool suspendu);
 // Carries out a spoken on/off command of the request; false when the request is none.
 bool traiterCommande(AppState &app, const QString &texte);
+bool traiterCommande(AppState &app, const QString &texte, const QString &plie);
 } // namespace MainsLibres

@@ -5,6 +5,20 @@
 #include "../state/EtatDeTest.h"
 
 #include "browser/ActionsPage.h"
+#include "cardspec/DemandesCartes.h"
+#include "hold/CargoIntent.h"
+#include "integrations/EnvFile.h"
+#include "integrations/Integrations.h"
+#include "intents/OutilsGrammaire.h"
+#include "kit/texte/Pliage.h"
+#include "orchestrator/Agents.h"
+#include "support/Attente.h"
+#include "support/ServeurOpenAIFactice.h"
+#include "support/TerminauxDeTest.h"
+#include "support/TestSupport.h"
+#include "terminals/TerminauxStore.h"
+#include "voice/MainsLibres.h"
+#include "voice/VoiceEngine.h"
 #include "door/PorteApplication.h"
 #include "mcp/CockpitMCP.h"
 #include "intents/Intents.h"
@@ -97,6 +111,97 @@ TEST_F(RouteDemandeTest, ARequestIsCleanedAndFoldedOnce)
         const Demande e = Demande::depuis(QString::fromUtf8(texte));
         EXPECT_EQ(e.phrase, Intents::plier(e.texte)) << texte;
     }
+}
+
+// The request folded word by word is the whole text folded, even where folding changes a
+// length or drops a mark that a space stands beside.
+TEST_F(RouteDemandeTest, TheWordsFoldingsMakeTheWholeTextsFolding)
+{
+    QStringList textes{"Ouvre\u00A0l’ÉCRAN\u2003de  Merlin", "ﬁn\tdu\nﬁlm", "a \u0301b", "한국어 말", "😀 puis lance",
+                       "ß İstanbul ﬀ", "\u00A8 x\u00A0\u0327", "Ｏｕｖｒｅ ça"};
+    // Every white space and every mark, each beside a space and inside a word.
+    for (char32_t c = 0x80; c < 0x30000; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        const QString u = QString::fromUcs4(&c, 1);
+        if (QChar::isSpace(c))
+            textes << QStringLiteral("é") + u + QStringLiteral("\u0301x") + u + QStringLiteral("ﬁ");
+        else if (QChar::isMark(c))
+            textes << QStringLiteral("a") + u + QStringLiteral(" ") + u + QStringLiteral("b\u00A0") + u + u;
+    }
+    for (const QString &t : textes) {
+        const Demande d = Demande::depuis(t);
+        ASSERT_EQ(d.plie, Pliage::plier(d.texte)) << t.toStdString();
+        // The words are the runs between white space, each with its own folding.
+        qsizetype fin = 0;
+        for (const MotDemande &m : d.morceaux) {
+            EXPECT_EQ(m.texte, d.texte.mid(m.debut, m.fin - m.debut));
+            EXPECT_EQ(m.plie, Pliage::plier(m.texte));
+            EXPECT_FALSE(std::any_of(m.texte.begin(), m.texte.end(), [](QChar c) { return c.isSpace(); }));
+            const QString entre = d.texte.mid(fin, m.debut - fin);
+            EXPECT_TRUE(std::all_of(entre.begin(), entre.end(), [](QChar c) { return c.isSpace(); }));
+            EXPECT_EQ(m.debut > fin, fin > 0);
+            fin = m.fin;
+        }
+        EXPECT_EQ(fin, d.texte.size()) << t.toStdString();
+        EXPECT_EQ(d.sansMarques, Intents::outils::sansDiacritiques(d.lower));
+        EXPECT_EQ(d.unPourUn, Intents::outils::replierUnPourUn(d.texte));
+    }
+}
+
+// Each recogniser a step calls answers on the request's forms exactly as it does folding the
+// text itself, as the door's verbs and the other callers still call it.
+TEST_F(RouteDemandeTest, TheRecognisersReadTheFoldedFormsAsTheirOwnFolding)
+{
+    const QStringList sessions{"Merlin", "Milan"};
+    const QStringList scenes{"Atelier"};
+    const char *const phrases[] = {
+        "ouvre le terminal puis lance claude", "Corrige le test. Lance la build", "range et ensuite lance",
+        "ouvre la fenêtre du chef puis ouvre la fenêtre du scribe", "ouvre claude en fait non ouvre codex",
+        "ouvre la fene\u0302tre du chef puis ouvre la ｆｅｎêtre du scribe",
+        "ouvre claude, codex et gemini", "Merlin, lance les tests puis ouvre codex",
+        "retiens que le serveur est à Lyon", "Retiens\u00A0que le café est prêt", "RETIENS QUE ﬁn",
+        "note : acheter du pain", "note\u00A0: acheter du pain", "prends note que demain il pleut",
+        "ajoute une note de rappel", "Note\u2003que ça", "montre le classeur des ventes",
+        "montre ventes.xlsx", "ouvre la soute", "prix du café", "qu'a payé Dupont ?", "la commande 4512",
+        "je n'écoute plus", "je n＇écoute plus", "Écoute !", "e\u0301coute", "arrête d’écouter",
+        "Stop listening.", "fais-moi un tableau de bord des ventes", "mets la carte en pause",
+        "préviens-moi si la carte passe sous 12", "exporte la carte en png", "enlève la courbe de la carte",
+        "on a déjà eu ce genre de cas ?", "cherche sur le web la météo", "résume cette page",
+        "l'article est en stock", "  ", "½ ﬁ ß İ 😀", "a \u0301b puis lance ça",
+    };
+    for (const char *phrase : phrases) {
+        const Demande d = Demande::depuis(QString::fromUtf8(phrase));
+        const QString &t = d.texte;
+        SCOPED_TRACE(phrase);
+        EXPECT_EQ(Intents::decouperConsignes(t, d.unPourUn, sessions, scenes),
+                  Intents::decouperConsignes(t, sessions, scenes));
+        EXPECT_EQ(CargoIntent::classify(t, d.plie), CargoIntent::classify(t));
+        EXPECT_EQ(CargoIntent::fileToken(t, d.plie), CargoIntent::fileToken(t));
+        EXPECT_EQ(Agents::faitARetenir(t, d.plie), Agents::faitARetenir(t));
+        EXPECT_EQ(Intents::isMemorySansMarques(d.sansMarques), Intents::isMemory(d.lower));
+        EXPECT_EQ(Intents::isWebSansMarques(d.sansMarques), Intents::isWeb(d.lower));
+        EXPECT_EQ(Intents::isPageReadSansMarques(d.sansMarques), Intents::isPageRead(d.lower));
+        EXPECT_EQ(Orchestrator::parseNote(d), Orchestrator::parseNote(t));
+        EXPECT_EQ(Orchestrator::splitFirstFollowup(d), Orchestrator::splitFirstFollowup(t));
+        EXPECT_EQ(Orchestrator::hasActionVerb(d), Orchestrator::hasActionVerb(t));
+        EXPECT_EQ(HandsFreeCommands::detect(t, d.plie), HandsFreeCommands::detect(t));
+        EXPECT_EQ(ComposeIntent::parse(t, d.plie), ComposeIntent::parse(t));
+        EXPECT_EQ(InstrumentCommand::parse(t, d.plie), InstrumentCommand::parse(t));
+        EXPECT_EQ(ShareIntent::parse(t, d.plie), ShareIntent::parse(t));
+        EXPECT_EQ(EditIntent::parse(t, d.plie), EditIntent::parse(t));
+    }
+    // What the table holds that the recognisers take, so that it compares answers, not refusals;
+    // and the full-width apostrophe, which folding makes plain after the swap made it no space.
+    EXPECT_EQ(Intents::decouperConsignes(
+                  QString::fromUtf8("ouvre la fene\u0302tre du chef puis ouvre la ｆｅｎêtre du scribe"), sessions, scenes)
+                  .size(),
+              2);
+    EXPECT_EQ(HandsFreeCommands::detect("je n'écoute plus"), HandsFreeCommand::couperEcoute);
+    EXPECT_EQ(HandsFreeCommands::detect("je n＇écoute plus"), std::nullopt);
+    EXPECT_EQ(Orchestrator::parseNote(Demande::depuis("note\u00A0: acheter du pain")), "acheter du pain");
+    EXPECT_EQ(Orchestrator::splitFirstFollowup(Demande::depuis("a \u0301b puis lance ça")),
+              (Orchestrator::Coupe{"a \u0301b", "lance ça"}));
 }
 
 TEST_F(RouteDemandeTest, AHeldToolCallTakesAYesOrANo)
@@ -255,6 +360,42 @@ TEST_F(RouteDemandeTest, HandsFreeOrdersNeedTheVoiceEngine)
         EXPECT_FALSE(etape("mainsLibres", texte)) << texte;
 }
 
+// With the cockpit's own voice engine as its speech, the step takes the orders that switch
+// wake-word listening, and only those.
+TEST_F(RouteDemandeTest, HandsFreeOrdersAreTakenWithTheVoiceEngine)
+{
+    UserDefaults::ouvrir()->remove("handsFreeEnabled");
+    porte.reset();
+    VoiceEngine::Dependances dependances;
+    dependances.horloge = std::make_unique<wxtest::HorlogeSimulee>();
+    auto moteur = std::make_unique<VoiceEngine>(std::move(dependances)); // no wake-word models
+    VoiceEngine *voix = moteur.get();
+    etat.reset();
+    etat = std::make_unique<AppState>(AppState::Options{
+        .headless = true,
+        .horloge = std::make_unique<wxtest::HorlogeSimulee>(),
+        .parole = std::move(moteur),
+        .dossierEtat = [chemin = repertoire] { return chemin; },
+    });
+    porte = std::make_unique<PorteApplication>(*etat);
+    const struct {
+        const char *texte;
+        bool prise;
+        bool ecoute;
+    } cas[] = {
+        {"écoute claude", false, false},     {"Écoute !", true, true},          {"ouvre un terminal", false, true},
+        {"je n＇écoute plus", false, true},  {"je n'écoute plus", true, false}, {"mets-toi à l’écoute", true, true},
+        {"Stop listening.", true, false},
+    };
+    for (const auto &c : cas) {
+        EXPECT_EQ(etape("mainsLibres", c.texte), c.prise) << c.texte;
+        EXPECT_EQ(voix->handsFreeEnabled(), c.ecoute) << c.texte;
+    }
+    porte.reset();
+    etat.reset();
+    UserDefaults::ouvrir()->remove("handsFreeEnabled");
+}
+
 TEST_F(RouteDemandeTest, TheWaitingPlanTakesItsWords)
 {
     EXPECT_FALSE(etape("planPropose", "annule le plan")) << "no plan";
@@ -322,6 +463,16 @@ TEST_F(RouteDemandeTest, TheDoorsVerbsAskedInWords)
     EXPECT_FALSE(etape("nommageZone", "appelle cette fenêtre le tunnel de paiement"));
 }
 
+// An open terminal's screen asked for in words is read, as the door's `lire` reads it.
+TEST_F(RouteDemandeTest, AnOpenTerminalsScreenIsReadWhenAskedInWords)
+{
+    etat->terminaux().setSessions({wxtest::session("term.1", "Merlin")});
+    for (const Phrase &p : {Phrase{"lis l'écran de Milan", false}, {"lis l’écran de MERLIN", true},
+                            {"qu'est-ce que Merlin a répondu ?", true}, {"read Merlin's screen", true},
+                            {"lis l'écran", false}})
+        EXPECT_EQ(etape("lectureEcran", p.texte), p.prise) << p.texte;
+}
+
 // Memory, the hold and a role called by name queue a work on their role; what shows of it at
 // once is the role's own mark: its queue, its log, the spoken go.
 TEST_F(RouteDemandeTest, MemoryTheHoldAndACalledRoleQueueTheirWork)
@@ -378,6 +529,35 @@ TEST_F(RouteDemandeTest, VideosKeysAndNotionAreRecognised)
     for (const auto &c : cas)
         EXPECT_EQ(etape(c.etape, c.texte), c.prise) << c.etape << " " << c.texte;
     EXPECT_EQ(etat->hud().toast(), std::optional<QString>("Les clés vivent dans Réglages ▸ Voix (Ctrl+,)."));
+}
+
+// A video look-up and a Notion one are taken, and reach only this machine: the video site and
+// Notion are a local server.
+TEST_F(RouteDemandeTest, AVideoAndANotionLookUpAreTaken)
+{
+    wxtest::ServeurOpenAIFactice serveur;
+    serveur.selon = [](const wxtest::RequeteOpenAI &r) {
+        if (r.chemin == "/v1/search")
+            return wxtest::ServeurOpenAIFactice::statut(200, R"({"results":[]})");
+        return wxtest::ServeurOpenAIFactice::statut(200, "<html></html>", {{"Content-Type", "text/html"}});
+    };
+    etat->tuiles().siteVideo = QUrl(serveur.racine());
+    for (const Phrase &p : {Phrase{"joue Daft Punk sur youtube", true}, {"mets du jazz sur youtube", true},
+                            {"joue", false}})
+        EXPECT_EQ(etape("rechercheVideo", p.texte), p.prise) << p.texte;
+    EXPECT_TRUE(wxtest::attendre([&] { return historique().filter("YouTube").size() == 2; }))
+        << historique().join('\n').toStdString();
+
+    Integrations::oublierEtats();
+    qputenv("WX_NOTION_URL", serveur.racine().toUtf8());
+    wxtest::ecrireFichier(EnvFile::chemin(), "NOTION_TOKEN=secret_n\n");
+    for (const Phrase &p : {Phrase{"cherche dans notion la feuille de route", true}, {"cherche notion", false}})
+        EXPECT_EQ(etape("rechercheNotion", p.texte), p.prise) << p.texte;
+    EXPECT_TRUE(wxtest::attendre([&] { return !historique().filter("Notion —").isEmpty(); }));
+    EXPECT_EQ(historique().filter("Notion —"),
+              QStringList{"✕ Notion — rien trouvé pour « la feuille de route » (page partagée à l'intégration ?)"});
+    qunsetenv("WX_NOTION_URL");
+    QFile::remove(EnvFile::chemin());
 }
 
 TEST_F(RouteDemandeTest, ANoteIsPinned)
