@@ -7,6 +7,8 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QMap>
+#include <QUrlQuery>
 
 #include <functional>
 #include <memory>
@@ -53,14 +55,18 @@ protected:
         s_site.reset();
     }
 
-    // Where the page said its focus went, in order ("premier", "champ", "dernier", "dehors").
+    // Where the page said its focus went, in the page's order ("premier", "champ", "dernier",
+    // "dehors").
     static QStringList focusDeLaPage()
     {
-        QStringList l;
+        QMap<int, QString> dits;
         for (const auto &r : s_site->requetes())
-            if (r.chemin.startsWith("/signal/focus?quoi="))
-                l << QString::fromUtf8(r.chemin.mid(int(qstrlen("/signal/focus?quoi="))));
-        return l;
+            if (r.chemin.startsWith("/signal/focus?")) {
+                const QUrlQuery q(QString::fromUtf8(r.chemin.mid(r.chemin.indexOf('?') + 1)));
+                dits.insert(q.queryItemValue(QStringLiteral("rang")).toInt(),
+                            q.queryItemValue(QStringLiteral("quoi")));
+            }
+        return dits.values();
     }
     static QString focusLecteur()
     {
@@ -89,11 +95,21 @@ protected:
     {
         for (int pas = 0; pas < 12 && !voulu(); ++pas) {
             toucher(touche);
-            entendus << focusLecteur() + QStringLiteral(" / ") + focusDeLaPage().value(focusDeLaPage().size() - 1);
+            entendus << focusLecteur() + QStringLiteral(" / ") +
+                            focusDeLaPage().value(focusDeLaPage().size() - 1);
         }
         return voulu();
     }
     static QString dernierDeLaPage() { return focusDeLaPage().value(focusDeLaPage().size() - 1); }
+    // `touche` once; true once the page says its focus is on `element`.
+    bool dansLaPage(const QString &touche, const QString &element)
+    {
+        clesPrincipale(touche);
+        const bool la = attendreQue([&] { return dernierDeLaPage() == element; },
+                                    QStringLiteral("the page's focus on « %1 »").arg(element));
+        EXPECT_TRUE(la) << "the page said « " << focusDeLaPage().join(u' ').toStdString() << " »";
+        return la;
+    }
 };
 
 const QString adresse = QStringLiteral("Adresse…");
@@ -102,11 +118,13 @@ TEST_F(SortirDUnePageAuClavier, TabAndEscapeLeaveThePageForTheCardsControls)
 {
     passerAccueil();
     etape(QStringLiteral("harlunectl ouvrir_web: the page in the browser card"));
-    const auto ouvert = c().appel({QStringLiteral("ouvrir_web"), s_site->racine() + QStringLiteral("/clavier.html")});
+    const auto ouvert =
+        c().appel({QStringLiteral("ouvrir_web"), s_site->racine() + QStringLiteral("/clavier.html")});
     ASSERT_EQ(ouvert.code, 0) << ouvert.texte.toStdString();
     ASSERT_TRUE(attendreQue([] { return focusDeLaPage().contains(QStringLiteral("pret")); },
                             QStringLiteral("the page's script running"), 60000));
-    ASSERT_TRUE(attendreQue([&] { return !places(adresse).isEmpty(); }, QStringLiteral("the address field on the bus")));
+    ASSERT_TRUE(attendreQue([&] { return !places(adresse).isEmpty(); },
+                            QStringLiteral("the address field on the bus")));
 
     etape(QStringLiteral("Tab to the card, into it and round its controls to the address field"));
     const auto tab = [] { clesPrincipale(QStringLiteral("Tab")); };
@@ -114,18 +132,21 @@ TEST_F(SortirDUnePageAuClavier, TabAndEscapeLeaveThePageForTheCardsControls)
         << "the page said « " << focusDeLaPage().join(QStringLiteral(" ")).toStdString() << " »";
     clesPrincipale(QStringLiteral("Right"));
     QStringList entendus;
-    ASSERT_TRUE(jusqua(QStringLiteral("Tab"), [] { return focusLecteur() == adresse; }, entendus))
+    ASSERT_TRUE(jusqua(
+        QStringLiteral("Tab"), [] { return focusLecteur() == adresse; }, entendus))
         << "Tab went « " << entendus.join(QStringLiteral(" », « ")).toStdString() << " »";
 
     etape(QStringLiteral("Tab on into the page, to its first link"));
     entendus.clear();
-    ASSERT_TRUE(jusqua(QStringLiteral("Tab"), [] { return dernierDeLaPage() == QStringLiteral("premier"); }, entendus))
+    ASSERT_TRUE(jusqua(
+        QStringLiteral("Tab"), [] { return dernierDeLaPage() == QStringLiteral("premier"); }, entendus))
         << "Tab went « " << entendus.join(QStringLiteral(" », « ")).toStdString() << " »";
     photo(QStringLiteral("SortirDUnePageAuClavier-dans-la-page"));
 
     etape(QStringLiteral("Escape inside the page: the keyboard back on the address field"));
     clesPrincipale(QStringLiteral("Escape"));
-    EXPECT_TRUE(attendreQue([] { return focusLecteur() == adresse; }, QStringLiteral("the reader on « Adresse… »")))
+    EXPECT_TRUE(
+        attendreQue([] { return focusLecteur() == adresse; }, QStringLiteral("the reader on « Adresse… »")))
         << "the reader says « " << focusLecteur().toStdString() << " »";
     EXPECT_TRUE(attendreQue([] { return dernierDeLaPage() == QStringLiteral("dehors"); },
                             QStringLiteral("the page's focus gone")));
@@ -133,12 +154,11 @@ TEST_F(SortirDUnePageAuClavier, TabAndEscapeLeaveThePageForTheCardsControls)
 
     etape(QStringLiteral("Tab back into the page and through it: the focus leaves it for the card"));
     entendus.clear();
-    ASSERT_TRUE(jusqua(QStringLiteral("Tab"), [] { return dernierDeLaPage() == QStringLiteral("premier"); }, entendus))
+    ASSERT_TRUE(jusqua(
+        QStringLiteral("Tab"), [] { return dernierDeLaPage() == QStringLiteral("premier"); }, entendus))
         << "Tab went « " << entendus.join(QStringLiteral(" », « ")).toStdString() << " »";
-    for (const char *suivant : {"champ", "dernier"}) {
-        toucher(QStringLiteral("Tab"));
-        ASSERT_EQ(dernierDeLaPage(), QString::fromLatin1(suivant)) << focusDeLaPage().join(u' ').toStdString();
-    }
+    for (const char *suivant : {"champ", "dernier"})
+        ASSERT_TRUE(dansLaPage(QStringLiteral("Tab"), QString::fromLatin1(suivant)));
     toucher(QStringLiteral("Tab"));
     EXPECT_TRUE(attendreQue([] { return dernierDeLaPage() == QStringLiteral("dehors"); },
                             QStringLiteral("the page's focus gone past its last link")));
@@ -149,12 +169,8 @@ TEST_F(SortirDUnePageAuClavier, TabAndEscapeLeaveThePageForTheCardsControls)
     photo(QStringLiteral("SortirDUnePageAuClavier-apres-la-page"));
 
     etape(QStringLiteral("Shift+Tab: back into the page at its last link, then out before its first"));
-    toucher(QStringLiteral("shift+Tab"));
-    ASSERT_EQ(dernierDeLaPage(), QStringLiteral("dernier")) << focusDeLaPage().join(u' ').toStdString();
-    for (const char *precedent : {"champ", "premier"}) {
-        toucher(QStringLiteral("shift+Tab"));
-        ASSERT_EQ(dernierDeLaPage(), QString::fromLatin1(precedent)) << focusDeLaPage().join(u' ').toStdString();
-    }
+    for (const char *precedent : {"dernier", "champ", "premier"})
+        ASSERT_TRUE(dansLaPage(QStringLiteral("shift+Tab"), QString::fromLatin1(precedent)));
     toucher(QStringLiteral("shift+Tab"));
     EXPECT_TRUE(attendreQue([] { return dernierDeLaPage() == QStringLiteral("dehors"); },
                             QStringLiteral("the page's focus gone before its first link")));

@@ -70,7 +70,8 @@ private:
     void pageQuittee(QObject *objet, const QFocusEvent &e);
     // The focus on the control of `carte` that comes after `depuis` along the window's chain
     // (before it, `arriere`), leaving out what stands in `sauf`.
-    static void allerDansLeNoeud(QQuickItem *depuis, QQuickItem *carte, bool arriere, QQuickItem *sauf = nullptr);
+    static void allerDansLeNoeud(QQuickItem *depuis, QQuickItem *carte, bool arriere,
+                                 QQuickItem *sauf = nullptr);
     // A point of the window in the coordinates of its content, the canvas's.
     QPointF dansLeContenu(QPointF pointFenetre) const;
 

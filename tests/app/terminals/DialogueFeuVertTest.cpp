@@ -94,9 +94,10 @@ TEST(DialogueFeuVert, EachButtonTabReachesWearsTheRingAndAnswersTheKeyboard)
             QQuickItem *bouton = trouver(f.contentItem(), QString::fromLatin1(k.bouton));
             ASSERT_TRUE(bouton);
             // The other button first, then Tab on to this one.
-            QQuickItem *autre = trouver(f.contentItem(), bouton->objectName() == QStringLiteral("boutonInstaller")
-                                                             ? QStringLiteral("boutonPlusTard")
-                                                             : QStringLiteral("boutonInstaller"));
+            QQuickItem *autre =
+                trouver(f.contentItem(), bouton->objectName() == QStringLiteral("boutonInstaller")
+                                             ? QStringLiteral("boutonPlusTard")
+                                             : QStringLiteral("boutonInstaller"));
             autre->forceActiveFocus(Qt::TabFocusReason);
             QTest::keyClick(&f, Qt::Key_Tab);
             if (!bouton->hasActiveFocus()) {
@@ -105,7 +106,8 @@ TEST(DialogueFeuVert, EachButtonTabReachesWearsTheRingAndAnswersTheKeyboard)
                 return;
             }
             QQuickItem *anneau = nullptr;
-            EXPECT_TRUE(wxtest::attendre([&] { return (anneau = wxtest::anneauAutour(f, bouton)) != nullptr; }, 500))
+            EXPECT_TRUE(
+                wxtest::attendre([&] { return (anneau = wxtest::anneauAutour(f, bouton)) != nullptr; }, 500))
                 << "no ring round " << k.bouton;
             EXPECT_EQ(wxtest::couleurAnneau(anneau), PaletteVue::instance().orchestrator());
             if (k.oui && std::string_view(k.geste) == "space")
