@@ -175,6 +175,9 @@ bool traiter(AppState &app, const ToucheClavier &touche, const ContexteClavier &
     const bool focus = app.hud().focusedCardId().has_value();
     switch (code) {
     case ClavierMac::toucheTab:
+        // A web page walks its own elements and hands the keyboard on past its ends.
+        if (contexte.page())
+            return false;
         // Inside the node under the gaze, Tab goes round that node's controls.
         if (focus && (contexte.texte() || contexte.controle()) &&
             contexte.tabDans(*app.hud().focusedCardId(), touche.majuscule))

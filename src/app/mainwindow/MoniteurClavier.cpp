@@ -174,7 +174,10 @@ bool traiter(AppState &app, const ToucheClavier &touche, const ContexteClavier &
         if (r.agir(app, touche))
             return true;
     }
-    return false;
+    // An Escape that cancelled nothing brings the keyboard out of a web page, which would keep
+    // it, to its card.
+    return est(touche, ClavierMac::toucheEchap) && touche.sansModificateur() && !touche.repetition &&
+           contexte.sortirDeLaPage && contexte.sortirDeLaPage();
 }
 
 bool prendLeRaccourci(const ToucheClavier &touche, const ContexteClavier &contexte)

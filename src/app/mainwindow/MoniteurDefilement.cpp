@@ -64,10 +64,15 @@ QPointF deltaPoints(const QWheelEvent &e)
 
 bool dansUnePage(QQuickItem *sous)
 {
-    for (QQuickItem *item = sous; item; item = item->parentItem())
+    return pageAutour(sous) != nullptr;
+}
+
+QQuickItem *pageAutour(QQuickItem *item)
+{
+    for (; item; item = item->parentItem())
         if (estUnePage(item))
-            return true;
-    return false;
+            return item;
+    return nullptr;
 }
 
 bool pourUnElement(QQuickItem *sous, QPointF d)

@@ -40,6 +40,8 @@ QPointF deltaPoints(const QWheelEvent &e);
 
 // Whether `sous` lies in a web page, which takes its own pinch and wheel.
 bool dansUnePage(QQuickItem *sous);
+// The web page `item` stands in (QtWebEngine's view, or `item` itself), null when none.
+QQuickItem *pageAutour(QQuickItem *item);
 
 // Whether the scroll belongs to an item between `sous` and the root rather than to the
 // canvas: a web page takes every scroll, a terminal a mostly vertical one, a scrolling list

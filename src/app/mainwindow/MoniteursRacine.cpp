@@ -14,6 +14,7 @@
 #include "voice/VoiceEngine.h"
 #include "voicesettings/CaptureTouche.h"
 
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
@@ -96,6 +97,8 @@ ContexteClavier MoniteursRacine::contexteDe(QQuickWindow *fenetre)
         .controleTientLeClavier = [f] { return controleTientLeClavier(f); },
         .tabDansLeNoeud = [f](const QString &noeud,
                               bool arriere) { return tabDansLeNoeud(f, noeud, arriere); },
+        .pageTientLeClavier = [f] { return pageTientLeClavier(f) != nullptr; },
+        .sortirDeLaPage = [f] { return sortirDeLaPage(f); },
     };
 }
 
@@ -129,20 +132,73 @@ bool MoniteursRacine::tabDansLeNoeud(QQuickWindow *fenetre, const QString &noeud
         carte = carte->parentItem();
     if (!carte)
         return false;
+    allerDansLeNoeud(ici, carte, arriere);
+    return true;
+}
+
+void MoniteursRacine::allerDansLeNoeud(QQuickItem *depuis, QQuickItem *carte, bool arriere, QQuickItem *sauf)
+{
     // The window's chain goes round all its controls: the next one along it that stands in
     // this node, past the window's other controls from the node's last to its first. The chain
     // comes back to where it started; the bound only guards against one that would not.
-    QQuickItem *suivant = ici;
+    QQuickItem *suivant = depuis;
     for (int pas = 0; pas < 100000; ++pas) {
         suivant = suivant->nextItemInFocusChain(!arriere);
-        if (!suivant || suivant == ici)
+        if (!suivant || suivant == depuis)
             break;
-        if (carte->isAncestorOf(suivant)) {
+        if (carte->isAncestorOf(suivant) && !(sauf && (sauf == suivant || sauf->isAncestorOf(suivant)))) {
             suivant->forceActiveFocus(arriere ? Qt::BacktabFocusReason : Qt::TabFocusReason);
             break;
         }
     }
+}
+
+QQuickItem *MoniteursRacine::pageTientLeClavier(QQuickWindow *fenetre)
+{
+    if (!fenetre || QGuiApplication::focusWindow() != fenetre)
+        return nullptr;
+    return MoniteurDefilement::pageAutour(fenetre->activeFocusItem());
+}
+
+bool MoniteursRacine::sortirDeLaPage(QQuickWindow *fenetre)
+{
+    QQuickItem *page = pageTientLeClavier(fenetre);
+    auto *retour = page ? page->property("retourDuClavier").value<QQuickItem *>() : nullptr;
+    if (!retour || !retour->isVisible() || !retour->isEnabled())
+        return false;
+    retour->forceActiveFocus(Qt::ShortcutFocusReason);
     return true;
+}
+
+void MoniteursRacine::pageQuittee(QObject *objet, const QFocusEvent &e)
+{
+    if (e.reason() != Qt::TabFocusReason && e.reason() != Qt::BacktabFocusReason)
+        return;
+    auto *item = qobject_cast<QQuickItem *>(objet);
+    if (!item || !m_fenetre || item->window() != m_fenetre)
+        return;
+    QQuickItem *page = MoniteurDefilement::pageAutour(item);
+    QQuickItem *carte = page ? page->parentItem() : nullptr;
+    while (carte && !carte->objectName().startsWith(QStringLiteral("carte.")))
+        carte = carte->parentItem();
+    if (!carte)
+        return;
+    // Past its last element (its first, going back) the page hands the keyboard to the window's
+    // next control, wherever it stands: it stays in the page's node, going round it as Tab does
+    // there. The focus has moved once this event is through.
+    QPointer<QQuickItem> depuis(item), dansLaPage(page), noeud(carte);
+    const bool arriere = e.reason() == Qt::BacktabFocusReason;
+    QMetaObject::invokeMethod(
+        this,
+        [this, depuis, dansLaPage, noeud, arriere] {
+            if (!depuis || !dansLaPage || !noeud || !m_fenetre)
+                return;
+            QQuickItem *ici = m_fenetre->activeFocusItem();
+            if (ici && noeud->isAncestorOf(ici))
+                return;
+            allerDansLeNoeud(depuis, noeud, arriere, dansLaPage);
+        },
+        Qt::QueuedConnection);
 }
 
 bool MoniteursRacine::isTextInputFocused(QQuickWindow *fenetre)
@@ -269,6 +325,10 @@ bool MoniteursRacine::eventFilter(QObject *objet, QEvent *e)
         if (feuVert(objet, e))
             return true;
         return m_clavier && clavier(objet, e);
+    case QEvent::FocusOut:
+        if (m_clavier)
+            pageQuittee(objet, *static_cast<QFocusEvent *>(e));
+        return false;
     case QEvent::Wheel:
     case QEvent::NativeGesture:
         return m_defilement && defilement(objet, e);

@@ -13,6 +13,7 @@
 class AppState;
 class ClavierGlobalX11;
 class Horloge;
+class QFocusEvent;
 class QQuickItem;
 class QQuickWindow;
 
@@ -45,6 +46,11 @@ public:
     // Tab among the controls of the node `noeud` (the frame named "carte." and its id) while
     // the keyboard is inside it; false when it is not.
     static bool tabDansLeNoeud(QQuickWindow *fenetre, const QString &noeud, bool arriere);
+    // The web page that holds the window's keyboard, null when none does.
+    static QQuickItem *pageTientLeClavier(QQuickWindow *fenetre);
+    // The keyboard out of that page, to the control its card names in the page's
+    // "retourDuClavier"; false when no page holds it or it names none that shows.
+    static bool sortirDeLaPage(QQuickWindow *fenetre);
     // The keyboard is in one of the window's popups (a dialog, a menu, a sheet).
     static bool dialogueTientLeClavier(QQuickWindow *fenetre);
     // The topmost item under a point of the window that takes the pointer; the window's root
@@ -59,6 +65,13 @@ private:
     bool feuVert(QObject *objet, QEvent *evenement);
     bool clavier(QObject *objet, QEvent *evenement);
     bool defilement(QObject *objet, QEvent *evenement);
+    // The focus leaving an item of a web page as Tab moves it on: it goes to the next control
+    // of the page's node when the window's chain took it elsewhere.
+    void pageQuittee(QObject *objet, const QFocusEvent &e);
+    // The focus on the control of `carte` that comes after `depuis` along the window's chain
+    // (before it, `arriere`), leaving out what stands in `sauf`.
+    static void allerDansLeNoeud(QQuickItem *depuis, QQuickItem *carte, bool arriere,
+                                 QQuickItem *sauf = nullptr);
     // A point of the window in the coordinates of its content, the canvas's.
     QPointF dansLeContenu(QPointF pointFenetre) const;
 

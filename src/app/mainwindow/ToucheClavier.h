@@ -46,11 +46,18 @@ struct ContexteClavier {
     // with `arriere`), round from its last to its first; false when the keyboard is not inside
     // that node.
     Crochet<bool(const QString &noeud, bool arriere)> tabDansLeNoeud{"ContexteClavier::tabDansLeNoeud"};
+    // A web page holds the keyboard: its own Tab walks its elements, and past the last (the
+    // first, going back) it hands the keyboard on to its node's controls.
+    Crochet<bool()> pageTientLeClavier{"ContexteClavier::pageTientLeClavier"};
+    // The keyboard leaves the web page that holds it for the control its card names; false when
+    // no page holds it or its card names none.
+    Crochet<bool()> sortirDeLaPage{"ContexteClavier::sortirDeLaPage"};
 
     bool terminal() const { return terminalTientLeClavier && terminalTientLeClavier(); }
     bool texte() const { return saisieTexte && saisieTexte(); }
     bool dialogue() const { return dialogueTientLeClavier && dialogueTientLeClavier(); }
     bool controle() const { return controleTientLeClavier && controleTientLeClavier(); }
+    bool page() const { return pageTientLeClavier && pageTientLeClavier(); }
     bool tabDans(const QString &noeud, bool arriere) const
     {
         return tabDansLeNoeud && tabDansLeNoeud(noeud, arriere);

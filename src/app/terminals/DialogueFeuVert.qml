@@ -1,9 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
+import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
 
 // The consent question: the message, its explanation, then "Plus tard" (the default
-// button, taken by Return and by closing the window) and the button that agrees.
+// button, taken by Return and by closing the window) and the button that agrees. The keyboard's
+// focus shows as the cockpit's ring, in the accent.
 Window {
     id: fenetre
     objectName: "dialogueFeuVert"
@@ -44,20 +47,20 @@ Window {
         Row {
             anchors.right: parent.right
             spacing: 10
+            // Space agrees; Return stays the window's "Plus tard".
             Button {
                 objectName: "boutonInstaller"
                 text: fenetre.dialogue.bouton
                 onClicked: fenetre.dialogue.repondre(true)
+                AnneauFocus { rayon: 2 }
             }
-            Button {
+            BoutonPoussoir {
                 id: plusTard
                 objectName: "boutonPlusTard"
                 text: fenetre.dialogue.plusTard
                 highlighted: true
                 focus: true
                 onClicked: fenetre.dialogue.repondre(false)
-                Keys.onReturnPressed: fenetre.dialogue.repondre(false)
-                Keys.onEnterPressed: fenetre.dialogue.repondre(false)
             }
         }
     }

@@ -168,7 +168,7 @@ TEST_F(ClavierCanvas, AControlHoldingTheKeyboardKeepsTab)
 // With the keyboard inside the node under the gaze (on a control or in a field), Tab goes round
 // that node's controls, asked of the window with the node and the direction; where the window
 // says the keyboard is not inside that node, Tab goes on as before. On the node itself, Tab
-// walks the chain and the window is not asked.
+// walks the chain and the window is not asked. A web page inside keeps Tab for its own elements.
 TEST_F(ClavierCanvas, TabInsideTheNodeUnderTheGazeGoesRoundItsControls)
 {
     AppState &app = monde();
@@ -178,6 +178,7 @@ TEST_F(ClavierCanvas, TabInsideTheNodeUnderTheGazeGoesRoundItsControls)
         bool regard, controle, texte, dedans, majuscule;
         bool pris, demande;
         std::optional<QString> regardApres;
+        bool page = false;
     };
     const Cas cas[] = {
         {"a control inside", true, true, false, true, false, true, true, chaine[0]},
@@ -187,12 +188,15 @@ TEST_F(ClavierCanvas, TabInsideTheNodeUnderTheGazeGoesRoundItsControls)
         {"a field elsewhere", true, false, true, false, false, false, true, chaine[0]},
         {"the node itself", true, false, false, true, false, true, false, chaine[1]},
         {"no node under the gaze", false, true, false, true, false, false, false, std::nullopt},
+        {"a page inside", true, true, false, true, false, false, false, chaine[0], true},
+        {"a page inside, shift", true, true, false, true, true, false, false, chaine[0], true},
     };
     for (const Cas &c : cas) {
         std::optional<std::pair<QString, bool>> demande;
         ContexteClavier ctx;
         ctx.controleTientLeClavier = [&] { return c.controle; };
         ctx.saisieTexte = [&] { return c.texte; };
+        ctx.pageTientLeClavier = [&] { return c.page; };
         ctx.tabDansLeNoeud = [&](const QString &noeud, bool arriere) {
             demande = std::pair(noeud, arriere);
             return c.dedans;

@@ -64,6 +64,39 @@ TEST_F(RaccourcisPalette, PaletteGuideAndZenChipKeys)
     EXPECT_TRUE(app.apparence().zenRevealAll());
 }
 
+// Escape inside a web page: what the cascade cancels comes first; an Escape that cancels
+// nothing brings the keyboard out of the page, a held or modified one does not.
+TEST_F(RaccourcisPalette, EscapeThatCancelsNothingBringsTheKeyboardOutOfAPage)
+{
+    AppState &app = construire();
+    int sorties = 0;
+    bool pageNommeUnRetour = true;
+    ContexteClavier c;
+    c.sortirDeLaPage = [&] {
+        sorties += pageNommeUnRetour;
+        return pageNommeUnRetour;
+    };
+    const auto echap = [&](bool repetition = false, bool majuscule = false) {
+        ToucheClavier t;
+        t.code = ClavierMac::toucheEchap;
+        t.repetition = repetition;
+        t.majuscule = majuscule;
+        return MoniteurClavier::traiter(app, t, c);
+    };
+    GuideStore::de(app).basculerAuClavier();
+    ASSERT_TRUE(GuideStore::de(app).etat().ouvert);
+    EXPECT_TRUE(echap());
+    EXPECT_FALSE(GuideStore::de(app).etat().ouvert);
+    EXPECT_EQ(sorties, 0) << "the guide closed first";
+    EXPECT_TRUE(echap());
+    EXPECT_EQ(sorties, 1);
+    EXPECT_FALSE(echap(true));
+    EXPECT_FALSE(echap(false, true));
+    EXPECT_EQ(sorties, 1) << "held, or with Shift";
+    pageNommeUnRetour = false;
+    EXPECT_FALSE(echap()) << "a page whose card names no control keeps Escape";
+}
+
 } // namespace
 
 namespace {

@@ -326,6 +326,8 @@ CardChrome {
                 WebEngineView {
                     id: page
                     objectName: "pageNavigateur"
+                    // Escape inside the page gives the keyboard back to the address field.
+                    property Item retourDuClavier: adresse
                     profile: lien.profil
                     settings.localContentCanAccessFileUrls: false
                     settings.localContentCanAccessRemoteUrls: false
