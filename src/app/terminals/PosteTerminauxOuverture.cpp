@@ -136,8 +136,13 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
     std::optional<QString> tmuxDistant;
     std::optional<ConfigTerminal> distante;
     if (hote) {
-        tmuxDistant = o.tmuxImpose.value_or(
-            CommandeSSH::nomTmux(cli, CommandeSSH::rangLibre(cli, hote->nom, hotes.tmuxOuverts)));
+        // A host may be this machine under the same account, its tmux server ours: a name
+        // open anywhere in the cockpit would join that session rather than start one.
+        QStringList pris = hotes.tmuxOuverts;
+        for (const QString &cle : hotes.tmuxOuverts)
+            if (const qsizetype deux = cle.indexOf(u':'); deux >= 0)
+                pris.append(hote->nom + cle.mid(deux));
+        tmuxDistant = o.tmuxImpose.value_or(CommandeSSH::nomTmux(cli, CommandeSSH::rangLibre(cli, hote->nom, pris)));
         const QString commande =
             o.installeur ? o.installeur->commandeInstallation(cli, *tmuxDistant)
                          : CarnetDeVol::commandeLancement(cli, *tmuxDistant, {}, dossierDistant, nom);

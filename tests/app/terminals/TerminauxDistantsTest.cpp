@@ -69,6 +69,21 @@ TEST_F(TerminauxDistants, AnAgentOnAHostRunsInItsTmuxAndClosingOnlyDetaches)
     EXPECT_TRUE(sessionsDistantes().contains(QStringLiteral("harlune-claude\n"))) << "it goes on over there";
 }
 
+// A host may be this machine under the same account, its tmux server the cockpit's own: a
+// name already open here would have the host's « tmux new -A » join that other agent's session.
+TEST_F(TerminauxDistants, AHostAgentTakesNoTmuxNameOpenElsewhereInTheCockpit)
+{
+    ASSERT_TRUE(serveur.installer(QStringLiteral("claude"), agent()));
+    etat->hotes().marquerTmux(QStringLiteral("local:harlune-claude"));
+    etat->hotes().marquerTmux(QStringLiteral("nas:harlune-claude-2"));
+    const auto id = poste().ouvrirTerminal(AgentCLI::claude(),
+                                           {.hote = hote(), .reason = QStringLiteral("terminal-ouvrir")});
+    ASSERT_TRUE(id);
+    EXPECT_EQ(session(*id).tmux, QStringLiteral("harlune-claude-3"));
+    EXPECT_TRUE(etat->hotes().tmuxOuverts.contains(QStringLiteral("banc:harlune-claude-3")));
+    poste().fermerTerminal(*id);
+}
+
 // A tool that ends on its host ends the terminal here with its status and last screen, and
 // never passes for an agent at rest; closing its card then removes the dead session there.
 TEST_F(TerminauxDistants, AToolEndingOnItsHostKeepsItsEndAndClosingRemovesItsSession)
