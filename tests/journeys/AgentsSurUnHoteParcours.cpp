@@ -424,16 +424,36 @@ TEST_F(AgentsSurUnHote, AClaudeOnTheHostTakesATextAtOnceAndShowsItsWork)
     const auto envoi =
         c().appel({QStringLiteral("commande"), nom + QStringLiteral(", raconte l'histoire lente")});
     EXPECT_EQ(envoi.code, 0) << envoi.texte.toStdString();
+    // Ready once its screen has been still for 3 s, as any agent there: the rule of a claude
+    // of this machine, which has status hooks to wait for, held the text until 12 s of it.
+    // Counted, as the cockpit counts, from the screen's last change: how long claude goes on
+    // drawing after its prompt shows is the machine's speed.
     QElapsedTimer invite;
+    QElapsedTimer immobile;
+    QString ecran;
+    qint64 immobileAvantTexte = -1;
     ASSERT_TRUE(attendreQue(
         [&] {
             const QString tmux = tmuxDe(nom);
-            if (!invite.isValid() && !tmux.isEmpty() &&
-                ecranSurLHote(tmux).contains(QStringLiteral("manual mode on")))
+            if (tmux.isEmpty())
+                return false;
+            const QString vu = ecranSurLHote(tmux);
+            if (!invite.isValid() && vu.contains(QStringLiteral("manual mode on")))
                 invite.start();
-            return invite.isValid();
+            if (invite.isValid() && vu.contains(QStringLiteral("histoire lente"))) {
+                immobileAvantTexte = immobile.elapsed();
+                return true;
+            }
+            if (vu != ecran) {
+                ecran = vu;
+                immobile.start();
+            }
+            return false;
         },
-        QStringLiteral("%1 at its prompt on banc").arg(nom), 60000));
+        QStringLiteral("the text typed at %1's prompt on banc").arg(nom), 60000));
+    EXPECT_LT(immobileAvantTexte, 9000)
+        << "the text typed once claude's screen was still for " << immobileAvantTexte << " ms, "
+        << invite.elapsed() << " ms after its prompt showed, " << depuis.elapsed() << " ms after it was sent";
     QStringList vus;
     ASSERT_TRUE(attendreQue(
         [&] {
@@ -446,9 +466,6 @@ TEST_F(AgentsSurUnHote, AClaudeOnTheHostTakesATextAtOnceAndShowsItsWork)
             return false;
         },
         QStringLiteral("the text reaching %1's model").arg(nom), 60000));
-    EXPECT_LT(invite.elapsed(), 6000)
-        << "the text reached claude " << invite.elapsed() << " ms after its prompt showed, "
-        << depuis.elapsed() << " ms after it was sent";
 
     etape(QStringLiteral("while the answer streams: the door says it works"));
     attendreQue(

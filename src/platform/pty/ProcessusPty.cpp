@@ -258,10 +258,16 @@ struct ProcessusPty::Lecteur {
             QMetaObject::invokeMethod(proprietaire, &ProcessusPty::livrer, Qt::QueuedConnection);
     }
 
+    // A reader as fast as its child reads a flood in pieces of a few dozen bytes: kept apart,
+    // each would cost the consumer a call, and a killed child's end would come only after
+    // thousands of them. Pieces waiting are joined up to the reader's own size.
     void ajouter(QByteArray octets)
     {
         taille += octets.size();
-        morceaux.push_back(std::move(octets));
+        if (!morceaux.empty() && morceaux.back().size() + octets.size() <= morceau)
+            morceaux.back().append(octets);
+        else
+            morceaux.push_back(std::move(octets));
     }
 
     bool vide()

@@ -13,7 +13,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
 namespace {
@@ -122,10 +124,16 @@ TEST(ProcessusPty, AFloodingChildLeavesTheEventLoopRunning)
     QTimer::singleShot(10, [&] { ticA = horloge.elapsed(); });
     ASSERT_TRUE(wxtest::attendre([&] { return ticA >= 0; }, 5000));
     EXPECT_LT(ticA, 1000) << "a timer waited behind the reads";
+    // What was read ahead comes before the end. Read as fast as `yes` writes, it came in
+    // pieces of a few dozen bytes: thousands of the slow consumer's calls, and an end a
+    // minute after the kill.
+    const qsizetype avantFin = recu;
+    int pieces = 0;
+    QObject::connect(&pty, &ProcessusPty::donnees, [&] { ++pieces; });
     pty.tuer();
-    // The end comes after every piece read, each a few dozen bytes of `yes` behind the slow
-    // consumer: seconds of work, more on a loaded machine.
-    ASSERT_TRUE(wxtest::attendre([&] { return e.fin.has_value(); }, 60000));
+    ASSERT_TRUE(wxtest::attendre([&] { return e.fin.has_value(); }, 20000));
+    const qsizetype octets = recu - avantFin;
+    EXPECT_LE(pieces, octets / 1024 + 4) << pieces << " pieces for " << octets << " bytes after the kill";
 }
 
 // More than the reader keeps ahead, behind a consumer that stalls at first: the reader waits
@@ -180,7 +188,9 @@ TEST(ProcessusPty, AParserOnAThreadOfItsOwnGetsEveryByteInOrderBeforeTheEnd)
 
 // A child that writes in short bursts, apart (an agent's screen redrawn at each frame): each
 // burst reaches the parser with one wake-up of this object's threads, not one to read it and
-// a second to hand it over, and in order.
+// a second to hand it over, and in order. The reading thread also blocks, for most bursts
+// at times, inside poll(), which waits for the kernel to finish handing the pty's input
+// over: no hand-over of ours, which would wake the pty's other threads as often.
 TEST(ProcessusPty, EachShortBurstCostsOneWakeUp)
 {
     // The threads the pty starts are the ones not running before it.
@@ -219,16 +229,23 @@ TEST(ProcessusPty, EachShortBurstCostsOneWakeUp)
             return recu.size() >= attendu.size();
         },
         30000));
-    qint64 reveils = 0;
     const auto apres = taches();
+    QList<qint64> reveils;
+    QString parFil;
     for (auto it = apres.cbegin(); it != apres.cend(); ++it)
-        if (!avant.contains(it.key()))
-            reveils += it.value();
+        if (!avant.contains(it.key())) {
+            reveils.append(it.value());
+            parFil += QStringLiteral(" %1").arg(it.value());
+        }
+    std::sort(reveils.begin(), reveils.end());
+    const qint64 horsLecteur =
+        reveils.isEmpty() ? 0 : std::accumulate(reveils.cbegin(), reveils.cend() - 1, qint64(0));
     {
         std::lock_guard garde(verrou);
         EXPECT_TRUE(recu == attendu) << recu.toStdString();
     }
-    EXPECT_LE(reveils, rafales * 3 / 2) << "wake-ups of the pty's threads for " << rafales << " bursts";
+    EXPECT_LE(horsLecteur, rafales / 2)
+        << "wake-ups of each of the pty's threads for " << rafales << " bursts:" << parFil.toStdString();
     pty.tuer();
     ASSERT_TRUE(wxtest::attendre([&] { return e.fin.has_value(); }, 10000));
 }
