@@ -34,6 +34,11 @@ QCoro::Task<bool> DialogueFeuVert::demander(QString message, QString texte, QStr
     auto dialogue = std::make_unique<DialogueFeuVert>(std::move(message), std::move(texte), std::move(bouton));
     auto moteur = std::make_unique<QQmlEngine>();
     QQmlComponent composant(moteur.get(), QUrl(QStringLiteral("qrc:/wexmoor/terminals/DialogueFeuVert.qml")));
+    // Qt 6.4 crashes creating from a component that failed to load: no window is no consent.
+    if (composant.isError()) {
+        qWarning("%s", qPrintable(composant.errorString()));
+        co_return false;
+    }
     std::unique_ptr<QObject> fenetre(composant.createWithInitialProperties(
         {{QStringLiteral("dialogue"), QVariant::fromValue<QObject *>(dialogue.get())}}));
     auto *quick = qobject_cast<QQuickWindow *>(fenetre.get());
