@@ -622,15 +622,16 @@ TEST_F(VoixADETest, AnOrderNothingTakesIsNotUnderstood)
 }
 
 // The history shows the head of a long text cut between characters: an emoji that straddles
-// the limit stays whole or goes whole, never half.
+// the limit stays whole or goes whole, never half. The text nothing understands goes first:
+// the Forge's question, once it comes, takes a short text typed after it as its answer.
 TEST_F(VoixADETest, HistoryLinesCutALongTextBetweenCharacters)
 {
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-    executer(IntentADE::EnvoyerAAgent{AgentKind::Codeur, QString(79, u'a') + emoji + "fin"});
-    EXPECT_TRUE(historique().contains("⟳ → Forge : " + QString(79, u'a') + emoji))
-        << historique().join("\n").toStdString();
     etat->submit(QString(59, u'b') + emoji + " zz", false);
     EXPECT_TRUE(historique().contains("✕ Pas compris : « " + QString(59, u'b') + emoji + " »"))
+        << historique().join("\n").toStdString();
+    executer(IntentADE::EnvoyerAAgent{AgentKind::Codeur, QString(79, u'a') + emoji + "fin"});
+    EXPECT_TRUE(historique().contains("⟳ → Forge : " + QString(79, u'a') + emoji))
         << historique().join("\n").toStdString();
 }
 
