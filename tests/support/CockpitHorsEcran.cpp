@@ -213,7 +213,23 @@ void CockpitReel::demarrer()
     cockpit.setStandardErrorFile(erreurs());
     cockpit.start(builtProgram(QStringLiteral("wexmoor")), {});
     ASSERT_TRUE(cockpit.waitForStarted());
-    ASSERT_TRUE(attendre([&] { return QFile::exists(endpoint); }, 30000));
+    ASSERT_TRUE(attendre([&] { return QFile::exists(endpoint) || cockpit.state() == QProcess::NotRunning; }, 30000));
+    if (!QFile::exists(endpoint)) {
+        // A cockpit that could not reach its display says so on its standard error; the X
+        // server's own state and words tell why.
+        QString x;
+        if (!affichage.isEmpty())
+            x = serveurX.state() == QProcess::Running
+                    ? QStringLiteral("its X server %1 runs").arg(affichage)
+                    : QStringLiteral("its X server %1 ended (%2 %3): %4")
+                          .arg(affichage)
+                          .arg(serveurX.exitStatus() == QProcess::CrashExit ? QStringLiteral("signal")
+                                                                           : QStringLiteral("exit code"))
+                          .arg(serveurX.exitCode())
+                          .arg(QString::fromLocal8Bit(serveurX.readAllStandardError().right(2000)));
+        FAIL() << "the cockpit's door never opened (" << commentFini().toStdString() << ")"
+               << (x.isEmpty() ? std::string() : "; " + x.toStdString());
+    }
 }
 
 CockpitReel::Sortie CockpitReel::appel(const QStringList &arguments, int ms)
