@@ -64,11 +64,7 @@ namespace ComposeIntent {
 std::optional<QString> parse(const QString &phrase)
 {
     const QString demande = phrase.trimmed();
-    return parse(demande, DemandesCartes::normaliser(demande));
-}
-
-std::optional<QString> parse(const QString &demande, const QString &n)
-{
+    const QString n = DemandesCartes::normaliser(demande);
     if (n.isEmpty())
         return std::nullopt;
     const QStringList mots = motsEtTraits(n);
@@ -167,11 +163,7 @@ std::optional<std::pair<FilterOp, double>> InstrumentCommand::thresholdExpr(cons
 
 std::optional<InstrumentCommand> InstrumentCommand::parse(const QString &phrase)
 {
-    return parse(phrase, DemandesCartes::normaliser(phrase));
-}
-
-std::optional<InstrumentCommand> InstrumentCommand::parse(const QString &phrase, const QString &n)
-{
+    const QString n = DemandesCartes::normaliser(phrase);
     if (contientUn(n, {"previens", "avertis", "alerte", "signale-moi", "notify me", "alert me", "warn me", "let me know",
                        "tell me"}))
         if (const auto seuil = thresholdExpr(n))
@@ -201,12 +193,7 @@ namespace EditIntent {
 std::optional<QString> parse(const QString &phrase)
 {
     const QString demande = phrase.trimmed();
-    return parse(demande, DemandesCartes::normaliser(demande));
-}
-
-std::optional<QString> parse(const QString &demande, const QString &normalise)
-{
-    const QStringList mots = motsAlnum(normalise);
+    const QStringList mots = motsAlnum(DemandesCartes::normaliser(demande));
     if (mots.isEmpty())
         return std::nullopt;
     for (const auto &m : mots)
@@ -236,11 +223,7 @@ namespace ShareIntent {
 std::optional<Partage> parse(const QString &phrase)
 {
     const QString cible = phrase.trimmed();
-    return parse(cible, DemandesCartes::normaliser(cible));
-}
-
-std::optional<Partage> parse(const QString &cible, const QString &n)
-{
+    const QString n = DemandesCartes::normaliser(cible);
     const QStringList mots = motsAlnum(n);
     const auto parmi = [&](std::initializer_list<const char *> liste) {
         return std::any_of(mots.begin(), mots.end(), [&](const QString &m) { return estUn(m, liste); });

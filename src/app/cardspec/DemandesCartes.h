@@ -14,9 +14,6 @@
 namespace ComposeIntent {
 // The phrase trimmed, capitals kept, when it asks for a new card.
 std::optional<QString> parse(const QString &phrase);
-// The same, given the phrase trimmed and its folding (`DemandesCartes::normaliser`) already made,
-// as for the three below.
-std::optional<QString> parse(const QString &phrase, const QString &normalise);
 } // namespace ComposeIntent
 
 namespace InstrumentIntent {
@@ -48,7 +45,6 @@ struct InstrumentCommand {
     bool operator==(const InstrumentCommand &) const = default;
 
     static std::optional<InstrumentCommand> parse(const QString &phrase);
-    static std::optional<InstrumentCommand> parse(const QString &phrase, const QString &normalise);
     // On the normalised phrase: the first number (signed, with a comma or a point, or spoken)
     // and the direction, above winning when both are said.
     static std::optional<std::pair<FilterOp, double>> thresholdExpr(const QString &normalise);
@@ -62,7 +58,6 @@ QString normaliser(const QString &phrase);
 // A phrase that asks to change an existing card; the phrase trimmed.
 namespace EditIntent {
 std::optional<QString> parse(const QString &phrase);
-std::optional<QString> parse(const QString &phrase, const QString &normalise);
 }
 
 // A phrase that asks to share a card, and how.
@@ -74,5 +69,4 @@ struct Partage {
     bool operator==(const Partage &) const = default;
 };
 std::optional<Partage> parse(const QString &phrase);
-std::optional<Partage> parse(const QString &phrase, const QString &normalise);
 } // namespace ShareIntent

@@ -9,7 +9,7 @@ namespace EtapesAtelier {
 // Generated cards: a new one, an order to a live one, a share, a retouch.
 bool cartesGenerees(Orchestrator &o, const Demande &d)
 {
-    return OrdresAtelier::traiter(o.etat(), d.texte, d.plie);
+    return OrdresAtelier::traiter(o.etat(), d.texte);
 }
 
 } // namespace EtapesAtelier

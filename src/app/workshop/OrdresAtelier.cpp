@@ -3,24 +3,19 @@
 #include "cardspec/DemandesCartes.h"
 #include "workshop/AtelierStore.h"
 
-namespace {
-
-// `plie(t)` is the folding of `t`: the request as it came, or trimmed.
-template <typename Pli>
-bool traiterPlie(AppState &app, const QString &texte, Pli plie)
+bool OrdresAtelier::traiter(AppState &app, const QString &texte)
 {
     AtelierStore &atelier = AtelierStore::de(app);
-    const QString t = texte.trimmed();
-    if (const auto demande = ComposeIntent::parse(t, plie(t))) {
+    if (const auto demande = ComposeIntent::parse(texte)) {
         atelier.startGenerativeCard(*demande);
         return true;
     }
-    if (const auto commande = InstrumentCommand::parse(texte, plie(texte)))
+    if (const auto commande = InstrumentCommand::parse(texte))
         if (atelier.applyInstrumentCommand(*commande))
             return true;
-    if (const auto partage = ShareIntent::parse(t, plie(t)))
+    if (const auto partage = ShareIntent::parse(texte))
         return atelier.applyShareCommand(partage->kind, partage->target);
-    if (const auto retouche = EditIntent::parse(t, plie(t))) {
+    if (const auto retouche = EditIntent::parse(texte)) {
         if (const auto i = atelier.resolveInstrument(*retouche, false)) {
             atelier.editGenerativeCard(*i, *retouche);
             return true;
@@ -28,16 +23,4 @@ bool traiterPlie(AppState &app, const QString &texte, Pli plie)
         return atelier.missInstrument();
     }
     return false;
-}
-
-} // namespace
-
-bool OrdresAtelier::traiter(AppState &app, const QString &texte)
-{
-    return traiterPlie(app, texte, [](const QString &t) { return DemandesCartes::normaliser(t); });
-}
-
-bool OrdresAtelier::traiter(AppState &app, const QString &texte, const QString &plie)
-{
-    return traiterPlie(app, texte, [&](const QString &) { return plie; });
 }

@@ -8,6 +8,4 @@ class AppState;
 // order to a live one, a share, a retouch. True when the request was taken.
 namespace OrdresAtelier {
 bool traiter(AppState &app, const QString &texte);
-// The same, given `texte` already trimmed and its folding (`DemandesCartes::normaliser`).
-bool traiter(AppState &app, const QString &texte, const QString &plie);
 }

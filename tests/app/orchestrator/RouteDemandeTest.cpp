@@ -5,7 +5,6 @@
 #include "../state/EtatDeTest.h"
 
 #include "browser/ActionsPage.h"
-#include "cardspec/DemandesCartes.h"
 #include "hold/CargoIntent.h"
 #include "integrations/EnvFile.h"
 #include "integrations/Integrations.h"
@@ -186,10 +185,6 @@ TEST_F(RouteDemandeTest, TheRecognisersReadTheFoldedFormsAsTheirOwnFolding)
         EXPECT_EQ(Orchestrator::splitFirstFollowup(d), Orchestrator::splitFirstFollowup(t));
         EXPECT_EQ(Orchestrator::hasActionVerb(d), Orchestrator::hasActionVerb(t));
         EXPECT_EQ(HandsFreeCommands::detect(t, d.plie), HandsFreeCommands::detect(t));
-        EXPECT_EQ(ComposeIntent::parse(t, d.plie), ComposeIntent::parse(t));
-        EXPECT_EQ(InstrumentCommand::parse(t, d.plie), InstrumentCommand::parse(t));
-        EXPECT_EQ(ShareIntent::parse(t, d.plie), ShareIntent::parse(t));
-        EXPECT_EQ(EditIntent::parse(t, d.plie), EditIntent::parse(t));
     }
     // What the table holds that the recognisers take, so that it compares answers, not refusals;
     // and the full-width apostrophe, which folding makes plain after the swap made it no space.
