@@ -122,6 +122,11 @@ void ReglagesWindow::creer()
         moteur = m_moteurPropre.get();
     }
     QQmlComponent composant(moteur, QUrl(QStringLiteral("qrc:/wexmoor/settings/ReglagesFenetre.qml")));
+    // Qt 6.4 crashes creating from a component that failed to load: no window then, and why.
+    if (!composant.isReady()) {
+        qWarning().noquote() << composant.errorString();
+        return;
+    }
     QObject *objet = composant.createWithInitialProperties(
         {{QStringLiteral("navigation"), QVariant::fromValue<QObject *>(m_navigation.get())}});
     auto *fenetre = qobject_cast<QQuickWindow *>(objet);

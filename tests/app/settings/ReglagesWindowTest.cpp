@@ -138,6 +138,16 @@ TEST(ReglagesNavigation, GoingToASectionForgetsTheAnchorAndGroupsOpenApart)
     EXPECT_EQ(ids(nav.lignes()).size(), 11 + 2);
 }
 
+// Without the cockpit's QML types (a process with no main window and nothing registered) the
+// window's views cannot load: no window is made, and asking again does not crash either.
+TEST(ReglagesSansVues, AWindowWhoseViewsCannotLoadIsNotMade)
+{
+    for (int fois = 0; fois < 2; ++fois) {
+        ReglagesWindow::partage().present(S::agents);
+        EXPECT_EQ(ReglagesWindow::partage().fenetre(), nullptr);
+    }
+}
+
 // The one window of the process, made in an engine of its own here (no main window).
 class FenetreReglages : public wxtest::EtatDeTest {
 protected:
