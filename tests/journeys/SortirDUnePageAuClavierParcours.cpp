@@ -100,6 +100,17 @@ protected:
         }
         return voulu();
     }
+    // What the page's field held after each key, in the order the page reported it.
+    static QStringList saisiesDeLaPage()
+    {
+        QStringList valeurs;
+        for (const auto &r : s_site->requetes())
+            if (r.chemin.startsWith("/signal/saisie?")) {
+                const QUrlQuery q(QString::fromUtf8(r.chemin.mid(r.chemin.indexOf('?') + 1)));
+                valeurs << q.queryItemValue(QStringLiteral("valeur"), QUrl::FullyDecoded);
+            }
+        return valeurs;
+    }
     static QString dernierDeLaPage() { return focusDeLaPage().value(focusDeLaPage().size() - 1); }
     // `touche` once; true once the page says its focus is on `element`.
     bool dansLaPage(const QString &touche, const QString &element)
@@ -178,6 +189,34 @@ TEST_F(SortirDUnePageAuClavier, TabAndEscapeLeaveThePageForTheCardsControls)
                             QStringLiteral("the reader on the review button above the page")))
         << "the reader says « " << focusLecteur().toStdString() << " »";
     photo(QStringLiteral("SortirDUnePageAuClavier-avant-la-page"));
+}
+
+// The letters the cockpit takes on the canvas (F held turns every window over) are the page's
+// while one of its fields holds the keyboard.
+TEST_F(SortirDUnePageAuClavier, LettersTypedInAPageFieldAreThePages)
+{
+    etape(QStringLiteral("harlunectl commande « ouvre la fenêtre du chef »: a window F would turn"));
+    const auto ouverte = c().appel({QStringLiteral("commande"), QStringLiteral("ouvre la fenêtre du chef")});
+    ASSERT_EQ(ouverte.code, 0) << ouverte.texte.toStdString();
+    ASSERT_TRUE(attendreQue(
+        [] {
+            return !c().historique().filter(QStringLiteral("Fenêtre ouverte : Chef")).isEmpty();
+        },
+        QStringLiteral("the chief's window open")));
+
+    etape(QStringLiteral("Tab from above the page into its field"));
+    QStringList entendus;
+    ASSERT_TRUE(jusqua(
+        QStringLiteral("Tab"), [] { return dernierDeLaPage() == QStringLiteral("premier"); }, entendus))
+        << "Tab went « " << entendus.join(QStringLiteral(" », « ")).toStdString() << " »";
+    ASSERT_TRUE(dansLaPage(QStringLiteral("Tab"), QStringLiteral("champ")));
+
+    etape(QStringLiteral("type « ff » in the page's field"));
+    clesPrincipale(QStringLiteral("f f"));
+    EXPECT_TRUE(attendreQue([] { return saisiesDeLaPage().contains(QStringLiteral("ff")); },
+                            QStringLiteral("the page's field holding « ff »")))
+        << "the field held « " << saisiesDeLaPage().join(QStringLiteral(" », « ")).toStdString() << " »";
+    photo(QStringLiteral("SortirDUnePageAuClavier-saisie"));
 }
 
 } // namespace

@@ -149,7 +149,7 @@ bool traiter(AppState &app, const ToucheClavier &touche, const ContexteClavier &
         return false;
     }
     if (touche.code == ClavierMac::toucheF && touche.type != ToucheClavier::Type::modificateurs)
-        return touche.sansModificateur() && !contexte.texte() &&
+        return touche.sansModificateur() && !contexte.saisie() &&
                FlotteTenue::de(app).tenirLaFlotte(touche.type == ToucheClavier::Type::appui,
                                                   touche.repetition);
     if (touche.type != ToucheClavier::Type::appui || !touche.code)
@@ -157,7 +157,7 @@ bool traiter(AppState &app, const ToucheClavier &touche, const ContexteClavier &
     const int code = *touche.code;
     // The selected drawing shapes take the delete and arrow keys.
     StoreDessin &dessin = StoreDessin::partage();
-    if (!dessin.selectionIds().isEmpty() && !contexte.texte()) {
+    if (!dessin.selectionIds().isEmpty() && !contexte.saisie()) {
         if (code == ClavierMac::toucheEffacer || code == ClavierMac::toucheSuppr) {
             dessin.supprimerSelection();
             return true;
@@ -204,7 +204,7 @@ bool traiter(AppState &app, const ToucheClavier &touche, const ContexteClavier &
         }
     case ClavierMac::toucheHaut:
     case ClavierMac::toucheBas:
-        if (!focus || contexte.texte())
+        if (!focus || contexte.saisie())
             return false;
         NavigationClavier::moveKeyboardFocus(app, code == ClavierMac::toucheHaut ? -1 : 1);
         return true;

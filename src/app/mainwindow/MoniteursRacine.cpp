@@ -349,14 +349,14 @@ bool MoniteursRacine::feuVert(QObject *objet, QEvent *e)
         // A Return the hold takes is no shortcut (a default button's): it comes on to the
         // window as a key press, read below.
         if ((objet != QGuiApplication::focusObject() && !objet->isWindowType()) ||
-            !hold.prend(t, terminal, contexte.texte()))
+            !hold.prend(t, terminal, contexte.saisie()))
             return false;
         e->accept();
         return true;
     }
     if (!objet->isWindowType())
         return false;
-    return hold.touche(t, terminal, contexte.texte());
+    return hold.touche(t, terminal, contexte.saisie());
 }
 
 bool MoniteursRacine::clavier(QObject *objet, QEvent *e)
@@ -380,7 +380,7 @@ bool MoniteursRacine::clavier(QObject *objet, QEvent *e)
         return false;
     auto *voix = dynamic_cast<VoiceEngine *>(&m_app.parole());
     if (voix && !(EcouteToucheVoix::active() && touche->type() == QEvent::KeyPress) &&
-        m_gestesVoix.traiter(GestesVoixTenus::Touche::depuis(*touche, contexte.texte())))
+        m_gestesVoix.traiter(GestesVoixTenus::Touche::depuis(*touche, contexte.saisie())))
         return true;
     // The window's shortcuts wait while a dialog has the keyboard; the voice keys above do not.
     if (contexte.dialogue())

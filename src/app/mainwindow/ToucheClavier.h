@@ -58,6 +58,9 @@ struct ContexteClavier {
     bool dialogue() const { return dialogueTientLeClavier && dialogueTientLeClavier(); }
     bool controle() const { return controleTientLeClavier && controleTientLeClavier(); }
     bool page() const { return pageTientLeClavier && pageTientLeClavier(); }
+    // What is typed goes to a text input, a terminal or a web page (whose fields the window
+    // cannot see): plain keys are theirs.
+    bool saisie() const { return texte() || page(); }
     bool tabDans(const QString &noeud, bool arriere) const
     {
         return tabDansLeNoeud && tabDansLeNoeud(noeud, arriere);

@@ -213,6 +213,25 @@ TEST_F(ClavierCanvas, TabInsideTheNodeUnderTheGazeGoesRoundItsControls)
     }
 }
 
+// A web page holding the keyboard keeps the arrows (it scrolls, its lists move) with a node
+// under the gaze, as a text field does.
+TEST_F(ClavierCanvas, AWebPageHoldingTheKeyboardKeepsTheArrows)
+{
+    AppState &app = monde();
+    const QStringList chaine = NavigationClavier::keyboardFocusOrder(app);
+    for (const bool page : {true, false}) {
+        ContexteClavier ctx;
+        ctx.pageTientLeClavier = [page] { return page; };
+        app.hud().setFocusedCardId(chaine[1]);
+        for (int code : {ClavierMac::toucheBas, ClavierMac::toucheHaut}) {
+            EXPECT_EQ(MoniteurCartes::traiter(app, touche(code), ctx), !page) << "page " << page << " key " << code;
+            if (page) {
+                EXPECT_EQ(regard(), chaine[1]);
+            }
+        }
+    }
+}
+
 TEST_F(ClavierCanvas, EmptyCanvasLetsTheKeysThrough)
 {
     AppState &app = preparer();

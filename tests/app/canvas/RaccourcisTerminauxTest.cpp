@@ -134,6 +134,7 @@ TEST_F(RaccourcisTerminaux, HoldingFTurnsTheWholeFleetUntilItIsReleased)
     const QList<bool> rectos{false, false}, dos{true, true};
 
     EXPECT_FALSE(f(appui, false, {.terminalTientLeClavier = {}, .saisieTexte = vrai})) << "a field types F";
+    EXPECT_FALSE(f(appui, false, {.pageTientLeClavier = vrai})) << "a web page's field types F";
     EXPECT_FALSE(f(appui, false, {}, true)) << "shift+F is not the hold";
     EXPECT_EQ(versos(), rectos);
 

@@ -138,6 +138,10 @@ TEST_F(DessinsSurLeCanvas, KeysDeleteNudgeDuplicateAndArmTheMagnet)
     bool texte = true;
     ContexteClavier saisie{[] { return false; }, [&] { return texte; }, [] {}};
     EXPECT_FALSE(MoniteurCartes::traiter(app, touche(ClavierMac::toucheEffacer), saisie)) << "a text field keeps Delete";
+    ContexteClavier page;
+    page.pageTientLeClavier = [] { return true; };
+    EXPECT_FALSE(MoniteurCartes::traiter(app, touche(ClavierMac::toucheEffacer), page)) << "a web page keeps Delete";
+    EXPECT_FALSE(MoniteurCartes::traiter(app, touche(ClavierMac::toucheGauche), page)) << "a web page keeps the arrows";
     EXPECT_TRUE(MoniteurCartes::traiter(app, touche(ClavierMac::toucheSuppr), ctx));
     EXPECT_EQ(d.formes().size(), 1);
     EXPECT_EQ(d.formes().first().id, id);
