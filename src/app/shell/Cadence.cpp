@@ -55,10 +55,19 @@ void Cadence::annuler(QObject *qui)
 
 void Cadence::tic()
 {
-    // Which tick of the grid this is: the timer may fire a little late, never early.
+    // Which tick of the grid this is: the last one passed, however late the timer fires (rounded,
+    // a tick held up past half a period would count as the next, and the coarser paces would be
+    // served at it and again at that next one). A timer that fires a little before its tick finds
+    // the last one already served, and waits for its own.
     const std::uint64_t maintenant = ChronoPerf::maintenant();
     const std::uint64_t periode = std::uint64_t(periodeMs) * 1'000'000;
-    const std::uint64_t numero = (maintenant + periode / 2) / periode;
+    const std::uint64_t numero = maintenant / periode;
+    if (m_dernier && numero <= *m_dernier) {
+        if (!m_attentes.isEmpty())
+            m_minuterie.start(avantLeProchain(maintenant));
+        return;
+    }
+    m_dernier = numero;
     // An action may ask for the next tick again: it goes into the next round.
     QList<Attente> dues;
     for (auto it = m_attentes.begin(); it != m_attentes.end();) {

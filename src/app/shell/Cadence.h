@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <optional>
 #include <functional>
 
 class QQuickItem;
@@ -55,6 +56,7 @@ private:
     };
     QHash<const QObject *, Attente> m_attentes;
     QTimer m_minuterie;
+    std::optional<std::uint64_t> m_dernier; // the tick of the grid last served
 };
 
 // A tick of the shared clock for QML, while `running`: the first at once when started, then one

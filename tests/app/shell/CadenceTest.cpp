@@ -4,6 +4,7 @@
 #include "support/Attente.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,40 @@ TEST(Cadence, ACoarserPaceIsServedOnItsGridAlongWithTheFinerOne)
             EXPECT_GE(entre, 1) << "two ticks in a row";
         }
     }
+}
+
+// A tick held up past half a period by a busy thread is still the tick it was set for: the
+// coarser pace is not served there and again at the next tick, a few milliseconds later.
+TEST(Cadence, ALateTickCountsAsTheOneItWasSetFor)
+{
+    Cadence &cadence = Cadence::partagee();
+    const std::uint64_t p = std::uint64_t(Cadence::periodeMs) * msNs;
+    QObject fin, gros;
+    std::vector<std::uint64_t> gross;
+    int bloques = 0;
+    std::function<void()> suivreFin = [&] { cadence.auProchainTic(&fin, suivreFin); };
+    std::function<void()> suivreGros = [&] {
+        gross.push_back(ChronoPerf::maintenant());
+        cadence.auProchainTic(&gros, suivreGros, 2);
+        // Served right at its tick: busy from just before the next (odd) one until 22 ms past it.
+        const int avant = Cadence::avantLeTic(ChronoPerf::maintenant(), 1);
+        if (bloques >= 4 || avant < Cadence::periodeMs - 6)
+            return;
+        ++bloques;
+        QTimer::singleShot(std::max(0, avant - 4), Qt::PreciseTimer, [] {
+            const std::uint64_t jusqua = ChronoPerf::maintenant() + 26 * msNs;
+            while (ChronoPerf::maintenant() < jusqua) {
+            }
+        });
+    };
+    cadence.auProchainTic(&fin, suivreFin);
+    cadence.auProchainTic(&gros, suivreGros, 2);
+    ASSERT_TRUE(wxtest::attendre([&] { return gross.size() >= 6; }, 5000));
+    cadence.annuler(&fin);
+    cadence.annuler(&gros);
+    for (std::size_t i = 1; i < gross.size(); ++i)
+        EXPECT_GT(gross[i] - gross[i - 1], p * 6 / 10) << "served " << (gross[i] - gross[i - 1]) / msNs
+                                              << " ms after its last tick, at " << i;
 }
 
 TEST(Cadence, ABeatTicksAtOnceThenOnTheClockUntilStopped)
