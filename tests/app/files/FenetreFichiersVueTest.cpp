@@ -190,6 +190,60 @@ TEST_F(FenetreFichiersVue, APinnedCardWearsItsAgentsColourInForce)
     EXPECT_TRUE(image->image().save(wxtest::buildDir() + QStringLiteral("/artefacts/fichiers/carte-epinglee-zen.png")));
 }
 
+// A pinned card's frame is drawn in its accent: the focused one has a border and a glow in its
+// agent's colour, the other a border in the stroke colour and no glow, its header still in the
+// agent's colour. Another theme redraws both in its own colours.
+TEST_F(FenetreFichiersVue, APinnedCardsFrameWearsItsAgentsColourWhileFocusedAndTheStrokeOtherwise)
+{
+    const auto retour = qScopeGuard([] {
+        Palette::setTheme(ThemeCouleurs::nuit());
+        PaletteVue::instance().rafraichir();
+    });
+    montrerArbre();
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    QStringList ids;
+    for (const QString &nom : {QStringLiteral("une.txt"), QStringLiteral("deux.txt")}) {
+        const QString chemin = dossier.filePath(nom);
+        wxtest::ecrireFichier(chemin, "une\n");
+        SelectionFichiers::montrerEnTexte(*etat, chemin);
+        ids << etat->fichiers().cartes().constLast().id;
+    }
+    etat->fenetres().setFocusId(ids[0]);
+    // The border's colour, the glow's colour ("" while there is none) and the header's accent.
+    const auto cadre = [&](const QString &id) {
+        QQuickItem *face = element(QStringLiteral("carteFichier.") + id);
+        QQuickItem *chrome = face ? wxtest::trouver(face, QStringLiteral("chromeCarteFichier")) : nullptr;
+        QQuickItem *bord = chrome ? wxtest::trouver(chrome, QStringLiteral("bordCarte")) : nullptr;
+        QQuickItem *lueur = chrome ? wxtest::trouver(chrome, QStringLiteral("lueurCarte")) : nullptr;
+        QQuickItem *entete = face ? wxtest::trouver(face, QStringLiteral("enTeteNoeud")) : nullptr;
+        if (!bord || !lueur || !entete)
+            return QStringList{QStringLiteral("absent")};
+        return QStringList{bord->property("base").value<QColor>().name(QColor::HexArgb),
+                           lueur->isVisible() ? lueur->property("couleur").value<QColor>().name() : QString(),
+                           entete->property("accent").value<QColor>().name()};
+    };
+    const QString accentNuit = PaletteVue::instance().orchestrator().name();
+    for (const auto &[nomTheme, theme] : {std::pair("nuit", &ThemeCouleurs::nuit()), std::pair("neon", &ThemeCouleurs::neon())}) {
+        Palette::setTheme(*theme);
+        PaletteVue::instance().rafraichir();
+        const QString agent = PaletteVue::instance().orchestrator().name();
+        const QString trait = PaletteVue::instance().stroke().name(QColor::HexArgb);
+        const struct {
+            QString id;
+            QStringList attendu;
+        } cas[] = {
+            {ids[0], {PaletteVue::instance().orchestrator().name(QColor::HexArgb), agent, agent}},
+            {ids[1], {trait, QString(), agent}},
+        };
+        for (const auto &c : cas)
+            EXPECT_TRUE(wxtest::attendre([&] { return cadre(c.id) == c.attendu; }))
+                << nomTheme << " " << c.id.toStdString() << ": "
+                << cadre(c.id).join(u'|').toStdString() << " instead of " << c.attendu.join(u'|').toStdString();
+    }
+    EXPECT_NE(PaletteVue::instance().orchestrator().name(), accentNuit) << "the fixture needs a theme of another accent";
+}
+
 // Folding and unfolding the preview pane eases the inspector out and in; with reduced motion it
 // goes and comes at once.
 TEST_F(FenetreFichiersVue, ThePreviewPaneFoldsAndUnfoldsWithItsEase)

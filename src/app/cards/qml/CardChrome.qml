@@ -51,6 +51,7 @@ Item {
         decalageY: chrome.zen ? 4 : 6
     }
     Ombre {
+        objectName: "lueurCarte"
         visible: !chrome.zen && chrome.glow && chrome.avecAccent
         couleur: Qt.rgba(chrome.accent.r, chrome.accent.g, chrome.accent.b, 0.35)
         flou: 20
@@ -98,6 +99,7 @@ Item {
         anchors.fill: parent
     }
     BordDegrade {
+        objectName: "bordCarte"
         anchors.fill: parent
         visible: !chrome.zen && !chrome.sansCadre
         rayon: chrome.cornerRadius

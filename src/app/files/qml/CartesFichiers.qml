@@ -101,6 +101,7 @@ Repeater {
                 objectName: "chromeCarteFichier"
                 anchors.fill: parent
                 accent: carte.vue.actif ? carte.teinte : PaletteCartes.stroke
+                avecAccent: true
                 largeur: parent.width
                 glow: carte.vue.actif
                 cornerRadius: 14
