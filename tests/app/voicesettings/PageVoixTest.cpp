@@ -252,6 +252,321 @@ TEST_F(PageVoix, theTilesChipsTheKeyRowsAndTheKeyFieldsKeepTheirMeasures)
     garder("touches", QStringLiteral("touches.png"));
 }
 
+// One measure read off the page against the one it should be.
+// Qt puts an item centred on another's centre line on a whole point: those are read to half a point.
+struct Mesure {
+    std::string quoi;
+    double lu, attendu;
+    double ecart = 0.01;
+};
+constexpr double centrage = 0.5;
+void verifier(const QList<Mesure> &mesures)
+{
+    for (const Mesure &m : mesures)
+        EXPECT_NEAR(m.lu, m.attendu, m.ecart) << m.quoi;
+}
+// An item's rectangle in `repere`'s coordinates.
+QRectF cadre(QQuickItem *item, QQuickItem *repere)
+{
+    return item->mapRectToItem(repere, QRectF(0, 0, item->width(), item->height()));
+}
+double poids(QQuickItem *item)
+{
+    return wxtest::police(item).weight();
+}
+double bordure(QQuickItem *item)
+{
+    return item->property("border").value<QObject *>()->property("width").toReal();
+}
+
+// The mode section with no key: the badge's capsule round its dot and text, the three tiles
+// side by side 10 points apart and equally tall, their label inset 12 points, its title row on
+// one centre line with the check mark at the trailing edge, and every text at its size.
+TEST_F(PageVoix, theModeBadgeAndTilesKeepEveryMeasure)
+{
+    QQuickItem *section = element("sectionVoix.mode");
+    ASSERT_TRUE(section);
+    ASSERT_TRUE(wxtest::attendre([&] { return section->opacity() == 1; }));
+    QQuickItem *badge = element("badgeVoix");
+    QQuickItem *point = element("pointBadgeVoix");
+    QQuickItem *texteBadge = element("texteBadgeVoix");
+    ASSERT_TRUE(badge && point && texteBadge);
+    const QRectF p = cadre(point, badge), t = cadre(texteBadge, badge);
+    QList<Mesure> mesures{
+        {"badge: dot 6 wide", point->width(), 6},
+        {"badge: dot 6 high", point->height(), 6},
+        {"badge: inset 9 on the left", p.left(), 9},
+        {"badge: 6 between dot and text", t.left() - p.right(), 6},
+        {"badge: inset 9 on the right", badge->width() - t.right(), 9},
+        {"badge: inset 4 above", t.top(), 4},
+        {"badge: inset 4 below", badge->height() - t.bottom(), 4},
+        {"badge: dot on the text's centre line", p.center().y(), t.center().y(), centrage},
+        {"badge: a capsule", badge->property("radius").toReal(), badge->height() / 2},
+        {"badge: outline", bordure(badge), 1},
+        {"badge: text size", wxtest::pixels(wxtest::police(texteBadge)), 10.5},
+        {"badge: text weight", poids(texteBadge), QFont::Medium},
+    };
+    const char *modes[] = {"local", "conversationnel", "fusion"};
+    QList<QRectF> tuiles;
+    for (const char *mode : modes) {
+        const QString m = QString::fromLatin1(mode);
+        const std::string nom = mode;
+        QQuickItem *fond = element("fondTuile." + m);
+        QQuickItem *contenu = element("contenuTuile." + m);
+        QQuickItem *titre = element("titreTuile." + m);
+        QQuickItem *symbole = element("symboleMode." + m);
+        QQuickItem *texte = element("texteTitreTuile." + m);
+        QQuickItem *sousTitre = element("sousTitreTuile." + m);
+        QQuickItem *reserve = element("reserveTuile." + m);
+        QQuickItem *reclame = element("reclameTuile." + m);
+        QQuickItem *pastilles = element("pastilles." + m);
+        ASSERT_TRUE(fond && contenu && titre && symbole && texte && sousTitre && reserve && reclame &&
+                    pastilles)
+            << nom;
+        const QRectF c = cadre(contenu, fond);
+        const QRectF ti = cadre(titre, contenu), st = cadre(sousTitre, contenu),
+                     pa = cadre(pastilles, contenu);
+        tuiles << cadre(fond, section);
+        mesures << Mesure{nom + ": label inset 12 on the left", c.left(), 12}
+                << Mesure{nom + ": label inset 12 above", c.top(), 12}
+                << Mesure{nom + ": label inset 12 on the right", fond->width() - c.right(), 12}
+                << Mesure{nom + ": 7 between title row and subtitle", st.top() - ti.bottom(), 7}
+                << Mesure{nom + ": 7 between subtitle and chips", pa.top() - st.bottom(), 7}
+                << Mesure{nom + ": symbol on the title's centre line", cadre(symbole, titre).center().y(),
+                          cadre(texte, titre).center().y(), centrage}
+                << Mesure{nom + ": 6 between symbol and title",
+                          cadre(texte, titre).left() - cadre(symbole, titre).right(), 6}
+                << Mesure{nom + ": corners", fond->property("radius").toReal(), 12}
+                << Mesure{nom + ": claim outline's corners", reclame->property("radius").toReal(), 12}
+                << Mesure{nom + ": claim outline", bordure(reclame), 1.5}
+                << Mesure{nom + ": title size", wxtest::pixels(wxtest::police(texte)), 11}
+                << Mesure{nom + ": title weight", poids(texte), QFont::DemiBold}
+                << Mesure{nom + ": subtitle size", wxtest::pixels(wxtest::police(sousTitre)), 10}
+                << Mesure{nom + ": at least 108 high", std::max(fond->height(), 108.0), fond->height()}
+                << Mesure{nom + ": as tall as its label and insets",
+                          std::max(fond->height(), c.height() + 24), fond->height()};
+        // Local is the one chosen and the only one available with no key.
+        const bool choisie = m == QLatin1String("local");
+        mesures << Mesure{nom + ": outline", bordure(fond), choisie ? 1.5 : 1}
+                << Mesure{nom + ": opacity", fond->opacity(), choisie ? 1 : 0.62};
+        if (choisie) {
+            QQuickItem *coche = element("cocheTuile." + m);
+            ASSERT_TRUE(coche && coche->isVisible());
+            mesures << Mesure{nom + ": check mark at the trailing edge", cadre(coche, contenu).right(),
+                              contenu->width()}
+                    << Mesure{nom + ": check mark on the title's centre line",
+                              cadre(coche, titre).center().y(), cadre(texte, titre).center().y(), centrage};
+        } else {
+            EXPECT_TRUE(reserve->isVisible()) << nom;
+            mesures << Mesure{nom + ": 7 between chips and reserve",
+                              cadre(reserve, contenu).top() - pa.bottom(), 7}
+                    << Mesure{nom + ": reserve size", wxtest::pixels(wxtest::police(reserve)), 10}
+                    << Mesure{nom + ": reserve weight", poids(reserve), QFont::Medium};
+        }
+        std::function<void(QQuickItem *)> parcourir = [&](QQuickItem *i) {
+            if (i->objectName() == QLatin1String("pastilleMoteur") && i->isVisible()) {
+                QQuickItem *texteChip = i->childItems().value(0);
+                ASSERT_TRUE(texteChip);
+                const QRectF r = cadre(texteChip, i);
+                mesures << Mesure{nom + ": chip inset 6 on the left", r.left(), 6}
+                        << Mesure{nom + ": chip inset 6 on the right", i->width() - r.right(), 6}
+                        << Mesure{nom + ": chip inset 2 above", r.top(), 2}
+                        << Mesure{nom + ": chip inset 2 below", i->height() - r.bottom(), 2}
+                        << Mesure{nom + ": chip a capsule", i->property("radius").toReal(), i->height() / 2}
+                        << Mesure{nom + ": chip outline", bordure(i), 1}
+                        << Mesure{nom + ": chip text size", wxtest::pixels(wxtest::police(texteChip)), 10}
+                        << Mesure{nom + ": chip text weight", poids(texteChip), QFont::Medium}
+                        << Mesure{nom + ": chip text whole", texteChip->width(),
+                                  texteChip->property("implicitWidth").toReal()};
+            }
+            for (QQuickItem *e : i->childItems())
+                parcourir(e);
+        };
+        parcourir(pastilles);
+    }
+    ASSERT_EQ(tuiles.size(), 3);
+    for (int i = 1; i < 3; ++i)
+        mesures << Mesure{std::string(modes[i]) + ": 10 after the tile before it",
+                          tuiles[i].left() - tuiles[i - 1].right(), 10}
+                << Mesure{std::string(modes[i]) + ": on the same top edge", tuiles[i].top(), tuiles[0].top()}
+                << Mesure{std::string(modes[i]) + ": as tall as the first", tuiles[i].height(),
+                          tuiles[0].height()};
+    verifier(mesures);
+}
+
+// The keys section: the claim banner's symbol and text on its top edge inset 11 and 8, the text
+// wrapping in all the width left to it; each key row's dot, texts and 190-point field at their
+// places; then, a key present and folded away, the fold button's items on one centre line.
+TEST_F(PageVoix, theKeysBannerRowsAndFoldKeepEveryMeasure)
+{
+    QQuickItem *fusion = element("tuileMode.fusion");
+    ASSERT_TRUE(fusion);
+    ASSERT_TRUE(wxtest::presserCommeUnLecteur(fusion));
+    QQuickItem *section = element("sectionVoix.cles");
+    ASSERT_TRUE(wxtest::attendre([&] { return section && section->isVisible() && section->opacity() == 1; }));
+    QQuickItem *banniere = element("banniereCles");
+    QQuickItem *symbole = element("symboleBanniereCles");
+    QQuickItem *texte = element("texteBanniereCles");
+    ASSERT_TRUE(banniere && symbole && texte);
+    ASSERT_TRUE(banniere->isVisible());
+    const QRectF s = cadre(symbole, banniere), t = cadre(texte, banniere);
+    QList<Mesure> mesures{
+        {"banner: symbol inset 11 on the left", s.left(), 11},
+        {"banner: symbol inset 8 above", s.top(), 8},
+        {"banner: text on the symbol's top edge", t.top(), 8},
+        {"banner: 8 between symbol and text", t.left() - s.right(), 8},
+        {"banner: text wraps in all the width, inset 11 on the right", banniere->width() - t.right(), 11},
+        {"banner: inset 8 below", banniere->height() - std::max(s.bottom(), t.bottom()), 8},
+        {"banner: corners", banniere->property("radius").toReal(), 8},
+        {"banner: outline", bordure(banniere), 1},
+        {"banner: symbol size", symbole->property("taille").toReal(), 10},
+        {"banner: symbol weight", poids(symbole), QFont::DemiBold},
+        {"banner: text size", wxtest::pixels(wxtest::police(texte)), 10},
+    };
+    int rangees = 0;
+    for (const char *id : {"OPENAI_API_KEY", "XAI_API_KEY", "GROQ_API_KEY"}) {
+        const QString i = QString::fromLatin1(id);
+        QQuickItem *rangee = element("rangeeCle." + i);
+        if (!rangee || !rangee->isVisible())
+            continue;
+        ++rangees;
+        const std::string nom = id;
+        QQuickItem *point = element("pointCle." + i);
+        QQuickItem *textes = element("textesCle." + i);
+        QQuickItem *titre = element("titreCle." + i);
+        QQuickItem *role = element("roleCle." + i);
+        QQuickItem *source = element("sourceCle." + i);
+        QQuickItem *champ = element("champCle." + i);
+        QQuickItem *fondChamp = element("fondChampCle." + i);
+        ASSERT_TRUE(point && textes && titre && role && source && champ && fondChamp) << nom;
+        const QRectF p = cadre(point, rangee), x = cadre(textes, rangee), c = cadre(champ, rangee);
+        mesures << Mesure{nom + ": dot 7 wide", point->width(), 7}
+                << Mesure{nom + ": dot 7 high", point->height(), 7}
+                << Mesure{nom + ": dot inset 12 on the left", p.left(), 12}
+                << Mesure{nom + ": dot 6 below the row's top inset", p.top(), 10 + 6}
+                << Mesure{nom + ": 10 between dot and texts", x.left() - p.right(), 10}
+                << Mesure{nom + ": texts inset 10 above", x.top(), 10}
+                << Mesure{nom + ": at least 12 between texts and field", std::max(c.left() - x.right(), 12.0),
+                          c.left() - x.right()}
+                << Mesure{nom + ": field 190 wide", champ->width(), 190}
+                << Mesure{nom + ": field inset 12 on the right", rangee->width() - c.right(), 12}
+                << Mesure{nom + ": field on the row's top inset", c.top(), 10}
+                << Mesure{nom + ": inset 10 below", rangee->height() - std::max(x.bottom(), c.bottom()), 10}
+                << Mesure{nom + ": field's text inset 5 above and below", champ->height(),
+                          champ->property("contentHeight").toReal() + 10}
+                << Mesure{nom + ": field's corners", fondChamp->property("radius").toReal(), 7}
+                << Mesure{nom + ": field's outline", bordure(fondChamp), 1}
+                << Mesure{nom + ": 2 between title and role",
+                          cadre(role, textes).top() - cadre(titre, textes).bottom(), 2}
+                << Mesure{nom + ": 2 between role and source",
+                          cadre(source, textes).top() - cadre(role, textes).bottom(), 2}
+                << Mesure{nom + ": title size", wxtest::pixels(wxtest::police(titre)), 12}
+                << Mesure{nom + ": title weight", poids(titre), QFont::DemiBold}
+                << Mesure{nom + ": role size", wxtest::pixels(wxtest::police(role)), 10}
+                << Mesure{nom + ": source size", wxtest::pixels(wxtest::police(source)), 10}
+                << Mesure{nom + ": source weight", poids(source), QFont::Medium}
+                << Mesure{nom + ": field size", wxtest::pixels(wxtest::police(champ)), 10.5};
+    }
+    EXPECT_GT(rangees, 0);
+    verifier(mesures);
+    QDir().mkpath(wxtest::buildDir() + QStringLiteral("/artefacts/voix"));
+    EXPECT_TRUE(fenetre->grabWindow().save(wxtest::buildDir() +
+                                           QStringLiteral("/artefacts/voix/cles-reclamees.png")));
+
+    // A key present, in local mode: it folds away behind its summary.
+    fenetre->close();
+    wxtest::poserEnv({{"OPENAI_API_KEY", "sk-test"}});
+    ReglagesWindow::partage().presentA(SousSectionReglages::cles);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
+    QQuickItem *pli = element("pliCles");
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return pli && pli->isVisible() && element("sectionVoix.cles")->opacity() == 1; }));
+    QQuickItem *scelle = element("scellePli");
+    QQuickItem *textePli = element("textePli");
+    QQuickItem *chevron = element("chevronPli");
+    ASSERT_TRUE(scelle && textePli && chevron);
+    const QRectF a = cadre(scelle, pli), b = cadre(textePli, pli), d = cadre(chevron, pli);
+    verifier({
+        {"fold: seal on the text's centre line", a.center().y(), b.center().y(), centrage},
+        {"fold: chevron on the text's centre line", d.center().y(), b.center().y(), centrage},
+        {"fold: 6 between seal and text", b.left() - a.right(), 6},
+        {"fold: 6 between text and chevron", d.left() - b.right(), 6},
+        {"fold: clickable across the section", pli->width(), element("sectionVoix.cles")->width()},
+        {"fold: seal size", scelle->property("taille").toReal(), 10},
+        {"fold: seal weight", poids(scelle), QFont::DemiBold},
+        {"fold: text size", wxtest::pixels(wxtest::police(textePli)), 10},
+        {"fold: chevron size", chevron->property("taille").toReal(), 9},
+        {"fold: chevron weight", poids(chevron), QFont::DemiBold},
+    });
+    EXPECT_TRUE(
+        fenetre->grabWindow().save(wxtest::buildDir() + QStringLiteral("/artefacts/voix/cles-pliees.png")));
+}
+
+// The push-to-talk rows: texts 320 wide on the key field's centre line, the field 190 by 26
+// after them with its 7-point corners, and the section's lines at their sizes, 10 apart.
+TEST_F(PageVoix, thePushToTalkRowsKeepEveryMeasure)
+{
+    ReglagesWindow::partage().navigation().allerA(SousSectionReglages::touches);
+    QQuickItem *section = element("sectionVoix.touches");
+    ASSERT_TRUE(wxtest::attendre([&] { return section && section->opacity() == 1; }));
+    QList<Mesure> mesures;
+    QList<QRectF> lignes;
+    for (const char *geste : {"commande", "dictee"}) {
+        const QString g = QString::fromLatin1(geste);
+        const std::string nom = geste;
+        QQuickItem *ligne = element("ligneTouche." + g);
+        QQuickItem *textes = element("textesTouche." + g);
+        QQuickItem *titre = element("titreTouche." + g);
+        QQuickItem *detail = element("detailTouche." + g);
+        QQuickItem *champ = element("champTouche." + g);
+        QQuickItem *libelle = element("libelleTouche." + g);
+        ASSERT_TRUE(ligne && textes && titre && detail && champ && libelle) << nom;
+        const QRectF x = cadre(textes, ligne), c = cadre(champ, ligne);
+        lignes << cadre(ligne, section);
+        mesures << Mesure{nom + ": texts 320 wide", textes->width(), 320}
+                << Mesure{nom + ": texts at the leading edge", x.left(), 0}
+                << Mesure{nom + ": texts on the field's centre line", x.center().y(), c.center().y(),
+                          centrage}
+                << Mesure{nom + ": 10 between texts and field", c.left() - x.right(), 10}
+                << Mesure{nom + ": field 190 wide", champ->width(), 190}
+                << Mesure{nom + ": field 26 high", champ->height(), 26}
+                << Mesure{nom + ": field's corners", champ->property("radius").toReal(), 7}
+                << Mesure{nom + ": field's outline", bordure(champ), 1}
+                << Mesure{nom + ": key's size", wxtest::pixels(wxtest::police(libelle)), 11}
+                << Mesure{nom + ": key's weight", poids(libelle), QFont::DemiBold}
+                << Mesure{nom + ": 1 between title and detail",
+                          cadre(detail, textes).top() - cadre(titre, textes).bottom(), 1}
+                << Mesure{nom + ": title size", wxtest::pixels(wxtest::police(titre)), 12}
+                << Mesure{nom + ": title weight", poids(titre), QFont::Normal}
+                << Mesure{nom + ": detail size", wxtest::pixels(wxtest::police(detail)), 10};
+    }
+    ASSERT_EQ(lignes.size(), 2);
+    mesures << Mesure{"10 between the rows", lignes[1].top() - lignes[0].bottom(), 10};
+    QQuickItem *prises = element("lignePrises");
+    ASSERT_TRUE(prises);
+    mesures << Mesure{"reserved line: size", wxtest::pixels(wxtest::police(prises)), 10}
+            << Mesure{"reserved line: weight", poids(prises), QFont::Medium};
+    // A refusal: the note under the rows, at 10.
+    QQuickItem *champ = element("champTouche.commande");
+    ASSERT_TRUE(wxtest::attendre([&] {
+        const QPointF p = champ->mapToScene({0, 0});
+        return p.y() > 0 && p.y() + champ->height() < fenetre->height();
+    }));
+    wxtest::cliquer(*fenetre, champ);
+    ASSERT_TRUE(EcouteToucheVoix::active());
+    QTest::keyPress(fenetre, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(fenetre, Qt::Key_K, Qt::ControlModifier);
+    QTest::keyRelease(fenetre, Qt::Key_Control);
+    QQuickItem *note = element("noteTouches");
+    ASSERT_TRUE(wxtest::attendre([&] { return note && note->isVisible(); }));
+    mesures << Mesure{"note: size", wxtest::pixels(wxtest::police(note)), 10};
+    QTest::keyClick(fenetre, Qt::Key_Escape);
+    verifier(mesures);
+    QDir().mkpath(wxtest::buildDir() + QStringLiteral("/artefacts/voix"));
+    EXPECT_TRUE(
+        fenetre->grabWindow().save(wxtest::buildDir() + QStringLiteral("/artefacts/voix/touches-refus.png")));
+}
+
 TEST_F(PageVoix, theModelRowAndTheActivationTilesShowTheirSymbols)
 {
     ASSERT_NO_FATAL_FAILURE(ouvrirEnTempsReel());

@@ -30,9 +30,18 @@ Column {
             y: 8
             width: parent.width - 22
             spacing: 8
-            Symbole { objectName: "symboleBanniereCles"; nom: "key.fill"; taille: 10; color: PaletteCartes.warn }
+            Symbole {
+                id: symboleBanniere
+                objectName: "symboleBanniereCles"
+                nom: "key.fill"
+                taille: 10
+                font.weight: Font.DemiBold
+                color: PaletteCartes.warn
+            }
+            // The text wraps within all the row leaves it.
             Text {
-                width: parent.width - 30
+                objectName: "texteBanniereCles"
+                width: parent.width - symboleBanniere.width - parent.spacing
                 text: section.panneau.banniereCles
                 color: PaletteCartes.textBody
                 font.pixelSize: 10
@@ -52,9 +61,11 @@ Column {
                 width: parent ? parent.width : 0
                 SeparateurVoix { visible: ligne.index > 0 }
                 Item {
+                    objectName: "rangeeCle." + ligne.modelData.id
                     width: parent.width
                     height: Math.max(textes.implicitHeight, champ.height) + 20
                     Rectangle {
+                        objectName: "pointCle." + ligne.modelData.id
                         x: 12
                         y: 16
                         width: 7; height: 7; radius: 3.5
@@ -64,17 +75,20 @@ Column {
                     }
                     Column {
                         id: textes
+                        objectName: "textesCle." + ligne.modelData.id
                         x: 29
                         y: 10
                         width: parent.width - 29 - 12 - champ.width - 12
                         spacing: 2
                         Text {
+                            objectName: "titreCle." + ligne.modelData.id
                             text: ligne.modelData.titre
                             color: PaletteCartes.textPrimary
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
                         }
                         Text {
+                            objectName: "roleCle." + ligne.modelData.id
                             width: parent.width
                             text: ligne.modelData.role
                             color: PaletteCartes.textDim
@@ -82,6 +96,7 @@ Column {
                             wrapMode: Text.Wrap
                         }
                         Text {
+                            objectName: "sourceCle." + ligne.modelData.id
                             text: ligne.modelData.source
                             color: PaletteCartes.textFaint
                             font.pixelSize: 10
@@ -106,6 +121,7 @@ Column {
                         color: PaletteCartes.textPrimary
                         font.pointSize: PaletteCartes.pt(10.5)
                         background: Rectangle {
+                            objectName: "fondChampCle." + ligne.modelData.id
                             radius: 7
                             color: Qt.rgba(PaletteCartes.bg.r, PaletteCartes.bg.g, PaletteCartes.bg.b, 0.6)
                             border.color: ligne.modelData.reclamee ? PaletteCartes.warn : PaletteCartes.stroke
@@ -128,18 +144,31 @@ Column {
         visible: section.panneau.resumeCles !== ""
         width: parent.width
         height: lignePli.implicitHeight
+        // Its three items on one centre line.
         Row {
             id: lignePli
             spacing: 6
-            Symbole { nom: "checkmark.seal.fill"; taille: 10; color: PaletteCartes.ok }
+            Symbole {
+                objectName: "scellePli"
+                anchors.verticalCenter: parent.verticalCenter
+                nom: "checkmark.seal.fill"
+                taille: 10
+                font.weight: Font.DemiBold
+                color: PaletteCartes.ok
+            }
             Text {
+                objectName: "textePli"
+                anchors.verticalCenter: parent.verticalCenter
                 text: section.panneau.resumeCles
                 color: PaletteCartes.textDim
                 font.pixelSize: 10
             }
             Symbole {
+                objectName: "chevronPli"
+                anchors.verticalCenter: parent.verticalCenter
                 nom: "chevron.right"
                 taille: 9
+                font.weight: Font.DemiBold
                 color: PaletteCartes.textFaint
                 rotation: section.panneau.clesDepliees ? 90 : 0
                 Behavior on rotation { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }

@@ -36,6 +36,7 @@ Column {
                 anchors.centerIn: parent
                 spacing: 6
                 Rectangle {
+                    objectName: "pointBadgeVoix"
                     width: 6; height: 6; radius: 3
                     anchors.verticalCenter: parent.verticalCenter
                     color: section.panneau.ecouteSourde ? PaletteCartes.warn : PaletteCartes.ok
@@ -75,6 +76,7 @@ Column {
                 width: (rangee.width - 20) / 3
                 height: rangee.hauteur
                 Rectangle {
+                    objectName: "fondTuile." + tuile.modelData.mode
                     anchors.fill: parent
                     opacity: tuile.modelData.disponible ? 1 : 0.62
                     radius: 12
@@ -83,27 +85,41 @@ Column {
                     border.width: tuile.modelData.choisie ? 1.5 : 1
                     Column {
                         id: contenu
+                        objectName: "contenuTuile." + tuile.modelData.mode
                         x: 12
                         y: 12
                         width: parent.width - 24
                         spacing: 7
-                        Row {
+                        // The title row, its three items on one centre line, the check mark at
+                        // the trailing edge.
+                        Item {
+                            objectName: "titreTuile." + tuile.modelData.mode
                             width: parent.width
-                            spacing: 6
+                            height: Math.max(symboleMode.height, titreMode.height, coche.height)
                             Symbole {
+                                id: symboleMode
                                 objectName: "symboleMode." + tuile.modelData.mode
+                                anchors.verticalCenter: parent.verticalCenter
                                 nom: section.symboles[tuile.modelData.mode]
                                 taille: 11
                                 color: tuile.modelData.choisie ? PaletteCartes.orchestrator : PaletteCartes.textDim
                             }
                             Text {
-                                width: parent.width - 40
+                                id: titreMode
+                                objectName: "texteTitreTuile." + tuile.modelData.mode
+                                x: symboleMode.width + 6
+                                width: parent.width - x - (coche.visible ? coche.width + 6 : 0)
+                                anchors.verticalCenter: parent.verticalCenter
                                 text: tuile.modelData.titre
                                 color: PaletteCartes.textPrimary
                                 font.pixelSize: 11
                                 font.weight: Font.DemiBold
                             }
                             Symbole {
+                                id: coche
+                                objectName: "cocheTuile." + tuile.modelData.mode
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
                                 visible: tuile.modelData.choisie
                                 nom: "checkmark.circle.fill"
                                 taille: 11
@@ -111,6 +127,7 @@ Column {
                             }
                         }
                         Text {
+                            objectName: "sousTitreTuile." + tuile.modelData.mode
                             width: parent.width
                             text: tuile.modelData.sousTitre
                             color: PaletteCartes.textDim
@@ -160,6 +177,7 @@ Column {
                             }
                         }
                         Text {
+                            objectName: "reserveTuile." + tuile.modelData.mode
                             visible: tuile.modelData.reserve !== ""
                             width: parent.width
                             text: tuile.modelData.reserve
@@ -172,6 +190,7 @@ Column {
                 }
                 // The claim's outline stays at full strength on a dimmed tile.
                 Rectangle {
+                    objectName: "reclameTuile." + tuile.modelData.mode
                     anchors.fill: parent
                     radius: 12
                     color: "transparent"

@@ -20,19 +20,23 @@ Column {
         model: section.panneau.lignesTouches.length
         delegate: Row {
             id: ligne
+            objectName: "ligneTouche." + modelData.geste
             required property int index
             readonly property var modelData: section.panneau.lignesTouches[index]
             spacing: 10
             Column {
                 objectName: "textesTouche." + ligne.modelData.geste
                 width: Math.min(320, section.width - 190 - 40)
+                anchors.verticalCenter: parent.verticalCenter
                 spacing: 1
                 Text {
+                    objectName: "titreTouche." + ligne.modelData.geste
                     text: ligne.modelData.titre
                     color: PaletteCartes.textPrimary
                     font.pixelSize: 12
                 }
                 Text {
+                    objectName: "detailTouche." + ligne.modelData.geste
                     width: parent.width
                     text: ligne.modelData.detail
                     color: PaletteCartes.textDim
@@ -50,6 +54,7 @@ Column {
                 border.color: ligne.modelData.ecoute ? PaletteCartes.orchestrator : PaletteCartes.stroke
                 border.width: ligne.modelData.ecoute ? 1.5 : 1
                 Text {
+                    objectName: "libelleTouche." + ligne.modelData.geste
                     anchors.centerIn: parent
                     text: ligne.modelData.libelle
                     color: ligne.modelData.ecoute ? PaletteCartes.orchestrator : PaletteCartes.textPrimary
@@ -102,6 +107,7 @@ Column {
         wrapMode: Text.Wrap
     }
     Text {
+        objectName: "lignePrises"
         width: parent.width
         text: section.panneau.lignePrises
         color: PaletteCartes.textDim
