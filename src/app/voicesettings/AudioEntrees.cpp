@@ -1,5 +1,6 @@
 #include "voicesettings/AudioEntrees.h"
 
+#include "platform/audio/ServeurSon.h"
 #include "platform/audio/SourcesPulse.h"
 #include "voicesettings/ListeMicros.h"
 
@@ -12,6 +13,9 @@ namespace AudioEntrees {
 QList<Micro> disponibles()
 {
     QList<Micro> liste;
+    // Qt's list waits on a mute sound server for half a minute.
+    if (!ServeurSon::repond())
+        return liste;
     for (const QAudioDevice &d : QMediaDevices::audioInputs()) {
         const QString uid = QString::fromUtf8(d.id());
         if (uid.isEmpty())
@@ -44,7 +48,7 @@ QList<Micro> disponibles()
 
 QAudioDevice appareil(const QString &uid)
 {
-    if (uid.isEmpty())
+    if (uid.isEmpty() || !ServeurSon::repond())
         return {};
     for (const QAudioDevice &d : QMediaDevices::audioInputs())
         if (QString::fromUtf8(d.id()) == uid)
@@ -58,7 +62,7 @@ QAudioDevice pourChoix(const QString &uidChoisi)
     if (!uid.isEmpty())
         if (QAudioDevice d = appareil(uid); !d.isNull())
             return d;
-    return QMediaDevices::defaultAudioInput();
+    return ServeurSon::repond() ? QMediaDevices::defaultAudioInput() : QAudioDevice();
 }
 
 } // namespace AudioEntrees

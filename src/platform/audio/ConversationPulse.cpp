@@ -39,8 +39,10 @@ bool ConversationPulse::attendre(const std::function<bool()> &fini)
     QElapsedTimer t;
     t.start();
     while (!fini() && !echec_) {
-        if (t.elapsed() > 1000)
+        if (t.elapsed() > delaiS * 1000) {
+            muet_ = true;
             return false;
+        }
         if (pa_mainloop_iterate(boucle_, 0, nullptr) < 0)
             return false;
         if (!fini())

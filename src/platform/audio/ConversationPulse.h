@@ -31,10 +31,15 @@ public:
     };
     // The server's defaults; none when it could not be reached.
     std::optional<Serveur> serveur();
+    // Whether a wait ran out: the server took the connection and did not answer in time.
+    bool muet() const { return muet_; }
+    // The longest wait, in seconds.
+    static constexpr int delaiS = 1;
 
 private:
     pa_mainloop *boucle_ = nullptr;
     pa_context *contexte_ = nullptr;
     bool pret_ = false;
     bool echec_ = false;
+    bool muet_ = false;
 };
