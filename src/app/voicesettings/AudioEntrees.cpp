@@ -7,15 +7,26 @@
 #include <QMediaDevices>
 
 #include <algorithm>
+#include <mutex>
+
+namespace {
+
+std::mutex verrou;
+QList<Micro> derniere;
+
+} // namespace
 
 namespace AudioEntrees {
 
 QList<Micro> disponibles()
 {
+    // Qt's list waits on a mute sound server for half a minute: the one read last stands
+    // meanwhile, so that a chosen input is not shown as unplugged.
+    if (!ServeurSon::repond()) {
+        const std::lock_guard garde(verrou);
+        return derniere;
+    }
     QList<Micro> liste;
-    // Qt's list waits on a mute sound server for half a minute.
-    if (!ServeurSon::repond())
-        return liste;
     for (const QAudioDevice &d : QMediaDevices::audioInputs()) {
         const QString uid = QString::fromUtf8(d.id());
         if (uid.isEmpty())
@@ -43,6 +54,8 @@ QList<Micro> disponibles()
                 {uid, pareil && nom != uid ? nom + QStringLiteral(" (") + uid + QLatin1Char(')') : nom});
         }
     }
+    const std::lock_guard garde(verrou);
+    derniere = liste;
     return liste;
 }
 

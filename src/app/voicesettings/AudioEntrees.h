@@ -9,7 +9,8 @@
 namespace AudioEntrees {
 
 // In the order the system lists them, then the sound server's sources Qt does not list (sinks'
-// monitors); empty when there are none or when the sound server does not answer.
+// monitors); empty when there are none. While the sound server does not answer, the list read
+// last.
 QList<Micro> disponibles();
 
 // The input with that uid; a null device when none has it.

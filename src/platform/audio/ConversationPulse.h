@@ -10,8 +10,7 @@ struct pa_mainloop;
 struct pa_operation;
 
 // A short conversation with the PulseAudio server, on the caller's thread: connected when made
-// (a server is never spawned for it), each wait a second at most and never blocking; it
-// disconnects when it goes.
+// (a server is never spawned for it), each wait a second at most; it disconnects when it goes.
 class ConversationPulse {
 public:
     explicit ConversationPulse(const char *nom);

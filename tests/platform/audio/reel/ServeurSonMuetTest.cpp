@@ -54,6 +54,15 @@ qint64 plusLongArret(const std::function<void()> &route)
     return std::max(pire, horloge.elapsed() - dernier);
 }
 
+// The inputs' uids, or none when there is none.
+std::optional<QString> uids(const QList<Micro> &liste)
+{
+    QStringList r;
+    for (const Micro &m : liste)
+        r.append(m.uid);
+    return r.isEmpty() ? std::nullopt : std::optional(r.join(QLatin1Char(',')));
+}
+
 // What a road leaves behind lives until the server goes on again.
 struct Restes {
     std::unique_ptr<LecteurSons> sons;
@@ -71,6 +80,8 @@ struct Route {
     std::optional<QString> attendu;
     // Said inside the sentence for an audio start that failed, in the user's language.
     bool demarrageImpossible = false;
+    // The inputs read while the server answered: none, when it never did.
+    bool listeLue = false;
 };
 
 const std::vector<Route> routes = {
@@ -82,11 +93,7 @@ const std::vector<Route> routes = {
          return std::nullopt;
      },
      std::nullopt},
-    {"la liste des entrées",
-     [](Restes &) -> std::optional<QString> {
-         return AudioEntrees::disponibles().isEmpty() ? std::nullopt : std::optional(QStringLiteral("une liste"));
-     },
-     std::nullopt},
+    {"la liste des entrées", [](Restes &) { return uids(AudioEntrees::disponibles()); }, std::nullopt, false, true},
     {"les réglages de la voix",
      [](Restes &r) -> std::optional<QString> {
          r.reglages = std::make_unique<ReglagesVoixStore>();
@@ -136,8 +143,10 @@ TEST_P(ServeurSonMuet, HoldsTheGUIThreadAboutASecondAndSaysWhy)
     Langue::setOverride(AppLanguage::En);
     wxtest::PulsePrive pulse;
     ASSERT_TRUE(pulse.demarrer()) << pulse.erreur().toStdString();
+    QList<Micro> lue;
     if (std::get<1>(GetParam())) {
-        ASSERT_FALSE(AudioEntrees::disponibles().isEmpty());
+        lue = AudioEntrees::disponibles();
+        ASSERT_FALSE(lue.isEmpty());
     }
     ASSERT_TRUE(pulse.figer(true));
     Restes restes;
@@ -145,7 +154,7 @@ TEST_P(ServeurSonMuet, HoldsTheGUIThreadAboutASecondAndSaysWhy)
     const qint64 arret = plusLongArret([&] { dit = route.faire(restes); });
     ASSERT_TRUE(pulse.figer(false));
     EXPECT_LT(arret, 2500) << route.nom;
-    std::optional<QString> attendu = route.attendu;
+    std::optional<QString> attendu = route.listeLue ? uids(lue) : route.attendu;
     if (attendu && route.demarrageImpossible)
         attendu = Lf("Démarrage audio impossible : %@", *attendu);
     EXPECT_EQ(dit, attendu) << route.nom;
