@@ -2,6 +2,7 @@
 // machine may leave it): whatever the cockpit does with sound holds the GUI thread about a
 // second, where Qt's own calls held it half a minute, and the user reads why.
 
+#include "focus/RadioFocus.h"
 #include "platform/audio/MicroQt.h"
 #include "platform/audio/ReconnaisseurPocketsphinx.h"
 #include "terminals/LecteurSons.h"
@@ -16,6 +17,7 @@
 #include "support/Attente.h"
 #include "support/PulsePrive.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -71,6 +73,7 @@ struct Restes {
     std::unique_ptr<MicroQt> micro;
     std::unique_ptr<PCMStreamPlayer> parole;
     std::unique_ptr<VoiceEngine> voix;
+    std::unique_ptr<RadioFocus> radio;
 };
 
 struct Route {
@@ -131,6 +134,19 @@ const std::vector<Route> routes = {
          return r.voix->statusMessage();
      },
      muet, true},
+    {"la radio du focus",
+     [](Restes &r) -> std::optional<QString> {
+         r.radio = RadioFocus::media();
+         std::optional<QString> dit;
+         r.radio->surEchec = [&dit](const QString &detail) { dit = detail; };
+         r.radio->charger(QUrl(QStringLiteral("http://127.0.0.1:9/flux")));
+         r.radio->setVolume(0.5f);
+         r.radio->play();
+         QCoreApplication::processEvents();
+         r.radio->surEchec = nullptr;
+         return dit;
+     },
+     QStringLiteral("Le serveur de son ne répond pas (rien en 1 s).")},
 };
 
 // The road, and whether Qt's own connection to the server was made while it still answered.
