@@ -4,6 +4,7 @@
 #include "platform/OuvreurFichiers.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
+#include "platform/audio/ServeurSon.h"
 #include "shell/AppLanguage.h"
 #include "shell/Traduction.h"
 #include "voice/JournalVoixLocale.h"
@@ -70,6 +71,10 @@ int autorisationMicro(const QString &uid, const VoiceEngine *voice)
 {
     if (voice && voice->isRecording())
         return autorisee;
+    // Qt waits on a mute sound server for half a minute, on the GUI thread; the input cannot be
+    // opened then either.
+    if (!ServeurSon::repond())
+        return refusee;
     QAudioDevice appareil = QMediaDevices::defaultAudioInput();
     for (const QAudioDevice &d : QMediaDevices::audioInputs())
         if (!uid.isEmpty() && QString::fromUtf8(d.id()) == uid)

@@ -1,5 +1,7 @@
 #include "terminals/LecteurSons.h"
 
+#include "platform/audio/ServeurSon.h"
+
 #include <QSoundEffect>
 #include <QThread>
 
@@ -28,6 +30,10 @@ void LecteurSons::jouer(SonsSysteme::Son son, float volume)
             this, [this, son, volume] { jouer(son, volume); }, Qt::QueuedConnection);
         return;
     }
+    // Qt waits on a mute sound server for half a minute, here on the GUI thread: the sound is
+    // skipped instead.
+    if (!ServeurSon::repond())
+        return;
     charger();
     QList<QSoundEffect *> &copies = m_effets[rang(son)];
     const auto libre = std::find_if(copies.begin(), copies.end(), [](QSoundEffect *e) { return !e->isPlaying(); });

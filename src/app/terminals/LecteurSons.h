@@ -14,7 +14,8 @@ class QSoundEffect;
 // player. A sound asked while the same one still rings plays on a copy of its own, so the
 // two overlap and neither cuts the other; a few copies are kept per sound, and past that the
 // oldest starts over. Playing never waits: a sound still loading starts as soon as it is
-// ready, and without an audio device it simply stays silent.
+// ready, and without an audio device, or with a sound server that does not answer, it
+// simply stays silent.
 class LecteurSons final : public QObject {
 public:
     // Copies of one sound that may ring at once.

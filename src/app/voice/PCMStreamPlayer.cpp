@@ -1,5 +1,7 @@
 #include "voice/PCMStreamPlayer.h"
 
+#include "platform/audio/ServeurSon.h"
+
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QMediaDevices>
@@ -27,8 +29,6 @@ PCMStreamPlayer::PCMStreamPlayer(int frequence, SonsEvenements::Canal canal)
     // The sink takes what fits; the rest waits here and is pushed as room frees.
     pompe_.setInterval(10);
     connect(&pompe_, &QTimer::timeout, this, &PCMStreamPlayer::pousser);
-    auto *appareils = new QMediaDevices(this);
-    connect(appareils, &QMediaDevices::audioOutputsChanged, this, &PCMStreamPlayer::routeChangee);
 }
 
 PCMStreamPlayer::~PCMStreamPlayer()
@@ -40,6 +40,13 @@ std::optional<QString> PCMStreamPlayer::demarrer()
 {
     if (enMarche())
         return std::nullopt;
+    // Qt waits on a mute sound server for half a minute, on the GUI thread.
+    if (!ServeurSon::repond())
+        return ServeurSon::raisonMuet();
+    if (!appareils_) {
+        appareils_ = new QMediaDevices(this);
+        connect(appareils_, &QMediaDevices::audioOutputsChanged, this, &PCMStreamPlayer::routeChangee);
+    }
     const QAudioDevice appareil = QMediaDevices::defaultAudioOutput();
     if (appareil.isNull())
         return QStringLiteral("no audio output");

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QAudioSink;
+class QMediaDevices;
 class QIODevice;
 
 // Speech that arrives as a stream of raw chunks, played as they come so that the first chunk
@@ -47,6 +48,8 @@ private:
     int frequence_;
     double volume_;
     std::unique_ptr<QAudioSink> sortie_;
+    // Watched from the first start: made earlier, on a mute sound server, it would wait there.
+    QMediaDevices *appareils_ = nullptr;
     QIODevice *flux_ = nullptr;
     // 16-bit samples waiting for room in the device's buffer.
     QByteArray enAttente_;

@@ -4,6 +4,7 @@
 #include "integrations/Secrets.h"
 #include "kit/temps/Horloge.h"
 #include "platform/UserDefaults.h"
+#include "platform/audio/ServeurSon.h"
 #include "settings/SonsEvenements.h"
 #include "settings/TonsDossier.h"
 #include "shell/AppLanguage.h"
@@ -578,7 +579,7 @@ void VoiceEngine::start()
         RapportRetour::nomAutorisation(reconnaissanceChargee() ? autorisee : refusee),
         RapportRetour::nomAutorisation(accorde ? autorisee : refusee));
     if (!accorde) {
-        setStatusMessageTraduit([] { return L("Micro ou reconnaissance vocale refusé"); });
+        setStatusMessageTraduit(sansMicro([] { return L("Micro ou reconnaissance vocale refusé"); }));
         setAvailable(false);
         finDicteeRatee();
         return;
@@ -644,7 +645,7 @@ void VoiceEngine::beginAppleSession()
     MicroVoix &micro = *deps_.micro;
     const int canaux = relais ? 1 : micro.canaux();
     if (canaux == 0) {
-        setStatusMessageTraduit([] { return L("Aucune entrée audio"); });
+        setStatusMessageTraduit(sansMicro([] { return L("Aucune entrée audio"); }));
         setAvailable(false);
         return;
     }
@@ -1292,4 +1293,11 @@ void VoiceEngine::handleMicCourtesy(MicCourtesy::Event e)
     if (onMicCourtesy)
         onMicCourtesy(false);
     resumeSpotterIfIdle();
+}
+
+std::function<QString()> VoiceEngine::sansMicro(std::function<QString()> sinon)
+{
+    if (ServeurSon::repond())
+        return sinon;
+    return [] { return Lf("Démarrage audio impossible : %@", ServeurSon::raisonMuet()); };
 }

@@ -353,6 +353,9 @@ private:
     template <typename F> void surLeFilPrincipal(int generation, F &&action);
     bool installerTapRealtime(bool longue);
     void observerRouteCapture();
+    // Why there is no input to record from, in the user's words: a mute sound server is named
+    // rather than leaving the user to look for a device or a permission; else `sinon`.
+    static std::function<QString()> sansMicro(std::function<QString()> sinon);
     void routeCaptureAChange();
     void realtimeAudio(const QByteArray &pcm);
     void realtimePret();

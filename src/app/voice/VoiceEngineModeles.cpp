@@ -99,7 +99,7 @@ void VoiceEngine::beginModelSession(STTEngine e)
     setPartial({});
     MicroVoix &micro = *deps_.micro;
     if (micro.canaux() == 0) {
-        setStatusMessageTraduit([] { return L("Aucune entrée audio"); });
+        setStatusMessageTraduit(sansMicro([] { return L("Aucune entrée audio"); }));
         setAvailable(false);
         c.using_ = false;
         return;

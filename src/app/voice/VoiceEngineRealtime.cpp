@@ -16,6 +16,7 @@
 #include "kit/voice/ReconnexionRealtime.h"
 #include "kit/voice/TarifRealtime.h"
 #include "platform/audio/Reechantillonneur.h"
+#include "platform/audio/ServeurSon.h"
 #include "shell/Traduction.h"
 #include "voice/PCMStreamPlayer.h"
 #include "voicecost/AjoutLigne.h"
@@ -265,7 +266,7 @@ bool VoiceEngine::installerTapRealtime(bool longue)
 {
     appliquerMicroChoisi();
     if (!deps_.micro || !deps_.micro->existe() || deps_.micro->canaux() <= 0 || deps_.micro->hz() <= 0) {
-        handleRealtimeError(L("Aucune entrée audio"));
+        handleRealtimeError(sansMicro([] { return L("Aucune entrée audio"); })());
         return false;
     }
     deps_.micro->poserTap({});
@@ -297,7 +298,8 @@ bool VoiceEngine::installerTapRealtime(bool longue)
 
 void VoiceEngine::observerRouteCapture()
 {
-    if (rt_->routes)
+    // Qt's watch waits on a mute sound server for half a minute, on the GUI thread.
+    if (rt_->routes || !ServeurSon::repond())
         return;
     rt_->routes = std::make_unique<QMediaDevices>();
     connect(rt_->routes.get(), &QMediaDevices::audioInputsChanged, this, [this] { routeCaptureAChange(); });

@@ -2,6 +2,7 @@
 
 #include "kit/temps/Horloge.h"
 #include "kit/texte/Pliage.h"
+#include "platform/audio/ServeurSon.h"
 #include "shell/Traduction.h"
 
 #include <QPointer>
@@ -83,8 +84,10 @@ void WakeSpotter::installerTap()
     const QString indisponible =
         L(QStringLiteral("micro indisponible pour l'écoute — vérifiez l'autorisation micro"));
     if (!micro_ || !micro_->existe() || micro_->canaux() <= 0 || micro_->hz() <= 0) {
+        // A mute sound server is no permission to check.
         if (onError)
-            onError(indisponible);
+            onError(ServeurSon::repond() ? indisponible
+                                         : Lf("Démarrage audio impossible : %@", ServeurSon::raisonMuet()));
         return;
     }
     const int g = generation_;

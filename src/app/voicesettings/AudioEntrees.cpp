@@ -1,16 +1,31 @@
 #include "voicesettings/AudioEntrees.h"
 
+#include "platform/audio/ServeurSon.h"
 #include "platform/audio/SourcesPulse.h"
 #include "voicesettings/ListeMicros.h"
 
 #include <QMediaDevices>
 
 #include <algorithm>
+#include <mutex>
+
+namespace {
+
+std::mutex verrou;
+QList<Micro> derniere;
+
+} // namespace
 
 namespace AudioEntrees {
 
 QList<Micro> disponibles()
 {
+    // Qt's list waits on a mute sound server for half a minute: the one read last stands
+    // meanwhile, so that a chosen input is not shown as unplugged.
+    if (!ServeurSon::repond()) {
+        const std::lock_guard garde(verrou);
+        return derniere;
+    }
     QList<Micro> liste;
     for (const QAudioDevice &d : QMediaDevices::audioInputs()) {
         const QString uid = QString::fromUtf8(d.id());
@@ -39,12 +54,14 @@ QList<Micro> disponibles()
                 {uid, pareil && nom != uid ? nom + QStringLiteral(" (") + uid + QLatin1Char(')') : nom});
         }
     }
+    const std::lock_guard garde(verrou);
+    derniere = liste;
     return liste;
 }
 
 QAudioDevice appareil(const QString &uid)
 {
-    if (uid.isEmpty())
+    if (uid.isEmpty() || !ServeurSon::repond())
         return {};
     for (const QAudioDevice &d : QMediaDevices::audioInputs())
         if (QString::fromUtf8(d.id()) == uid)
@@ -58,7 +75,7 @@ QAudioDevice pourChoix(const QString &uidChoisi)
     if (!uid.isEmpty())
         if (QAudioDevice d = appareil(uid); !d.isNull())
             return d;
-    return QMediaDevices::defaultAudioInput();
+    return ServeurSon::repond() ? QMediaDevices::defaultAudioInput() : QAudioDevice();
 }
 
 } // namespace AudioEntrees

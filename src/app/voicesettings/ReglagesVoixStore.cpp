@@ -2,6 +2,7 @@
 
 #include "integrations/EnvFile.h"
 #include "platform/UserDefaults.h"
+#include "platform/audio/ServeurSon.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "shell/Traduction.h"
@@ -35,12 +36,6 @@ void ecrireDefaut(const QString &cle, const QVariant &valeur) { UserDefaults::ou
 ReglagesVoixStore::ReglagesVoixStore(VoiceEngine *voice, QObject *parent) : QObject(parent), m_voice(voice)
 {
     recharger();
-    // A device plugged in or out shows at once.
-    m_appareils = std::make_unique<QMediaDevices>();
-    connect(m_appareils.get(), &QMediaDevices::audioInputsChanged, this, [this] {
-        lireMicros(UserDefaults::ouvrir()->value(QStringLiteral("microEntreeUID")).toString());
-        emit changed();
-    });
     // A default key follows the layout, which may change while the page shows.
     ToucheVoix::quandChange(this, [this] {
         for (const GesteVoix g : gestes)
@@ -114,6 +109,15 @@ void ReglagesVoixStore::lireMicros(const QString &choisi)
     // The device chosen but unplugged stays in the list under its "— débranché" name.
     if (!choisi.isEmpty() && m_microUID.isEmpty())
         m_micros.append({choisi, ListeMicros::nom(choisi, branches)});
+    // A device plugged in or out shows at once. Qt's watch is made once the sound server answers:
+    // on a mute one it would hold the GUI thread for half a minute.
+    if (m_appareils || !ServeurSon::repond())
+        return;
+    m_appareils = std::make_unique<QMediaDevices>();
+    connect(m_appareils.get(), &QMediaDevices::audioInputsChanged, this, [this] {
+        lireMicros(UserDefaults::ouvrir()->value(QStringLiteral("microEntreeUID")).toString());
+        emit changed();
+    });
 }
 
 void ReglagesVoixStore::choisir(ModeControleVoix mode)

@@ -5,6 +5,7 @@
 #include "voicesettings/Vumetre.h"
 
 #include "platform/audio/CapturePulse.h"
+#include "platform/audio/ServeurSon.h"
 #include "platform/audio/SourcesPulse.h"
 
 #include <QAudioDevice>
@@ -135,6 +136,13 @@ void SondeMicro::demarrer(const QString &microUID)
 {
     arreter();
     m_erreur.clear();
+    // Qt's devices, and the capture opened while this thread waits, hold it for half a minute on
+    // a mute sound server.
+    if (!ServeurSon::repond()) {
+        m_erreur = Lf(QStringLiteral("Démarrage audio impossible : %@"), ServeurSon::raisonMuet());
+        emit changed();
+        return;
+    }
     // The input the voice records from: the device Qt opens, or the sound server's source by
     // name where Qt does not list it (a sink's monitor), as the capture chooses.
     QAudioDevice appareil;

@@ -4,8 +4,6 @@
 
 #include <QElapsedTimer>
 
-#include <unistd.h>
-
 ConversationPulse::ConversationPulse(const char *nom)
 {
     boucle_ = pa_mainloop_new();
@@ -39,12 +37,15 @@ bool ConversationPulse::attendre(const std::function<bool()> &fini)
     QElapsedTimer t;
     t.start();
     while (!fini() && !echec_) {
-        if (t.elapsed() > 1000)
+        const qint64 resteMs = delaiS * 1000 - t.elapsed();
+        if (resteMs <= 0) {
+            muet_ = true;
             return false;
-        if (pa_mainloop_iterate(boucle_, 0, nullptr) < 0)
+        }
+        // Asleep until the server says something or the time is up.
+        if (pa_mainloop_prepare(boucle_, int(resteMs * 1000)) < 0 || pa_mainloop_poll(boucle_) < 0 ||
+            pa_mainloop_dispatch(boucle_) < 0)
             return false;
-        if (!fini())
-            usleep(2000);
     }
     return !echec_;
 }

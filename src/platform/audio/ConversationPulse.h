@@ -10,8 +10,7 @@ struct pa_mainloop;
 struct pa_operation;
 
 // A short conversation with the PulseAudio server, on the caller's thread: connected when made
-// (a server is never spawned for it), each wait a second at most and never blocking; it
-// disconnects when it goes.
+// (a server is never spawned for it), each wait a second at most; it disconnects when it goes.
 class ConversationPulse {
 public:
     explicit ConversationPulse(const char *nom);
@@ -31,10 +30,15 @@ public:
     };
     // The server's defaults; none when it could not be reached.
     std::optional<Serveur> serveur();
+    // Whether a wait ran out: the server took the connection and did not answer in time.
+    bool muet() const { return muet_; }
+    // The longest wait, in seconds.
+    static constexpr int delaiS = 1;
 
 private:
     pa_mainloop *boucle_ = nullptr;
     pa_context *contexte_ = nullptr;
     bool pret_ = false;
     bool echec_ = false;
+    bool muet_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/audio/MicroQt.h"
 
 #include "platform/audio/CapturePulse.h"
+#include "platform/audio/ServeurSon.h"
 #include "platform/audio/SourcesPulse.h"
 
 #include <QAudioSource>
@@ -99,6 +100,9 @@ QAudioDevice MicroQt::appareil() const
 
 MicroQt::Cible MicroQt::cible() const
 {
+    // Qt's devices wait on a mute sound server for half a minute, on the GUI thread.
+    if (!ServeurSon::repond())
+        return {};
     const QAudioDevice d = appareil();
     const std::optional<SourcesPulse> pulse = sourcesPulse();
     if (!pulse)
@@ -180,7 +184,7 @@ std::optional<QString> MicroQt::demarrer()
         return std::nullopt;
     const Cible c = cible();
     if (c.nulle())
-        return QStringLiteral("no audio input");
+        return ServeurSon::repond() ? QStringLiteral("no audio input") : ServeurSon::raisonMuet();
     const QAudioFormat format = formatOuvert(c);
     format_ = format;
     conversion_ = std::make_unique<Conversion16k>(format);
