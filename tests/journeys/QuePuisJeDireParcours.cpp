@@ -243,4 +243,65 @@ TEST_F(QuePuisJeDire, ARowsDetailNamesTheKeysOfThisKeyboard)
     }
 }
 
+// « What can I say? » lists the examples themselves, after the whole catalogue, none cut. The
+// reader presses it; Up from the field brings the last example into view, highlighted, and the
+// wheel over the list goes up to the one that shows the Aviary; each reads in the interface
+// language.
+TEST_F(QuePuisJeDire, WhatCanISayListsEveryExampleInTheInterfaceLanguage)
+{
+    passerAccueil();
+    struct Cas {
+        QString langue, prefixe, aide, dernier, voliere, autre;
+    };
+    const QList<Cas> cas{
+        {QStringLiteral("fr"), QStringLiteral("Lancer : "),
+         QStringLiteral("Que puis-je dire ? — les consignes que je comprends"),
+         QStringLiteral("« ouvre la doc de swift-argument-parser »"), QStringLiteral("« montre la volière »"),
+         QStringLiteral("« show the aviary »")},
+        {QStringLiteral("en"), QStringLiteral("Run: "), QStringLiteral("What can I say? — the commands I understand"),
+         QStringLiteral("« open the swift-argument-parser docs »"), QStringLiteral("« show the aviary »"),
+         QStringLiteral("« montre la volière »")},
+    };
+    for (const Cas &k : cas) {
+        const bool en = k.langue == QLatin1String("en");
+        if ((c().reglage(QStringLiteral("appLanguage")).toString() == QLatin1String("en")) != en) {
+            ASSERT_TRUE(langueParLeMenu(en ? 2 : 1, en ? QStringLiteral("English") : QStringLiteral("Français"),
+                                        QRect(62, 0, 258, 26)));
+        }
+        etape(QStringLiteral("Ctrl+K, the reader presses « %1 », then Up").arg(k.aide));
+        touches(QStringLiteral("ctrl+shift+Escape ctrl+k ctrl+a BackSpace"));
+        ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the palette at rest")));
+        ASSERT_EQ(lecteur({QStringLiteral("presse"), k.prefixe + k.aide}), 0);
+        ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the whole catalogue")));
+        EXPECT_FALSE(rangees(k.prefixe).contains(k.dernier)); // far below, out of view
+        touches(QStringLiteral("Up"));
+        QStringList l;
+        EXPECT_TRUE(attendreQue(
+            [&] {
+                l = rangees(k.prefixe);
+                return l.contains(k.dernier);
+            },
+            QStringLiteral("%1 in view").arg(k.dernier)))
+            << l.join(QStringLiteral(" | ")).toStdString();
+        ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the last example highlighted")));
+        photo(QStringLiteral("QuePuisJeDire-exemples-") + k.langue + QStringLiteral("-dernier"));
+
+        etape(QStringLiteral("the wheel up over the list, to %1").arg(k.voliere));
+        EXPECT_TRUE(attendreQue(
+            [&] {
+                c().touches({QStringLiteral("mousemove"), QStringLiteral("620"), QStringLiteral("680"),
+                             QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                             QStringLiteral("4")});
+                l = rangees(k.prefixe);
+                return l.contains(k.voliere);
+            },
+            QStringLiteral("%1 in view").arg(k.voliere)))
+            << l.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(l.contains(k.autre));
+        ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the list scrolled")));
+        photo(QStringLiteral("QuePuisJeDire-exemples-") + k.langue + QStringLiteral("-voliere"));
+        touches(QStringLiteral("Escape Escape"));
+    }
+}
+
 } // namespace
