@@ -286,21 +286,52 @@ TEST_F(QuePuisJeDire, WhatCanISayListsEveryExampleInTheInterfaceLanguage)
         ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the last example highlighted")));
         photo(QStringLiteral("QuePuisJeDire-exemples-") + k.langue + QStringLiteral("-dernier"));
 
-        etape(QStringLiteral("the wheel up over the list, to %1").arg(k.voliere));
+        // Up walks the highlight back through the examples, the list following it, until the
+        // one that shows the Aviary is in view.
+        etape(QStringLiteral("Up, Up…, to %1").arg(k.voliere));
+        const QRect vue(240, 515, 760, 300);
+        QRect rangee;
         EXPECT_TRUE(attendreQue(
             [&] {
-                c().touches({QStringLiteral("mousemove"), QStringLiteral("620"), QStringLiteral("680"),
-                             QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                             QStringLiteral("4")});
-                l = rangees(k.prefixe);
-                return l.contains(k.voliere);
+                QString lu;
+                if (lecteur({QStringLiteral("lit"), k.prefixe + k.voliere}, &lu) == 0) {
+                    const QJsonObject o = QJsonDocument::fromJson(lu.split(u'\n').first().toUtf8()).object();
+                    rangee = QRect(o.value(QStringLiteral("x")).toInt(), o.value(QStringLiteral("y")).toInt(),
+                                   o.value(QStringLiteral("largeur")).toInt(), o.value(QStringLiteral("hauteur")).toInt());
+                    if (vue.contains(rangee))
+                        return true;
+                }
+                touches(QStringLiteral("Up Up Up"));
+                return false;
             },
             QStringLiteral("%1 in view").arg(k.voliere)))
-            << l.join(QStringLiteral(" | ")).toStdString();
+            << rangee.x() << "," << rangee.y();
+        ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the list still")));
+        l = rangees(k.prefixe);
+        EXPECT_TRUE(l.contains(k.voliere));
         EXPECT_FALSE(l.contains(k.autre));
-        ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the list scrolled")));
         photo(QStringLiteral("QuePuisJeDire-exemples-") + k.langue + QStringLiteral("-voliere"));
-        touches(QStringLiteral("Escape Escape"));
+        if (en) {
+            touches(QStringLiteral("Escape Escape"));
+            continue;
+        }
+
+        // The cockpit understands the French example: one click on its row shows the Aviary.
+        etape(QStringLiteral("a click on %1").arg(k.voliere));
+        ASSERT_TRUE(vue.contains(rangee));
+        const QRect voliere(1160, 145, 264, 300);
+        const QImage avant = photo(QStringLiteral("attente"));
+        cliquer(rangee.center().x(), rangee.center().y());
+        EXPECT_TRUE(attendreDessin(avant, voliere, QStringLiteral("the aviary drawn")));
+        EXPECT_TRUE(attendreQue(
+            [] {
+                return c().reglage(QStringLiteral("appeaux.recents")).toArray().at(0).toString() ==
+                       QStringLiteral("montre la volière");
+            },
+            QStringLiteral("« montre la volière » first among the recents")));
+        ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the aviary at rest")));
+        photo(QStringLiteral("QuePuisJeDire-exemples-fr-voliere-ouverte"));
+        touches(QStringLiteral("ctrl+shift+l"));
     }
 }
 
