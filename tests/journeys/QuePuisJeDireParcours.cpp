@@ -243,4 +243,96 @@ TEST_F(QuePuisJeDire, ARowsDetailNamesTheKeysOfThisKeyboard)
     }
 }
 
+// « What can I say? » lists the examples themselves, after the whole catalogue, none cut. The
+// reader presses it; Up from the field brings the last example into view, highlighted, and the
+// wheel over the list goes up to the one that shows the Aviary; each reads in the interface
+// language.
+TEST_F(QuePuisJeDire, WhatCanISayListsEveryExampleInTheInterfaceLanguage)
+{
+    passerAccueil();
+    struct Cas {
+        QString langue, prefixe, aide, dernier, voliere, autre;
+    };
+    const QList<Cas> cas{
+        {QStringLiteral("fr"), QStringLiteral("Lancer : "),
+         QStringLiteral("Que puis-je dire ? — les consignes que je comprends"),
+         QStringLiteral("« ouvre la doc de swift-argument-parser »"), QStringLiteral("« montre la volière »"),
+         QStringLiteral("« show the aviary »")},
+        {QStringLiteral("en"), QStringLiteral("Run: "), QStringLiteral("What can I say? — the commands I understand"),
+         QStringLiteral("« open the swift-argument-parser docs »"), QStringLiteral("« show the aviary »"),
+         QStringLiteral("« montre la volière »")},
+    };
+    for (const Cas &k : cas) {
+        const bool en = k.langue == QLatin1String("en");
+        if ((c().reglage(QStringLiteral("appLanguage")).toString() == QLatin1String("en")) != en) {
+            ASSERT_TRUE(langueParLeMenu(en ? 2 : 1, en ? QStringLiteral("English") : QStringLiteral("Français"),
+                                        QRect(62, 0, 258, 26)));
+        }
+        etape(QStringLiteral("Ctrl+K, the reader presses « %1 », then Up").arg(k.aide));
+        touches(QStringLiteral("ctrl+shift+Escape ctrl+k ctrl+a BackSpace"));
+        ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the palette at rest")));
+        ASSERT_EQ(lecteur({QStringLiteral("presse"), k.prefixe + k.aide}), 0);
+        ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the whole catalogue")));
+        EXPECT_FALSE(rangees(k.prefixe).contains(k.dernier)); // far below, out of view
+        touches(QStringLiteral("Up"));
+        QStringList l;
+        EXPECT_TRUE(attendreQue(
+            [&] {
+                l = rangees(k.prefixe);
+                return l.contains(k.dernier);
+            },
+            QStringLiteral("%1 in view").arg(k.dernier)))
+            << l.join(QStringLiteral(" | ")).toStdString();
+        ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the last example highlighted")));
+        photo(QStringLiteral("QuePuisJeDire-exemples-") + k.langue + QStringLiteral("-dernier"));
+
+        // Up walks the highlight back through the examples, the list following it, until the
+        // one that shows the Aviary is in view.
+        etape(QStringLiteral("Up, Up…, to %1").arg(k.voliere));
+        const QRect vue(240, 515, 760, 300);
+        QRect rangee;
+        EXPECT_TRUE(attendreQue(
+            [&] {
+                QString lu;
+                if (lecteur({QStringLiteral("lit"), k.prefixe + k.voliere}, &lu) == 0) {
+                    const QJsonObject o = QJsonDocument::fromJson(lu.split(u'\n').first().toUtf8()).object();
+                    rangee = QRect(o.value(QStringLiteral("x")).toInt(), o.value(QStringLiteral("y")).toInt(),
+                                   o.value(QStringLiteral("largeur")).toInt(), o.value(QStringLiteral("hauteur")).toInt());
+                    if (vue.contains(rangee))
+                        return true;
+                }
+                touches(QStringLiteral("Up Up Up"));
+                return false;
+            },
+            QStringLiteral("%1 in view").arg(k.voliere)))
+            << rangee.x() << "," << rangee.y();
+        ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the list still")));
+        l = rangees(k.prefixe);
+        EXPECT_TRUE(l.contains(k.voliere));
+        EXPECT_FALSE(l.contains(k.autre));
+        photo(QStringLiteral("QuePuisJeDire-exemples-") + k.langue + QStringLiteral("-voliere"));
+        if (en) {
+            touches(QStringLiteral("Escape Escape"));
+            continue;
+        }
+
+        // The cockpit understands the French example: one click on its row shows the Aviary.
+        etape(QStringLiteral("a click on %1").arg(k.voliere));
+        ASSERT_TRUE(vue.contains(rangee));
+        const QRect voliere(1160, 145, 264, 300);
+        const QImage avant = photo(QStringLiteral("attente"));
+        cliquer(rangee.center().x(), rangee.center().y());
+        EXPECT_TRUE(attendreDessin(avant, voliere, QStringLiteral("the aviary drawn")));
+        EXPECT_TRUE(attendreQue(
+            [] {
+                return c().reglage(QStringLiteral("appeaux.recents")).toArray().at(0).toString() ==
+                       QStringLiteral("montre la volière");
+            },
+            QStringLiteral("« montre la volière » first among the recents")));
+        ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the aviary at rest")));
+        photo(QStringLiteral("QuePuisJeDire-exemples-fr-voliere-ouverte"));
+        touches(QStringLiteral("ctrl+shift+l"));
+    }
+}
+
 } // namespace

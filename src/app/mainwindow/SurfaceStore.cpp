@@ -307,9 +307,11 @@ const SurfaceFusion::Plafond &SurfaceStore::plafonneSurface()
     m_cacheFiltre.cle = cle;
     catalogueSurface();
     const QString texte = Pliage::rognerEspacesTabs(m_etat.texte);
-    m_cacheFiltre.valeur =
-        SurfaceFusion::plafonner(Appeaux::correspondances(texte, m_cacheCatalogue.index, m_etat.toutMontrer),
-                                 texte.isEmpty() ? budgetRepos : budgetRecherche);
+    // Everything asked for is shown whole: the examples follow the catalogue, far past the rows
+    // of the palette at rest, and typing to reach them would leave this list.
+    const int budget = !texte.isEmpty() ? budgetRecherche : m_etat.toutMontrer ? 0 : budgetRepos;
+    m_cacheFiltre.valeur = SurfaceFusion::plafonner(
+        Appeaux::correspondances(texte, m_cacheCatalogue.index, m_etat.toutMontrer), budget);
     ++m_cacheFiltre.nbFiltrages;
     return m_cacheFiltre.valeur;
 }

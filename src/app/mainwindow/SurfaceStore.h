@@ -22,6 +22,8 @@ class SurfaceStore : public QObject {
     Q_PROPERTY(bool texteVide READ texteVide NOTIFY etatChanged)
     Q_PROPERTY(QVariantList rangees READ rangeesVue NOTIFY etatChanged)
     Q_PROPERTY(int masquees READ masquees NOTIFY etatChanged)
+    // The suggestion the keyboard highlights, -1 when none: the list brings its row into view.
+    Q_PROPERTY(int surligne READ surligne NOTIFY etatChanged)
     Q_PROPERTY(int demandeFocus READ demandeFocus NOTIFY demandeFocusChanged)
     // The toolbar's tools sit inside the console instead of beside it ("barre.outilsDansLaConsole");
     // a change made on the settings page shows at once.
@@ -153,6 +155,7 @@ public:
     bool texteVide() const { return m_etat.texte.isEmpty(); }
     QVariantList rangeesVue();
     int masquees();
+    int surligne() const { return m_etat.surligne.value_or(-1); }
 
     // Reads and writes "appeaux.recents".
     static QStringList recents();

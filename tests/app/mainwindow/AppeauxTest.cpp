@@ -2,6 +2,8 @@
 #include "mainwindow/Appeaux.h"
 #include "mainwindow/SurfaceFusion.h"
 #include "shell/AppLanguage.h"
+#include "shell/Traduction.h"
+#include "kit/theme/ThemesNommes.h"
 
 #include "support/ImpressionQt.h"
 
@@ -340,6 +342,314 @@ TEST_F(Catalogue, CappingPositionsMatchesCappingFamilies)
                 EXPECT_EQ(SurfaceFusion::plafonner(Appeaux::correspondances(texte, index, tout), budget),
                           SurfaceFusion::plafonner(Appeaux::filtrer(texte, catalogue, tout), budget))
                     << texte << " " << tout << " " << budget;
+}
+
+// Every family in its place with its glyph, and each entry with the action, state and category
+// its family gives, read from a cockpit with an empty folder, claude alone installed, three hosts
+// (never probed, silent, answering), a Hermes host with one thread, two scenes, an agent's files
+// and the night ambiance on with nothing playing.
+TEST_F(Catalogue, EachEntryCarriesTheActionStateAndCategoryOfItsFamily)
+{
+    Appeaux::Entrees e;
+    e.disponible = [](const AgentCLI &o) { return o.id == "claude"; };
+    const HoteSSH atlas = hote("atlas", HoteSSH::Origine::sshConfig), boree = hote("borée"), cime = hote("cime");
+    e.hotes = {atlas, boree, cime};
+    e.joignable = [](const QString &n) {
+        return n == "borée" ? std::optional<bool>(false) : n == "cime" ? std::optional<bool>(true) : std::nullopt;
+    };
+    e.scenes = {{"principale", "Principale"}, {"S2", "Sources"}};
+    e.sceneActive = "principale";
+    e.hoteChat = atlas;
+    e.hoteFils = atlas;
+    e.filsHermes = {{"sid-1", QString("Rangement"), {}, "il y a 2 h"}};
+    e.agentsFichiers = {{"a1", "Merlin"}};
+    e.ambianceCourante = Ambiance::nuit().id;
+    e.recents = {"Mode Zen"};
+    const auto catalogue = Appeaux::toutes(e);
+
+    const QList<QStringList> familles{
+        {"L'aide", "questionmark.bubble.fill"},
+        {"Récents", "clock.arrow.circlepath"},
+        {"Les agents de terminal", "terminal.fill"},
+        {"Les agents distants — par SSH", "network"},
+        {"Les scènes distantes", "rectangle.connected.to.line.below"},
+        {"Les ambiances", "slider.horizontal.below.sun.max"},
+        {"Les thèmes", "paintpalette.fill"},
+        {"La vue", "rectangle.3.group.fill"},
+        {"Le canvas", "square.grid.3x1.below.line.grid.1x2"},
+        {"Les fichiers", "folder.badge.gearshape"},
+        {"Les scènes", "square.stack.3d.up"},
+    };
+    ASSERT_EQ(catalogue.size(), familles.size());
+    for (int i = 0; i < familles.size(); ++i) {
+        EXPECT_EQ(catalogue[i].name, familles[i][0]);
+        EXPECT_EQ(catalogue[i].glyph, familles[i][1]) << familles[i][0].toStdString();
+        EXPECT_EQ(catalogue[i].reposSeul, i == 1) << familles[i][0].toStdString();
+    }
+
+    using C = CategorieAppeau;
+    using S = Simple;
+    const auto hermes = AgentCLI::hermes(), claude = AgentCLI::claude(), codex = AgentCLI::codex();
+    struct Cas {
+        QString phrase, detail;
+        AppeauAction action;
+        bool actif, secondaire;
+        C categorie;
+    };
+    const QList<Cas> cas{
+        {"Que puis-je dire ? — les consignes que je comprends",
+         "Le catalogue complet des exemples de consignes vocales, ici même.", S::montrerConsignes, true, false, C::app},
+        {"Ouvrir un terminal", "Un shell nu — votre invite, sans agent.", S::ouvrirShellNu, true, false, C::agent},
+        // No folder: the details end with the publisher.
+        {"Ouvrir un agent Claude Code", "Terminal · Anthropic", OuvrirTerminal{claude}, true, false, C::agent},
+        {"Ouvrir un agent Claude Code — headless", "sans terminal — une carte de statut, répondez en une ligne",
+         OuvrirHeadless{claude}, true, false, C::agent},
+        {"Ouvrir un agent Codex", "Terminal · OpenAI — CLI non installé", OuvrirTerminal{codex}, false, true, C::agent},
+        {"Ouvrir un agent Hermes Agent", "Terminal · Nous Research — CLI non installé", OuvrirTerminal{hermes}, false,
+         true, C::agent},
+        {"Parler à Hermes Agent", "une conversation NEUVE — sur atlas ; Hermes Agent la nommera",
+         OuvrirChatHermes{hermes, atlas}, true, false, C::agent},
+        {"Reprendre « Rangement »", "il y a 2 h · sur atlas", ReprendreFilHermes{hermes, atlas, "sid-1", "Rangement"},
+         true, true, C::agent},
+        {"Ouvrir un agent Codex sur atlas…", "SSH · moi@atlas · ~/.ssh/config", OuvrirTerminalHote{codex, atlas}, true,
+         true, C::agent},
+        {"Ouvrir un agent Codex sur borée…", "SSH · moi@borée — l'hôte ne répond pas",
+         OuvrirTerminalHote{codex, boree}, false, true, C::agent},
+        {"Ouvrir un agent Codex sur cime…", "SSH · moi@cime · hôte déclaré", OuvrirTerminalHote{codex, cime}, true,
+         true, C::agent},
+        {"Nouvelle scène sur atlas",
+         "Tout terminal ouvert dans cette scène naîtra sur atlas — dites « … dans ~/site » pour le dossier.",
+         NouvelleSceneDistante{atlas}, true, false, C::scene},
+        {"Nouvelle scène sur borée", "SSH · moi@borée — l'hôte ne répond pas", NouvelleSceneDistante{boree}, false,
+         false, C::scene},
+        {"Ambiance · garder cette musique", "Rien ne joue.", S::epinglerMusiqueAmbiance, false, false, C::ambiance},
+        {"Ambiance · quitter", "Remet ce qui était là avant Nuit.", ChoisirAmbiance{std::nullopt}, true, false,
+         C::ambiance},
+        {"Organise — le sélecteur de plan", "Les vignettes grille / colonnes / scène. (Échap referme.)",
+         S::ouvrirSelecteurPlan, true, false, C::vue},
+        {"Plan · Auto",
+         "Le meilleur layout pour le nombre de fenêtres — deux côte à côte, trois en grande + rail, quatre en grille.",
+         S::planAuto, true, false, C::vue},
+        {"Plan · Grille", "Les quadrants réguliers — le plan par défaut.", ChoisirPlan{PlanFenetres::Grille}, true,
+         false, C::vue},
+        {"Plan · Colonnes", "Toutes les fenêtres côte à côte, pleine hauteur.", ChoisirPlan{PlanFenetres::Colonnes},
+         true, false, C::vue},
+        {"Plan · Scène", "Une grande fenêtre en haut, les autres en tuiles dessous.", ChoisirPlan{PlanFenetres::Scene},
+         true, false, C::vue},
+        {"Aperçu + agents", "Le navigateur en grand, les agents en rail à côté — je code, je vois le résultat.",
+         S::apercuAgents, true, false, C::vue},
+        {"Stage — un nœud plein cadre",
+         "Le regardé en grand, les autres en rail vivant. Le canvas ne bouge pas. (Échap ou ⌘⇧K pour sortir.)",
+         S::basculerStage, true, false, C::vue},
+        {"Tout voir", "La caméra s'écarte juste assez pour que toutes les cartes entrent.", S::toutVoir, true, false,
+         C::vue},
+        {"Recadrer le canvas", "Zoom 100 %, retour au centre.", S::recadrerCanvas, true, false, C::vue},
+        {"Aimant de grille · armer", "Les formes et les cartes se posent sur la trame de points.", S::basculerAimant,
+         true, false, C::vue},
+        {"Mode Zen",
+         "Clair et sobre, les agents masqués. Le mode n'a plus de touche depuis le 12/08 — c'est ici qu'on l'allume "
+         "et qu'on l'éteint.",
+         S::basculerZen, true, false, C::vue},
+        {"Ouvrir le navigateur", "Le navigateur intégré prend son slot dans la grille.", S::ouvrirNavigateur, true,
+         false, C::canvas},
+        {"Ouvrir un document", "Un markdown posé sur le canvas — il se recharge quand un agent l'écrit.",
+         S::ouvrirDocument, true, false, C::canvas},
+        {"Ouvrir la musique", "La tuile Focus — stations, YouTube, volume à la voix.", S::ouvrirMusique, true, false,
+         C::canvas},
+        // The key that opens the aviary (⌘L arranges the windows).
+        {"Ouvrir la Volière", "Le panneau des agents actifs, toutes scènes confondues (⌘⇧L).", S::ouvrirVoliere, true,
+         false, C::canvas},
+        {"Fenêtre Fichiers", "Ce que l'agent regardé a touché — elle suit la sélection.", OuvrirFichiers{std::nullopt},
+         true, false, C::canvas},
+        {"Fichiers de Merlin", "L'arbre de cet agent, verrouillé sur lui.", OuvrirFichiers{"a1"}, true, false,
+         C::canvas},
+        {"Toutes les scènes", "La galerie — chaque scène avec son plan réel, la courante cerclée.",
+         S::ouvrirGalerieScenes, true, false, C::scene},
+        {"Nouvelle scène…", "Choisir le dossier du projet. Une scène par dossier ; s'il en a déjà une, on y va.",
+         S::nouvelleSceneDossier, true, false, C::scene},
+        {"Aller à la scène Sources",
+         "Bascule d'espace de travail — les terminaux des autres scènes restent vivants, masqués.", AllerScene{"S2"},
+         true, false, C::scene},
+    };
+    QList<Cas> tous = cas;
+    for (const Ambiance &a : Ambiance::toutes())
+        tous.append({"Ambiance · " + a.titre,
+                     a.detail + (a.eteint.isEmpty() ? QString() : " · coupe " + a.eteint.join(" et ")),
+                     ChoisirAmbiance{a.id}, true, false, C::ambiance});
+    for (const ThemeNomme &t : ThemesNommes::tous())
+        tous.append({"Thème · " + t.nom, t.tagline + (t.couleurs.sombre ? " · sombre" : " · clair"),
+                     ChoisirTheme{t.id}, true, false, C::theme});
+    for (const Cas &c : tous) {
+        const Appeau *a = nullptr;
+        for (int i = 0; i < catalogue.size() && !a; ++i)
+            if (i != 1) // the recents' copies are not where an entry is built
+                a = chercher({catalogue[i]}, c.phrase);
+        ASSERT_TRUE(a) << c.phrase.toStdString();
+        EXPECT_EQ(*a, (Appeau{c.phrase, c.detail, c.action, c.actif, c.secondaire, c.categorie}))
+            << c.phrase.toStdString();
+    }
+    // No family builds a settings entry; the view has exactly its eleven rows, the canvas its four.
+    for (const auto &a : SurfaceFusion::rangees(catalogue))
+        EXPECT_FALSE(std::holds_alternative<OuvrirReglages>(a.action)) << a.phrase.toStdString();
+    EXPECT_EQ(catalogue[7].items.size(), 11);
+    EXPECT_EQ(catalogue[8].items.size(), 4);
+    EXPECT_EQ(catalogue[5].items.size(), Ambiance::toutes().size() + 2);
+    EXPECT_EQ(catalogue[6].items.size(), ThemesNommes::tous().size());
+    // Per host, every tool in catalogue order; the terminal family: the shell, then each tool
+    // with claude's headless entry and Hermes's chat and threads right after their own.
+    EXPECT_EQ(catalogue[3].items.size(), 3 * AgentCLI::tous().size());
+    EXPECT_EQ(catalogue[3].items[AgentCLI::tous().size()].action, AppeauAction(OuvrirTerminalHote{AgentCLI::tous().first(), boree}));
+    QStringList attendues{"Ouvrir un terminal"};
+    for (const AgentCLI &o : AgentCLI::tous()) {
+        attendues << "Ouvrir un agent " + o.titre;
+        if (o.id == "claude")
+            attendues << "Ouvrir un agent Claude Code — headless";
+        if (o.id == "hermes")
+            attendues << "Parler à Hermes Agent" << "Reprendre « Rangement »";
+    }
+    EXPECT_EQ(phrases({catalogue[2]}), attendues);
+}
+
+// What the two ambiance entries say and whether they run, for each current ambiance and music.
+TEST_F(Catalogue, KeepingTheMusicAndLeavingFollowTheAmbianceAndWhatPlays)
+{
+    const QString nuit = Ambiance::nuit().titre;
+    const QString aucune = "Aucune ambiance en cours.";
+    struct Cas {
+        std::optional<QString> courante, musique;
+        QString garder;
+        bool garderActif;
+        QString quitter;
+        bool quitterActif;
+    };
+    const QList<Cas> cas{
+        {std::nullopt, std::nullopt, aucune, false, aucune, false},
+        {std::nullopt, "radio", aucune, false, aucune, false},
+        {Ambiance::nuit().id, std::nullopt, "Rien ne joue.", false, "Remet ce qui était là avant " + nuit + ".", true},
+        {Ambiance::nuit().id, "", "Rien ne joue.", false, "Remet ce qui était là avant " + nuit + ".", true},
+        {Ambiance::nuit().id, "radio", "Cette musique repartira avec " + nuit + ".", true,
+         "Remet ce qui était là avant " + nuit + ".", true},
+        // An ambiance that no longer exists is still one in force.
+        {"disparue", "radio", aucune, true, aucune, true},
+    };
+    for (const Cas &c : cas) {
+        const auto f = Appeaux::familleAmbiances(c.courante, c.musique);
+        const Appeau *garder = chercher({f}, "Ambiance · garder cette musique");
+        const Appeau *quitter = chercher({f}, "Ambiance · quitter");
+        ASSERT_TRUE(garder && quitter);
+        const std::string quoi = c.courante.value_or("∅").toStdString() + " / " + c.musique.value_or("∅").toStdString();
+        EXPECT_EQ(garder->detail, c.garder) << quoi;
+        EXPECT_EQ(garder->actif, c.garderActif) << quoi;
+        EXPECT_EQ(quitter->detail, c.quitter) << quoi;
+        EXPECT_EQ(quitter->actif, c.quitterActif) << quoi;
+        EXPECT_EQ(f.items.mid(f.items.size() - 2), (QList<Appeau>{*garder, *quitter})) << quoi;
+    }
+}
+
+TEST(CategorieAppeau, NineRawValuesInOrderAndTheirChips)
+{
+    const QStringList bruts{"app", "agent", "scene", "voix", "reglages", "theme", "ambiance", "vue", "canvas"};
+    const QStringList chips{"APP", "AGENT", "SCÈNE", "VOIX", "RÉGLAGES", "THÈME", "AMBIANCE", "VUE", "CANVAS"};
+    Langue::setOverride(AppLanguage::Fr);
+    ASSERT_EQ(toutesLesCategories().size(), 9);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(toRaw(toutesLesCategories()[i]), bruts[i]);
+        EXPECT_EQ(categorieAppeauFromRaw(bruts[i]), toutesLesCategories()[i]);
+        EXPECT_EQ(libelle(toutesLesCategories()[i]), chips[i]);
+    }
+    for (const char *autre : {"", "App", " app", "scène", "réglages", "apps"})
+        EXPECT_FALSE(categorieAppeauFromRaw(autre)) << autre;
+    Langue::setOverride(std::nullopt);
+}
+
+// The English interface reads every row of the whole catalogue, examples included, and every key
+// of the shortcut table in English: no row is left in French.
+TEST_F(Catalogue, EveryRowAndKeyReadsInEnglish)
+{
+    const auto rangees = [this] {
+        auto e = entrees();
+        e.dossier = "site";
+        e.hotes = {hote("atlas", HoteSSH::Origine::sshConfig), hote("borée"), hote("cime")};
+        e.joignable = [](const QString &n) {
+            return n == "borée" ? std::optional<bool>(false) : n == "cime" ? std::optional<bool>(true) : std::nullopt;
+        };
+        e.scenes = {{"principale", "Principale"}, {"S2", "Sources"}};
+        e.sceneActive = "principale";
+        e.hoteChat = hote("atlas");
+        e.hoteFils = e.hoteChat;
+        e.filsHermes = {{"sid-1", QString("Rangement"), {}, "2 h"}};
+        e.agentsFichiers = {{"a1", "Merlin"}};
+        e.ambianceCourante = Ambiance::nuit().id;
+        e.musiqueEnCours = "radio";
+        e.recents = {"Mode Zen"};
+        // The view shows each phrase and detail through the catalogue.
+        QList<QPair<QString, QString>> l;
+        for (const Appeau &a : SurfaceFusion::rangees(Appeaux::toutes(e) + Appeaux::familles()))
+            l.append({L(a.phrase), L(a.detail)});
+        return l;
+    };
+    const auto fr = rangees();
+    Langue::setOverride(AppLanguage::En);
+    const auto en = rangees();
+    ASSERT_EQ(en.size(), fr.size());
+    // Rows made only of names: an ambiance called the same in both languages, a host's address.
+    const auto neutre = [](const QString &t) {
+        return t == QStringLiteral("Ambiance · Sprint") || t.startsWith(QStringLiteral("SSH · moi@atlas · "));
+    };
+    for (int i = 0; i < fr.size(); ++i) {
+        if (!neutre(fr[i].first)) {
+            EXPECT_NE(en[i].first, fr[i].first) << "row " << i;
+        }
+        if (!neutre(fr[i].second)) {
+            EXPECT_NE(en[i].second, fr[i].second) << fr[i].first.toStdString();
+        }
+    }
+    for (const auto &r : Appeaux::raccourcis()) {
+        EXPECT_NE(L(r.action), r.action) << r.action.toStdString();
+        EXPECT_FALSE(L(r.touche).contains(QStringLiteral("Échap"))) << r.touche.toStdString();
+    }
+}
+
+// The filter on hand-made families: a family is found by its title even when it has no entry,
+// and at rest a family left without entries is dropped.
+TEST(FiltreAppeaux, AFamilyWithoutEntriesIsFoundByItsTitleAndDroppedAtRest)
+{
+    const AppeauFamille vide{"Les agents distants — par SSH", "network", {}, false};
+    const AppeauFamille secondaires{
+        "Les thèmes", "paintpalette.fill", {Appeau{"Thème · Néon", "rose", Simple::consigne, true, true, CategorieAppeau::theme}},
+        false};
+    const QList<AppeauFamille> familles{vide, secondaires};
+    struct Cas {
+        const char *texte;
+        bool toutMontrer;
+        QStringList titres;
+        int entrees;
+    };
+    const QList<Cas> cas{
+        {"distants", false, {"Les agents distants — par SSH"}, 0},
+        {"DISTANTS   ssh", false, {"Les agents distants — par SSH"}, 0},
+        {"", false, {}, 0},
+        {"", true, {"Les thèmes"}, 1}, // everything shown: secondary entries too
+        {"neon", false, {"Les thèmes"}, 1},
+        {"themes", false, {"Les thèmes"}, 1},
+    };
+    for (const Cas &c : cas) {
+        auto r = Appeaux::filtrer(c.texte, familles, c.toutMontrer);
+        // The guide families join the whole catalogue; only these two are looked at here.
+        r.erase(std::remove_if(r.begin(), r.end(), [](const AppeauFamille &f) {
+                    return f.name != "Les agents distants — par SSH" && f.name != "Les thèmes";
+                }),
+                r.end());
+        QStringList t;
+        int n = 0;
+        for (const auto &f : r) {
+            t << f.name;
+            n += int(f.items.size());
+            EXPECT_FALSE(f.reposSeul);
+        }
+        EXPECT_EQ(t, c.titres) << c.texte << " " << c.toutMontrer;
+        EXPECT_EQ(n, c.entrees) << c.texte << " " << c.toutMontrer;
+    }
 }
 
 TEST(RecentsAppeaux, CleaningAndAdding)

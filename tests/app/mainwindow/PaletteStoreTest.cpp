@@ -424,12 +424,29 @@ TEST_F(Palette, WhatCanISayListsTheGuideAndKeepsTheFieldFocused)
     EXPECT_TRUE(s->etat().texte.isEmpty());
     EXPECT_EQ(s->demandeFocus(), focus + 1);
     EXPECT_TRUE(recents().isEmpty());
-    // The guide's families follow the catalogue, past the 20 rows shown at once.
-    QStringList familles;
-    for (const auto &c : Appeaux::correspondances(QString(), s->cacheCatalogue().index, true))
-        familles.append(c.famille->name);
-    EXPECT_TRUE(familles.contains(QStringLiteral("Les missions"))) << familles.join(", ").toStdString();
-    EXPECT_GT(s->plafonneSurface().masquees, 0);
+    // The guide's families follow the whole catalogue, every row of it shown: none is cut, the
+    // last example among them; typing leaves everything and the rows at rest are capped again.
+    const auto tout = s->plafonneSurface();
+    QStringList familles, phrases;
+    for (const auto &f : tout.familles)
+        familles.append(f.name);
+    for (const auto &a : SurfaceFusion::rangees(tout.familles))
+        phrases.append(a.phrase);
+    EXPECT_EQ(familles.mid(familles.size() - 12), (QStringList{"Les missions", "Le crew — vos agents",
+                                                              "Les fenêtres agents", "Les scènes — un projet, un plan",
+                                                              "Les terminaux — les vrais TUIs", "Le document partagé",
+                                                              "Les approbations", "La mémoire", "Les quotas",
+                                                              "La veille & les jobs", "L'atelier — cartes qui vivent",
+                                                              "Le web"}));
+    EXPECT_EQ(tout.masquees, 0);
+    EXPECT_TRUE(phrases.contains(QStringLiteral("pars")));
+    EXPECT_EQ(phrases.last(), QStringLiteral("ouvre la doc de swift-argument-parser"));
+    EXPECT_EQ(s->rangeesVue().size(), phrases.size());
+    taper("pars");
+    EXPECT_FALSE(s->etat().toutMontrer);
+    EXPECT_LE(SurfaceFusion::rangees(s->plafonneSurface().familles).size(), 8);
+    taper("");
+    EXPECT_EQ(SurfaceFusion::rangees(s->plafonneSurface().familles).size(), 20);
 }
 
 TEST_F(Palette, TheFieldKeys)

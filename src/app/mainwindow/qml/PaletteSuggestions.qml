@@ -20,6 +20,30 @@ Item {
     onOuverteChanged: if (ouverte) armer()
     Component.onCompleted: armer()
 
+    // The row the keyboard highlights is scrolled into view, where it can be seen and read: Up
+    // from the field enters the list at its last row.
+    readonly property int surligne: surface.surligne
+    onSurligneChanged: if (surligne >= 0) Qt.callLater(montrerRetenue)
+    function montrerRetenue() {
+        const r = surface.rangees
+        for (let i = 0; i < r.length; ++i) {
+            if (!r[i].retenue)
+                continue
+            colonneRangees.forceLayout()
+            contenu.forceLayout()
+            const item = lignes.itemAt(i)
+            if (!item)
+                return
+            const haut = item.mapToItem(defilement.contentItem, 0, 0).y
+            if (haut < defilement.contentY)
+                defilement.contentY = Math.max(0, haut - 8)
+            else if (haut + item.height > defilement.contentY + defilement.height)
+                defilement.contentY = Math.min(Math.max(0, defilement.contentHeight - defilement.height),
+                                               haut + item.height - defilement.height + 8)
+            return
+        }
+    }
+
     Accessible.role: Accessible.List
     Accessible.name: OutilsCartes.texte("Suggestions de consignes")
 
@@ -49,9 +73,11 @@ Item {
             bottomPadding: 24
 
             Column {
+                id: colonneRangees
                 width: parent.width
                 spacing: 1
                 Repeater {
+                    id: lignes
                     model: liste.surface.rangees
                     delegate: Rectangle {
                         id: rangee
