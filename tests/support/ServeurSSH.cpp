@@ -53,9 +53,15 @@ ServeurSSH::ServeurSSH(QString autresClesAutorisees) : m_autresClesAutorisees(st
     m_pret = demarrer();
 }
 
+ServeurSSH::ServeurSSH(MemeCompte compte) : m_memeCompte(std::move(compte))
+{
+    m_pret = demarrer();
+}
+
 ServeurSSH::~ServeurSSH()
 {
-    if (m_dossier && m_dossier->isValid()) {
+    // A tmux server shared with a cockpit ends with that cockpit.
+    if (m_dossier && m_dossier->isValid() && !m_memeCompte) {
         QProcess tuer;
         tuer.setProcessEnvironment(environnementTmux());
         tuer.start(QStringLiteral("tmux"), {QStringLiteral("kill-server")});
@@ -85,7 +91,11 @@ QString ServeurSSH::racine() const
 }
 QString ServeurSSH::home() const
 {
-    return racine() + QStringLiteral("/distant");
+    return m_memeCompte ? m_memeCompte->home : racine() + QStringLiteral("/distant");
+}
+QString ServeurSSH::dossierTmux() const
+{
+    return m_memeCompte ? m_memeCompte->tmuxDir : racine() + QStringLiteral("/tmux");
 }
 QString ServeurSSH::bin() const
 {
@@ -110,7 +120,7 @@ QString ServeurSSH::destination() const
 QProcessEnvironment ServeurSSH::environnementTmux() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TMUX_TMPDIR"), racine() + QStringLiteral("/tmux"));
+    env.insert(QStringLiteral("TMUX_TMPDIR"), dossierTmux());
     env.remove(QStringLiteral("TMUX"));
     return env;
 }
@@ -178,10 +188,9 @@ bool ServeurSSH::demarrer()
         return false;
     }
     const QString r = racine();
-    for (const QString &dossier : {home(), bin(), r + QStringLiteral("/tmux")})
+    for (const QString &dossier : {home(), bin(), dossierTmux()})
         QDir().mkpath(dossier);
-    QFile::setPermissions(r + QStringLiteral("/tmux"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(dossierTmux(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     if (!executer(QStringLiteral("/usr/bin/ssh-keygen"),
                   {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
@@ -217,10 +226,11 @@ bool ServeurSSH::demarrer()
                            "UseDNS no\n"
                            "X11Forwarding no\n"
                            "LogLevel ERROR\n"
-                           "SetEnv HOME=%3 PATH=%4 TMUX_TMPDIR=%2/tmux LANG=C.UTF-8\n")
+                           "SetEnv HOME=%3 PATH=%4 TMUX_TMPDIR=%6 LANG=C.UTF-8\n")
                 .arg(m_port)
                 .arg(r, home(), chemin,
-                     m_autresClesAutorisees.isEmpty() ? QString() : u' ' + m_autresClesAutorisees)
+                     m_autresClesAutorisees.isEmpty() ? QString() : u' ' + m_autresClesAutorisees,
+                     dossierTmux())
                 .toUtf8();
         const QByteArray texteClient = QStringLiteral("Host %1\n"
                                                       "  HostName 127.0.0.1\n"

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace wxtest {
 
@@ -22,6 +23,13 @@ public:
     ServeurSSH();
     // The same, also letting in the keys of that authorized_keys file (a cockpit home's).
     explicit ServeurSSH(QString autresClesAutorisees);
+    // A host that is this machine under the same account: the remote sessions get this home
+    // and this tmux socket folder (a cockpit's), so their tmux server is that cockpit's own.
+    struct MemeCompte {
+        QString home;
+        QString tmuxDir;
+    };
+    explicit ServeurSSH(MemeCompte compte);
     ~ServeurSSH();
     ServeurSSH(const ServeurSSH &) = delete;
     ServeurSSH &operator=(const ServeurSSH &) = delete;
@@ -56,6 +64,7 @@ public:
 
 private:
     bool demarrer();
+    QString dossierTmux() const;
 
     std::unique_ptr<QTemporaryDir> m_dossier;
     std::unique_ptr<QProcess> m_sshd;
@@ -63,6 +72,7 @@ private:
     bool m_pret = false;
     QString m_erreur;
     QString m_autresClesAutorisees;
+    std::optional<MemeCompte> m_memeCompte;
 };
 
 } // namespace wxtest

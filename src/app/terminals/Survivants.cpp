@@ -64,6 +64,11 @@ QString nomNeuf(const AgentCLI &cli, const QStringList &ouverts, const QSet<QStr
     QStringList pris = ouverts;
     for (const QString &nom : vivants)
         pris.push_back(QStringLiteral("local:") + nom);
+    // A host may be this machine under the same account, its tmux server ours: a name open
+    // there would have « tmux new -A » join that agent's session rather than start one.
+    for (const QString &cle : ouverts)
+        if (const qsizetype deux = cle.indexOf(u':'); deux >= 0)
+            pris.push_back(QStringLiteral("local") + cle.mid(deux));
     return CommandeSSH::nomTmux(cli, CommandeSSH::rangLibre(cli, QStringLiteral("local"), pris));
 }
 

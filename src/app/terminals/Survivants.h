@@ -45,7 +45,7 @@ namespace Survivants {
 // The living sessions of this system (or of the host `hote`) not opened by this run, by tool
 // then rank. `ouverts` are the open-session keys, "<host key>:<name>".
 QList<Survivant> decider(const QStringList &visibles, const QStringList &ouverts, const QString &hote = {});
-// A name no session open here nor still running on this machine has.
+// A name no session open in the cockpit (here or on a host) nor still running on this machine has.
 QString nomNeuf(const AgentCLI &cli, const QStringList &ouverts, const QSet<QString> &vivants);
 
 } // namespace Survivants

@@ -53,8 +53,10 @@ TEST(Survivants, AFreshNameAvoidsEverySessionStillRunning)
     const AgentCLI &claude = AgentCLI::claude();
     EXPECT_EQ(Survivants::nomNeuf(claude, {}, {"harlune-claude", "harlune-claude-2"}), "harlune-claude-3");
     EXPECT_EQ(Survivants::nomNeuf(claude, {}, {"harlune-claude-2"}), "harlune-claude");
+    // A host may be this machine under the same account: its open names are taken too.
     EXPECT_EQ(Survivants::nomNeuf(claude, {"local:harlune-claude", "banc:harlune-claude-2"}, {}),
-              "harlune-claude-2");
+              "harlune-claude-3");
+    EXPECT_EQ(Survivants::nomNeuf(claude, {"banc:harlune-claude"}, {}), "harlune-claude-2");
 }
 
 // The listing of the sessions with the call sign each kept: only a session that kept one
