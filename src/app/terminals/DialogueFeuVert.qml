@@ -52,6 +52,8 @@ Window {
                 objectName: "boutonInstaller"
                 text: fenetre.dialogue.bouton
                 onClicked: fenetre.dialogue.repondre(true)
+                // Qt 6.4's Button does nothing with a screen reader's Press by itself.
+                Accessible.onPressAction: clicked()
                 AnneauFocus { rayon: 2 }
             }
             BoutonPoussoir {

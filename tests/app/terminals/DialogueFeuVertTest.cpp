@@ -118,4 +118,24 @@ TEST(DialogueFeuVert, EachButtonTabReachesWearsTheRingAndAnswersTheKeyboard)
     }
 }
 
+// A screen reader's Press answers as a click on that button does.
+TEST(DialogueFeuVert, AScreenReadersPressOnEachButtonAnswersAsItsClick)
+{
+    const wxtest::EnFrancais fr;
+    for (const auto &[bouton, oui] : {std::pair{"boutonInstaller", true}, std::pair{"boutonPlusTard", false}}) {
+        SCOPED_TRACE(bouton);
+        const auto reponse = demanderEtRepondre([&](QQuickWindow &f) {
+            QQuickItem *b = trouver(f.contentItem(), QString::fromLatin1(bouton));
+            ASSERT_TRUE(b);
+            EXPECT_TRUE(wxtest::presserCommeUnLecteur(b)) << "no Press";
+            // The window goes with the answer; closed by hand when the Press did nothing.
+            const bool repondu = wxtest::attendre([] { return fenetreOuverte() == nullptr; }, 2000);
+            EXPECT_TRUE(repondu) << "the Press did not answer";
+            if (!repondu)
+                f.close();
+        });
+        EXPECT_EQ(reponse, oui);
+    }
+}
+
 } // namespace

@@ -9,6 +9,8 @@ Button {
     Keys.onShortcutOverride: (e) => { e.accepted = bouton.enabled && (e.key === Qt.Key_Return || e.key === Qt.Key_Enter) }
     Keys.onReturnPressed: (e) => { bouton.presser(e) }
     Keys.onEnterPressed: (e) => { bouton.presser(e) }
+    // Qt 6.4's Button lists Press on the accessibility bus but does nothing with it.
+    Accessible.onPressAction: if (bouton.enabled) bouton.clicked()
     function presser(e) {
         e.accepted = true
         if (bouton.enabled)

@@ -273,6 +273,7 @@ ApplicationWindow {
                 text: menus.barre.length >= 0 ? menus.texte("Réessayer") : ""
                 KeyNavigation.tab: boutonQuitter
                 Keys.onReturnPressed: clicked()
+                Accessible.onPressAction: clicked()
                 onClicked: { avisEcritures.close(); Qt.callLater(fenetre.quitter) }
             }
             Button {
@@ -282,6 +283,7 @@ ApplicationWindow {
                 text: menus.barre.length >= 0 ? menus.texte("Quitter quand même") : ""
                 KeyNavigation.tab: boutonReessayer
                 Keys.onReturnPressed: clicked()
+                Accessible.onPressAction: clicked()
                 onClicked: { avisEcritures.close(); fenetre.quitterQuandMeme = true; Qt.quit() }
             }
         }
@@ -304,6 +306,7 @@ ApplicationWindow {
                 AnneauFocus { rayon: 2 }
                 text: "OK"
                 Keys.onReturnPressed: clicked()
+                Accessible.onPressAction: clicked()
                 onClicked: aPropos.close()
             }
         }
