@@ -71,4 +71,33 @@ TEST_F(QuestionDInstallation, TabThenSpaceOnPlusTardAnswersIt)
     repondueSansInstaller();
 }
 
+// The console's field, where every order is typed, is a text field the reader names when the
+// keyboard is in it, by a click or by Ctrl+K.
+TEST_F(QuestionDInstallation, TheConsoleFieldIsANamedTextFieldForTheReader)
+{
+    const QString nom = QStringLiteral("Écrivez ou parlez…");
+    for (const bool clavier : {false, true}) {
+        etape(clavier ? QStringLiteral("Escape, then Ctrl+K") : QStringLiteral("a click in the console's field"));
+        if (clavier) {
+            c().xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+            c().xdo({QStringLiteral("key"), QStringLiteral("ctrl+k")});
+        } else {
+            cliquer(560, 860);
+        }
+        QString ici;
+        EXPECT_TRUE(attendreQue(
+            [&] {
+                lecteur({QStringLiteral("focus")}, &ici);
+                return ici.trimmed() == nom;
+            },
+            QStringLiteral("the reader's focus on « %1 »").arg(nom)))
+            << "the reader says « " << ici.trimmed().toStdString() << " »";
+        QString lu;
+        lecteur({QStringLiteral("lit"), nom}, &lu);
+        EXPECT_TRUE(lu.contains(QStringLiteral(R"("role": "entry")")) || lu.contains(QStringLiteral(R"("role": "text")")))
+            << lu.toStdString();
+    }
+    c().xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+}
+
 } // namespace

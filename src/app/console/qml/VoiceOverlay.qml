@@ -334,6 +334,14 @@ Item {
                         color: PaletteCartes.textPrimary
                         selectionColor: PaletteCartes.orchestrator
                         clip: true
+                        // A reader finds the field where every order is typed, named by its
+                        // invitation; what its prompt says instead (listening, a toast) comes
+                        // as the description.
+                        Accessible.role: Accessible.EditableText
+                        Accessible.name: OutilsCartes.texte("Écrivez ou parlez…")
+                        Accessible.description: barre.etatEcoute !== "" ? barre.etatEcoute : barre.toastBarre
+                        Accessible.focusable: true
+                        Accessible.editable: true
                         onTextEdited: barre.surface.editer(text)
                         Keys.onReturnPressed: (e) => { barre.surface.toucheEntree() }
                         Keys.onEnterPressed: (e) => { barre.surface.toucheEntree() }
