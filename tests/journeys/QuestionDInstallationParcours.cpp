@@ -30,6 +30,13 @@ protected:
             },
             QStringLiteral("« Plus tard » and « Installer Claude Code » on the accessibility bus")))
             << liste.toStdString();
+        // The question itself comes with each button, the one the window opens on first.
+        for (const char *bouton : {"Plus tard", "Installer Claude Code"}) {
+            QString lu;
+            lecteur({QStringLiteral("lit"), QString::fromUtf8(bouton)}, &lu);
+            EXPECT_TRUE(lu.contains(QStringLiteral("Installer Claude Code ?")) && lu.contains(QStringLiteral("Harlune peut lancer")))
+                << bouton << ": " << lu.toStdString();
+        }
     }
     // The window gone, and nothing started in its place.
     void repondueSansInstaller()

@@ -19,6 +19,9 @@ Window {
     color: "#16161b"
 
     onClosing: dialogue.repondre(false)
+    // A reader announces the window's focused button, not the window: the question comes with
+    // each button, so that it is heard when the window opens.
+    readonly property string question: dialogue.message + "\n" + dialogue.texte
 
     Column {
         id: colonne
@@ -54,6 +57,7 @@ Window {
                 onClicked: fenetre.dialogue.repondre(true)
                 // Qt 6.4's Button does nothing with a screen reader's Press by itself.
                 Accessible.onPressAction: clicked()
+                Accessible.description: fenetre.question
                 AnneauFocus { rayon: 2 }
             }
             BoutonPoussoir {
@@ -62,6 +66,7 @@ Window {
                 text: fenetre.dialogue.plusTard
                 highlighted: true
                 focus: true
+                Accessible.description: fenetre.question
                 onClicked: fenetre.dialogue.repondre(false)
             }
         }
