@@ -106,7 +106,8 @@ Resultat adeFenetres(const QString &texte, const QString &brut)
         if (const auto kind = agentNomme(reste))
             return IntentADE::QueFaitAgent{*kind};
     }
-    if (contientUn(texte, {u"voliere", u"la flotte", u"le fleet"}))
+    // "aviary": the English palette shows « show the aviary » as an example.
+    if (contientUn(texte, {u"voliere", u"la flotte", u"le fleet", u"aviary"}))
         return IntentADE::Voliere{};
     for (QStringView phrase :
          {u"retourne les", u"retourne tout", u"retourne tout ca", u"flip them", u"flip all"}) {
