@@ -37,6 +37,8 @@ public:
     // A request still waiting is dropped.
     void annuler(QObject *qui);
     bool attend(const QObject *qui) const { return m_attentes.contains(qui); }
+    // The tick of the grid last served (its number since the monotonic clock's start), if any.
+    std::optional<std::uint64_t> dernierTic() const { return m_dernier; }
 
     // Monotonic milliseconds until the next tick of the grid (1 to periodeMs), or of the grid of
     // every `toutesLes` ticks.

@@ -208,16 +208,16 @@ TEST_F(CometeLogicielle, TheLightAndTheGlyphMoveOnlyOnTheTicksOutputIsDrawnOn)
     std::vector<std::vector<std::uint64_t>> tics(battements.size());
     for (std::size_t i = 0; i < battements.size(); ++i) {
         QObject::connect(battements[i], &Battement::tic, battements[i],
-                         [&tics, i] { tics[i].push_back(ChronoPerf::maintenant()); });
+                         [&tics, i] { tics[i].push_back(Cadence::partagee().dernierTic().value_or(1)); });
         battements[i]->setRunning(true);
     }
     ASSERT_TRUE(wxtest::attendre([&] { return tics[0].size() >= 8 && tics[1].size() >= 8; }, 5000));
-    const std::uint64_t p = std::uint64_t(Cadence::periodeMs) * 1'000'000;
+    // Read by the clock's own count: however late a tick fires, it is the one it was set for.
     for (std::size_t i = 0; i < tics.size(); ++i)
         // The first comes at once when started, the glyph's next was asked before it had a window.
         for (std::size_t k = 2; k < tics[i].size(); ++k) {
             SCOPED_TRACE(testing::Message() << (i == 0 ? "comet" : "glyph") << " tick " << k);
-            EXPECT_EQ((tics[i][k] + p / 2) / p % Cadence::ticsLogiciel, 0u);
+            EXPECT_EQ(tics[i][k] % Cadence::ticsLogiciel, 0u);
         }
 }
 
