@@ -579,6 +579,7 @@ void SurfaceStore::survolerRangee(int index, int sortieDe)
     };
     const auto entre = a(index);
     const auto sorti = a(sortieDe);
+    const auto avant = m_sousLePointeur;
     EtatSurface e = m_etat;
     if (entre || !sorti) {
         e = SurfaceFusion::survoler(m_etat, entre).first;
@@ -590,7 +591,11 @@ void SurfaceStore::survolerRangee(int index, int sortieDe)
         e = SurfaceFusion::survoler(m_etat, std::nullopt).first;
         m_sousLePointeur.reset();
     }
-    setEtat(e);
+    // From one row of an entry to its other row the state stays the same, the row marked does not.
+    if (e == m_etat && e.survole && m_sousLePointeur != avant)
+        emit etatChanged();
+    else
+        setEtat(e);
 }
 
 bool SurfaceStore::montre()

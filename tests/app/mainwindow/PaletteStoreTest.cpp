@@ -549,9 +549,16 @@ TEST_F(Palette, BothRowsOfARecentEntryAreEachTheirOwnRow)
         s->survolerRangee(rang, -1);
         EXPECT_EQ(marquees("survolee"), QList<int>{rang});
         EXPECT_EQ(marquees("retenue"), QList<int>{rang});
-        // Leaving the other copy leaves this one hovered.
-        s->survolerRangee(-1, shell.first() + shell.last() - rang);
+        // From the other row straight onto this one, its leave coming after.
+        const int autre = shell.first() + shell.last() - rang;
+        s->survolerRangee(autre, -1);
+        EXPECT_EQ(marquees("survolee"), QList<int>{autre});
+        QSignalSpy redessin(s, &SurfaceStore::etatChanged);
+        s->survolerRangee(rang, -1);
+        EXPECT_GE(redessin.count(), 1);
+        s->survolerRangee(-1, autre);
         EXPECT_EQ(marquees("survolee"), QList<int>{rang});
+        EXPECT_EQ(marquees("retenue"), QList<int>{rang});
         faits.clear();
         s->lancerRangee(rang);
         EXPECT_EQ(faits, QStringList{"shell appeaux-shell"}) << rang;
