@@ -9,7 +9,8 @@
 // A user with claude and codex open runs palette entries (a theme, then an agent), then opens
 // the palette again at rest and asks it for everything it lists, in French and then in English. A
 // screen reader (our own listener on a private accessibility bus, python3-pyatspi) reads the
-// rows back: each entry once, the ones just run at the top.
+// rows back: the ones just run at the top and again in their families, every other entry once;
+// either row of an entry run lately runs it once.
 namespace {
 
 wxtest::BureauPrive s_bureauQueDire;
@@ -89,16 +90,21 @@ protected:
         ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the cockpit at rest")));
     }
 
-    // The rows the reader finds once `attendues` are among them; each must be there once.
-    void chaqueRangeeUneFois(const QString &prefixe, const QStringList &attendues, const QString &quoi)
+    // The rows the reader finds once `attendues` are among them: those of `deuxFois` twice, every
+    // other one once.
+    void chaqueRangee(const QString &prefixe, const QStringList &attendues, const QString &quoi,
+                      const QStringList &deuxFois = {})
     {
         etape(QStringLiteral("the reader reads the palette: ") + quoi);
         QStringList l;
         ASSERT_TRUE(attendreQue(
             [&] {
                 l = rangees(prefixe);
-                for (const QString &a : attendues)
+                for (const QString &a : attendues + deuxFois)
                     if (!l.contains(a))
+                        return false;
+                for (const QString &a : deuxFois)
+                    if (l.count(a) != 2)
                         return false;
                 return true;
             },
@@ -106,11 +112,26 @@ protected:
             << l.join(QStringLiteral(" | ")).toStdString();
         photo(QStringLiteral("QuePuisJeDire-") + QString(quoi).replace(u' ', u'-').remove(u','));
         for (const QString &r : l)
-            EXPECT_EQ(l.count(r), 1) << "« " << r.toStdString() << " » read twice in " << quoi.toStdString();
+            EXPECT_EQ(l.count(r), deuxFois.contains(r) ? 2 : 1)
+                << "« " << r.toStdString() << " » read " << l.count(r) << " times in " << quoi.toStdString();
+    }
+
+    // Where the reader finds each element named `nom`, in the order it reads them.
+    static QList<QRect> places(const QString &nom)
+    {
+        QString lu;
+        lecteur({QStringLiteral("lit"), nom}, &lu);
+        QList<QRect> l;
+        for (const QString &ligne : lu.split(u'\n', Qt::SkipEmptyParts)) {
+            const QJsonObject o = QJsonDocument::fromJson(ligne.toUtf8()).object();
+            l << QRect(o.value(QStringLiteral("x")).toInt(), o.value(QStringLiteral("y")).toInt(),
+                       o.value(QStringLiteral("largeur")).toInt(), o.value(QStringLiteral("hauteur")).toInt());
+        }
+        return l;
     }
 };
 
-TEST_F(QuePuisJeDire, EachEntryIsReadOnceAtRestAndInTheWholeCatalogue)
+TEST_F(QuePuisJeDire, AtRestTheRecentsLeadAndStayInTheirFamiliesEitherRowRunsItOnce)
 {
     passerAccueil();
     etape(QStringLiteral("claude and codex opened through the door"));
@@ -122,44 +143,66 @@ TEST_F(QuePuisJeDire, EachEntryIsReadOnceAtRestAndInTheWholeCatalogue)
     ASSERT_TRUE(attendreQue([&] { return agents().size() == 3; }, QStringLiteral("a second codex")));
 
     const QString fr = QStringLiteral("Lancer : ");
+    const QString codex = QStringLiteral("Ouvrir un agent Codex");
+    const QStringList lances{codex, QStringLiteral("Thème · Néon")};
     etape(QStringLiteral("Ctrl+K: the palette at rest"));
     touches(QStringLiteral("ctrl+shift+Escape ctrl+k"));
     ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the palette at rest")));
-    chaqueRangeeUneFois(fr,
-                        {QStringLiteral("Ouvrir un agent Codex"), QStringLiteral("Thème · Néon"),
-                         QStringLiteral("Ouvrir un agent Claude Code")},
-                        QStringLiteral("repos, the two entries run among the rows"));
+    // The theme's own family is below the rows in view: the agent's row is read twice.
+    chaqueRangee(fr, lances + QStringList{QStringLiteral("Ouvrir un agent Claude Code")},
+                 QStringLiteral("repos, the agent run at the top and in its family"), {codex});
     const QStringList repos = rangees(fr);
     // The entries run, newest first, right after the help's row.
-    EXPECT_EQ(repos.mid(1, 2),
-              (QStringList{QStringLiteral("Ouvrir un agent Codex"), QStringLiteral("Thème · Néon")}));
+    EXPECT_EQ(repos.mid(1, 2), lances);
 
-    etape(QStringLiteral("the reader presses « Que puis-je dire ? »"));
+    // Each row of the agent's entry, the one under « Récents » and the one in its family, is
+    // pressed in turn: each opens one more codex.
+    for (int rang = 0; rang < 2; ++rang) {
+        etape(QStringLiteral("the reader presses row %1 of « %2 »").arg(rang + 1).arg(codex));
+        if (rang > 0) {
+            touches(QStringLiteral("ctrl+shift+Escape ctrl+k"));
+            ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the palette at rest")));
+        }
+        QList<QRect> l;
+        ASSERT_TRUE(attendreQue([&] { return (l = places(fr + codex)).size() == 2; },
+                                QStringLiteral("both rows of « %1 » read").arg(codex)))
+            << l.size();
+        EXPECT_LT(l[0].bottom(), l[1].top()) << "the recent's row leads";
+        EXPECT_TRUE(palette().contains(l[rang].center()));
+        const int avant = int(agents().size());
+        ASSERT_EQ(lecteur({QStringLiteral("presse-rang"), fr + codex, QString::number(rang)}), 0);
+        ASSERT_TRUE(attendreQue([&] { return agents().size() == avant + 1; },
+                                QStringLiteral("one more codex from row %1").arg(rang + 1)));
+        ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the cockpit at rest")));
+        EXPECT_EQ(agents().size(), avant + 1) << "row " << rang + 1 << " ran the entry more than once";
+    }
+
+    etape(QStringLiteral("Ctrl+K, the reader presses « Que puis-je dire ? »"));
+    touches(QStringLiteral("ctrl+shift+Escape ctrl+k"));
+    ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the palette at rest")));
+    chaqueRangee(fr, lances, QStringLiteral("repos again"), {codex});
     ASSERT_EQ(lecteur({QStringLiteral("presse"),
                        fr + QStringLiteral("Que puis-je dire ? — les consignes que je comprends")}),
               0);
-    // Everything is listed, the tools not installed here too; the recents no longer lead.
-    chaqueRangeeUneFois(fr, {QStringLiteral("Ouvrir un agent Gemini CLI")},
-                        QStringLiteral("consignes, the whole catalogue"));
+    // Everything is listed, the tools not installed here too, each once: the recents no longer lead.
+    chaqueRangee(fr, {QStringLiteral("Ouvrir un agent Gemini CLI")}, QStringLiteral("consignes, the whole catalogue"));
     EXPECT_FALSE(rangees(fr).contains(QStringLiteral("Que puis-je dire ? — les consignes que je comprends")));
     touches(QStringLiteral("Escape Escape"));
 
     ASSERT_TRUE(langueParLeMenu(2, QStringLiteral("English"), QRect(62, 0, 258, 26)));
     const QString en = QStringLiteral("Run: ");
+    const int avant = int(agents().size());
     lancer(QStringLiteral("agent codex"));
-    ASSERT_TRUE(attendreQue([&] { return agents().size() == 4; }, QStringLiteral("a third codex")));
+    ASSERT_TRUE(attendreQue([&] { return agents().size() == avant + 1; }, QStringLiteral("one more codex")));
     etape(QStringLiteral("Ctrl+K: the English palette at rest"));
     touches(QStringLiteral("ctrl+shift+Escape ctrl+k"));
     ASSERT_TRUE(attendreImmobile(palette(), QStringLiteral("the palette at rest")));
-    chaqueRangeeUneFois(
-        en,
-        {QStringLiteral("What can I say? — the commands I understand"), QStringLiteral("Open a Codex agent")},
-        QStringLiteral("rest in English"));
+    chaqueRangee(en, {QStringLiteral("What can I say? — the commands I understand")},
+                 QStringLiteral("rest in English"), {QStringLiteral("Open a Codex agent")});
     ASSERT_EQ(lecteur({QStringLiteral("presse"),
                        en + QStringLiteral("What can I say? — the commands I understand")}),
               0);
-    chaqueRangeeUneFois(en, {QStringLiteral("Open a Gemini CLI agent")},
-                        QStringLiteral("commands in English"));
+    chaqueRangee(en, {QStringLiteral("Open a Gemini CLI agent")}, QStringLiteral("commands in English"));
     touches(QStringLiteral("Escape Escape"));
 }
 

@@ -582,19 +582,6 @@ QList<Correspondance> correspondances(const QString &texte, const CatalogueIndex
     const QString plie = plier(texte);
     QList<Correspondance> resultat;
     if (plie.isEmpty()) {
-        // At rest an entry listed among the recents is not listed again in its own family.
-        QList<const Appeau *> enTete;
-        if (!toutMontrer)
-            for (const CatalogueIndexe *s : sources)
-                for (const AppeauFamille &f : s->familles)
-                    if (f.reposSeul)
-                        for (const Appeau &a : f.items)
-                            enTete.append(&a);
-        const auto dejaEnTete = [&](const Appeau &a) {
-            return std::any_of(enTete.begin(), enTete.end(), [&](const Appeau *r) {
-                return r->phrase == a.phrase && r->action == a.action;
-            });
-        };
         for (const CatalogueIndexe *s : sources)
             for (const AppeauFamille &f : s->familles) {
                 if (toutMontrer && f.reposSeul)
@@ -603,8 +590,6 @@ QList<Correspondance> correspondances(const QString &texte, const CatalogueIndex
                 for (int j = 0; j < f.items.size(); ++j) {
                     const Appeau &a = f.items[j];
                     if (toutMontrer ? est(a.action, ActionsAppeau::Simple::montrerConsignes) : a.secondaire)
-                        continue;
-                    if (!f.reposSeul && dejaEnTete(a))
                         continue;
                     c.entrees.append(j);
                 }

@@ -91,6 +91,27 @@ Plafond plafonner(const QList<Appeaux::Correspondance> &correspondances, int max
     return p;
 }
 
+Marques marques(const EtatSurface &etat, const QList<Appeau> &rangees, std::optional<int> sousLePointeur)
+{
+    Marques m;
+    if (etat.survole) {
+        if (dansLesBornes(sousLePointeur, rangees.size()) && rangees[*sousLePointeur] == *etat.survole)
+            m.survolee = sousLePointeur;
+        else if (const qsizetype i = rangees.indexOf(*etat.survole); i >= 0)
+            m.survolee = int(i);
+    }
+    // The keyboard's highlight counts the rows that can run, as the suggestions do.
+    if (etat.surligne && *etat.surligne >= 0) {
+        int n = 0;
+        for (int i = 0; i < rangees.size() && !m.retenue; ++i)
+            if (rangees[i].actif && n++ == *etat.surligne)
+                m.retenue = i;
+    }
+    if (!m.retenue && m.survolee && rangees[*m.survolee].actif)
+        m.retenue = m.survolee;
+    return m;
+}
+
 Transition echap(const EtatSurface &etat, int nbSuggestions)
 {
     if (etat.montreSuggestions(nbSuggestions)) {

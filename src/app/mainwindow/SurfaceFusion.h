@@ -72,6 +72,17 @@ Plafond plafonner(const QList<AppeauFamille> &familles, int max);
 // The same cap over a filter's positions: only the rows kept are copied.
 Plafond plafonner(const QList<Appeaux::Correspondance> &correspondances, int max);
 
+// Where the state's marks fall among the rows shown, by position: an entry may be shown twice
+// (among the recents and in its family) and only the row each mark is on carries it.
+struct Marques {
+    std::optional<int> retenue;  // the row Return would run
+    std::optional<int> survolee; // the row under the pointer
+    bool operator==(const Marques &) const = default;
+};
+// `sousLePointeur` is the row the pointer entered last; when it no longer holds the entry
+// hovered, the first row that does is taken.
+Marques marques(const EtatSurface &etat, const QList<Appeau> &rangees, std::optional<int> sousLePointeur);
+
 Transition echap(const EtatSurface &etat, int nbSuggestions);
 Transition entree(const EtatSurface &etat, const QList<Appeau> &suggestions);
 Transition haut(const EtatSurface &etat, int nb);

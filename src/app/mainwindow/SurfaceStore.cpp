@@ -579,12 +579,23 @@ void SurfaceStore::survolerRangee(int index, int sortieDe)
     };
     const auto entre = a(index);
     const auto sorti = a(sortieDe);
+    const auto avant = m_sousLePointeur;
     EtatSurface e = m_etat;
-    if (entre || !sorti)
+    if (entre || !sorti) {
         e = SurfaceFusion::survoler(m_etat, entre).first;
-    else if (m_etat.survole == sorti) // leaving never clears what the next row already took
+        m_sousLePointeur = entre ? std::optional<int>(index) : std::nullopt;
+    } else if (m_etat.survole == sorti &&
+               SurfaceFusion::marques(m_etat, rangees, m_sousLePointeur).survolee == sortieDe) {
+        // Leaving never clears what the next row already took, the other row of the same entry
+        // included.
         e = SurfaceFusion::survoler(m_etat, std::nullopt).first;
-    setEtat(e);
+        m_sousLePointeur.reset();
+    }
+    // From one row of an entry to its other row the state stays the same, the row marked does not.
+    if (e == m_etat && e.survole && m_sousLePointeur != avant)
+        emit etatChanged();
+    else
+        setEtat(e);
 }
 
 bool SurfaceStore::montre()
@@ -602,10 +613,11 @@ QVariantList SurfaceStore::rangeesVue()
     const std::uint64_t debut = SondePalette::actif() ? ChronoPerf::maintenant() : 0;
     const auto &p = plafonneSurface();
     const QList<Appeau> rangees = SurfaceFusion::rangees(p.familles);
-    const auto retenue = m_etat.retenue(SurfaceFusion::suggestions(p.familles));
+    const auto marques = SurfaceFusion::marques(m_etat, rangees, m_sousLePointeur);
     QVariantList liste;
     liste.reserve(rangees.size());
-    for (const Appeau &a : rangees) {
+    for (int i = 0; i < rangees.size(); ++i) {
+        const Appeau &a = rangees[i];
         const bool consigne = est(a.action, Simple::consigne);
         liste.append(QVariantMap{
             {QStringLiteral("titre"),
@@ -614,8 +626,8 @@ QVariantList SurfaceStore::rangeesVue()
             {QStringLiteral("detail"), ToucheAffichee::texte(L(a.detail))},
             {QStringLiteral("chip"), libelle(a.categorie)},
             {QStringLiteral("actif"), a.actif},
-            {QStringLiteral("retenue"), retenue == a},
-            {QStringLiteral("survolee"), m_etat.survole == a},
+            {QStringLiteral("retenue"), marques.retenue == i},
+            {QStringLiteral("survolee"), marques.survolee == i},
         });
     }
     SondePalette::body(int(rangees.size()), debut);

@@ -173,6 +173,8 @@ private:
 
     AppState &m_app;
     EtatSurface m_etat;
+    // The row the pointer entered last: of two rows of one entry, the one it is on.
+    std::optional<int> m_sousLePointeur;
     int m_demandeFocus = 0;
     CacheCatalogue m_cacheCatalogue;
     CacheFiltre m_cacheFiltre;

@@ -289,24 +289,24 @@ TEST_F(Catalogue, TypingFindsTheWordsARowShowsInEitherLanguage)
     }
 }
 
-// Two agents opened from the palette, then the palette opened again: each shows once, at the
-// top, while typing still finds it in its own family.
-TEST_F(Catalogue, AtRestARecentEntryShowsOnceAndTypingFindsItInItsFamily)
+// Two agents opened from the palette, then the palette opened again: each leads under "Récents"
+// and is still listed in its own family, the other rows of which stay; typing finds it in its
+// family alone.
+TEST_F(Catalogue, AtRestTheRecentsLeadAndStayInTheirFamiliesTypingFindsThemInTheirFamily)
 {
     auto e = entrees();
     e.hotes = {hote("atlas")};
     const QString surAtlas = "Ouvrir un agent Claude Code sur atlas…";
     struct Cas {
         QStringList recents;
-        QStringList tete; // the rows under "Récents"
+        QStringList aussiEnFamille; // the recents that are not secondary where they are built
     };
     const QList<Cas> cas{
         {{"Ouvrir un agent Codex", "Ouvrir un agent Claude Code"},
          {"Ouvrir un agent Codex", "Ouvrir un agent Claude Code"}},
-        {{"Mode Zen", "Ouvrir un terminal", "Thème · Néon"},
-         {"Mode Zen", "Ouvrir un terminal", "Thème · Néon"}},
+        {{"Mode Zen", "Ouvrir un terminal", "Thème · Néon"}, {"Mode Zen", "Ouvrir un terminal", "Thème · Néon"}},
         // A host entry, secondary where it is built, shows at rest through the recents only.
-        {{surAtlas}, {surAtlas}},
+        {{surAtlas}, {}},
     };
     for (const auto &c : cas) {
         e.recents = c.recents;
@@ -314,9 +314,12 @@ TEST_F(Catalogue, AtRestARecentEntryShowsOnceAndTypingFindsItInItsFamily)
         const auto repos = Appeaux::filtrer("", catalogue, false);
         const QStringList rangees = phrases(repos);
         ASSERT_EQ(titres(repos).value(1), QStringLiteral("Récents")) << c.recents.join(", ").toStdString();
-        EXPECT_EQ(phrases({repos[1]}), c.tete);
+        EXPECT_EQ(phrases({repos[1]}), c.recents);
+        const QStringList familles = phrases(repos.mid(2));
+        for (const QString &p : c.recents)
+            EXPECT_EQ(familles.count(p), c.aussiEnFamille.contains(p) ? 1 : 0) << p.toStdString();
         for (const QString &p : rangees)
-            EXPECT_EQ(rangees.count(p), 1) << p.toStdString();
+            EXPECT_EQ(rangees.count(p), c.aussiEnFamille.contains(p) ? 2 : 1) << p.toStdString();
         // The family of a recent keeps its other rows.
         EXPECT_TRUE(rangees.contains("Ouvrir un agent Claude Code — headless"));
         for (const QString &p : c.recents) {

@@ -221,14 +221,14 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
     UserDefaults::ouvrir()->setValue("appeaux.recents",
                                      QStringList{"Mode Zen", "Tout voir", "Ouvrir un terminal"});
     s->ouvrirSurface();
-    // Help 1, the shell, every tool and claude headless, a chat with Hermes, four ambiances with
-    // their pin and leave entries, every theme, eleven view entries (the grid magnet and the
-    // preview beside the agents among them), the aviary, the browser, a document, the music,
-    // the Files window, the gallery and a new scene; the three recents are among them, shown
-    // once, at the top.
+    // Help 1, recents 3, the shell, every tool and claude headless, a chat with Hermes, four
+    // ambiances with their pin and leave entries, every theme, eleven view entries (the grid
+    // magnet and the preview beside the agents among them), the aviary, the browser, a
+    // document, the music, the Files window, the gallery and a new scene: the three recents
+    // lead and are listed again in their families.
     const auto repos = s->plafonneSurface();
-    const int total = 1 + 1 + int(AgentCLI::tous().size()) + 1 + 1 + 6 + int(ThemesNommes::tous().size()) +
-                      11 + 1 + 1 + 1 + 1 + 1 + 2;
+    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 1 + 6 +
+                      int(ThemesNommes::tous().size()) + 11 + 1 + 1 + 1 + 1 + 1 + 2;
     EXPECT_EQ(SurfaceFusion::rangees(repos.familles).size(), 20);
     EXPECT_EQ(repos.masquees, total - 20);
     EXPECT_TRUE(s->montre());
@@ -506,6 +506,64 @@ TEST_F(Palette, PointerHoverAndTheConsoleButton)
     s->basculerDepuisBouton();
     EXPECT_TRUE(s->montreSurToutLeCatalogue());
     EXPECT_EQ(s->etat().texte, QStringLiteral("ouvrir"));
+}
+
+// A recent entry shows twice at rest, under "Récents" and in its family. The keyboard's
+// highlight, the pointer's and what a reader is told is selected each fall on the one row they
+// are on; Return, a click and a reader's Press on either row run the entry once.
+TEST_F(Palette, BothRowsOfARecentEntryAreEachTheirOwnRow)
+{
+    UserDefaults::ouvrir()->setValue("appeaux.recents", QStringList{"Ouvrir un terminal"});
+    s->ouvrirSurface();
+    const auto rangees = SurfaceFusion::rangees(s->plafonneSurface().familles);
+    QList<int> shell;
+    for (int i = 0; i < rangees.size(); ++i)
+        if (rangees[i].phrase == QStringLiteral("Ouvrir un terminal"))
+            shell.append(i);
+    ASSERT_EQ(shell.size(), 2);
+    EXPECT_EQ(shell.first(), 1);
+    // The rows marked as the one Return runs, and as the one under the pointer.
+    const auto marquees = [this](const char *cle) {
+        QList<int> l;
+        const QVariantList v = s->rangeesVue();
+        for (int i = 0; i < v.size(); ++i)
+            if (v[i].toMap().value(cle).toBool())
+                l.append(i);
+        return l;
+    };
+    // Up enters at the last row Return can run and walks up through those rows only.
+    const int nb = int(SurfaceFusion::suggestions(s->plafonneSurface().familles).size());
+    for (const int rang : shell) {
+        const int avant = int(std::count_if(rangees.begin(), rangees.begin() + rang,
+                                            [](const Appeau &a) { return a.actif; }));
+        s->ouvrirSurface();
+        for (int i = 0; i < nb - avant; ++i)
+            s->toucheHaut();
+        ASSERT_EQ(s->surligne(), avant);
+        EXPECT_EQ(marquees("retenue"), QList<int>{rang});
+        faits.clear();
+        EXPECT_TRUE(s->toucheEntree());
+        EXPECT_EQ(faits, QStringList{"shell appeaux-shell"}) << rang;
+
+        s->ouvrirSurface();
+        s->survolerRangee(rang, -1);
+        EXPECT_EQ(marquees("survolee"), QList<int>{rang});
+        EXPECT_EQ(marquees("retenue"), QList<int>{rang});
+        // From the other row straight onto this one, its leave coming after.
+        const int autre = shell.first() + shell.last() - rang;
+        s->survolerRangee(autre, -1);
+        EXPECT_EQ(marquees("survolee"), QList<int>{autre});
+        QSignalSpy redessin(s, &SurfaceStore::etatChanged);
+        s->survolerRangee(rang, -1);
+        EXPECT_GE(redessin.count(), 1);
+        s->survolerRangee(-1, autre);
+        EXPECT_EQ(marquees("survolee"), QList<int>{rang});
+        EXPECT_EQ(marquees("retenue"), QList<int>{rang});
+        faits.clear();
+        s->lancerRangee(rang);
+        EXPECT_EQ(faits, QStringList{"shell appeaux-shell"}) << rang;
+        EXPECT_EQ(recents(), QStringList{"Ouvrir un terminal"});
+    }
 }
 
 TEST_F(Palette, EscapeCascadeAndTheMenuNotice)

@@ -132,6 +132,36 @@ TEST(SurfaceFusion, HoverStoresOnlyActiveEntries)
     EXPECT_EQ(SurfaceFusion::survoler(survolee, a), Transition(survolee, EffetsSurface::Simple::rien));
 }
 
+// An entry shown twice, with a row that cannot run between: each mark falls on one row, by
+// position; the keyboard counts the rows that can run.
+TEST(SurfaceFusion, MarksFallOnOneRowByPosition)
+{
+    const Appeau a = appeau("a");
+    const QList<Appeau> rangees{a, appeau("b", false), a, appeau("c")};
+    using M = SurfaceFusion::Marques;
+    struct Cas {
+        EtatSurface etat;
+        std::optional<int> sousLePointeur;
+        M attendu;
+    };
+    const QList<Cas> cas{
+        {etat("", true, 0), {}, M{0, {}}},
+        {etat("", true, 1), {}, M{2, {}}}, // the row that cannot run is skipped
+        {etat("", true, 2), {}, M{3, {}}},
+        {etat("", true, 3), {}, M{}},       // past the rows
+        {etat("", true, {}, false, a), 2, M{2, 2}},
+        {etat("", true, {}, false, a), 0, M{0, 0}},
+        // The pointer's row no longer holds the entry hovered: the first row that does.
+        {etat("", true, {}, false, a), 3, M{0, 0}},
+        {etat("", true, {}, false, a), {}, M{0, 0}},
+        // The keyboard's highlight leads; the pointer keeps its own row.
+        {etat("", true, 2, false, a), 0, M{3, 0}},
+        {etat("", true, {}, false, appeau("z")), 0, M{}},
+    };
+    for (qsizetype i = 0; i < cas.size(); ++i)
+        EXPECT_EQ(SurfaceFusion::marques(cas[i].etat, rangees, cas[i].sousLePointeur), cas[i].attendu) << i;
+}
+
 TEST(SurfaceFusion, EditingReopensAndDropsTheHighlight)
 {
     EtatSurface e = etat("a", true, 2, true, appeau("a"));
