@@ -252,6 +252,8 @@ TEST_F(FenetreReglages, AControlTheKeyboardFocusesComesIntoView)
         ASSERT_EQ(fenetre->activeFocusItem(), bas) << c.quoi;
         if (c.montre) {
             EXPECT_TRUE(wxtest::attendre([&] { return dansLaPage(bas); })) << c.quoi;
+            // Its row's texts with it, not only the switch.
+            EXPECT_TRUE(dansLaPage(bas->parentItem())) << c.quoi;
         } else {
             // The page's look at the focus is deferred to the event loop: a call queued after it
             // runs once it has.

@@ -11,6 +11,8 @@ Item {
     property string detail
     property bool valeur
     signal bascule(bool valeur)
+    // Scrolled to, the row shows whole with its switch.
+    readonly property bool montrerAvecLeFocus: true
 
     width: parent ? parent.width : 400
     implicitHeight: Math.max(textes.implicitHeight, interrupteur.implicitHeight)

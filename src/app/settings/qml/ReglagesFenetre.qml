@@ -38,21 +38,29 @@ Window {
             dansLaPage = p === colonnePage
         if (!dansLaPage)
             return
+        // A control inside a setting's row brings the whole row, its texts with it, when the row
+        // fits.
+        let rangee = null
+        for (let p = item.parent; p && p !== colonnePage && !rangee; p = p.parent)
+            if (p.montrerAvecLeFocus === true)
+                rangee = p
         for (let p = item.parent; p; p = p.parent) {
             if (!(p instanceof Flickable))
                 continue
-            const coin = item.mapToItem(p.contentItem, 0, 0)
+            const cible = rangee && rangee.height + 16 <= p.height ? rangee : item
+            const coin = cible.mapToItem(p.contentItem, 0, 0)
             if (coin.y < p.contentY)
                 p.contentY = Math.max(0, coin.y - 8)
-            else if (coin.y + item.height > p.contentY + p.height)
+            else if (coin.y + cible.height > p.contentY + p.height)
                 p.contentY = Math.max(0, Math.min(p.contentHeight - p.height,
-                                                  coin.y + item.height - p.height + 8))
+                                                  coin.y + cible.height - p.height + 8))
             if (p.contentWidth > p.width) {
-                if (coin.x < p.contentX)
-                    p.contentX = Math.max(0, coin.x - 8)
-                else if (coin.x + item.width > p.contentX + p.width)
+                const x = item.mapToItem(p.contentItem, 0, 0).x
+                if (x < p.contentX)
+                    p.contentX = Math.max(0, x - 8)
+                else if (x + item.width > p.contentX + p.width)
                     p.contentX = Math.max(0, Math.min(p.contentWidth - p.width,
-                                                      coin.x + item.width - p.width + 8))
+                                                      x + item.width - p.width + 8))
             }
             if (p === page.contentItem)
                 return
